@@ -1,0 +1,14 @@
+#include "app/app_registry.h"
+
+#include "engine/engine_types.h"
+
+namespace app {
+
+void RegisterAllTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::RegisterEngineTypes();
+}
+
+}  // namespace app

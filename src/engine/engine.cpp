@@ -1,0 +1,101 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_system.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/log.h"
+#include "engine/platform/native_bridge.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/time.h"
+
+namespace engine {
+
+namespace {
+Engine* instance = nullptr;
+// A frame that took far too long (a breakpoint, a suspended laptop) must not unleash a burst of physics steps.
+constexpr float kMaxFrameSeconds = 0.25f;
+}  // namespace
+
+Engine::Engine()
+    : scene(std::make_unique<Scene>()),
+      physics(std::make_unique<PhysicsWorld>()),
+      audio(std::make_unique<AudioSystem>()),
+      input(std::make_unique<Input>()),
+      bridge(std::make_unique<NativeBridge>()) {
+    instance = this;
+}
+
+Engine::~Engine() {
+    scene.reset();
+    instance = nullptr;
+}
+
+Engine& Engine::Instance() { return *instance; }
+bool Engine::Exists() { return instance != nullptr; }
+
+void Engine::SetRenderer(std::unique_ptr<Renderer> r) { renderer = std::move(r); }
+
+void Engine::LoadScene(std::function<void(Scene&)> build) { pendingScene = std::move(build); }
+
+void Engine::AdvanceClocks(float deltaSeconds) {
+    deltaSeconds = std::clamp(deltaSeconds, 0.0f, kMaxFrameSeconds);
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = deltaSeconds;
+    Time::unscaledTime += deltaSeconds;
+    physicsAccumulator += deltaSeconds * Time::timeScale;
+}
+
+void Engine::RunPhysicsSteps() {
+    // Time scale changes how often steps come, never their length.
+    float frameStartTime = Time::time;
+    while (physicsAccumulator >= Time::kPhysicsStep) {
+        physicsAccumulator -= Time::kPhysicsStep;
+        Time::inPhysicsStep = true;
+        Time::time = Time::physicsTime + Time::kPhysicsStep;
+        Time::deltaTime = Time::kPhysicsStep;
+        float unscaledFrame = Time::unscaledDeltaTime;
+        Time::unscaledDeltaTime = Time::timeScale > 0.0f ? Time::kPhysicsStep / Time::timeScale : 0.0f;
+        scene->RunPendingStarts();
+        scene->RunPhysicsStepHooks();
+        physics->Step(Time::kPhysicsStep);
+        physics->DeliverContacts();
+        Time::physicsTime += Time::kPhysicsStep;
+        ++Time::physicsStepCount;
+        scene->RunAfterPhysicsStepRoutines();
+        Time::unscaledDeltaTime = unscaledFrame;
+        Time::inPhysicsStep = false;
+    }
+    Time::time = std::max(frameStartTime, Time::physicsTime + physicsAccumulator);
+}
+
+void Engine::RunFrame(const FrameRequest& request) {
+    float scaledBefore = Time::time;
+    AdvanceClocks(request.deltaSeconds);
+    input->BeginFrame();
+    bridge->DeliverMessages();
+    scene->RunPendingStarts();
+    RunPhysicsSteps();
+    physics->Interpolate(Time::kPhysicsStep > 0.0f ? physicsAccumulator / Time::kPhysicsStep : 0.0f);
+    Time::deltaTime = Time::time - scaledBefore;
+    scene->RunPendingStarts();
+    scene->RunFrameHooks();
+    scene->RunRoutines();
+    scene->RunAfterFrameHooks();
+    if (renderer) renderer->RenderCameras(*scene, request.draw);
+    audio->Update(Time::unscaledDeltaTime);
+    scene->RunEndOfFrameRoutines();
+    scene->RunDestruction();
+    SwapSceneIfRequested();
+}
+
+void Engine::SwapSceneIfRequested() {
+    if (!pendingScene) return;
+    auto build = std::move(pendingScene);
+    pendingScene = nullptr;
+    scene = std::make_unique<Scene>();
+    build(*scene);
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class Renderer;
+class AudioSystem;
+class Input;
+class NativeBridge;
+class Window;
+
+/// What the outside world gives a frame: how much time passed and whether anything is to be drawn.
+struct FrameRequest {
+    float deltaSeconds = 1.0f / 60.0f;  ///< Unscaled seconds since the last frame.
+    bool draw = true;                   ///< False runs every hook but leaves out the GL calls.
+};
+
+/// The engine's services and the order of one frame. One per process.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Instance();
+    static bool Exists();
+
+    Scene& CurrentScene() { return *scene; }
+    /// Replaces the current scene at the end of this frame with what `build` makes of a fresh one.
+    void LoadScene(std::function<void(Scene&)> build);
+
+    PhysicsWorld& Physics() { return *physics; }
+    AudioSystem& Audio() { return *audio; }
+    Input& GetInput() { return *input; }
+    NativeBridge& Bridge() { return *bridge; }
+    /// The renderer, once a window or off-screen surface has been opened; nullptr headless.
+    Renderer* GetRenderer() { return renderer.get(); }
+    void SetRenderer(std::unique_ptr<Renderer> r);
+
+    /// Input and native messages, starts, physics steps, interpolation, frame hooks, routines, after-frame hooks,
+    /// cameras, destruction.
+    void RunFrame(const FrameRequest& request);
+
+private:
+    void AdvanceClocks(float deltaSeconds);
+    void RunPhysicsSteps();
+    void SwapSceneIfRequested();
+
+    std::unique_ptr<Scene> scene;
+    std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<Input> input;
+    std::unique_ptr<NativeBridge> bridge;
+    std::unique_ptr<Renderer> renderer;
+    std::function<void(Scene&)> pendingScene;
+    float physicsAccumulator = 0.0f;  ///< Scaled seconds not yet simulated.
+};
+
+}  // namespace engine

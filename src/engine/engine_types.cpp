@@ -1,0 +1,13 @@
+#include "engine/engine_types.h"
+
+#include "engine/scene/scene_object.h"
+#include "engine/scene/type.h"
+
+namespace engine {
+
+void RegisterEngineTypes() {
+    TypeRegistry& r = TypeRegistry::Instance();
+    r.Register<SceneObject>("SceneObject");
+}
+
+}  // namespace engine

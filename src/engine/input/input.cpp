@@ -1,0 +1,9 @@
+#include "engine/input/input.h"
+
+namespace engine {
+
+Input::Input() = default;
+Input::~Input() = default;
+void Input::BeginFrame() {}
+
+}  // namespace engine

@@ -1,0 +1,379 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/platform/log.h"
+#include "engine/scene/time.h"
+
+namespace engine {
+
+struct Scene::RunningRoutine {
+    uint64_t id = 0;
+    Ref<Component> owner;
+    Routine::Handle handle;
+
+    ~RunningRoutine() {
+        // Children are owned by the frames that await them, so destroy from the leaf up.
+        Routine::Handle h = handle;
+        std::vector<Routine::Handle> chain;
+        while (h) {
+            chain.push_back(h);
+            h = h.promise().child;
+        }
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
+    }
+};
+
+Scene::Scene() : root(std::make_unique<SceneObject>("<root>")) {
+    root->isSceneRoot = true;
+    root->scene = this;
+    root->activeInHierarchy = true;
+}
+
+Scene::~Scene() {
+    routines.clear();
+    // Tear down without hooks: the scene is going away as a whole.
+    for (Component*& c : components)
+        if (c) c->live = false;
+    root.reset();
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    return Adopt(std::make_unique<SceneObject>(std::move(name)), parent);
+}
+
+SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> orphan, SceneObject* parent) {
+    SceneObject* p = parent ? parent : root.get();
+    SceneObject& o = *orphan;
+    o.parent = p;
+    p->children.push_back(std::move(orphan));
+    o.SetSceneRecursive(this);
+    o.MarkPlacementChanged();
+    o.RefreshActiveInHierarchy();
+    return o;
+}
+
+namespace {
+
+class CloneMap final : public CloneContext {
+public:
+    Object* Remap(Object* original) const override {
+        auto it = map.find(original);
+        return it == map.end() ? original : it->second;
+    }
+    std::unordered_map<Object*, Object*> map;
+};
+
+std::unique_ptr<SceneObject> CopyTree(const SceneObject& from, CloneMap& map,
+                                      std::vector<std::pair<Component*, Component*>>& pairs) {
+    auto to = std::make_unique<SceneObject>(from.Name());
+    map.map[const_cast<SceneObject*>(&from)] = to.get();
+    to->SetLocalPosition(from.LocalPosition());
+    to->SetLocalRotation(from.LocalRotation());
+    to->SetLocalScale(from.LocalScale());
+    to->SetActive(from.ActiveSelf());
+    to->SetLayer(from.Layer());
+    to->SetTag(from.Tag());
+    for (size_t i = 0; i < from.ComponentCount(); ++i) {
+        Component& c = from.ComponentAt(i);
+        if (!c.GetType().create) {
+            Log::Error("Scene -> Instantiate: component type '{}' on '{}' cannot be copied", c.GetType().name,
+                       from.Name());
+            continue;
+        }
+        Component& copy = to->AddComponent(c.GetType());
+        copy.SetEnabled(c.Enabled());
+        map.map[&c] = &copy;
+        pairs.emplace_back(&c, &copy);
+    }
+    for (size_t i = 0; i < from.ChildCount(); ++i) {
+        to->AppendDetachedChild(CopyTree(from.Child(i), map, pairs));
+    }
+    return to;
+}
+
+}  // namespace
+
+SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
+    CloneMap map;
+    std::vector<std::pair<Component*, Component*>> pairs;
+    std::unique_ptr<SceneObject> copy = CopyTree(original, map, pairs);
+    for (auto& [from, to] : pairs) from->GetType().CopyFields(*from, *to, map);
+    return Adopt(std::move(copy), parent);
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent, const Vec3& localPosition,
+                                const Quat& localRotation) {
+    CloneMap map;
+    std::vector<std::pair<Component*, Component*>> pairs;
+    std::unique_ptr<SceneObject> copy = CopyTree(original, map, pairs);
+    for (auto& [from, to] : pairs) from->GetType().CopyFields(*from, *to, map);
+    copy->SetLocalPosition(localPosition);
+    copy->SetLocalRotation(localRotation);
+    return Adopt(std::move(copy), parent);
+}
+
+void Scene::Destroy(SceneObject& object, float delaySeconds) {
+    if (&object == root.get() || object.pendingDestroy) return;
+    if (delaySeconds > 0.0f) {
+        delayedDestroys.push_back({&object, Time::time + delaySeconds});
+        return;
+    }
+    object.pendingDestroy = true;
+    destroyQueue.push_back(&object);
+}
+
+SceneObject* Scene::Find(std::string_view path) const { return root->Find(path); }
+
+Component* Scene::FindComponent(const TypeInfo& type, bool includeInactive) const {
+    for (Component* c : components)
+        if (c && c->GetType().IsA(type) && (includeInactive || c->IsLive())) return c;
+    return nullptr;
+}
+
+size_t Scene::ObjectCount() const {
+    size_t n = 0;
+    std::vector<const SceneObject*> stack{root.get()};
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        n += o->ChildCount();
+        for (size_t i = 0; i < o->ChildCount(); ++i) stack.push_back(&o->Child(i));
+    }
+    return n;
+}
+
+void Scene::ReportHookFailure(Component& c, const char* hook, const char* what) {
+    Log::Error("{} of {} on '{}' failed: {}", hook, c.GetType().name, c.Owner().PathName(), what);
+}
+
+void Scene::Register(Component& c) {
+    c.registryIndex = components.size();
+    components.push_back(&c);
+}
+
+void Scene::Unregister(Component& c) {
+    if (c.registryIndex < components.size() && components[c.registryIndex] == &c) {
+        components[c.registryIndex] = nullptr;
+        componentsHaveHoles = true;
+    }
+    if (c.queuedForStart) std::replace(startQueue.begin(), startQueue.end(), &c, static_cast<Component*>(nullptr));
+    c.queuedForStart = false;
+    if (c.live) StopRoutinesOf(c);
+    c.live = false;
+}
+
+void Scene::UpdateLive(Component& c) {
+    SceneObject& o = *c.owner;
+    if (o.scene != this) return;
+    if (o.activeInHierarchy && !c.created) {
+        c.created = true;
+        SafeCall(c, "OnCreate", [&] { ComponentHooks::Create(c); });
+    }
+    bool shouldBeLive = o.activeInHierarchy && c.enabled && c.created && !c.destroying;
+    if (shouldBeLive && !c.live) {
+        c.live = true;
+        SafeCall(c, "OnEnable", [&] { ComponentHooks::Enable(c); });
+        if (!c.started && c.live) QueueStart(c);
+    } else if (!shouldBeLive && c.live) {
+        c.live = false;
+        StopRoutinesOf(c);
+        SafeCall(c, "OnDisable", [&] { ComponentHooks::Disable(c); });
+    }
+}
+
+void Scene::QueueStart(Component& c) {
+    if (c.queuedForStart || c.started) return;
+    c.queuedForStart = true;
+    startQueue.push_back(&c);
+}
+
+void Scene::RunPendingStarts() {
+    // A start hook may create or activate more objects; they start in the same pass.
+    for (size_t i = 0; i < startQueue.size(); ++i) {
+        Component* c = startQueue[i];
+        if (!c) continue;
+        c->queuedForStart = false;
+        if (!c->live || c->started) continue;
+        c->started = true;
+        SafeCall(*c, "OnStart", [c] { ComponentHooks::Start(*c); });
+    }
+    startQueue.clear();
+}
+
+template <class Hook>
+void Scene::ForEachLive(const char* name, Hook hook) {
+    // By index, re-reading the size: hooks may add components, which wait for their start.
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i];
+        if (c && c->live && c->started) SafeCall(*c, name, [&] { hook(*c); });
+    }
+}
+
+void Scene::RunPhysicsStepHooks() { ForEachLive("OnPhysicsStep", ComponentHooks::PhysicsStep); }
+void Scene::RunFrameHooks() { ForEachLive("OnFrame", ComponentHooks::Frame); }
+void Scene::RunAfterFrameHooks() { ForEachLive("OnAfterFrame", ComponentHooks::AfterFrame); }
+
+void Scene::SendApplicationPause(bool paused) {
+    ForEachLive("OnApplicationPause", [paused](Component& c) { ComponentHooks::ApplicationPause(c, paused); });
+}
+
+void Scene::SendQuit() { ForEachLive("OnQuit", ComponentHooks::Quit); }
+
+RoutineHandle Scene::StartRoutine(Component& owner, Routine routine) {
+    auto r = std::make_unique<RunningRoutine>();
+    r->id = nextRoutineId++;
+    r->owner = &owner;
+    r->handle = routine.Release();
+    if (!r->handle) return {};
+    RoutineHandle id{r->id};
+    if (!Resume(*r)) return {};
+    routines.push_back(std::move(r));
+    return id;
+}
+
+bool Scene::Resume(RunningRoutine& r) {
+    // Resume the deepest routine; when one ends, its parent goes on at once.
+    for (;;) {
+        Routine::Handle leaf = r.handle;
+        Routine::Handle parentOfLeaf{};
+        while (leaf.promise().child) {
+            parentOfLeaf = leaf;
+            leaf = leaf.promise().child;
+        }
+        leaf.resume();
+        if (auto error = leaf.promise().error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                if (Component* c = r.owner.Get())
+                    ReportHookFailure(*c, "a routine", e.what());
+                else
+                    Log::Error("A routine failed: {}", e.what());
+            }
+            return false;
+        }
+        if (!leaf.done()) return true;
+        if (!parentOfLeaf) return false;
+        parentOfLeaf.promise().child = {};
+        leaf.destroy();
+    }
+}
+
+void Scene::ResumeRoutines(bool (*due)(const Routine::promise_type&)) {
+    size_t count = routines.size();
+    for (size_t i = 0; i < count && i < routines.size(); ++i) {
+        RunningRoutine* r = routines[i].get();
+        if (!r || !r->handle) continue;
+        if (!r->owner || !r->owner->IsLive()) {
+            routines[i].reset();
+            continue;
+        }
+        Routine::Handle leaf = r->handle;
+        while (leaf.promise().child) leaf = leaf.promise().child;
+        if (!due(leaf.promise())) continue;
+        if (!Resume(*r)) {
+            // Resume may have started routines and grown the list; find this one again by address.
+            for (auto& slot : routines)
+                if (slot.get() == r) slot.reset();
+        }
+    }
+    std::erase_if(routines, [](const auto& r) { return !r; });
+}
+
+void Scene::RunRoutines() {
+    ResumeRoutines([](const Routine::promise_type& p) {
+        switch (p.wait) {
+            case WaitKind::NextFrame: return true;
+            case WaitKind::ScaledSeconds: return Time::time >= p.until;
+            case WaitKind::UnscaledSeconds: return Time::unscaledTime >= p.until;
+            default: return false;
+        }
+    });
+}
+
+void Scene::RunAfterPhysicsStepRoutines() {
+    ResumeRoutines([](const Routine::promise_type& p) { return p.wait == WaitKind::PhysicsStep; });
+}
+
+void Scene::RunEndOfFrameRoutines() {
+    ResumeRoutines([](const Routine::promise_type& p) { return p.wait == WaitKind::EndOfFrame; });
+}
+
+void Scene::StopRoutine(RoutineHandle handle) {
+    for (auto& r : routines)
+        if (r && r->id == handle.id) r.reset();
+}
+
+void Scene::StopRoutinesOf(const Component& owner) {
+    for (auto& r : routines)
+        if (r && r->owner.Get() == &owner) r.reset();
+}
+
+void Scene::QueueComponentDestroy(Component& c) {
+    if (c.destroying) return;
+    componentDestroyQueue.push_back(&c);
+}
+
+void Scene::RunDestroyHooks(SceneObject& object) {
+    for (size_t i = 0; i < object.components.size(); ++i) {
+        Component& c = *object.components[i];
+        c.destroying = true;
+        if (c.created) SafeCall(c, "OnDestroy", [&] { ComponentHooks::Destroy(c); });
+    }
+    for (size_t i = 0; i < object.children.size(); ++i) RunDestroyHooks(*object.children[i]);
+}
+
+void Scene::DestroyNow(SceneObject& object) {
+    object.pendingDestroy = true;
+    object.RefreshActiveInHierarchy();  // disable hooks through the subtree
+    RunDestroyHooks(object);
+    SceneObject* parent = object.parent;
+    if (!parent) return;
+    auto& siblings = parent->children;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &object; });
+    if (it != siblings.end()) {
+        std::unique_ptr<SceneObject> doomed = std::move(*it);
+        siblings.erase(it);
+        doomed.reset();
+    }
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+    c.destroying = true;
+    UpdateLive(c);
+    if (c.created) SafeCall(c, "OnDestroy", [&] { ComponentHooks::Destroy(c); });
+    auto& list = c.owner->components;
+    std::erase_if(list, [&](const auto& p) { return p.get() == &c; });
+}
+
+void Scene::RunDestruction() {
+    for (auto& d : delayedDestroys) {
+        if (d.object && Time::time >= d.at) {
+            Destroy(*d.object);
+            d.object.Reset();
+        }
+    }
+    std::erase_if(delayedDestroys, [](const DelayedDestroy& d) { return !d.object; });
+
+    // Destruction hooks may destroy more; keep going until nothing is queued.
+    while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(componentDestroyQueue);
+        for (auto& c : comps)
+            if (Component* p = c.Get()) DestroyComponentNow(*p);
+        std::vector<Ref<SceneObject>> objects;
+        objects.swap(destroyQueue);
+        for (auto& o : objects)
+            if (SceneObject* p = o.Get()) DestroyNow(*p);
+    }
+
+    if (componentsHaveHoles) {
+        std::erase(components, nullptr);
+        for (size_t i = 0; i < components.size(); ++i) components[i]->registryIndex = i;
+        componentsHaveHoles = false;
+    }
+}
+
+}  // namespace engine

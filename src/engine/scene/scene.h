@@ -1,0 +1,112 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+
+/// The live hierarchy and the hooks of its components. The engine's frame calls the Run... steps in order.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// A new active object at the top level, or under `parent`.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// A deep copy of `original` (a template or a live object) with inner references remapped. It is placed and
+    /// parented before any of its hooks run, and keeps its world placement from the original unless placed.
+    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent, const Vec3& localPosition,
+                             const Quat& localRotation);
+    /// Destroys at the end of the frame, or after `delaySeconds` of scaled time.
+    void Destroy(SceneObject& object, float delaySeconds = 0.0f);
+
+    /// The hidden root whose children are the top-level objects.
+    SceneObject& Root() { return *root; }
+    /// The top-level object or descendant at a slash path, inactive ones included.
+    SceneObject* Find(std::string_view path) const;
+    /// The first live component of a type, in creation order.
+    Component* FindComponent(const TypeInfo& type, bool includeInactive = false) const;
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const {
+        return static_cast<T*>(FindComponent(TypeOf<T>(), includeInactive));
+    }
+    template <class T>
+    void FindComponents(std::vector<T*>& out, bool includeInactive = false) const {
+        for (Component* c : components)
+            if (c && c->GetType().IsA(TypeOf<T>()) && (includeInactive || c->IsLive()))
+                out.push_back(static_cast<T*>(c));
+    }
+    size_t ObjectCount() const;
+
+    // The frame, step by step.
+    void RunPendingStarts();
+    void RunPhysicsStepHooks();
+    void RunFrameHooks();
+    void RunRoutines();
+    void RunAfterPhysicsStepRoutines();
+    void RunAfterFrameHooks();
+    void RunEndOfFrameRoutines();
+    void RunDestruction();
+    void SendApplicationPause(bool paused);
+    void SendQuit();
+
+    /// Calls a hook, turning an exception into one logged error so that a slip costs one hook, not the game.
+    template <class F>
+    static void SafeCall(Component& c, const char* hook, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ReportHookFailure(c, hook, e.what());
+        }
+    }
+
+    // Used by SceneObject and Component.
+    void Register(Component& c);
+    /// Runs the creation, enable or disable hook that the component's new situation calls for.
+    void UpdateLive(Component& c);
+    void Unregister(Component& c);
+    void QueueStart(Component& c);
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Component& owner);
+    void QueueComponentDestroy(Component& c);
+
+private:
+    struct RunningRoutine;
+    struct DelayedDestroy {
+        Ref<SceneObject> object;
+        float at = 0.0f;
+    };
+
+    static void ReportHookFailure(Component& c, const char* hook, const char* what);
+    template <class Hook>
+    void ForEachLive(const char* name, Hook hook);
+    void ResumeRoutines(bool (*due)(const Routine::promise_type&));
+    bool Resume(RunningRoutine& r);
+    void DestroyNow(SceneObject& object);
+    void DestroyComponentNow(Component& c);
+    void RunDestroyHooks(SceneObject& object);
+    SceneObject& Adopt(std::unique_ptr<SceneObject> orphan, SceneObject* parent);
+
+    std::unique_ptr<SceneObject> root;
+    std::vector<Component*> components;  ///< In order of registration; holes are compacted after destruction.
+    std::vector<Component*> startQueue;
+    std::vector<Ref<SceneObject>> destroyQueue;
+    std::vector<Ref<Component>> componentDestroyQueue;
+    std::vector<DelayedDestroy> delayedDestroys;
+    std::vector<std::unique_ptr<RunningRoutine>> routines;
+    uint64_t nextRoutineId = 1;
+    bool componentsHaveHoles = false;
+};
+
+}  // namespace engine
