@@ -1,0 +1,96 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/object.h"
+#include "engine/scene/type.h"
+
+namespace engine {
+
+/// Something loaded from `assets/` by resource path, shared: one object per path, kept for the program's life.
+class Asset : public Object {
+public:
+    static constexpr TypeKind kKind = TypeKind::Asset;
+
+    /// The resource path it was loaded from, such as "Characters/Wendle/Pelvis"; empty if made in code.
+    const std::string& Path() const { return path; }
+    void SetPath(std::string value) { path = std::move(value); }
+    /// The asset's own type; every asset is made by `MakeAsset`, which sets it.
+    const TypeInfo& GetTypeInfo() const { return *typeInfo; }
+    void SetTypeInfo(const TypeInfo& t) { typeInfo = &t; }
+
+private:
+    std::string path;
+    const TypeInfo* typeInfo = nullptr;
+};
+
+/// A new asset of type T, which knows its type.
+template <class T, class... A>
+std::unique_ptr<T> MakeAsset(A&&... args) {
+    auto a = std::make_unique<T>(std::forward<A>(args)...);
+    a->SetTypeInfo(TypeOf<T>());
+    return a;
+}
+
+/// What a loader is handed: the resource path, the file found for it and that file's bytes.
+struct AssetSource {
+    std::string path;                  ///< "Characters/Wendle/Pelvis"
+    std::filesystem::path file;        ///< ".../assets/Characters/Wendle/Pelvis.model"
+    std::string bytes;                 ///< The whole file.
+    const TypeInfo* wanted = nullptr;  ///< The type the caller asked for, if any.
+};
+
+/// A pending load, polled each frame until done. A path with nothing there finishes with no asset.
+class AssetRequest {
+public:
+    AssetRequest() = default;
+    bool IsDone() const;
+    Asset* Result() const;
+    template <class T>
+    T* Result() const {
+        Asset* a = Result();
+        return a && a->GetTypeInfo().IsA(TypeOf<T>()) ? static_cast<T*>(a) : nullptr;
+    }
+
+private:
+    friend class Resources;
+    std::shared_ptr<struct AssetRequestState> state;
+};
+
+/// Loads assets by resource path. "\" and "/" are the same separator. Inside an asset a missing or broken
+/// reference is an error naming the file and field; code that asks for a path with nothing there gets nullptr.
+class Resources {
+public:
+    /// Turns a file's bytes into an asset; throws `AssetError` naming the place when the file is broken.
+    using Loader = std::function<std::unique_ptr<Asset>(const AssetSource&)>;
+
+    /// The folder that resource paths start from.
+    static void SetRoot(std::filesystem::path assetsFolder);
+    static const std::filesystem::path& Root();
+    /// Files with this extension (".model") are read by `loader`.
+    static void RegisterLoader(std::string extension, Loader loader);
+
+    /// The asset at `path`, loaded now if needed; nullptr if nothing is there or it is of another type. A broken
+    /// file logs one error naming the place and also gives nullptr.
+    static Asset* Load(std::string_view path, const TypeInfo* type = nullptr);
+    template <class T>
+    static T* Load(std::string_view path) {
+        return static_cast<T*>(Load(path, &TypeOf<T>()));
+    }
+    /// Like Load, but throws an `AssetError` instead of logging; for loaders resolving their own references.
+    static Asset* LoadOrThrow(std::string_view path, const TypeInfo* type);
+    /// Starts a load that finishes in a later frame.
+    static AssetRequest Request(std::string_view path, const TypeInfo* type = nullptr);
+    /// Finishes the requests that are due; the engine's frame calls it.
+    static void Update();
+    /// Every resource path under the root that a loader can read, for the test that loads them all.
+    static std::vector<std::string> AllPaths();
+    /// Forgets every loaded asset; for tests only.
+    static void ClearForTests();
+};
+
+}  // namespace engine
