@@ -52,6 +52,12 @@ TEST_F(AssetErrors, NameTheFileAndTheField) {
          "unknown key"},
         {"Broken/LoopA",
          "data/Broken/LoopA.json: extends: data/Broken/LoopB.json: extends: 'Broken/LoopA' refers back to itself"},
+        {"Broken/UnknownMethod",
+         "data/Broken/UnknownMethod.json: components[0].onPress[0].method: unknown method of TestButton"},
+        {"Broken/WrongArgument",
+         "data/Broken/WrongArgument.json: components[0].onPress[0].argument: expected a number"},
+        {"Broken/CallWithoutComponent",
+         "data/Broken/CallWithoutComponent.json: components[0].onPress[0].target: '.' has no TestLamp"},
         {"Broken/Syntax", "data/Broken/Syntax.json: line 4: syntax error"},
     };
     for (const auto& [path, message] : cases) {

@@ -61,7 +61,14 @@ void Prop::Describe(Type<Prop>& type) { type.Field("weight", &Prop::weight); }
 
 void Crate::Describe(Type<Crate>& type) { type.Base<Prop>().Field("label", &Crate::label); }
 
-void Lamp::Describe(Type<Lamp>& type) { type.Field("bulb", &Lamp::bulb).Field("brightness", &Lamp::brightness); }
+void Lamp::Describe(Type<Lamp>& type) {
+    type.Field("bulb", &Lamp::bulb)
+        .Field("brightness", &Lamp::brightness)
+        .Method("SetBrightness", &Lamp::SetBrightness)
+        .Method("SwitchOff", &Lamp::SwitchOff);
+}
+
+void Button::Describe(Type<Button>& type) { type.Field("onPress", &Button::onPress); }
 
 namespace {
 void RegisterOnce() {
@@ -76,6 +83,7 @@ void RegisterOnce() {
     r.Register<Prop>("TestProp");
     r.Register<Crate>("TestCrate");
     r.Register<Lamp>("TestLamp");
+    r.Register<Button>("TestButton");
     Resources::RegisterLoader(".note", [](const AssetSource& source) {
         auto note = MakeAsset<Note>();
         note->text = source.bytes;

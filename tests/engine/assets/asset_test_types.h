@@ -8,6 +8,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/scene/component.h"
+#include "engine/scene/method_binding.h"
 #include "engine/scene/scene.h"
 
 namespace asset_test {
@@ -110,11 +111,21 @@ public:
 class Lamp final : public HookCounter {
 public:
     static void Describe(engine::Type<Lamp>& type);
+    void SetBrightness(float value) { brightness = value; }
+    void SwitchOff() { brightness = 0.0f; }
+
     engine::Ref<engine::SceneObject> bulb;
     float brightness = 0.0f;
 
 private:
     engine::SceneObject* Target() const override { return bulb.Get(); }
+};
+
+/// Calls what it is bound to when pressed.
+class Button final : public engine::Component {
+public:
+    static void Describe(engine::Type<Button>& type);
+    std::vector<engine::MethodBinding> onPress;
 };
 
 /// Registers the types above, the ".note" loader and the layer names the fixtures use, once; points `Resources`

@@ -200,6 +200,21 @@ TEST_F(TemplateTest, ASceneMustBeAPlainHolderOfObjects) {
     EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 
+TEST_F(TemplateTest, BindsMethodsByNameAndACopyCallsItsOwnTargets) {
+    const SceneObject& original = Root("Props/Switch");
+    SceneObject& copy = scene.Instantiate(original);
+    const auto& calls = copy.GetComponent<asset_test::Button>()->onPress;
+    ASSERT_EQ(calls.size(), 2u);
+    Lamp* lamp = copy.Find("Lamp")->GetComponent<Lamp>();
+    EXPECT_EQ(calls[0].Target(), lamp);
+    EXPECT_TRUE(calls[0].Invoke());
+    EXPECT_FLOAT_EQ(lamp->brightness, 4.0f);
+    EXPECT_FLOAT_EQ(original.Find("Lamp")->GetComponent<Lamp>()->brightness, 1.0f);
+    EXPECT_TRUE(calls[1].Invoke());
+    EXPECT_FLOAT_EQ(lamp->brightness, 0.0f);
+    EXPECT_FALSE(MethodBinding().Invoke()) << "an unset call does nothing";
+}
+
 TEST(Layers, MapNamesToIndices) {
     Layers::SetName(30, "TestWater");
     EXPECT_EQ(Layers::IndexOf("TestWater"), 30);
