@@ -35,6 +35,8 @@ MethodArg ReadArgument(const AssetValue& binding, const MethodInfo& method) {
 
 MethodBinding::MethodBinding(Component& t, const TypeInfo& type, std::string_view methodName, MethodArg arg)
     : target(&t), argument(std::move(arg)) {
+    if (!t.GetType().IsA(type))
+        throw std::invalid_argument(fmt::format("a {} is not a {}", t.GetType().name, type.name));
     method = type.FindMethod(methodName, &declaredBy);
     if (!method) throw std::invalid_argument(fmt::format("{} has no method '{}'", type.name, methodName));
     if (method->argIndex != argument.index())
