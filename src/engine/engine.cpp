@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/resources.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
@@ -73,6 +74,7 @@ void Engine::RunPhysicsSteps() {
 void Engine::RunFrame(const FrameRequest& request) {
     float scaledBefore = Time::time;
     AdvanceClocks(request.deltaSeconds);
+    Resources::Update();
     input->BeginFrame();
     bridge->DeliverMessages();
     scene->RunPendingStarts();

@@ -1,5 +1,6 @@
 #include "engine/engine_types.h"
 
+#include "engine/assets/template.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type.h"
 
@@ -8,6 +9,7 @@ namespace engine {
 void RegisterEngineTypes() {
     TypeRegistry& r = TypeRegistry::Instance();
     r.Register<SceneObject>("SceneObject");
+    r.Register<Template>("Template");
 }
 
 }  // namespace engine

@@ -22,6 +22,7 @@ public:
     /// The asset's own type; every asset is made by `MakeAsset`, which sets it.
     const TypeInfo& GetTypeInfo() const { return *typeInfo; }
     void SetTypeInfo(const TypeInfo& t) { typeInfo = &t; }
+    bool HasTypeInfo() const { return typeInfo != nullptr; }
 
 private:
     std::string path;
@@ -40,6 +41,7 @@ std::unique_ptr<T> MakeAsset(A&&... args) {
 struct AssetSource {
     std::string path;                  ///< "Characters/Wendle/Pelvis"
     std::filesystem::path file;        ///< ".../assets/Characters/Wendle/Pelvis.model"
+    std::string fileName;              ///< The file as messages name it: "assets/Characters/Wendle/Pelvis.model"
     std::string bytes;                 ///< The whole file.
     const TypeInfo* wanted = nullptr;  ///< The type the caller asked for, if any.
 };
@@ -61,8 +63,11 @@ private:
     std::shared_ptr<struct AssetRequestState> state;
 };
 
-/// Loads assets by resource path. "\" and "/" are the same separator. Inside an asset a missing or broken
-/// reference is an error naming the file and field; code that asks for a path with nothing there gets nullptr.
+/// Loads assets by resource path: the path under the root folder without the file's extension, so that
+/// "Characters/Wendle/Pelvis" finds "Characters/Wendle/Pelvis.model". "\" and "/" are the same separator; a path
+/// may not climb out of the root with "..". Two loadable files with one path are an error. Inside an asset a
+/// missing or broken reference is an error naming the file and field; code that asks for a path with nothing
+/// there gets nullptr. ".json" files are read here (see template.h); other modules register the rest.
 class Resources {
 public:
     /// Turns a file's bytes into an asset; throws `AssetError` naming the place when the file is broken.
@@ -81,10 +86,19 @@ public:
     static T* Load(std::string_view path) {
         return static_cast<T*>(Load(path, &TypeOf<T>()));
     }
-    /// Like Load, but throws an `AssetError` instead of logging; for loaders resolving their own references.
+    /// Like Load, but throws an `AssetError` instead of logging, also when nothing is there or the asset is of
+    /// another type; for loaders resolving their own references.
     static Asset* LoadOrThrow(std::string_view path, const TypeInfo* type);
-    /// Starts a load that finishes in a later frame.
+    template <class T>
+    static T* LoadOrThrow(std::string_view path) {
+        return static_cast<T*>(LoadOrThrow(path, &TypeOf<T>()));
+    }
+    /// Starts a load that finishes in a later frame, never in the one that asked.
     static AssetRequest Request(std::string_view path, const TypeInfo* type = nullptr);
+    template <class T>
+    static AssetRequest Request(std::string_view path) {
+        return Request(path, &TypeOf<T>());
+    }
     /// Finishes the requests that are due; the engine's frame calls it.
     static void Update();
     /// Every resource path under the root that a loader can read, for the test that loads them all.

@@ -95,23 +95,43 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& from, CloneMap& map,
 
 }  // namespace
 
-SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
+std::unique_ptr<SceneObject> CloneTree(const SceneObject& original) {
     CloneMap map;
     std::vector<std::pair<Component*, Component*>> pairs;
     std::unique_ptr<SceneObject> copy = CopyTree(original, map, pairs);
     for (auto& [from, to] : pairs) from->GetType().CopyFields(*from, *to, map);
-    return Adopt(std::move(copy), parent);
+    return copy;
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
+    return Adopt(CloneTree(original), parent);
 }
 
 SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent, const Vec3& localPosition,
                                 const Quat& localRotation) {
-    CloneMap map;
-    std::vector<std::pair<Component*, Component*>> pairs;
-    std::unique_ptr<SceneObject> copy = CopyTree(original, map, pairs);
-    for (auto& [from, to] : pairs) from->GetType().CopyFields(*from, *to, map);
+    std::unique_ptr<SceneObject> copy = CloneTree(original);
     copy->SetLocalPosition(localPosition);
     copy->SetLocalRotation(localRotation);
     return Adopt(std::move(copy), parent);
+}
+
+std::vector<SceneObject*> Scene::InstantiateChildren(const SceneObject& original, SceneObject* parent) {
+    // One copy of the whole tree, so that references from one child to another land on the copies.
+    std::unique_ptr<SceneObject> holder = CloneTree(original);
+    SceneObject* p = parent ? parent : root.get();
+    std::vector<SceneObject*> placed;
+    for (auto& child : holder->children) {
+        child->parent = p;
+        placed.push_back(child.get());
+        p->children.push_back(std::move(child));
+    }
+    holder->children.clear();
+    for (SceneObject* o : placed) {
+        o->SetSceneRecursive(this);
+        o->MarkPlacementChanged();
+    }
+    for (SceneObject* o : placed) o->RefreshActiveInHierarchy();
+    return placed;
 }
 
 void Scene::Destroy(SceneObject& object, float delaySeconds) {

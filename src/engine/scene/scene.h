@@ -12,6 +12,10 @@
 
 namespace engine {
 
+/// A deep copy of `original` outside any scene, with references inside the tree remapped to the copies; no hooks
+/// run. Templates are built from such copies; `Scene::Instantiate` places one.
+std::unique_ptr<SceneObject> CloneTree(const SceneObject& original);
+
 /// The live hierarchy and the hooks of its components. The engine's frame calls the Run... steps in order.
 class Scene {
 public:
@@ -27,6 +31,9 @@ public:
     SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
     SceneObject& Instantiate(const SceneObject& original, SceneObject* parent, const Vec3& localPosition,
                              const Quat& localRotation);
+    /// Copies of the children of `original`, placed under `parent` (the top level by default) with their local
+    /// placements. References between them follow the copies. Every copy is in place before any hook runs.
+    std::vector<SceneObject*> InstantiateChildren(const SceneObject& original, SceneObject* parent = nullptr);
     /// Destroys at the end of the frame, or after `delaySeconds` of scaled time.
     void Destroy(SceneObject& object, float delaySeconds = 0.0f);
 

@@ -77,7 +77,8 @@ void ReadStructFields(const TypeInfo& type, void* self, const AssetValue& in, Lo
     if (!in.IsObject()) in.Fail("expected an object of fields");
     for (const std::string& key : in.Keys()) {
         const FieldInfo* f = type.FindField(key);
-        if (!f) in.Get(key).Fail(fmt::format("unknown field '{}' of {}", key, type.name));
+        // A value struct that was never registered has no name to give.
+        if (!f) in.Get(key).Fail(type.name.empty() ? "unknown field" : fmt::format("unknown field of {}", type.name));
         f->read(self, in.Get(key), context);
     }
 }
