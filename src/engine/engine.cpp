@@ -26,6 +26,8 @@ Engine::Engine()
       input(std::make_unique<Input>()),
       bridge(std::make_unique<NativeBridge>()) {
     instance = this;
+    // The clocks run from the engine's start; a test that makes a fresh engine starts them again.
+    Time::Reset();
 }
 
 Engine::~Engine() {

@@ -38,4 +38,11 @@ float Time::physicsTime = 0.0f;
 int64_t Time::frameCount = 0;
 int64_t Time::physicsStepCount = 0;
 bool Time::inPhysicsStep = false;
+
+void Time::Reset() {
+    time = deltaTime = unscaledTime = unscaledDeltaTime = physicsTime = 0.0f;
+    timeScale = 1.0f;
+    frameCount = physicsStepCount = 0;
+    inPhysicsStep = false;
+}
 }  // namespace engine

@@ -19,6 +19,8 @@ public:
     static int64_t frameCount;       ///< Frames since start.
     static int64_t physicsStepCount;
     static bool inPhysicsStep;
+
+    static void Reset();
 };
 
 }  // namespace engine
