@@ -1,5 +1,8 @@
 #include "engine/engine_types.h"
 
+#include "engine/assets/resources.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type.h"
 
@@ -8,6 +11,11 @@ namespace engine {
 void RegisterEngineTypes() {
     TypeRegistry& r = TypeRegistry::Instance();
     r.Register<SceneObject>("SceneObject");
+    r.Register<AudioClip>("AudioClip");
+    r.Register<AudioSource>("AudioSource");
+    r.Register<AudioListener>("AudioListener");
+
+    Resources::RegisterLoader(".ogg", &AudioClip::Load);
 }
 
 }  // namespace engine
