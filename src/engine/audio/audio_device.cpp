@@ -243,6 +243,8 @@ void WavWriter::Write(const float* stereo, int frames) {
         for (int16_t& s : scratch) s = int16_t(uint16_t(s) << 8 | uint16_t(s) >> 8);
     out.write(reinterpret_cast<const char*>(scratch.data()), std::streamsize(scratch.size() * sizeof(int16_t)));
     dataBytes += uint32_t(scratch.size() * sizeof(int16_t));
+    // Kept whole after every frame, so that a run that ends abruptly still leaves a file that plays.
+    Finish();
 }
 
 void WavWriter::Finish() {

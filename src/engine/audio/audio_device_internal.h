@@ -76,8 +76,9 @@ public:
     static std::unique_ptr<WavWriter> Open(const std::filesystem::path& file, int frequency);
     ~WavWriter();
 
+    /// Appends the frames; the file is complete and playable after each call.
     void Write(const float* stereo, int frames);
-    /// Writes the sizes into the header; the file is complete after each call.
+    /// Writes the sizes into the header.
     void Finish();
 
 private:
