@@ -1,6 +1,9 @@
 #include "engine/engine_types.h"
 
+#include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type.h"
 
@@ -10,6 +13,11 @@ void RegisterEngineTypes() {
     TypeRegistry& r = TypeRegistry::Instance();
     r.Register<SceneObject>("SceneObject");
     r.Register<Template>("Template");
+    r.Register<AudioClip>("AudioClip");
+    r.Register<AudioSource>("AudioSource");
+    r.Register<AudioListener>("AudioListener");
+
+    Resources::RegisterLoader(".ogg", &AudioClip::Load);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/platform/log.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace engine {
 
@@ -21,7 +22,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
 }
 
-void Log::SetListener(Listener listener) { TheListener() = std::move(listener); }
+Log::Listener Log::SetListener(Listener listener) { return std::exchange(TheListener(), std::move(listener)); }
 void Log::SetMinimumLevel(LogLevel level) { minimumLevel = level; }
 int Log::ErrorCount() { return errorCount; }
 

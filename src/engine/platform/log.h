@@ -16,7 +16,8 @@ public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
 
     static void Write(LogLevel level, std::string_view text);
-    static void SetListener(Listener listener);
+    /// Replaces the listener and returns the one it replaced, so that a test can listen for a while and restore it.
+    static Listener SetListener(Listener listener);
     /// Lines below this level are dropped (Info by default).
     static void SetMinimumLevel(LogLevel level);
     static int ErrorCount();

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Typed values by key, kept in one file. Every write that has returned survives the process being killed. A
+/// damaged file is set aside beside itself and the store starts empty; a file that cannot be written leaves the
+/// store working in memory, so the game plays on. Two running copies of the game may share one file. Main thread
+/// only.
+class KeyValueStore {
+public:
+    /// Opens or creates the store at `file`, making its folder if needed.
+    explicit KeyValueStore(std::filesystem::path file);
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    bool Has(std::string_view key) const;
+    /// The value under `key`, or `fallback` when there is none or it is of another type.
+    int GetInt(std::string_view key, int fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view fallback = "") const;
+
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void Delete(std::string_view key);
+    void DeleteAll();
+
+    const std::filesystem::path& File() const { return file; }
+    /// True when the file could not be used: values live only until the game closes.
+    bool InMemory() const;
+
+private:
+    class Database;
+
+    std::filesystem::path file;
+    std::unique_ptr<Database> db;
+};
+
+}  // namespace engine
