@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
@@ -25,6 +26,7 @@ Engine::Engine()
       input(std::make_unique<Input>()),
       bridge(std::make_unique<NativeBridge>()) {
     instance = this;
+    input->SetPauseListener([this](bool paused) { scene->SendApplicationPause(paused); });
 }
 
 Engine::~Engine() {
@@ -48,6 +50,7 @@ void Engine::AdvanceClocks(float deltaSeconds) {
 }
 
 void Engine::RunPhysicsSteps() {
+    auto started = std::chrono::steady_clock::now();
     // Time scale changes how often steps come, never their length.
     float frameStartTime = Time::time;
     while (physicsAccumulator >= Time::kPhysicsStep) {
@@ -63,15 +66,18 @@ void Engine::RunPhysicsSteps() {
         physics->DeliverContacts();
         Time::physicsTime += Time::kPhysicsStep;
         ++Time::physicsStepCount;
+        ++stats.physicsSteps;
         scene->RunAfterPhysicsStepRoutines();
         Time::unscaledDeltaTime = unscaledFrame;
         Time::inPhysicsStep = false;
     }
     Time::time = std::max(frameStartTime, Time::physicsTime + physicsAccumulator);
+    stats.physicsMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 void Engine::RunFrame(const FrameRequest& request) {
     float scaledBefore = Time::time;
+    stats = {};
     AdvanceClocks(request.deltaSeconds);
     input->BeginFrame();
     bridge->DeliverMessages();
