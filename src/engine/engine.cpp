@@ -17,6 +17,10 @@ namespace {
 Engine* instance = nullptr;
 // A frame that took far too long (a breakpoint, a suspended laptop) must not unleash a burst of physics steps.
 constexpr float kMaxFrameSeconds = 0.25f;
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 }  // namespace
 
 Engine::Engine()
@@ -72,7 +76,7 @@ void Engine::RunPhysicsSteps() {
         Time::inPhysicsStep = false;
     }
     Time::time = std::max(frameStartTime, Time::physicsTime + physicsAccumulator);
-    stats.physicsMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    stats.physicsMs = MillisecondsSince(started);
 }
 
 void Engine::RunFrame(const FrameRequest& request) {
@@ -90,7 +94,9 @@ void Engine::RunFrame(const FrameRequest& request) {
     scene->RunRoutines();
     scene->RunAfterFrameHooks();
     if (renderer) renderer->RenderCameras(*scene, request.draw);
+    auto audioStarted = std::chrono::steady_clock::now();
     audio->Update(Time::unscaledDeltaTime);
+    stats.audioMs = MillisecondsSince(audioStarted);
     scene->RunEndOfFrameRoutines();
     scene->RunDestruction();
     SwapSceneIfRequested();
