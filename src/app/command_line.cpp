@@ -8,7 +8,7 @@ namespace app {
 
 void AddSetupOptions(CLI::App& cli, Setup& setup) {
     cli.add_option("--assets", setup.assets, "the assets folder that resource paths start from")
-        ->check(CLI::ExistingDirectory)
+        ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
         ->type_name("DIR");
     cli.add_option("--data-dir", setup.dataDir, "keep saves here")->type_name("DIR");
     cli.add_option_function<std::string>(

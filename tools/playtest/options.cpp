@@ -20,10 +20,11 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
 
     CLI::App cli("Plays the game from a script on a virtual clock, without a display or a sound card.", "playtest");
     app::AddSetupOptions(cli, setup);
+    cli.get_option("--seed")->description("seed of the unseeded random source and of the monkey (default 1)");
     std::vector<std::string> presets;
     CLI::Validator keyEqualsValue(
         [](std::string& item) { return app::ParseStorePreset(item) ? std::string() : "wants KEY=VALUE, not " + item; },
-        "KEY=VALUE");
+        "");
     cli.add_option("--set", presets,
                    "write to the key-value store before the start: 3 is an integer, 3.0 a float, anything else text")
         ->expected(1)

@@ -13,10 +13,12 @@ namespace playtest {
 namespace {
 
 constexpr double kPercentile = 0.99;
-constexpr double kMsStep = 0.0001;  // Whole microseconds and a tenth: frames of this engine are short.
+constexpr double kMsScale = 10000.0;  // Tenths of a microsecond: frames of this engine are short.
+constexpr double kMbScale = 10.0;
 constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
 
-double Rounded(double value, double step) { return std::round(value / step) * step; }
+/// Dividing by the scale last gives the double nearest the decimal, which prints short.
+double Rounded(double value, double scale) { return std::round(value * scale) / scale; }
 
 /// The nearest-rank percentile of `sorted`.
 template <class T>
@@ -55,14 +57,14 @@ nlohmann::ordered_json Profiler::Report(size_t liveObjects) {
     for (double v : cpuMs) sum += v;
     nlohmann::ordered_json j;
     j["frames"] = frames;
-    j["cpuMsMean"] = cpuMs.empty() ? 0.0 : Rounded(sum / n, kMsStep);
-    j["cpuMsP99"] = Rounded(Percentile(cpuMs, kPercentile), kMsStep);
-    j["cpuMsMax"] = cpuMs.empty() ? 0.0 : Rounded(cpuMs.back(), kMsStep);
-    j["physicsMsMean"] = cpuMs.empty() ? 0.0 : Rounded(physicsMsSum / n, kMsStep);
+    j["cpuMsMean"] = cpuMs.empty() ? 0.0 : Rounded(sum / n, kMsScale);
+    j["cpuMsP99"] = Rounded(Percentile(cpuMs, kPercentile), kMsScale);
+    j["cpuMsMax"] = cpuMs.empty() ? 0.0 : Rounded(cpuMs.back(), kMsScale);
+    j["physicsMsMean"] = cpuMs.empty() ? 0.0 : Rounded(physicsMsSum / n, kMsScale);
     j["drawsMax"] = drawsMax;
     j["trianglesMax"] = trianglesMax;
     j["allocationsMedian"] = Percentile(allocations, 0.5);
-    j["rssMb"] = Rounded(ResidentMegabytes(), 0.1);
+    j["rssMb"] = Rounded(ResidentMegabytes(), kMbScale);
     j["objects"] = liveObjects;
     Restart();
     return j;

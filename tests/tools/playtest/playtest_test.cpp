@@ -108,6 +108,8 @@ TEST(Playtest, StateAndProfileAreOneLineOfJsonEachWithTheirFields) {
                               "trianglesMax", "allocationsMedian", "rssMb", "objects"})
         EXPECT_TRUE(lines[1].contains(field)) << field;
     EXPECT_GT(lines[1]["rssMb"].get<double>(), 0.0);
+    EXPECT_EQ(lines[1]["frames"], 1) << "only the frame in which the first scene arrives";
+    EXPECT_GT(lines[1]["allocationsMedian"].get<int>(), 0) << "building a scene allocates";
 }
 
 TEST(Playtest, CommandsTakeTheirTimeOnASixtyFrameClock) {
