@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_system.h"
@@ -17,6 +18,10 @@ namespace {
 Engine* instance = nullptr;
 // A frame that took far too long (a breakpoint, a suspended laptop) must not unleash a burst of physics steps.
 constexpr float kMaxFrameSeconds = 0.25f;
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 }  // namespace
 
 Engine::Engine()
@@ -28,6 +33,7 @@ Engine::Engine()
     instance = this;
     // The clocks run from the engine's start; a test that makes a fresh engine starts them again.
     Time::Reset();
+    input->SetPauseListener([this](bool paused) { scene->SendApplicationPause(paused); });
 }
 
 Engine::~Engine() {
@@ -51,6 +57,7 @@ void Engine::AdvanceClocks(float deltaSeconds) {
 }
 
 void Engine::RunPhysicsSteps() {
+    auto started = std::chrono::steady_clock::now();
     // Time scale changes how often steps come, never their length.
     float frameStartTime = Time::time;
     while (physicsAccumulator >= Time::kPhysicsStep) {
@@ -66,15 +73,18 @@ void Engine::RunPhysicsSteps() {
         physics->DeliverContacts();
         Time::physicsTime += Time::kPhysicsStep;
         ++Time::physicsStepCount;
+        ++stats.physicsSteps;
         scene->RunAfterPhysicsStepRoutines();
         Time::unscaledDeltaTime = unscaledFrame;
         Time::inPhysicsStep = false;
     }
     Time::time = std::max(frameStartTime, Time::physicsTime + physicsAccumulator);
+    stats.physicsMs = MillisecondsSince(started);
 }
 
 void Engine::RunFrame(const FrameRequest& request) {
     float scaledBefore = Time::time;
+    stats = {};
     AdvanceClocks(request.deltaSeconds);
     Resources::Update();
     input->BeginFrame();
@@ -88,7 +98,9 @@ void Engine::RunFrame(const FrameRequest& request) {
     scene->RunRoutines();
     scene->RunAfterFrameHooks();
     if (renderer) renderer->RenderCameras(*scene, request.draw);
+    auto audioStarted = std::chrono::steady_clock::now();
     audio->Update(Time::unscaledDeltaTime);
+    stats.audioMs = MillisecondsSince(audioStarted);
     scene->RunEndOfFrameRoutines();
     scene->RunDestruction();
     SwapSceneIfRequested();

@@ -19,6 +19,15 @@ struct FrameRequest {
     bool draw = true;                   ///< False runs every hook but leaves out the GL calls.
 };
 
+/// What the last frame cost, for measuring. The engine times physics; the renderer adds what it would send to GL.
+struct FrameStats {
+    double physicsMs = 0.0;  ///< Wall milliseconds spent in physics steps, hooks and contacts included.
+    int physicsSteps = 0;
+    double audioMs = 0.0;  ///< Wall milliseconds spent handing sound to the device or the mixer.
+    int draws = 0;         ///< Draw calls, every camera and the shadow pass, whether or not GL is called.
+    int triangles = 0;     ///< Triangles in those draws.
+};
+
 /// The engine's services and the order of one frame. One per process.
 class Engine {
 public:
@@ -45,6 +54,8 @@ public:
     /// Input and native messages, starts, physics steps, interpolation, frame hooks, routines, after-frame hooks,
     /// cameras, destruction.
     void RunFrame(const FrameRequest& request);
+    /// The frame being run, or the last one once it is done. Cleared as a frame begins.
+    FrameStats& Stats() { return stats; }
 
 private:
     void AdvanceClocks(float deltaSeconds);
@@ -59,6 +70,7 @@ private:
     std::unique_ptr<Renderer> renderer;
     std::function<void(Scene&)> pendingScene;
     float physicsAccumulator = 0.0f;  ///< Scaled seconds not yet simulated.
+    FrameStats stats;
 };
 
 }  // namespace engine

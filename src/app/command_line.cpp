@@ -1,0 +1,69 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+
+namespace app {
+
+void AddSetupOptions(CLI::App& cli, Setup& setup) {
+    cli.add_option("--assets", setup.assets, "the assets folder that resource paths start from")
+        ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
+        ->type_name("DIR");
+    cli.add_option("--data-dir", setup.dataDir, "keep saves here")->type_name("DIR");
+    cli.add_option_function<std::string>(
+           "--size",
+           [&setup](const std::string& text) {
+               auto size = ParseScreenSize(text);
+               if (!size) throw CLI::ValidationError("--size", "wants WIDTHxHEIGHT such as 540x960, not " + text);
+               setup.size = *size;
+           },
+           "window size in pixels, such as 540x960")
+        ->type_name("WxH");
+    cli.add_option_function<std::string>(
+           "--seed",
+           [&setup](const std::string& text) {
+               auto seed = ParseSeed(text);
+               if (!seed) throw CLI::ValidationError("--seed", "wants a whole number from 0 up, not " + text);
+               setup.seed = *seed;
+           },
+           "seed of the unseeded random source")
+        ->type_name("N");
+    cli.add_flag("--dev", setup.developerKeys, "let every key through, not only Space, Escape, Enter and the arrows");
+}
+
+std::optional<int> ParseCommandLine(CLI::App& cli, int argc, const char* const* argv) {
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return kExitOk;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << cli.get_name() << ": " << e.what() << "\n"
+                  << "Run with --help to see the options.\n";
+        return kExitBadUsage;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> ParseGameCommandLine(int argc, const char* const* argv, Setup& setup) {
+    CLI::App cli("Wendle Jinks: walk the pavement and never step on a crack.", "wendle");
+    AddSetupOptions(cli, setup);
+    if (auto exit = ParseCommandLine(cli, argc, argv)) return exit;
+    if (setup.dataDir.empty()) {
+        setup.dataDir = DefaultDataDir();
+        if (setup.dataDir.empty()) {
+            std::cerr << "wendle: cannot find or make a data folder; give one with --data-dir\n";
+            return kExitFailed;
+        }
+    }
+    std::error_code error;
+    std::filesystem::create_directories(setup.dataDir, error);
+    if (error) {
+        std::cerr << "wendle: cannot make the data folder " << setup.dataDir << ": " << error.message() << "\n";
+        return kExitFailed;
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/setup.h"
+
+namespace CLI {
+class App;
+}
+
+namespace app {
+
+/// Exit statuses shared by the game and its tools.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitBadUsage = 2;
+
+/// Adds the options the game and playtest share to `cli`: --assets, --data-dir, --size, --seed and --dev. Values
+/// are checked as they are parsed.
+void AddSetupOptions(CLI::App& cli, Setup& setup);
+
+/// Parses the command line into `cli`'s options. Returns the exit status when the program should end at once:
+/// 0 after --help, 2 after a bad option, named in a message on standard error.
+std::optional<int> ParseCommandLine(CLI::App& cli, int argc, const char* const* argv);
+
+/// The game's own command line. The data folder defaults to the user's.
+std::optional<int> ParseGameCommandLine(int argc, const char* const* argv, Setup& setup);
+
+}  // namespace app

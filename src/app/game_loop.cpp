@@ -1,0 +1,51 @@
+#include "app/game_loop.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "app/command_line.h"
+#include "app/display.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Without vsync the loop sleeps to this rate, which is what the phone's screen would give.
+constexpr auto kFramePeriod = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+
+}  // namespace
+
+int RunGame(const Setup& setup) {
+    engine::Engine engine;
+    StartEngine(engine, setup);
+    std::string error;
+    std::unique_ptr<Display> display = OpenDisplay(engine, {setup.size, false}, error);
+    if (!display) {
+        std::cerr << "wendle: cannot draw: " << error << "\n";
+        return kExitFailed;
+    }
+    engine::Input& input = engine.GetInput();
+    Clock::time_point last = Clock::now();
+    Clock::time_point nextFrame = last + kFramePeriod;
+    while (!input.QuitRequested()) {
+        display->PollEvents([&input](const engine::InputEvent& e) { input.Feed(e); });
+        Clock::time_point now = Clock::now();
+        engine.RunFrame({std::chrono::duration<float>(now - last).count(), true});
+        last = now;
+        display->Present();
+        if (!display->HasVSync()) {
+            std::this_thread::sleep_until(nextFrame);
+            // After a long stall, start afresh rather than racing to catch up.
+            nextFrame = std::max(nextFrame + kFramePeriod, Clock::now());
+        }
+    }
+    engine.CurrentScene().SendQuit();
+    return kExitOk;
+}
+
+}  // namespace app

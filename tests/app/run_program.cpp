@@ -1,0 +1,70 @@
+#include "app/run_program.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace {
+
+std::filesystem::path FreshFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "wendle-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    return pattern;
+}
+
+std::string ReadWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TemporaryFolder::TemporaryFolder() : path(FreshFolder().string()) {}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::string TemporaryFolder::Write(const std::string& name, const std::string& text) const {
+    std::filesystem::path file = std::filesystem::path(path) / name;
+    std::ofstream(file, std::ios::binary) << text;
+    return file.string();
+}
+
+ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& input) {
+    TemporaryFolder folder;
+    std::filesystem::path in = folder.Write("in", input), out = folder.Path() + "/out", err = folder.Path() + "/err";
+    pid_t child = fork();
+    if (child == 0) {
+        int fin = open(in.c_str(), O_RDONLY);
+        int fout = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int ferr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fin < 0 || fout < 0 || ferr < 0) _exit(127);
+        dup2(fin, 0);
+        dup2(fout, 1);
+        dup2(ferr, 2);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    ProgramResult result;
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    result.out = ReadWhole(out);
+    result.err = ReadWhole(err);
+    return result;
+}
+
+}  // namespace testing_support

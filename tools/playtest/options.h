@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/setup.h"
+
+namespace playtest {
+
+struct Options {
+    app::Setup setup;
+    std::string script;                        ///< A file, or "-" for standard input.
+    bool keepDataDir = false;                  ///< --data-dir was given: the saves stay after the run.
+    std::optional<std::filesystem::path> wav;  ///< Where to write the mixed sound.
+};
+
+/// Fills `options` from the command line. Returns the exit status when playtest should end at once: 0 after
+/// --help, 2 after a bad option.
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options);
+
+}  // namespace playtest

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/display.h"
+#include "engine/engine.h"
+#include "hands.h"
+#include "monkey.h"
+#include "options.h"
+#include "profiler.h"
+#include "script.h"
+#include "state_report.h"
+
+namespace playtest {
+
+/// The game on a virtual clock, driven by script commands through real input events only.
+class Runner final : public Hands {
+public:
+    explicit Runner(const Options& options);
+    ~Runner() override;
+
+    /// Runs the command; false, with a message on standard error, when it failed.
+    bool Execute(const Command& command);
+
+    // Hands.
+    void Feed(const engine::InputEvent& event) override;
+    void Frame() override;
+    app::ScreenSize Screen() const override { return screen; }
+    void Resize(app::ScreenSize size) override;
+
+private:
+    /// A frame run with `draw`; only frames that drew nothing count in the timings.
+    void RunFrame(bool draw);
+    nlohmann::ordered_json State();
+    bool Until(const Command& c);
+    bool Shot(const Command& c);
+    void Print(const nlohmann::ordered_json& line);
+    bool Fail(const Command& c, const std::string& why);
+
+    engine::Engine engine;
+    std::unique_ptr<app::Display> display;
+    std::string displayError;
+    app::ScreenSize screen;
+    Profiler profiler;
+    GameProbe probe;
+    Monkey monkey;
+};
+
+}  // namespace playtest

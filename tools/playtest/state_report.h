@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Engine;
+class Scene;
+}  // namespace engine
+
+namespace playtest {
+
+/// What the game tells playtest about itself. The neutral values stand until the game fills them in.
+struct GameFields {
+    bool ready = false;  ///< A press now would walk.
+    std::string menuState = "None";
+    std::string world = "None";
+    std::string deathType = "None";
+    std::string language = "English";
+    int64_t steps = 0;
+    int64_t score = 0;
+    int64_t distance = 0;  ///< The world's saved best.
+    int64_t coins = 0;
+    std::vector<std::string> buttons;  ///< Names of those a player could press now.
+    std::optional<uint64_t> poseHash;  ///< The figure's pose, the lanes and the score; nothing: hash the whole scene.
+    uint64_t layout = 0;               ///< Joints and kinds of the chunk the figure stands in.
+    float jointGap = 0.0f;             ///< The worst since the last report, between a joint's two anchors.
+    float torsoTilt = 0.0f;            ///< The worst since the last report, degrees from upright.
+};
+
+/// Reads the game's side of `state`, watching every frame for the worst values.
+class GameProbe {
+public:
+    /// Called after every frame.
+    void ObserveFrame(engine::Engine& engine);
+    /// The fields now; the worst values start again.
+    GameFields Read(engine::Engine& engine);
+};
+
+/// FNV-1a over the bit patterns of the world position and rotation of every object, in hierarchy order.
+uint64_t HashScenePoses(engine::Scene& scene);
+
+/// Whether `state` has a field of this name.
+bool IsStateField(std::string_view field);
+
+/// The `state` line: the fields in a fixed order.
+nlohmann::ordered_json StateJson(const std::string& sceneName, const GameFields& game, uint64_t sceneHash);
+
+/// Whether the field of `state` reads as `value`: text as is, numbers by value, true and false, and a list when
+/// `value` is one of its entries ([] for an empty list).
+bool FieldMatches(const nlohmann::ordered_json& state, const std::string& field, const std::string& value);
+
+}  // namespace playtest
