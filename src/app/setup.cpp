@@ -1,14 +1,19 @@
 #include "app/setup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
+#include <variant>
 
 #include "app/app_registry.h"
 #include "app/first_scene.h"
 #include "engine/assets/resources.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/math/random.h"
+#include "engine/platform/clock.h"
 #include "engine/platform/log.h"
+#include "engine/platform/store.h"
 
 namespace app {
 
@@ -16,13 +21,30 @@ namespace {
 
 constexpr const char* kDataFolderName = "wendle-jinks";
 
+constexpr const char* kStoreFileName = "saves.db";
+
+void WritePresets(engine::KeyValueStore& store, const std::vector<StorePreset>& presets) {
+    for (const StorePreset& preset : presets) {
+        std::visit(
+            [&](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, int64_t>)
+                    store.SetInt(preset.key, static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
+                else if constexpr (std::is_same_v<V, double>)
+                    store.SetFloat(preset.key, static_cast<float>(v));
+                else
+                    store.SetString(preset.key, v);
+            },
+            preset.value);
+    }
+}
+
 /// Hands the clocks, the random source and the store to the engine.
-void InjectOutsideWorld(const Setup& setup) {
-    // Not built yet: the key-value store, the wall clock and the unseeded random source, which will take the data
-    // folder, the start of the wall clock and the seed. Values written on request must not vanish unremarked.
-    if (!setup.storePresets.empty())
-        engine::Log::Warning("The key-value store is not built yet: {} value(s) given with --set are not written",
-                             setup.storePresets.size());
+void InjectOutsideWorld(engine::Engine& engine, const Setup& setup) {
+    if (!setup.dataDir.empty()) engine.OpenStore(setup.dataDir / kStoreFileName);
+    WritePresets(engine.Store(), setup.storePresets);
+    if (setup.seed) engine::Random::Seed(*setup.seed);
+    if (setup.wallClockStart) engine::Clocks::SetDate(engine::WallTime(std::chrono::seconds(*setup.wallClockStart)));
 }
 
 }  // namespace
@@ -49,7 +71,7 @@ void StartEngine(engine::Engine& engine, const Setup& setup) {
     input.SetDeveloperKeys(setup.developerKeys);
     input.Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(setup.size.width),
                 static_cast<float>(setup.size.height)});
-    InjectOutsideWorld(setup);
+    InjectOutsideWorld(engine, setup);
     LoadFirstScene(engine);
 }
 

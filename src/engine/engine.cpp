@@ -9,6 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "engine/platform/native_bridge.h"
+#include "engine/platform/store.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/time.h"
 
@@ -29,7 +30,8 @@ Engine::Engine()
       physics(std::make_unique<PhysicsWorld>()),
       audio(std::make_unique<AudioSystem>()),
       input(std::make_unique<Input>()),
-      bridge(std::make_unique<NativeBridge>()) {
+      bridge(std::make_unique<NativeBridge>()),
+      store(std::make_unique<KeyValueStore>(std::filesystem::path())) {
     instance = this;
     // The clocks run from the engine's start; a test that makes a fresh engine starts them again.
     Time::Reset();
@@ -43,6 +45,8 @@ Engine::~Engine() {
 
 Engine& Engine::Instance() { return *instance; }
 bool Engine::Exists() { return instance != nullptr; }
+
+void Engine::OpenStore(const std::filesystem::path& file) { store = std::make_unique<KeyValueStore>(file); }
 
 void Engine::SetRenderer(std::unique_ptr<Renderer> r) { renderer = std::move(r); }
 

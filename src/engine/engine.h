@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/scene/scene.h"
@@ -12,6 +13,7 @@ class AudioSystem;
 class Input;
 class NativeBridge;
 class Window;
+class KeyValueStore;
 
 /// What the outside world gives a frame: how much time passed and whether anything is to be drawn.
 struct FrameRequest {
@@ -47,6 +49,10 @@ public:
     AudioSystem& Audio() { return *audio; }
     Input& GetInput() { return *input; }
     NativeBridge& Bridge() { return *bridge; }
+    /// The saved values. Until `OpenStore` it lives in memory only.
+    KeyValueStore& Store() { return *store; }
+    /// Keeps saves in `file` from now on; a file that cannot be used leaves the store in memory, with a warning.
+    void OpenStore(const std::filesystem::path& file);
     /// The renderer, once a window or off-screen surface has been opened; nullptr headless.
     Renderer* GetRenderer() { return renderer.get(); }
     void SetRenderer(std::unique_ptr<Renderer> r);
@@ -67,6 +73,7 @@ private:
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<Input> input;
     std::unique_ptr<NativeBridge> bridge;
+    std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<Renderer> renderer;
     std::function<void(Scene&)> pendingScene;
     float physicsAccumulator = 0.0f;  ///< Scaled seconds not yet simulated.

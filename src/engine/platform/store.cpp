@@ -85,6 +85,11 @@ enum class Opened { Ok, Damaged, Unwritable };
 class KeyValueStore::Database {
 public:
     explicit Database(const std::filesystem::path& file) : file(file) {
+        if (file.empty()) {
+            // No file asked for: a store for this run only, which is nothing to warn about.
+            OpenInMemory();
+            return;
+        }
         std::string why;
         Opened result = OpenFile(why);
         if (result == Opened::Damaged) result = StartAfresh(why);

@@ -13,7 +13,7 @@ namespace engine {
 /// only.
 class KeyValueStore {
 public:
-    /// Opens or creates the store at `file`, making its folder if needed.
+    /// Opens or creates the store at `file`, making its folder if needed; an empty path keeps it in memory.
     explicit KeyValueStore(std::filesystem::path file);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
