@@ -93,6 +93,8 @@ int Play(const playtest::Options& options, Script& script) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A test run never uses the sound card: it mixes in step with the virtual clock, or not at all.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     playtest::Options options;
     if (auto exit = playtest::ParseOptions(argc, argv, options)) return *exit;
 

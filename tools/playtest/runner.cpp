@@ -6,6 +6,7 @@
 
 #include "allocation_counter.h"
 #include "app/first_scene.h"
+#include "engine/audio/audio_system.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene.h"
 
@@ -21,10 +22,8 @@ constexpr float kUntilSeconds = 30.0f;
 Runner::Runner(const Options& options) : screen(options.setup.size), monkey(options.setup.seed.value_or(0)) {
     app::StartEngine(engine, options.setup);
     display = app::OpenDisplay(engine, {screen, true}, displayError);
-    // Not built yet: the mixer's capture, which will write what the loopback device mixes in step with the clock.
-    if (options.wav)
-        engine::Log::Error("--wav: this build cannot capture the mixed sound yet; nothing is written to {}",
-                           options.wav->string());
+    if (options.wav && !engine.Audio().StartWavCapture(*options.wav))
+        engine::Log::Error("--wav: cannot write {}", options.wav->string());
     // The first scene arrives at the end of a frame; a script starts in it.
     Frame();
 }
