@@ -1,6 +1,7 @@
 #include "app/app_registry.h"
 
 #include "engine/engine_types.h"
+#include "foundation/foundation_types.h"
 #include "game/game_types.h"
 
 namespace app {
@@ -10,6 +11,7 @@ void RegisterAllTypes() {
     if (done) return;
     done = true;
     engine::RegisterEngineTypes();
+    RegisterFoundationTypes();
     RegisterGameTypes();
 }
 
