@@ -201,3 +201,23 @@ TEST(World, CameraLookupsClampTheirIndex) {
     EXPECT_EQ(w.CamPos(7), engine::Vec3(8, 10, 12));
     EXPECT_EQ(w.CamOffset(5), engine::Vec3(0, 1, 0));
 }
+
+TEST(World, TheNewBadgeWaitsUntilThePlayerKnowsTheGame) {
+    FreshSave save;
+    WorldShelf shelf;
+    shelf.Put(WorldType::City, "City");
+    World& lava = shelf.Put(WorldType::Lava, "Lava");
+    lava.hasSeenItemName = "HasSeenWorldLava";
+    shelf.Load();
+    const struct {
+        int32_t games, cityDistance;
+        bool seen, badge;
+    } cases[] = {{11, 60, false, true}, {10, 60, false, false}, {11, 59, false, false}, {11, 60, true, false}};
+    for (const auto& [games, cityDistance, seen, badge] : cases) {
+        save.inventory->Games->SetValue(games);
+        save.store->SetInt("DistanceReached", cityDistance);
+        save.store->SetInt("HasSeenWorldLava", seen ? 1 : 0);
+        save.inventory->Reload();
+        EXPECT_EQ(lava.ShouldShowNewIndicator(), badge) << games << " games, " << cityDistance << " in the city";
+    }
+}
