@@ -1,6 +1,8 @@
 #include "app/app_registry.h"
 
 #include "engine/engine_types.h"
+#include "foundation/foundation_types.h"
+#include "game/game_types.h"
 
 namespace app {
 
@@ -9,6 +11,8 @@ void RegisterAllTypes() {
     if (done) return;
     done = true;
     engine::RegisterEngineTypes();
+    RegisterFoundationTypes();
+    RegisterGameTypes();
 }
 
 }  // namespace app
