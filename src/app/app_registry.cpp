@@ -1,7 +1,9 @@
 #include "app/app_registry.h"
 
 #include "engine/engine_types.h"
+#include "engine/scene/layers.h"
 #include "foundation/foundation_types.h"
+#include "foundation/layers.h"
 #include "game/game_types.h"
 
 namespace app {
@@ -13,6 +15,8 @@ void RegisterAllTypes() {
     engine::RegisterEngineTypes();
     RegisterFoundationTypes();
     RegisterGameTypes();
+    // Templates name layers, so the names come before any asset loads.
+    for (const ProjectLayer& layer : kProjectLayers) engine::Layers::SetName(layer.index, std::string(layer.name));
 }
 
 }  // namespace app

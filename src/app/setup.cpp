@@ -14,6 +14,8 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
+#include "foundation/engine_save_store.h"
+#include "foundation/inventory.h"
 
 namespace app {
 
@@ -41,10 +43,12 @@ void WritePresets(engine::KeyValueStore& store, const std::vector<StorePreset>& 
 
 /// Hands the clocks, the random source and the store to the engine.
 void InjectOutsideWorld(engine::Engine& engine, const Setup& setup) {
-    if (!setup.dataDir.empty()) engine.OpenStore(setup.dataDir / kStoreFileName);
-    WritePresets(engine.Store(), setup.storePresets);
     if (setup.seed) engine::Random::Seed(*setup.seed);
     if (setup.wallClockStart) engine::Clocks::SetDate(engine::WallTime(std::chrono::seconds(*setup.wallClockStart)));
+    // The store opens after the clocks, since saved dates are read against them.
+    if (!setup.dataDir.empty()) engine.OpenStore(setup.dataDir / kStoreFileName);
+    WritePresets(engine.Store(), setup.storePresets);
+    Inventory::Open(std::make_unique<EngineSaveStore>(engine.Store()), std::make_unique<EngineSaveClock>());
 }
 
 }  // namespace

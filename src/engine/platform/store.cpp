@@ -268,8 +268,8 @@ bool KeyValueStore::Has(std::string_view key) const {
     return db->Read(key, [](sqlite3_stmt*) {});
 }
 
-int KeyValueStore::GetInt(std::string_view key, int fallback) const {
-    int result = fallback;
+std::optional<int> KeyValueStore::FindInt(std::string_view key) const {
+    std::optional<int> result;
     db->Read(key, [&](sqlite3_stmt* s) {
         if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return;
         sqlite3_int64 v = sqlite3_column_int64(s, 0);
@@ -278,22 +278,31 @@ int KeyValueStore::GetInt(std::string_view key, int fallback) const {
     return result;
 }
 
-float KeyValueStore::GetFloat(std::string_view key, float fallback) const {
-    float result = fallback;
+std::optional<float> KeyValueStore::FindFloat(std::string_view key) const {
+    std::optional<float> result;
     db->Read(key, [&](sqlite3_stmt* s) {
         if (sqlite3_column_type(s, 0) == SQLITE_FLOAT) result = float(sqlite3_column_double(s, 0));
     });
     return result;
 }
 
-std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
-    std::string result(fallback);
+std::optional<std::string> KeyValueStore::FindString(std::string_view key) const {
+    std::optional<std::string> result;
     db->Read(key, [&](sqlite3_stmt* s) {
         if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return;
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        result.assign(text, size_t(sqlite3_column_bytes(s, 0)));
+        result = std::string(text, size_t(sqlite3_column_bytes(s, 0)));
     });
     return result;
+}
+
+int KeyValueStore::GetInt(std::string_view key, int fallback) const { return FindInt(key).value_or(fallback); }
+
+float KeyValueStore::GetFloat(std::string_view key, float fallback) const { return FindFloat(key).value_or(fallback); }
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
+    std::optional<std::string> found = FindString(key);
+    return found ? *found : std::string(fallback);
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) {
