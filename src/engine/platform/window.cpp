@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/platform/log.h"
 #include "engine/render/gl_internal.h"
 
@@ -38,6 +40,7 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool ownsVideo = false;
+    int samples = 0;
     int fingers[16] = {};  ///< SDL finger id by our finger number; 0 for a free slot.
 
     ~Impl() {
@@ -147,18 +150,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, kDepthBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, options.samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.samples);
+    // The renderer draws multisampled into a picture of its own and copies it here, so the window needs none:
+    // that way a picture can be read back the same with or without a display.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
     impl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                    options.height, flags);
-    if (!impl.window && options.samples > 0) {
-        // Some drivers offer no multisampled surface: a plain one is better than none.
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        impl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.width, options.height, flags);
-    }
     if (!impl.window) {
         error = fmt::format("no window: {}", SDL_GetError());
         return nullptr;
@@ -169,6 +166,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     gl::ContextCreated();
+    impl.samples = std::max(0, options.samples);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     Log::Info("window {}x{} on {}, {} ({} samples)", options.width, options.height, SDL_GetCurrentVideoDriver(),
               w->Renderer(), w->Samples());
@@ -200,11 +198,7 @@ std::pair<int, int> Window::DrawableSize() const {
 void Window::SetSize(int width, int height) { SDL_SetWindowSize(impl->window, width, height); }
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl->window, title.c_str()); }
 
-int Window::Samples() const {
-    GLint samples = 0;
-    glGetIntegerv(GL_SAMPLES, &samples);
-    return samples;
-}
+int Window::Samples() const { return impl->samples; }
 
 std::string Window::Renderer() const {
     const GLubyte* name = glGetString(GL_RENDERER);

@@ -14,7 +14,7 @@ struct WindowOptions {
     int width = 540;  ///< Portrait, as on a phone; any size works.
     int height = 960;
     bool resizable = true;
-    int samples = 4;  ///< Multisampling; 0 for none.
+    int samples = 4;  ///< Multisampling of what the renderer draws; 0 for none.
     bool vsync = true;
 };
 
@@ -39,7 +39,7 @@ public:
     std::pair<int, int> DrawableSize() const;
     void SetSize(int width, int height);
     void SetTitle(const std::string& title);
-    /// Samples per pixel the context really has.
+    /// Samples per pixel asked of the renderer; it uses as many of them as GL offers.
     int Samples() const;
     /// The GL driver's own name for itself, for the log.
     std::string Renderer() const;

@@ -1,5 +1,6 @@
 // The drawing half of the renderer: everything here is a GL call.
 
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/gl_internal.h"
@@ -32,6 +33,12 @@ struct GlDevice::State {
     int shadowResolution = 0;
     GLuint whiteTexture = 0;
     uint32_t context = 0;
+    // The frame: drawn multisampled, resolved into a plain picture.
+    GLuint frameFramebuffer = 0, frameColor = 0, frameDepth = 0;
+    GLuint resolvedFramebuffer = 0, resolvedColor = 0;
+    int frameWidth = 0, frameHeight = 0, frameSamples = -1;
+
+    void EnsureFrame(int width, int height, int samples);
 
     void EnsureShadowMap(int resolution);
     void ApplyMaterialState(const Material& m);
@@ -64,6 +71,37 @@ void GlDevice::State::EnsureShadowMap(int resolution) {
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlDevice::State::EnsureFrame(int width, int height, int samples) {
+    if (width == frameWidth && height == frameHeight && samples == frameSamples) return;
+    if (!frameFramebuffer) {
+        glGenFramebuffers(1, &frameFramebuffer);
+        glGenFramebuffers(1, &resolvedFramebuffer);
+        glGenRenderbuffers(1, &frameColor);
+        glGenRenderbuffers(1, &frameDepth);
+        glGenRenderbuffers(1, &resolvedColor);
+    }
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    int used = std::min(samples, static_cast<int>(most));
+    glBindRenderbuffer(GL_RENDERBUFFER, frameColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, used, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, used, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolvedColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolvedFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColor);
+    frameWidth = width, frameHeight = height, frameSamples = samples;
+    // A new picture starts out as nothing in particular: make it the background of an empty frame.
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFramebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlDevice::State::ApplyMaterialState(const Material& m) {
@@ -172,10 +210,32 @@ GlDevice::~GlDevice() {
     glDeleteTextures(1, &state->whiteTexture);
     glDeleteTextures(1, &state->shadowTexture);
     glDeleteFramebuffers(1, &state->shadowFramebuffer);
+    if (gl::FrameReadback() == state->resolvedFramebuffer) gl::SetFrameReadback(0, 0, 0);
+    glDeleteFramebuffers(1, &state->frameFramebuffer);
+    glDeleteFramebuffers(1, &state->resolvedFramebuffer);
+    GLuint buffers[] = {state->frameColor, state->frameDepth, state->resolvedColor};
+    glDeleteRenderbuffers(3, buffers);
+}
+
+void GlDevice::BeginFrame(int width, int height, int samples) { state->EnsureFrame(width, height, samples); }
+
+void GlDevice::EndFrame(int windowWidth, int windowHeight) {
+    State& s = *state;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolvedFramebuffer);
+    glBlitFramebuffer(0, 0, s.frameWidth, s.frameHeight, 0, 0, s.frameWidth, s.frameHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolvedFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, s.frameWidth, s.frameHeight, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::SetFrameReadback(s.resolvedFramebuffer, s.frameWidth, s.frameHeight);
 }
 
 void GlDevice::BeginCamera(const CameraSetup& camera) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, state->frameFramebuffer);
     glViewport(camera.rect.x, camera.rect.y, camera.rect.width, camera.rect.height);
     glScissor(camera.rect.x, camera.rect.y, camera.rect.width, camera.rect.height);
     glEnable(GL_SCISSOR_TEST);
@@ -226,7 +286,7 @@ void GlDevice::RenderShadowMap(const std::vector<DrawItem>& casters, const Shado
         s.Draw(*p, item, false);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.frameFramebuffer);
 }
 
 void GlDevice::DrawItems(const std::vector<DrawItem>& items, const CameraSetup& camera, const LightSetup& lights,

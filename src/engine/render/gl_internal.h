@@ -21,6 +21,10 @@ namespace gl {
 uint32_t CurrentContext();
 void ContextCreated();
 void ContextDestroyed();
+/// The last finished frame, single-sampled, to read back; 0 before the first.
+GLuint FrameReadback();
+void SetFrameReadback(GLuint framebuffer, int width, int height);
+std::pair<int, int> FrameReadbackSize();
 }  // namespace gl
 
 struct GpuMesh {

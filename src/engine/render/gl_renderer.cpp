@@ -16,6 +16,7 @@ namespace {
 
 // The shadow box reaches this far back towards the sun, so that a tall thing out of view still shades the street.
 constexpr float kShadowCasterReach = 60.0f;
+constexpr int kDefaultSamples = 4;
 
 bool SeesLayer(const Camera& camera, int layer) {
     return layer >= 0 && layer < 32 && (camera.CullingMask() & (1u << static_cast<unsigned>(layer))) != 0;
@@ -269,7 +270,6 @@ void GLRenderer::Impl::RenderCamera(Camera& camera, Scene& scene, bool draw, siz
     Count(visible, false);
     ++stats.cameras;
     if (draw && setup.rect.width > 0 && setup.rect.height > 0) {
-        if (!device) device = std::make_unique<GlDevice>();
         if (shadow.active) device->RenderShadowMap(casters, shadow);
         device->BeginCamera(setup);
         device->DrawItems(visible, setup, lightSetup, shadow, settings);
@@ -292,9 +292,20 @@ void GLRenderer::RenderCameras(Scene& scene, bool draw) {
     scene.FindComponents(r.cameras);
     std::stable_sort(r.cameras.begin(), r.cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    Vec2 screen = Graphics::ScreenSize();
+    int width = static_cast<int>(screen.x), height = static_cast<int>(screen.y);
+    bool drawing = draw && width > 0 && height > 0;
+    if (drawing) {
+        if (!r.device) r.device = std::make_unique<GlDevice>();
+        r.device->BeginFrame(width, height, r.window ? r.window->Samples() : kDefaultSamples);
+    }
     size_t immediatesTaken = 0;
     for (Camera* camera : r.cameras)
-        if (camera->IsLive()) r.RenderCamera(*camera, scene, draw, immediatesTaken);
+        if (camera->IsLive()) r.RenderCamera(*camera, scene, drawing, immediatesTaken);
+    if (drawing) {
+        auto [windowWidth, windowHeight] = r.window ? r.window->DrawableSize() : std::make_pair(width, height);
+        r.device->EndFrame(windowWidth, windowHeight);
+    }
     Graphics::QueuedDraws().clear();
     Graphics::SetLastFrameStats(r.stats);
 }

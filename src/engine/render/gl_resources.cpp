@@ -14,6 +14,8 @@ namespace engine {
 namespace {
 uint32_t currentContext = 0;
 uint32_t lastContext = 0;
+GLuint readback = 0;
+std::pair<int, int> readbackSize{0, 0};
 
 // Attribute slots, matching the layout qualifiers of every shader.
 constexpr GLuint kPositionSlot = 0;
@@ -33,8 +35,20 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(math::Clamp01(v) * 255.0f 
 
 namespace gl {
 uint32_t CurrentContext() { return currentContext; }
-void ContextCreated() { currentContext = ++lastContext; }
-void ContextDestroyed() { currentContext = 0; }
+void ContextCreated() {
+    currentContext = ++lastContext;
+    readback = 0;
+}
+void ContextDestroyed() {
+    currentContext = 0;
+    readback = 0;
+}
+GLuint FrameReadback() { return readback; }
+void SetFrameReadback(GLuint framebuffer, int width, int height) {
+    readback = framebuffer;
+    readbackSize = {width, height};
+}
+std::pair<int, int> FrameReadbackSize() { return readbackSize; }
 }  // namespace gl
 
 void GpuMeshDeleter::operator()(GpuMesh* gpu) const {

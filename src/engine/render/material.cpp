@@ -127,8 +127,16 @@ Color ReadColor(const AssetValue& v) {
         return c;
     }
     Color c;
-    if (ParseHexColor(v.AsString(), c)) return c;
-    return Palette::Shared().Get(v);
+    std::string text = v.AsString();
+    if (ParseHexColor(text, c)) return c;
+    if (text.rfind("#", 0) == 0) v.Fail("expected a colour such as \"#ffcc00\"");
+    const Palette* palette = nullptr;
+    try {
+        palette = &Palette::Shared();
+    } catch (const AssetError& e) {
+        v.Fail(e.what());
+    }
+    return palette->Get(v);
 }
 
 template <class E>

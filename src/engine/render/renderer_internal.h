@@ -82,6 +82,10 @@ class GlDevice {
 public:
     GlDevice();
     ~GlDevice();
+    /// Cameras draw into a multisampled picture of the screen's size, kept from frame to frame.
+    void BeginFrame(int width, int height, int samples);
+    /// Resolves the picture, keeps it for reading back and copies it to the window.
+    void EndFrame(int windowWidth, int windowHeight);
     void BeginCamera(const CameraSetup& camera);
     void RenderShadowMap(const std::vector<DrawItem>& casters, const ShadowSetup& shadow);
     void DrawItems(const std::vector<DrawItem>& items, const CameraSetup& camera, const LightSetup& lights,

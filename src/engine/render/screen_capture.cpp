@@ -4,15 +4,14 @@
 #include <cstring>
 
 #include "engine/render/gl_internal.h"
-#include "engine/render/graphics.h"
 
 namespace engine {
 
 Image CaptureScreen() {
-    Vec2 size = Graphics::ScreenSize();
-    Image image(static_cast<int>(size.x), static_cast<int>(size.y));
-    if (image.Empty() || gl::CurrentContext() == 0) return image;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (gl::CurrentContext() == 0 || gl::FrameReadback() == 0) return {};
+    auto [width, height] = gl::FrameReadbackSize();
+    Image image(width, height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl::FrameReadback());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     // GL hands rows bottom first.
@@ -25,7 +24,8 @@ Image CaptureScreen() {
         std::memcpy(a, b, row);
         std::memcpy(b, swap.data(), row);
     }
-    // The window's alpha means nothing on screen: a picture of it is opaque.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // The frame's alpha means nothing on screen: a picture of it is opaque.
     for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
     return image;
 }

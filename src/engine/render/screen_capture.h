@@ -4,7 +4,7 @@
 
 namespace engine {
 
-/// The frame just drawn, as it appears on screen (top row first). Call it before the window presents the frame.
+/// The last frame the renderer drew, as it appears on screen (top row first); empty before the first.
 Image CaptureScreen();
 
 }  // namespace engine

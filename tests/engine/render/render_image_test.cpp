@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/assets/resources.h"
 #include "engine/platform/window.h"
@@ -108,4 +109,29 @@ TEST(RenderImage, LitFoggedShadowedSceneReadsBackRight) {
     EXPECT_LT(Brightness(shadowed), 0.8f * Brightness(sunny)) << "the shadow falls right of the cube";
     EXPECT_GT(shadowed.b / shadowed.r, sunny.b / sunny.r) << "and is tinted blue";
     ExpectColorNear(groundAt({0, 0, 45}), Vec3(0.6f, 0.8f, 1.0f), 0.02f, "far pavement is all fog");
+}
+
+TEST(RenderImage, WindowTurnsToLandscapeAndSaysSo) {
+    Window& window = SharedWindow();
+    window.SetSize(960, 540);
+    std::vector<InputEvent> events;
+    window.PollEvents([&](const InputEvent& e) { events.push_back(e); });
+    EXPECT_EQ(window.DrawableSize(), std::make_pair(960, 540));
+    bool resized = false;
+    for (const InputEvent& e : events)
+        if (e.kind == InputEvent::Kind::Resize) resized = e.x == 960 && e.y == 540;
+    EXPECT_TRUE(resized) << "a resize event with the new size in pixels";
+
+    // A full-screen camera follows the new shape.
+    Scene scene;
+    Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
+    camera.SetBackgroundColor({0, 1, 0, 1});
+    GLRenderer renderer(&window);
+    renderer.RenderCameras(scene, true);
+    Image picture = CaptureScreen();
+    EXPECT_EQ(picture.width, 960);
+    EXPECT_NEAR(camera.Aspect(), 960.0f / 540.0f, 1e-5f);
+    EXPECT_EQ(picture.ColorAt(959, 539), (Color{0, 1, 0, 1}));
+    window.SetSize(540, 960);
+    window.PollEvents([](const InputEvent&) {});
 }

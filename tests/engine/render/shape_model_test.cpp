@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "engine/assets/resources.h"
 #include "engine/render/palette.h"
 #include "mesh_checks.h"
 
@@ -118,4 +122,30 @@ TEST(Palette, ReadsHexColoursAndRejectsOthers) {
     EXPECT_THROW(Palette::Parse(R"({"Bad": "#12345"})", "P.json"), AssetError);
     EXPECT_THROW(Palette::Parse(R"({"Bad": "#gg0000"})", "P.json"), AssetError);
     EXPECT_THROW(Palette::Parse(R"({"Bad": 3})", "P.json"), AssetError);
+}
+
+TEST(ShapeModel, SampleModelsLoadWithTheSharedPalette) {
+    Resources::SetRoot(WENDLE_ASSET_DIR);
+    const struct {
+        std::string path;
+        float minHeight, maxHeight;
+    } cases[] = {
+        {"Models/Samples/Bench", 0.8f, 1.2f},
+        {"Models/Samples/LampPost", 3.5f, 4.0f},
+        {"Models/Samples/Tree", 3.5f, 4.6f},
+        {"Models/Samples/HouseFront", 6.5f, 8.0f},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::path file = Resources::Root() / (c.path + ".model");
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::unique_ptr<Asset> asset = LoadShapeModel({c.path, file, bytes, nullptr});
+        auto& model = dynamic_cast<ShapeModel&>(*asset);
+        EXPECT_EQ(model.Path(), c.path);
+        EXPECT_TRUE(model.GetTypeInfo().IsA(TypeOf<Mesh>())) << "a model can stand wherever a mesh is asked for";
+        // Props stand on the ground at their origin.
+        EXPECT_NEAR(model.GetBounds().min.y, 0.0f, 1e-4f) << c.path;
+        EXPECT_GE(model.GetBounds().max.y, c.minHeight) << c.path;
+        EXPECT_LE(model.GetBounds().max.y, c.maxHeight) << c.path;
+    }
 }
