@@ -40,10 +40,11 @@ float Sunlit() {
     if (u_receiveShadows < 0.5) return 1.0;
     vec3 p = v_shadowPosition.xyz / v_shadowPosition.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Nine filtered taps, each itself a blend of four: a soft edge a few texels wide.
+    // Nine filtered taps a texel apart, each itself a blend of four: a soft edge three texels wide that still
+    // keeps the shadow of a thin lamp post.
     float sum = 0.0;
     for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x) sum += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadow.y * 1.5, p.z));
+        for (int x = -1; x <= 1; ++x) sum += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadow.y, p.z));
     float lit = sum / 9.0;
     float reach = distance(v_world, u_cameraPosition) / u_shadow.z;
     return mix(lit, 1.0, smoothstep(kShadowFadeStart, 1.0, reach));

@@ -1,6 +1,7 @@
 // Draws every model under assets/ on contact sheets, lit and labelled, for judging them by eye.
 //
 //     build/gallery DIR [PREFIX]     # PREFIX filters resource paths, such as "Models/Samples"
+//     build/gallery DIR --street     # the sample props along a street, in portrait, with timings
 
 #include <algorithm>
 #include <chrono>
@@ -117,7 +118,7 @@ struct Stage {
             l.SetShadows(shadows);
             return &l;
         };
-        sun("Sun", kSunTravels, 0.62f, true);
+        sun("Sun", kSunTravels, 0.8f, true);
         sun("Fill", kFillTravels, 0.16f, false)->SetColor({0.75f, 0.85f, 1.0f, 1.0f});
         camera = &scene.CreateObject("Camera").AddComponent<Camera>();
         camera->SetFieldOfView(kFieldOfView);
@@ -156,6 +157,84 @@ struct Stage {
     }
 };
 
+std::unique_ptr<Mesh> LoadModel(const std::string& path) {
+    fs::path file = Resources::Root() / (path + ".model");
+    std::unique_ptr<Asset> asset = LoadShapeModel({path, file, ReadFile(file), nullptr});
+    return std::unique_ptr<Mesh>(static_cast<Mesh*>(asset.release()));
+}
+
+/// A stretch of street as a player sees it: pavement, props and house fronts, the far end lost in the fog.
+int DrawStreet(const fs::path& out) {
+    constexpr int kWidth = 540, kHeight = 960;
+    constexpr float kBlock = 4.2f;  // One house front and its gap.
+    constexpr int kHouses = 14;
+    WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    std::string error;
+    auto window = Window::Open(options, error);
+    if (!window) {
+        std::fprintf(stderr, "gallery: %s\n", error.c_str());
+        return 1;
+    }
+    GLRenderer renderer(window.get());
+    Stage stage;
+    std::unique_ptr<Mesh> house = LoadModel("Models/Samples/HouseFront"), lamp = LoadModel("Models/Samples/LampPost"),
+                          tree = LoadModel("Models/Samples/Tree"), bench = LoadModel("Models/Samples/Bench");
+    Mesh paving(Paving(64.0f));
+    stage.ground->GetComponent<MeshRenderer>()->SetMesh(&paving);
+    stage.ground->SetLocalPosition({0, 0, 24});
+    auto put = [&](Mesh* mesh, const Vec3& at, float turn) {
+        auto& r = stage.Add("Prop", mesh, stage.toy.get());
+        r.Owner().SetLocalPosition(at);
+        r.Owner().SetLocalEuler({0, turn, 0});
+    };
+    // The fronts face -z in their files; here they face the camera across the street at -x.
+    for (int i = 0; i < kHouses; ++i) {
+        put(house.get(), {4.0f, 0, kBlock * static_cast<float>(i)}, 90.0f);
+        Mesh* prop = i % 3 == 0 ? lamp.get() : i % 3 == 1 ? tree.get() : bench.get();
+        put(prop, {2.2f, 0, kBlock * static_cast<float>(i) + kBlock * 0.5f}, 90.0f);
+    }
+    SceneObject& eye = stage.camera->Owner();
+    eye.SetLocalPosition({-9.0f, 4.5f, 6.0f});
+    eye.SetLocalRotation(math::LookRotation(Vec3(3.0f, 2.2f, 14.0f) - eye.LocalPosition()));
+    stage.camera->SetFieldOfView(60.0f);
+
+    stage.camera->SetNearClip(0.3f);
+    stage.camera->SetFarClip(kSkyRadius * 2.0f);
+    stage.scene.Find("Sky")->SetLocalPosition(eye.LocalPosition());
+    RenderSettings& air = RenderSettings::Current();
+    air = RenderSettings{};
+    air.fogColor = *Palette::Shared().Find("Horizon");
+    air.fogStart = 20.0f;
+    air.fogEnd = 70.0f;
+    air.shadowDistance = 35.0f;
+
+    using Clock = std::chrono::steady_clock;
+    auto time = [&](bool draw, int frames) {
+        auto start = Clock::now();
+        for (int i = 0; i < frames; ++i) renderer.RenderCameras(stage.scene, draw);
+        if (draw) CaptureScreen();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
+    };
+    time(true, 1);  // Compiles the shaders and uploads the meshes.
+    double culling = time(false, 50), drawing = time(true, 5);
+    const RenderStats& stats = Graphics::LastFrameStats();
+    std::printf(
+        "street %dx%d: %d draws (%d in the shadow pass), %lld triangles; %.3f ms a frame without GL, %.1f ms "
+        "with it\n",
+        kWidth, kHeight, stats.drawCalls, stats.shadowDrawCalls, static_cast<long long>(stats.triangles), culling,
+        drawing);
+    fs::path file = out / "street.png";
+    if (!WritePng(file, CaptureScreen(), &error)) {
+        std::fprintf(stderr, "gallery: %s\n", error.c_str());
+        return 1;
+    }
+    window->Present();
+    std::printf("wrote %s\n", file.string().c_str());
+    return 0;
+}
+
 void Label(Image& sheet, const std::string& text, int x, int y) {
     Image strip(kCell, kLabelHeight);
     strip.Fill({0.16f, 0.18f, 0.22f, 1.0f});
@@ -178,6 +257,7 @@ int main(int argc, char** argv) {
     fs::create_directories(out);
     app::RegisterAllTypes();
     Resources::SetRoot(WENDLE_ASSET_DIR);
+    if (prefix == "--street") return DrawStreet(out);
 
     WindowOptions options;
     options.width = options.height = kCell;

@@ -89,6 +89,9 @@ TEST(RenderImage, LitFoggedShadowedSceneReadsBackRight) {
     Camera& camera = eye.AddComponent<Camera>();
 
     GLRenderer renderer(&window);
+    // Frames without GL in between must leave nothing behind that spoils the next picture.
+    renderer.RenderCameras(scene, true);
+    renderer.RenderCameras(scene, false);
     renderer.RenderCameras(scene, true);
     Image picture = CaptureScreen();
     ASSERT_EQ(picture.width, 540);
