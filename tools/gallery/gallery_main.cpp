@@ -159,7 +159,7 @@ struct Stage {
 
 std::unique_ptr<Mesh> LoadModel(const std::string& path) {
     fs::path file = Resources::Root() / (path + ".model");
-    std::unique_ptr<Asset> asset = LoadShapeModel({path, file, ReadFile(file), nullptr});
+    std::unique_ptr<Asset> asset = LoadShapeModel({path, file, file.string(), ReadFile(file), nullptr});
     return std::unique_ptr<Mesh>(static_cast<Mesh*>(asset.release()));
 }
 
@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
             const Entry& e = models[first + i];
             int x = static_cast<int>(i % kColumns) * kCell, y = static_cast<int>(i / kColumns) * (kCell + kLabelHeight);
             try {
-                std::unique_ptr<Asset> asset = LoadShapeModel({e.path, e.file, ReadFile(e.file), nullptr});
+                std::unique_ptr<Asset> asset = LoadShapeModel({e.path, e.file, e.file.string(), ReadFile(e.file), nullptr});
                 auto start = std::chrono::steady_clock::now();
                 stage.Show(static_cast<Mesh&>(*asset));
                 renderer.RenderCameras(stage.scene, true);
