@@ -10,6 +10,8 @@
 #include "engine/platform/log.h"
 #include "engine/platform/native_bridge.h"
 #include "engine/platform/store.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/time.h"
 
@@ -31,7 +33,8 @@ Engine::Engine()
       audio(std::make_unique<AudioSystem>()),
       input(std::make_unique<Input>()),
       bridge(std::make_unique<NativeBridge>()),
-      store(std::make_unique<KeyValueStore>(std::filesystem::path())) {
+      store(std::make_unique<KeyValueStore>(std::filesystem::path())),
+      renderer(std::make_unique<GLRenderer>()) {
     instance = this;
     // The clocks run from the engine's start; a test that makes a fresh engine starts them again.
     Time::Reset();
@@ -48,7 +51,10 @@ bool Engine::Exists() { return instance != nullptr; }
 
 void Engine::OpenStore(const std::filesystem::path& file) { store = std::make_unique<KeyValueStore>(file); }
 
-void Engine::SetRenderer(std::unique_ptr<Renderer> r) { renderer = std::move(r); }
+void Engine::SetRenderer(std::unique_ptr<Renderer> r) {
+    renderer = std::move(r);
+    canDraw = true;
+}
 
 void Engine::LoadScene(std::function<void(Scene&)> build) { pendingScene = std::move(build); }
 
@@ -101,7 +107,9 @@ void Engine::RunFrame(const FrameRequest& request) {
     scene->RunFrameHooks();
     scene->RunRoutines();
     scene->RunAfterFrameHooks();
-    if (renderer) renderer->RenderCameras(*scene, request.draw);
+    renderer->RenderCameras(*scene, request.draw && canDraw);
+    stats.draws = Graphics::LastFrameStats().drawCalls;
+    stats.triangles = static_cast<int>(Graphics::LastFrameStats().triangles);
     auto audioStarted = std::chrono::steady_clock::now();
     audio->Update(Time::unscaledDeltaTime);
     stats.audioMs = MillisecondsSince(audioStarted);

@@ -53,9 +53,12 @@ public:
     KeyValueStore& Store() { return *store; }
     /// Keeps saves in `file` from now on; a file that cannot be used leaves the store in memory, with a warning.
     void OpenStore(const std::filesystem::path& file);
-    /// The renderer, once a window or off-screen surface has been opened; nullptr headless.
-    Renderer* GetRenderer() { return renderer.get(); }
+    /// Runs the cameras every frame. Until a window or off-screen surface gives it a GL context it culls, sorts and
+    /// calls camera hooks but never draws.
+    Renderer& GetRenderer() { return *renderer; }
+    /// A renderer with a GL context behind it, so that frames asked to draw do.
     void SetRenderer(std::unique_ptr<Renderer> r);
+    bool CanDraw() const { return canDraw; }
 
     /// Input and native messages, starts, physics steps, interpolation, frame hooks, routines, after-frame hooks,
     /// cameras, destruction.
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<NativeBridge> bridge;
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<Renderer> renderer;
+    bool canDraw = false;
     std::function<void(Scene&)> pendingScene;
     float physicsAccumulator = 0.0f;  ///< Scaled seconds not yet simulated.
     FrameStats stats;

@@ -283,7 +283,8 @@ int main(int argc, char** argv) {
             const Entry& e = models[first + i];
             int x = static_cast<int>(i % kColumns) * kCell, y = static_cast<int>(i / kColumns) * (kCell + kLabelHeight);
             try {
-                std::unique_ptr<Asset> asset = LoadShapeModel({e.path, e.file, e.file.string(), ReadFile(e.file), nullptr});
+                std::unique_ptr<Asset> asset =
+                    LoadShapeModel({e.path, e.file, e.file.string(), ReadFile(e.file), nullptr});
                 auto start = std::chrono::steady_clock::now();
                 stage.Show(static_cast<Mesh&>(*asset));
                 renderer.RenderCameras(stage.scene, true);
