@@ -61,7 +61,8 @@ public:
     bool DetectCollisions() const { return detectCollisions; }
     void SetDetectCollisions(bool detect);
 
-    /// Of the centre of mass, units/s, as the last step left it (or as set since).
+    /// Of the centre of mass, units/s, as the last step left it (or as set since). A kinematic body's is the
+    /// velocity of its sweep, and setting it does nothing.
     Vec3 Velocity() const;
     void SetVelocity(const Vec3& unitsPerSecond);
     /// World axes, rad/s.

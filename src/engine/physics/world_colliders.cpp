@@ -236,9 +236,22 @@ Bounds PhysicsWorld::Impl::ChildBounds(const ColliderRecord& r) const {
     }
     const Holder& h = *r.child->holder;
     btTransform t = h.object->getWorldTransform() * h.compound->getChildTransform(r.child->index);
+    const btCollisionShape& shape = *h.shapes[static_cast<size_t>(r.child->index)];
     btVector3 lo, hi;
-    h.shapes[static_cast<size_t>(r.child->index)]->getAabb(t, lo, hi);
-    return {ToVec3(lo), ToVec3(hi)};
+    if (shape.getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE) {
+        shape.getAabb(t, lo, hi);
+        return {ToVec3(lo), ToVec3(hi)};
+    }
+    // Bullet's own box for a hull counts the margin twice.
+    const auto& hull = static_cast<const btConvexHullShape&>(shape);
+    lo = hi = t * hull.getUnscaledPoints()[0];
+    for (int i = 1; i < hull.getNumPoints(); ++i) {
+        btVector3 p = t * hull.getUnscaledPoints()[i];
+        lo.setMin(p);
+        hi.setMax(p);
+    }
+    btVector3 margin(hull.getMargin(), hull.getMargin(), hull.getMargin());
+    return {ToVec3(lo - margin), ToVec3(hi + margin)};
 }
 
 }  // namespace engine
