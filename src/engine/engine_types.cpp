@@ -4,6 +4,9 @@
 #include "engine/assets/template.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -25,6 +28,14 @@ void RegisterEngineTypes() {
     r.Register<AudioClip>("AudioClip");
     r.Register<AudioSource>("AudioSource");
     r.Register<AudioListener>("AudioListener");
+
+    r.Register<RigidBody>("RigidBody");
+    r.Register<Collider>("Collider");
+    r.Register<BoxCollider>("BoxCollider");
+    r.Register<SphereCollider>("SphereCollider");
+    r.Register<CapsuleCollider>("CapsuleCollider");
+    r.Register<MeshCollider>("MeshCollider");
+    r.Register<Joint>("Joint");
 
     SetEnumNames<ClearMode>({{"Color", 0}, {"DepthOnly", 1}, {"None", 2}});
     r.Register<Camera>("Camera");
