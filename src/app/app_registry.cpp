@@ -1,7 +1,12 @@
 #include "app/app_registry.h"
 
+#include "collection/collection_types.h"
 #include "engine/engine_types.h"
+#include "events/events_types.h"
 #include "game/game_types.h"
+#include "presentation/presentation_types.h"
+#include "publisher/publisher_types.h"
+#include "ui/ui_types.h"
 
 namespace app {
 
@@ -11,6 +16,11 @@ void RegisterAllTypes() {
     done = true;
     engine::RegisterEngineTypes();
     RegisterGameTypes();
+    RegisterPresentationTypes();
+    RegisterUiTypes();
+    RegisterCollectionTypes();
+    RegisterEventsTypes();
+    RegisterPublisherTypes();
 }
 
 }  // namespace app
