@@ -3,6 +3,7 @@
 #include "collection/collection_types.h"
 #include "engine/engine_types.h"
 #include "events/events_types.h"
+#include "foundation/foundation_types.h"
 #include "game/game_types.h"
 #include "presentation/presentation_types.h"
 #include "publisher/publisher_types.h"
@@ -15,6 +16,7 @@ void RegisterAllTypes() {
     if (done) return;
     done = true;
     engine::RegisterEngineTypes();
+    RegisterFoundationTypes();
     RegisterGameTypes();
     RegisterPresentationTypes();
     RegisterUiTypes();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -156,6 +157,10 @@ TEST(Inventory, RegistersEachKeyOnceAndRefusesEmptyNames) {
     EXPECT_EQ(inv.GetDate(""), nullptr);
     EXPECT_EQ(inv.GetString("", ""), nullptr);
     EXPECT_EQ(inv.GetItem("character.wendle.Legs", 3)->Value(), 3);
+    inv.GetItem("!first", 0);
+    const std::vector<std::string>& keys = inv.SortedInventoryItems();
+    EXPECT_EQ(keys.front(), "!first") << "the sorted keys follow a new registration";
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
 }
 
 TEST(Inventory, EveryAssignmentWritesThroughAndProceduralItemsNever) {

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the foundation's components with the type registry.
+void RegisterFoundationTypes();
