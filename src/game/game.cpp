@@ -24,6 +24,7 @@
 #include "events/vanto_control.h"
 #include "events/vanto_halloween_menu.h"
 #include "events/wendle_ads.h"
+#include "foundation/coroutine_util.h"
 #include "foundation/inventory.h"
 #include "foundation/utils.h"
 #include "game/global_references.h"
@@ -199,7 +200,7 @@ void Game::OnCreate() {
 }
 
 void Game::OnStart() {
-    // Not built yet: the persistent routine host. Routines run on this controller meanwhile.
+    CoroutineUtil::InitInstance();
     GlobalReferences::Instance()->RestoreCharactersRarities();
     if (characterTurnTable) characterTurnTable->Initialise();
     Leaderboards::Initialize();

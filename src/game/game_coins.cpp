@@ -5,10 +5,10 @@
 
 #include "collection/mission.h"
 #include "engine/math/random.h"
-#include "engine/scene/layers.h"
 #include "engine/scene/time.h"
 #include "events/halloween/vanto_halloween_manager.h"
 #include "foundation/inventory.h"
+#include "foundation/layers.h"
 #include "foundation/utils.h"
 #include "game/game.h"
 #include "game/global_references.h"
@@ -198,11 +198,9 @@ void Game::SpawnSparkles(Coin& coin, float age, const engine::Vec3& at) {
 
 void Game::DrawCoin(const Coin& coin, MeshAsset* mesh, float shrink) {
     engine::Quat pose = coin.rotation * engine::math::AngleAxis(coin.spin * 360.0f, engine::math::kRight);
-    int32_t layer =
-        coin.destination == Coin::Destination::CoinCounter_MainMenu ? engine::Layers::IndexOf("UI_World3D") : 0;
+    int32_t layer = coin.destination == Coin::Destination::CoinCounter_MainMenu ? Layers::UI_World3D : Layers::Default;
     engine::Mat4 matrix = engine::math::TRS(coin.position, pose, engine::Vec3(shrink));
-    SceneRender::DrawMesh(mesh, matrix, GlobalReferences::Instance()->CoinMaterial, layer < 0 ? 0 : layer, nullptr, 0,
-                          nullptr, false);
+    SceneRender::DrawMesh(mesh, matrix, GlobalReferences::Instance()->CoinMaterial, layer, nullptr, 0, nullptr, false);
 }
 
 engine::Vec3 Game::AddHolidayPresents(int32_t count, const engine::Vec3& pos, bool gotoPlayer, float timeToFly,

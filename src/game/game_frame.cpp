@@ -7,12 +7,12 @@
 #include "collection/character_turn_table.h"
 #include "collection/leaderboards.h"
 #include "collection/mission_display.h"
-#include "engine/scene/layers.h"
 #include "engine/scene/time.h"
 #include "events/vanto_activity_control.h"
 #include "events/vanto_control.h"
 #include "events/wendle_ads.h"
 #include "foundation/inventory.h"
+#include "foundation/layers.h"
 #include "foundation/utils.h"
 #include "game/game.h"
 #include "game/global_references.h"
@@ -38,14 +38,13 @@ constexpr float kBlendChangeThreshold = 0.001f;
 constexpr float kFlybackFullyBack = -5000.0f;
 constexpr float kFlybackPerAmount = -50.0f;
 
-int32_t LayerIndex(const char* name) { return engine::Layers::IndexOf(name); }
+constexpr int32_t kLayerCount = 32;
 
-uint32_t MaskOf(std::initializer_list<const char*> names) {
-    uint32_t mask = 0;
-    for (const char* name : names)
-        if (int32_t layer = LayerIndex(name); layer >= 0) mask |= 1u << layer;
-    return mask;
-}
+constexpr uint32_t kLevelLayers = Layers::UI_World3D.Mask() | Layers::PlayerChaser.Mask() |
+                                  Layers::PlayerOpponent.Mask() | Layers::PlayerBystander.Mask() |
+                                  Layers::World.Mask() | Layers::Cuttable.Mask() | Layers::Car_Wheel.Mask() |
+                                  Layers::Ground.Mask() | Layers::Car.Mask();
+constexpr uint32_t kBaseLayers = Layers::Default.Mask() | Layers::SkySphere.Mask();
 
 }  // namespace
 
@@ -222,37 +221,28 @@ void Game::UpdateCorpseBodies(float selectionBefore) {
 void Game::UpdateLayerMatrix() {
     bool levelIn = levelBackAmount() == 0.0f;
     if (levelIn != playerWasCollidingWithOtherLayers || m_frames == 0) {
-        int32_t player = LayerIndex("Player");
-        int32_t corpse = LayerIndex("PlayerCorpse");
-        int32_t ground = LayerIndex("Ground"), car = LayerIndex("Car"), chaser = LayerIndex("PlayerChaser");
-        if (player >= 0) {
-            for (int32_t layer = 0; layer < 32; ++layer) {
-                if (layer == player) continue;
-                bool collide = layer != corpse && levelIn && (layer == ground || layer == car || layer == chaser);
-                SetLayerCollision(layer, player, collide);
-            }
+        // With the level flown back the figure stands on the pre-game platform and touches nothing of the street.
+        for (int32_t layer = 0; layer < kLayerCount; ++layer) {
+            if (layer == Layers::Player) continue;
+            bool street = layer == Layers::Ground || layer == Layers::Car || layer == Layers::PlayerChaser;
+            SetLayerCollision(layer, Layers::Player, layer != Layers::PlayerCorpse && levelIn && street);
         }
         playerWasCollidingWithOtherLayers = levelIn;
         if (preGamePlatform) preGamePlatform->SetActive(!levelIn);
     }
     if (m_frames == 0) {
-        int32_t player = LayerIndex("Player"), chaser = LayerIndex("PlayerChaser");
-        if (player >= 0) SetLayerCollision(player, player, true);
-        if (player >= 0 && chaser >= 0) SetLayerCollision(chaser, player, true);
+        SetLayerCollision(Layers::Player, Layers::Player, true);
+        SetLayerCollision(Layers::PlayerChaser, Layers::Player, true);
     }
 }
 
 void Game::UpdateCorpseCollisions() {
-    int32_t corpse = LayerIndex("PlayerCorpse");
-    if (corpse < 0) return;
-    int32_t skipped[] = {LayerIndex("Player"), LayerIndex("Car_Wheel"), LayerIndex("PlayerOpponent")};
-    int32_t defaultLayer = LayerIndex("Default");
     // While the prize machine is at least half in, the corpse lies only on the default layer and other corpses.
     bool machineIn = launcherInAmount >= 0.5f;
-    for (int32_t layer = 0; layer < 32; ++layer) {
-        if (layer == skipped[0] || layer == skipped[1] || layer == skipped[2]) continue;
-        bool ignore = machineIn && layer != corpse && layer != defaultLayer;
-        SetLayerCollision(layer, corpse, !ignore);
+    for (int32_t layer = 0; layer < kLayerCount; ++layer) {
+        if (layer == Layers::Player || layer == Layers::Car_Wheel || layer == Layers::PlayerOpponent) continue;
+        bool ignore = machineIn && layer != Layers::PlayerCorpse && layer != Layers::Default;
+        SetLayerCollision(layer, Layers::PlayerCorpse, !ignore);
     }
 }
 
@@ -264,14 +254,11 @@ void Game::NoteLevelFullyBack() {
 }
 
 void Game::UpdateCulling() {
-    uint32_t level = MaskOf({"UI_World3D", "PlayerChaser", "PlayerOpponent", "PlayerBystander", "World", "Cuttable",
-                             "Car_Wheel", "Ground", "Car"});
-    uint32_t base = MaskOf({"Default", "SkySphere"});
     bool background = !DontDrawBackground();
     uint32_t add = 0;
-    if (levelBackAmount() < 0.999f && background) add |= level;
-    if (background) add |= base;
-    SetMainCameraCulling(level | base, add);
+    if (levelBackAmount() < 0.999f && background) add |= kLevelLayers;
+    if (background) add |= kBaseLayers;
+    SetMainCameraCulling(kLevelLayers | kBaseLayers, add);
 }
 
 void Game::ApplyTimeScale() {

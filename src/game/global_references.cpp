@@ -5,8 +5,8 @@
 #include "collection/debug_options.h"
 #include "engine/assets/template.h"
 #include "engine/platform/log.h"
-#include "engine/scene/layers.h"
 #include "foundation/inventory.h"
+#include "foundation/layers.h"
 #include "foundation/utils.h"
 #include "game/game.h"
 #include "presentation/sound_collection.h"
@@ -28,8 +28,7 @@ Held& TheHeld() {
 }
 
 bool IsWorldLayer(int32_t layer) {
-    return layer >= 0 && (layer == engine::Layers::IndexOf("World") || layer == engine::Layers::IndexOf("Ground") ||
-                          layer == engine::Layers::IndexOf("UI_World3D"));
+    return layer >= 0 && (layer == Layers::World || layer == Layers::Ground || layer == Layers::UI_World3D);
 }
 
 // Not built yet: the engine's materials, textures and mixer. A tinted copy is a new asset of its own name that

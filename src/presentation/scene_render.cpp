@@ -1,12 +1,11 @@
 #include "presentation/scene_render.h"
 
-#include <glm/gtx/matrix_decompose.hpp>
-
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "foundation/utils.h"
+#include "foundation/utils_transforms.h"
 
 namespace {
 
@@ -17,16 +16,6 @@ engine::SceneObject* ChildOfRoot(const char* name) {
     if (!root) return nullptr;
     if (engine::SceneObject* child = Utils::FindDirectChild(root, name)) return child;
     return &root->GetScene()->CreateObject(name, root);
-}
-
-void SetLocalTransformMatrix(engine::SceneObject& object, const engine::Mat4& matrix) {
-    engine::Vec3 scale, translation, skew;
-    engine::Vec4 perspective;
-    engine::Quat rotation;
-    glm::decompose(matrix, scale, rotation, translation, skew, perspective);
-    object.SetLocalPosition(translation);
-    object.SetLocalRotation(rotation);
-    object.SetLocalScale(scale);
 }
 
 // Not built yet: the engine's mesh renderer. A captured draw keeps its place; its mesh and material join it there.
@@ -84,7 +73,7 @@ void SceneRender::CaptureDraw(MeshAsset* mesh, const engine::Mat4& matrix, Mater
     if (!meshes) return;
     std::string name = "mesh" + std::to_string(meshes->ChildCount() + 1);
     engine::SceneObject& captured = meshes->GetScene()->CreateObject(name);
-    SetLocalTransformMatrix(captured, matrix);
+    Utils::SetLocalTransformMatrix(&captured, matrix);
     GiveMeshAndMaterial(captured, mesh, material, properties);
     captured.SetParent(meshes, true);
 }
