@@ -185,6 +185,9 @@ public:
     void InputUp();
     void DisableInputForTime(float forTime);
     static bool BlockInput();
+    /// What an Escape press does, unless input is blocked: hides the debug panel, else leaves or enters the pause,
+    /// else in world select moves the application to the background, else is left for the menus' back buttons.
+    void OnEscapeKey();
     /// An Escape press this frame that nothing here used; back buttons take it.
     bool escapePressed() const { return m_escapePressed; }
     void SetEscapePressed(bool value) { m_escapePressed = value; }

@@ -81,7 +81,11 @@ bool Game::IsInputHeld() const {
 
 void Game::HandleEscape() {
     m_escapePressed = false;
-    if (BlockInput() || !KeyWentDown(engine::Key::Escape)) return;
+    if (KeyWentDown(engine::Key::Escape)) OnEscapeKey();
+}
+
+void Game::OnEscapeKey() {
+    if (BlockInput()) return;
     if (DebugOptions::IsPanelShowing())
         DebugOptions::HidePanel();
     else if (IsPaused())
