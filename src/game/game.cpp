@@ -117,7 +117,10 @@ void Game::Describe(engine::Type<Game>& type) {
         .Field("backFootPickupCurve", &Game::backFootPickupCurve)
         .Field("timeSlowdownCurve", &Game::timeSlowdownCurve)
         .Field("comboColorCycle", &Game::comboColorCycle)
-        .Field("IsFirstPerson", &Game::IsFirstPerson);
+        .Field("IsFirstPerson", &Game::IsFirstPerson)
+        .Field("enableChunkTest", &Game::enableChunkTest)
+        .Field("runTestStartIndex", &Game::runTestStartIndex)
+        .Field("runTestEndIndex", &Game::runTestEndIndex);
     // Assets.
     type.Field("scorePopupPrefab", &Game::scorePopupPrefab)
         .Field("sparklePoolable", &Game::sparklePoolable)

@@ -40,7 +40,8 @@ class WorldSelectMenu;
 /// physics step, owns the menu state and the blends that follow it, the run's flags and clocks, the time scale,
 /// the one button, and the coins and presents in flight. Its jobs live in one source file each: game.cpp
 /// (creation), game_frame.cpp, game_input.cpp, game_menus.cpp, game_run.cpp, game_clock.cpp, game_coins.cpp,
-/// game_camera.cpp, and game_player.cpp / game_level.cpp for what it asks of neighbours still to come.
+/// game_camera.cpp; game_player.cpp and game_level.cpp hold what it asks of neighbours still to come, and
+/// game_engine.cpp its calls into engine modules still to come.
 ///
 /// Times are seconds of the game clock (`unscaledTime`) unless said otherwise; distances are whole slabs along
 /// the street.
@@ -89,7 +90,7 @@ public:
         bool missionCompleted = false;
         int32_t checkpointsCleared = 0;
         int32_t coinsCollected() const { return m_coinsCollected; }
-        /// Every change is logged: coins are the one thing players write in about.
+        /// Every change is logged with the old and the new count.
         void SetCoinsCollected(int32_t value);
         void Reset();
 
@@ -140,6 +141,10 @@ public:
     static constexpr bool isLowPowerEnabled = false;
     static constexpr bool useLessShadows = true;
     bool useLowResShadows() const { return m_useLowResShadows; }
+    /// No save item records a coin doubler in this edition.
+    static bool CoinDoublerOwned() { return false; }
+    /// Not built yet: the interface's event system. Answers nullptr.
+    static engine::Component* eventSystem() { return nullptr; }
     /// The corners of the cube from -1 to 1, for the camera director's box query.
     static const std::array<engine::Vec3, 8> boxVerts;
 
@@ -412,6 +417,10 @@ public:
     std::vector<engine::Color> comboColorCycle;
     bool IsFirstPerson = false;
     ADPrefs adPrefs;
+    /// The developer's chunk test: the level builds chunks runTestStartIndex to runTestEndIndex in turn.
+    bool enableChunkTest = false;
+    int32_t runTestStartIndex = 0;
+    int32_t runTestEndIndex = 0;
 
     // Authored references the neighbours read.
     engine::Ref<MainButtons> mainButtons;
