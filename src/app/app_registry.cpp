@@ -1,10 +1,15 @@
 #include "app/app_registry.h"
 
+#include "collection/collection_types.h"
 #include "engine/engine_types.h"
 #include "engine/scene/layers.h"
+#include "events/events_types.h"
 #include "foundation/foundation_types.h"
 #include "foundation/layers.h"
 #include "game/game_types.h"
+#include "presentation/presentation_types.h"
+#include "publisher/publisher_types.h"
+#include "ui/ui_types.h"
 
 namespace app {
 
@@ -15,6 +20,11 @@ void RegisterAllTypes() {
     engine::RegisterEngineTypes();
     RegisterFoundationTypes();
     RegisterGameTypes();
+    RegisterPresentationTypes();
+    RegisterUiTypes();
+    RegisterCollectionTypes();
+    RegisterEventsTypes();
+    RegisterPublisherTypes();
     // Templates name layers, so the names come before any asset loads.
     for (const ProjectLayer& layer : kProjectLayers) engine::Layers::SetName(layer.index, std::string(layer.name));
 }

@@ -1,0 +1,377 @@
+// The controller's description, its single instance, what it does when it is created and before its first frame.
+
+#include "game/game.h"
+
+#include <functional>
+
+#include "collection/achievements.h"
+#include "collection/badge_select_menu.h"
+#include "collection/character_launcher_machine.h"
+#include "collection/character_turn_table.h"
+#include "collection/debug_options.h"
+#include "collection/leaderboards.h"
+#include "collection/mission_display.h"
+#include "collection/unlockable.h"
+#include "collection/wendle_rewards.h"
+#include "engine/assets/template.h"
+#include "engine/engine.h"
+#include "engine/platform/log.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "events/ad_provider_impl/ad_provider_vanto_orbis_plugin.h"
+#include "events/holiday_menu.h"
+#include "events/vanto_ad_manager.h"
+#include "events/vanto_control.h"
+#include "events/vanto_halloween_menu.h"
+#include "events/wendle_ads.h"
+#include "foundation/coroutine_util.h"
+#include "foundation/inventory.h"
+#include "foundation/utils.h"
+#include "game/global_references.h"
+#include "game/world.h"
+#include "presentation/sound_collection.h"
+#include "publisher/vanto_community_sdk_manager.h"
+#include "ui/font_renderer.h"
+#include "ui/main_buttons.h"
+#include "ui/translations.h"
+#include "ui/world_select_menu.h"
+
+namespace {
+
+engine::Ref<Game> s_instance;
+
+constexpr int32_t kTargetFrameRate = 60;
+constexpr int32_t kQualityWithShadows = 2;
+constexpr int32_t kQualityWithoutShadows = 0;
+constexpr float kBootIconScale = 10.0f;
+// The flat ground under the prize machine: wide, deep and long enough that a launched figure never falls off.
+const engine::Vec3 kLaunchGroundCentre{0.0f, -0.5f, 0.4f};
+const engine::Vec3 kLaunchGroundScale{50.0f, 50.0f, 5000.0f};
+constexpr const char* kBuildVersion = "0.1";
+constexpr const char* kDemoOnlyTag = "DemoBuildOnly";
+constexpr const char* kFullVersionOnlyTag = "FullVersionOnly";
+
+std::optional<WorldType> CurrentWorldOfTheGame() {
+    Game* game = Game::Instance();
+    if (!game) return std::nullopt;
+    return game->currentWorldType();
+}
+
+void ForEachObject(engine::SceneObject& object, const std::function<void(engine::SceneObject&)>& f) {
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        f(object.Child(i));
+        ForEachObject(object.Child(i), f);
+    }
+}
+
+}  // namespace
+
+bool Game::isTablet = false;
+bool Game::isTV = false;
+bool Game::stopTime = false;
+int32_t Game::s_sceneReloads = 0;
+const std::array<engine::Vec3, 8> Game::boxVerts = {
+    {{-1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}, {-1, 1, 1}, {1, -1, -1}, {1, 1, -1}, {1, -1, 1}, {1, 1, 1}}};
+
+void Game::DeathCamera::Describe(engine::Type<DeathCamera>& type) {
+    type.Field("zoomOutAtTime", &DeathCamera::zoomOutAtTime)
+        .Field("shakeDoneAtTime", &DeathCamera::shakeDoneAtTime)
+        .Field("fieldOfView", &DeathCamera::fieldOfView)
+        .Field("shakeSize", &DeathCamera::shakeSize)
+        .Field("dragWhenZoomedIn", &DeathCamera::dragWhenZoomedIn)
+        .Field("accelerationWhenZoomedOut", &DeathCamera::accelerationWhenZoomedOut)
+        .Field("dragWhenZoomingOut", &DeathCamera::dragWhenZoomingOut)
+        .Field("accelerationWhenZoomingOut", &DeathCamera::accelerationWhenZoomingOut);
+}
+
+void Game::Describe(engine::Type<Game>& type) {
+    // Scene roots and props.
+    type.Field("rootTransform", &Game::rootTransform)
+        .Field("preGamePlatform", &Game::preGamePlatform)
+        .Field("skySphere", &Game::skySphere)
+        .Field("carsRoot", &Game::carsRoot)
+        .Field("youDied", &Game::youDied)
+        .Field("inputBlocker", &Game::inputBlocker)
+        .Field("buildVersion", &Game::buildVersion)
+        .Field("halloweenRunText", &Game::halloweenRunText)
+        .Field("speedUpTextAnimator", &Game::speedUpTextAnimator)
+        .Field("bootupAnimation", &Game::bootupAnimation)
+        .Field("countdownAnimation", &Game::countdownAnimation)
+        .Field("settingsStuff", &Game::settingsStuff)
+        .Field("holidayStuff", &Game::holidayStuff)
+        .Field("vantoHalloweenStuff", &Game::vantoHalloweenStuff)
+        .Field("settingsMenuCanvas", &Game::settingsMenuCanvas)
+        .Field("settingsLanguageCanvas", &Game::settingsLanguageCanvas)
+        .Field("settingsCreditsBack", &Game::settingsCreditsBack)
+        .Field("settingsCreditsNames", &Game::settingsCreditsNames)
+        .Field("settingsCreditsStuff", &Game::settingsCreditsStuff);
+    // Systems.
+    type.Field("mainButtons", &Game::mainButtons)
+        .Field("characterTurnTable", &Game::characterTurnTable)
+        .Field("worldSelectMenu", &Game::worldSelectMenu)
+        .Field("launcherMachine", &Game::launcherMachine)
+        .Field("badgeSelectMenu", &Game::badgeSelectMenu)
+        .Field("holidayMenu", &Game::holidayMenu)
+        .Field("vantoHalloweenMenu", &Game::vantoHalloweenMenu)
+        .Field("missionDisplay", &Game::missionDisplay)
+        .Field("backFootPickupCurve", &Game::backFootPickupCurve)
+        .Field("timeSlowdownCurve", &Game::timeSlowdownCurve)
+        .Field("comboColorCycle", &Game::comboColorCycle)
+        .Field("IsFirstPerson", &Game::IsFirstPerson)
+        .Field("enableChunkTest", &Game::enableChunkTest)
+        .Field("runTestStartIndex", &Game::runTestStartIndex)
+        .Field("runTestEndIndex", &Game::runTestEndIndex);
+    // Assets.
+    type.Field("scorePopupPrefab", &Game::scorePopupPrefab)
+        .Field("sparklePoolable", &Game::sparklePoolable)
+        .Field("coinMesh_PostLaunch", &Game::coinMesh_PostLaunch)
+        .Field("coinMesh_MainMenu", &Game::coinMesh_MainMenu)
+        .Field("coinsGetSound", &Game::coinsGetSound)
+        .Field("coinsReachedDestinationSound", &Game::coinsReachedDestinationSound)
+        .Field("deathStingers", &Game::deathStingers);
+    // Camera tuning.
+    type.Field("defaultFieldOfView", &Game::defaultFieldOfView)
+        .Field("cameraDistanceScale", &Game::cameraDistanceScale)
+        .Field("cameraDrag", &Game::cameraDrag)
+        .Field("cameraAcceleration", &Game::cameraAcceleration)
+        .Field("gameplayRotationOffset", &Game::gameplayRotationOffset)
+        .Field("preGameCameraPosition", &Game::preGameCameraPosition)
+        .Field("preGameCameraLookat", &Game::preGameCameraLookat)
+        .Field("startupCameraPosition", &Game::startupCameraPosition)
+        .Field("startupCameraLookDir", &Game::startupCameraLookDir)
+        .Field("startupCameraRotationOffset", &Game::startupCameraRotationOffset)
+        .Field("startupLogoScale", &Game::startupLogoScale)
+        .Field("deathCamera", &Game::deathCamera)
+        .Field("roadHeight", &Game::roadHeight)
+        .Field("stopRecordingAtTime", &Game::stopRecordingAtTime)
+        .Field("speedupSoundVolume", &Game::speedupSoundVolume);
+    // What the settings screen's buttons and the menus call.
+    type.Method("ExitSettings", &Game::ExitSettings)
+        .Method("SetIsSelectingLanguage", &Game::SetIsSelectingLanguage)
+        .Method("SetIsViewingCredits", &Game::SetIsViewingCredits)
+        .Method("SetIsInSettings", &Game::SetIsInSettings)
+        .Method("SetIsPaused", &Game::SetIsPaused)
+        .Method("ReloadScene", &Game::ReloadScene)
+        .Method("InputDown", &Game::InputDown)
+        .Method("InputUp", &Game::InputUp);
+}
+
+Game* Game::Instance() {
+    if (Game* game = s_instance.Get()) return game;
+    if (!engine::Engine::Exists()) return nullptr;
+    s_instance = engine::Engine::Instance().CurrentScene().FindComponent<Game>(true);
+    return s_instance.Get();
+}
+
+void Game::PerGameStats::SetCoinsCollected(int32_t value) {
+    engine::Log::Info("coins collected {} -> {}", m_coinsCollected, value);
+    m_coinsCollected = value;
+}
+
+void Game::PerGameStats::Reset() {
+    missionCompleted = false;
+    checkpointsCleared = 0;
+    m_coinsCollected = 0;
+}
+
+void Game::OnCreate() {
+    ResetProgramClocks();
+    CheckRequiredReferences();
+    UpdateQualityLevel();
+    if (countdownAnimation) countdownAnimation->SetActive(false);
+    m_characterSpawnOffsetInChunk = 0.0f;
+    SetTargetFrameRate(kTargetFrameRate);
+    s_instance = this;
+    World::SetCurrentWorldQuery(CurrentWorldOfTheGame);
+    engine::Time::timeScale = desiredTimeScale();
+    if (youDied) youDied->SetActive(false);
+    WireCameraFollowers();
+    startupCameraTransitionOutAmount = m_IsInStartupCamera ? 0.0f : 1.0f;
+    Achievements::Instance().CheckAchievements();
+    ChooseWorldAtStart();
+    PlaceLevelOrigin();
+    BuildLaunchGround();
+    ShowBuildVersion();
+    if (bootupAnimation) bootupAnimation->SetActive(true);
+    if (inputBlocker) inputBlocker->SetActive(false);
+    m_useLowResShadows = true;
+    ApplyEditionTags();
+    if (bootupAnimation)
+        if (engine::SceneObject* icon = Utils::FindDirectChild(bootupAnimation.Get(), "Icon"))
+            icon->SetLocalScale(engine::Vec3(kBootIconScale));
+    CreateEditionObjects();
+}
+
+void Game::OnStart() {
+    CoroutineUtil::InitInstance();
+    GlobalReferences::Instance()->RestoreCharactersRarities();
+    if (characterTurnTable) characterTurnTable->Initialise();
+    Leaderboards::Initialize();
+    InitialiseChallenges();
+    WendleRewards::Initialise();
+    wasLevelFullyBackLastFrame = true;
+    checkEnterWorldSpawns = false;
+    SetTargetFrameRate(kTargetFrameRate);
+    WendleAds::RegisterProvider(std::make_unique<AdProvider_Vanto_OrbisPlugin>());
+    WendleAds::Initialise();
+    if (vantoCommunitySDKManager) vantoCommunitySDKManager->StartDeepLinkNotification(true, nullptr);
+    if (const Translations::Language* language = Translations::Instance().GetLanguage(Translations::currentLanguage()))
+        Translations::SetLocalisationCode(language->localeID);
+    GlobalReferences::Instance()->LogCharacterNames();
+}
+
+void Game::OnDestroy() {
+    if (s_instance.Get() == this) s_instance.Reset();
+}
+
+void Game::OnApplicationPause(bool) { m_lastPausedApplicationOnFrame = static_cast<int32_t>(engine::Time::frameCount); }
+
+void Game::CheckRequiredReferences() const {
+    // The count-down, the boot animation and the Halloween scenery are optional; the rest make the scene work.
+    const struct {
+        const char* name;
+        bool present;
+    } required[] = {
+        {"rootTransform", bool(rootTransform)},
+        {"preGamePlatform", bool(preGamePlatform)},
+        {"skySphere", bool(skySphere)},
+        {"carsRoot", bool(carsRoot)},
+        {"youDied", bool(youDied)},
+        {"inputBlocker", bool(inputBlocker)},
+        {"buildVersion", bool(buildVersion)},
+        {"halloweenRunText", bool(halloweenRunText)},
+        {"speedUpTextAnimator", bool(speedUpTextAnimator)},
+        {"settingsStuff", bool(settingsStuff)},
+        {"holidayStuff", bool(holidayStuff)},
+        {"settingsMenuCanvas", bool(settingsMenuCanvas)},
+        {"settingsLanguageCanvas", bool(settingsLanguageCanvas)},
+        {"settingsCreditsBack", bool(settingsCreditsBack)},
+        {"settingsCreditsNames", bool(settingsCreditsNames)},
+        {"settingsCreditsStuff", bool(settingsCreditsStuff)},
+        {"mainButtons", bool(mainButtons)},
+        {"characterTurnTable", bool(characterTurnTable)},
+        {"worldSelectMenu", bool(worldSelectMenu)},
+        {"launcherMachine", bool(launcherMachine)},
+        {"badgeSelectMenu", bool(badgeSelectMenu)},
+        {"holidayMenu", bool(holidayMenu)},
+        {"missionDisplay", bool(missionDisplay)},
+        {"coinMesh_PostLaunch", bool(coinMesh_PostLaunch)},
+        {"coinMesh_MainMenu", bool(coinMesh_MainMenu)},
+    };
+    for (const auto& [name, present] : required)
+        if (!present) engine::Log::Error("Game -> {}: the scene gives no {}", Owner().PathName(), name);
+}
+
+void Game::WireCameraFollowers() {
+    // Not built yet: the camera and logo followers, whose targets the camera director will give.
+}
+
+void Game::ChooseWorldAtStart() {
+    Inventory& inventory = Inventory::Instance();
+    int32_t worldCount = static_cast<int32_t>(World::worlds().size());
+    m_currentWorldType = static_cast<WorldType>(Utils::Mod(inventory.SelectedWorldType->Value(), worldCount));
+    // The activity world is entered only from the world select, never at start.
+    if (m_currentWorldType == WorldType::Moxbellow) {
+        m_currentWorldType = WorldType::City;
+        inventory.SelectedWorldType->SetValue(static_cast<int32_t>(WorldType::City));
+    }
+    WorldType unlocked = m_currentWorldType;
+    if (Unlockable::NewModeSwitch(unlocked)) {
+        m_currentWorldType = unlocked;
+        int32_t index = -1;
+        for (size_t i = 0; i < World::worlds().size(); ++i)
+            if (World::worlds()[i]->worldType == unlocked) index = static_cast<int32_t>(i);
+        inventory.SelectedWorldType->SetValue(index);
+    }
+}
+
+void Game::PlaceLevelOrigin() {
+    World* world = World::Instance();
+    int32_t chunk = world ? world->LastCheckpointChunk() : 0;
+    m_distanceReachedAtStartScene = engine::math::WrapMul(chunk, LengthPerChunk());
+    ResetLevel(chunk, false);
+}
+
+void Game::BuildLaunchGround() {
+    engine::SceneObject& ground = GetScene()->CreateObject("LaunchModeGround");
+    ground.SetParent(&Owner(), true);
+    ground.SetLayer(0);
+    ground.SetLocalScale(kLaunchGroundScale);
+    AddLaunchGroundCollider(ground, kLaunchGroundCentre);
+    launchModeGround = &ground;
+}
+
+void Game::ShowBuildVersion() {
+    if (buildVersion) buildVersion->SetActualText(kBuildVersion);
+}
+
+void Game::ApplyEditionTags() {
+    ForEachObject(GetScene()->Root(), [](engine::SceneObject& o) {
+        if (o.Tag() == kDemoOnlyTag) o.SetActive(false);
+        if (o.Tag() == kFullVersionOnlyTag) o.SetActive(true);
+    });
+}
+
+void Game::CreateEditionObjects() {
+    engine::SceneObject& sdk = GetScene()->CreateObject("VantoSDK", rootTransform.Get());
+    vantoControl = &sdk.AddComponent<VantoControl>();
+    vantoAdManager = &sdk.AddComponent<VantoAdManager>();
+    vantoCommunitySDKManager = &sdk.AddComponent<VantoCommunitySDKManager>();
+    vantoControl->ChangeLogo();
+    // Not built yet: the social community service, whose object waits here for its component.
+    GetScene()->CreateObject("SocialCommunity", rootTransform.Get());
+}
+
+int32_t Game::desiredQualityLevel() {
+    return Inventory::Instance().DisableShadows->Value() != 0 ? kQualityWithoutShadows : kQualityWithShadows;
+}
+
+void Game::UpdateQualityLevel() {
+    if (QualityLevel() != desiredQualityLevel()) SetQualityLevel(desiredQualityLevel());
+}
+
+bool Game::loadThingsInstantly() { return engine::Time::frameCount < 3; }
+
+float Game::aspectRatio() {
+    constexpr float kNineBySixteen = 0.5625f;
+    return DebugOptions::Force_9x16_AspectRatio ? kNineBySixteen : ScreenAspect();
+}
+
+int32_t Game::LengthPerChunk() {
+    World* world = World::Instance();
+    return world ? world->chunkLength : 0;
+}
+
+engine::Vec3 Game::characterSpawnOffset() const {
+    return startCharacterOffset() + engine::Vec3(0.0f, 0.0f, m_characterSpawnOffsetInChunk);
+}
+
+engine::Color Game::GetColorForCombo(int32_t combo) const {
+    return Utils::GetClampedElementOrDefault(comboColorCycle, engine::math::WrapSub(combo, 1));
+}
+
+engine::SceneObject* Game::InstantiateScorePopup(const engine::Vec3&, int32_t, int32_t) { return nullptr; }
+
+bool Game::CanDeepLink() const {
+    if (launcherMachine && launcherMachine->hasStartedLaunch) return false;
+    if (mainButtons && mainButtons->DeliveryTruckStopsDeepLink()) return false;
+    return m_inGameMenuState == InGameMenuState::None;
+}
+
+engine::Vec3 Game::settingsTruckOffset() const {
+    const engine::Vec3 kTvOffset{7.0f, 0.0f, -7.0f};
+    return isTV ? kTvOffset : engine::Vec3(0.0f);
+}
+
+int32_t Game::currentCostumeIndex() const { return Inventory::Instance().SelectedCharacter->Value(); }
+
+engine::Routine Game::LoadCharacterAsync() {
+    engine::AssetRequest request = engine::Resources::Request<engine::Template>("CharacterResource");
+    while (!request.IsDone()) co_await engine::NextFrame{};
+    if (engine::Template* t = request.Result<engine::Template>()) GetScene()->Instantiate(t->Root());
+}
+
+void Game::Quit() {
+    // Not built yet: the phone's native bridge. Moving the task to the back has no desktop counterpart.
+    engine::Log::Info("Game -> Quit: the application would move to the background");
+}

@@ -1,0 +1,209 @@
+#include "presentation/main_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "collection/character_launcher_machine.h"
+#include "collection/debug_options.h"
+#include "collection/delivery_truck.h"
+#include "engine/math/random.h"
+#include "game/game.h"
+#include "game/global_references.h"
+#include "ui/main_buttons.h"
+
+namespace {
+
+engine::Ref<MainCamera> s_Instance;
+
+constexpr float kSettingsShadowDistance = 15.0f;
+constexpr float kStartupShadowDistance = 6.5f;
+constexpr float kPrizeMachineShadowDistance = 5.5f;
+constexpr float kPrizeMachineCameraDrop = 3.0f;  // The machine's close shadows fade in over its last 3 units down.
+constexpr int32_t kMixerGroupCount = 5;
+
+float Lerp(float p, float q, float t) { return p + (q - p) * t; }
+float Clamp01(float v) { return engine::math::Clamp01(v); }
+
+// Not built yet: the engine's cameras, quality settings and audio sources. Each waits here for its module.
+void SetCameraAngle(engine::SceneObject&, float /*verticalDegrees*/) {}
+float ShadowDistance() { return 0.0f; }
+void SetShadowDistance(float) {}
+void ClearCameraBackground(engine::SceneObject&, bool /*solidColour*/) {}
+std::vector<engine::Component*> MakeMixerGroupSources(engine::SceneObject&, int32_t /*count*/) { return {}; }
+void PlayOneShot(engine::Component*, SoundClip*, float /*volume*/) {}
+// Not built yet: the lighting director, whose current look says how much night there is, and the engine's lights.
+float NightLightAmount() { return 0.0f; }
+void SwitchLight(engine::SceneObject&, bool /*on*/, float /*intensity*/) {}
+
+}  // namespace
+
+CameraState MainCamera::overrideCameraState;
+CameraState MainCamera::cameraStateWas;
+std::vector<MainCamera::CameraShaker> MainCamera::cameraShakers;
+
+void FieldOfViewSetter::Describe(engine::Type<FieldOfViewSetter>& type) {
+    type.Field("desiredXFieldOfView", &FieldOfViewSetter::desiredXFieldOfView);
+}
+
+void FieldOfViewSetter::OnStart() {
+    fieldOfViewOnStart = desiredXFieldOfView;
+    UpdateFeildOfView();
+}
+
+void FieldOfViewSetter::OnFrame() { UpdateFeildOfView(); }
+
+void FieldOfViewSetter::UpdateFeildOfView() {
+    if (!IsLive()) return;
+    SetCameraAngle(Owner(), GetCorrectFovForXFov(desiredXFieldOfView));
+}
+
+float FieldOfViewSetter::GetCorrectFovForXFov(float x) {
+    GlobalReferences* refs = GlobalReferences::Instance();
+    if (Game::isTablet)
+        x *= refs->tabletFovScale;
+    else if (Game::isTV)
+        x *= refs->tvFovScale;
+    float aspect = Game::aspectRatio();
+    if (aspect > 1.0f) return x;
+    float half = x * 0.5f * engine::math::kDegToRad;
+    return 2.0f * std::atan(std::tan(half) / aspect) * engine::math::kRadToDeg;
+}
+
+void MainCamera::Describe(engine::Type<MainCamera>& type) {
+    type.Field("badgeSelectShadowDistance", &MainCamera::badgeSelectShadowDistance);
+}
+
+void MainCamera::OnCreate() {
+    s_Instance = this;
+    fovSetter = GetComponent<FieldOfViewSetter>();
+    audioSources = MakeMixerGroupSources(Owner(), kMixerGroupCount);
+}
+
+void MainCamera::OnDestroy() {
+    if (s_Instance.Get() == this) s_Instance.Reset();
+}
+
+engine::Camera* MainCamera::Instance() { return nullptr; }
+
+engine::SceneObject* MainCamera::InstanceTransform() {
+    MainCamera* camera = s_Instance.Get();
+    return camera ? &camera->Owner() : nullptr;
+}
+
+engine::Vec3 MainCamera::InstancePos() {
+    engine::SceneObject* t = InstanceTransform();
+    return t ? t->Position() : engine::Vec3(0.0f);
+}
+
+void MainCamera::SetInstancePos(const engine::Vec3& position) {
+    if (engine::SceneObject* t = InstanceTransform()) t->SetPosition(position);
+}
+
+engine::Quat MainCamera::InstanceRot() {
+    engine::SceneObject* t = InstanceTransform();
+    return t ? t->Rotation() : engine::math::Identity();
+}
+
+void MainCamera::SetInstanceRot(const engine::Quat& rotation) {
+    if (engine::SceneObject* t = InstanceTransform()) t->SetRotation(rotation);
+}
+
+engine::Vec3 MainCamera::ListenerPos() { return InstancePos(); }
+
+void MainCamera::PlaySound(SoundClip* clip, AudioMixerType group, float volume) {
+    MainCamera* camera = s_Instance.Get();
+    if (!camera || !clip) return;
+    if (engine::Component* source = camera->GetSourceForType(group)) PlayOneShot(source, clip, volume);
+}
+
+engine::Component* MainCamera::GetSourceForType(AudioMixerType group) const {
+    if (audioSources.empty()) return nullptr;
+    int32_t last = static_cast<int32_t>(audioSources.size()) - 1;
+    int32_t index = std::clamp(static_cast<int32_t>(group), 0, last);
+    return audioSources[static_cast<size_t>(index)];
+}
+
+void MainCamera::AddCameraShake(float startRadius, float endRadius, float length, float timeOffset) {
+    float start = Game::unscaledTime() + timeOffset;
+    cameraShakers.push_back({start, start + length, startRadius, endRadius});
+}
+
+bool MainCamera::DontDrawBackground() {
+    Game* game = Game::Instance();
+    return game ? game->DontDrawBackground() : DebugOptions::ForceDontDrawBackground;
+}
+
+void MainCamera::OnBeforeCull() {
+    RecordStateWas();
+    ApplyOverride();
+    if (fovSetter) fovSetter->UpdateFeildOfView();
+    ApplyShadowDistance();
+    ApplyShakes();
+}
+
+void MainCamera::RecordStateWas() {
+    cameraStateWas.pos = Owner().Position();
+    cameraStateWas.rot = Owner().Rotation();
+    cameraStateWas.fov = fovSetter ? fovSetter->desiredXFieldOfView : 0.0f;
+}
+
+void MainCamera::ApplyOverride() {
+    const CameraState& o = overrideCameraState;
+    // A positive drag is not applied here: the camera director flies the follower to it.
+    if (!o.IsValid() || o.drag > 0.0f) return;
+    Owner().SetPositionAndRotation(o.pos, o.rot);
+    if (fovSetter) fovSetter->desiredXFieldOfView = o.fov;
+    // A snapping override stays after the render: the overlay camera restores to it.
+    if (o.drag == 0.0f) RecordStateWas();
+}
+
+void MainCamera::ApplyShadowDistance() {
+    Game* game = Game::Instance();
+    if (!game) return;
+    prevShadowDistance = ShadowDistance();
+    float a =
+        Lerp(prevShadowDistance, kSettingsShadowDistance, Clamp01(1.0f - std::fabs(1.0f - game->settingsMenuAmount)));
+    float b = Lerp(kStartupShadowDistance, a, Clamp01(game->startupCameraTransitionOutAmount));
+    float c = b;
+    if (CharacterLauncherMachine* machine = game->launcherMachine.Get()) {
+        float finalY = machine->finalCameraPosition ? machine->finalCameraPosition->Position().y : 0.0f;
+        float down = Clamp01((Owner().Position().y - (finalY - kPrizeMachineCameraDrop)) / kPrizeMachineCameraDrop);
+        c = Lerp(b, kPrizeMachineShadowDistance, Clamp01(machine->animatedAmountToFinalCamera * down));
+    }
+    if (game->mainButtons)
+        if (DeliveryTruck* truck = game->mainButtons->deliveryTruck())
+            c = Lerp(c, truck->shadowDistanceWhenZoomedIn, Clamp01(truck->zoomedInAmount()));
+    SetShadowDistance(Lerp(c, badgeSelectShadowDistance, Clamp01(game->badgeSelectMenuAmount)));
+}
+
+void MainCamera::ApplyShakes() {
+    float now = Game::unscaledTime();
+    engine::Vec2 offset{0.0f};
+    for (size_t i = cameraShakers.size(); i-- > 0;) {
+        const CameraShaker& s = cameraShakers[i];
+        if (s.endTime < now) {
+            cameraShakers.erase(cameraShakers.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        float t = s.endTime == s.startTime ? 0.0f : Clamp01((now - s.startTime) / (s.endTime - s.startTime));
+        offset += engine::Random::InsideUnitCircle() * (s.startRadius + (s.endRadius - s.startRadius) * t);
+    }
+    if (offset == engine::Vec2(0.0f)) return;
+    engine::SceneObject& o = Owner();
+    o.SetPosition(o.Position() + o.Right() * offset.x + o.Up() * offset.y);
+}
+
+void MainCamera::OnBeforeRender() { ClearCameraBackground(Owner(), DontDrawBackground()); }
+
+void MainCamera::OnAfterRender() { SetShadowDistance(prevShadowDistance); }
+
+void NightLight::Describe(engine::Type<NightLight>& type) {
+    type.Field("defaultIntensity", &NightLight::defaultIntensity);
+}
+
+void NightLight::OnFrame() {
+    // This edition always uses fewer shadows, so night lights stay off whatever the lighting asks.
+    float amount = NightLightAmount();
+    bool on = !Game::useLessShadows && amount * defaultIntensity > 0.0f;
+    SwitchLight(Owner(), on, amount * defaultIntensity);
+}

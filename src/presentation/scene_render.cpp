@@ -1,0 +1,112 @@
+#include "presentation/scene_render.h"
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/scene/scene.h"
+#include "foundation/utils.h"
+#include "foundation/utils_transforms.h"
+
+namespace {
+
+engine::Ref<engine::SceneObject> rootCaptureObject;
+
+engine::SceneObject* ChildOfRoot(const char* name) {
+    engine::SceneObject* root = SceneRender::Root();
+    if (!root) return nullptr;
+    if (engine::SceneObject* child = Utils::FindDirectChild(root, name)) return child;
+    return &root->GetScene()->CreateObject(name, root);
+}
+
+// Not built yet: the engine's mesh renderer. A captured draw keeps its place; its mesh and material join it there.
+void GiveMeshAndMaterial(engine::SceneObject&, MeshAsset*, MaterialAsset*, const engine::MaterialPropertyBlock*) {}
+
+// Not built yet: the engine's immediate mesh draw.
+void DrawForOneFrame(MeshAsset*, const engine::Mat4&, MaterialAsset*, int32_t, engine::Camera*, int32_t,
+                     const engine::MaterialPropertyBlock*, ShadowCasting, bool) {}
+
+}  // namespace
+
+bool SceneRender::captureMeshes = false;
+
+void SceneRender::DrawMesh(MeshAsset* mesh, const engine::Vec3& position, const engine::Quat& rotation,
+                           MaterialAsset* material, int32_t layer) {
+    DrawMesh_Internal(mesh, engine::math::TRS(position, rotation, engine::Vec3(1.0f)), material, layer, nullptr, 0,
+                      nullptr, ShadowCasting::On, true);
+}
+
+void SceneRender::DrawMesh(MeshAsset* mesh, const engine::Vec3& position, const engine::Quat& rotation,
+                           MaterialAsset* material, int32_t layer, engine::Camera* camera, int32_t submeshIndex,
+                           const engine::MaterialPropertyBlock* properties, bool castShadows, bool receiveShadows) {
+    DrawMesh_Internal(mesh, engine::math::TRS(position, rotation, engine::Vec3(1.0f)), material, layer, camera,
+                      submeshIndex, properties, castShadows ? ShadowCasting::On : ShadowCasting::Off, receiveShadows);
+}
+
+void SceneRender::DrawMesh(MeshAsset* mesh, const engine::Mat4& matrix, MaterialAsset* material, int32_t layer,
+                           engine::Camera* camera, int32_t submeshIndex,
+                           const engine::MaterialPropertyBlock* properties, bool castShadows, bool receiveShadows) {
+    DrawMesh_Internal(mesh, matrix, material, layer, camera, submeshIndex, properties,
+                      castShadows ? ShadowCasting::On : ShadowCasting::Off, receiveShadows);
+}
+
+void SceneRender::DrawMesh(MeshAsset* mesh, const engine::Mat4& matrix, MaterialAsset* material, int32_t layer,
+                           engine::Camera* camera, int32_t submeshIndex,
+                           const engine::MaterialPropertyBlock* properties, ShadowCasting castShadows,
+                           bool receiveShadows) {
+    DrawMesh_Internal(mesh, matrix, material, layer, camera, submeshIndex, properties, castShadows, receiveShadows);
+}
+
+void SceneRender::DrawMesh_Internal(MeshAsset* mesh, const engine::Mat4& matrix, MaterialAsset* material, int32_t layer,
+                                    engine::Camera* camera, int32_t submeshIndex,
+                                    const engine::MaterialPropertyBlock* properties, ShadowCasting castShadows,
+                                    bool receiveShadows) {
+    if (captureMeshes) {
+        CaptureDraw(mesh, matrix, material, properties);
+        return;
+    }
+    DrawForOneFrame(mesh, matrix, material, layer, camera, submeshIndex, properties, castShadows, receiveShadows);
+}
+
+void SceneRender::CaptureDraw(MeshAsset* mesh, const engine::Mat4& matrix, MaterialAsset* material,
+                              const engine::MaterialPropertyBlock* properties) {
+    engine::SceneObject* meshes = MeshRoot();
+    if (!meshes) return;
+    std::string name = "mesh" + std::to_string(meshes->ChildCount() + 1);
+    engine::SceneObject& captured = meshes->GetScene()->CreateObject(name);
+    Utils::SetLocalTransformMatrix(&captured, matrix);
+    GiveMeshAndMaterial(captured, mesh, material, properties);
+    captured.SetParent(meshes, true);
+}
+
+void SceneRender::SetCaptureFlag(bool on) {
+    if (on) {
+        EmptyChildren(MeshRoot());
+        EmptyChildren(ParticleRoot());
+    }
+    captureMeshes = on;
+}
+
+void SceneRender::EmptyChildren(engine::SceneObject* parent) {
+    if (!parent) return;
+    while (parent->ChildCount() > 0) {
+        engine::SceneObject& first = parent->Child(0);
+        first.SetParent(nullptr, true);
+        Utils::DestroyObject(&first, true);
+    }
+}
+
+void SceneRender::CaptureParticles() {
+    // Not built yet: the engine's particles. Once they exist, each live mesh particle becomes an object under
+    // "rootCapture/particles" here.
+}
+
+engine::SceneObject* SceneRender::Root() {
+    if (engine::SceneObject* root = rootCaptureObject.Get()) return root;
+    if (!engine::Engine::Exists()) return nullptr;
+    rootCaptureObject = &engine::Engine::Instance().CurrentScene().CreateObject("rootCapture");
+    return rootCaptureObject.Get();
+}
+
+engine::SceneObject* SceneRender::MeshRoot() { return ChildOfRoot("meshes"); }
+
+engine::SceneObject* SceneRender::ParticleRoot() { return ChildOfRoot("particles"); }

@@ -1,0 +1,12 @@
+#pragma once
+
+// Not built yet: the anti-addiction controller. Nothing starts it in this edition, so its notices never show.
+class AntiAddictionManager {
+public:
+    static AntiAddictionManager& Instance() {
+        static AntiAddictionManager instance;
+        return instance;
+    }
+    /// Shows the next queued notice once the controller has started.
+    void PopupAntiAddictionUI(bool /*flag*/) {}
+};

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "foundation/inventory.h"
+#include "game_test_support.h"
+
+using testing_support::GameScene;
+using testing_support::TestWorlds;
+
+TEST(GameScene, LoadsWithEveryReferenceAndBlendsOutOfTheStartupView) {
+    GameScene scene;
+    ASSERT_NE(scene.game, nullptr);
+    EXPECT_TRUE(scene.game->IsDoingStartupOrTransitionOut());
+    // The boot animation waits for the engine's 20th frame, then the start-up view takes half a second to go.
+    scene.Frames(19);
+    EXPECT_TRUE(scene.game->IsInStartupCamera());
+    scene.Frames(2);
+    EXPECT_FALSE(scene.game->IsInStartupCamera());
+    EXPECT_FALSE(scene.game->IsInGameplay());
+    scene.Seconds(0.5f);
+    EXPECT_TRUE(scene.game->IsInGameplay());
+    EXPECT_EQ(scene.game->menuState(), MenuState::Gameplay);
+}
+
+TEST(GameScene, StartsInTheSavedWorldButNeverInTheActivityWorld) {
+    const struct {
+        int32_t saved;
+        WorldType starts;
+        int32_t savedAfter;
+    } cases[] = {
+        {0, WorldType::City, 0},      {3, WorldType::Holiday, 3},
+        {6, WorldType::City, 0},       // The activity world is entered from world select only.
+        {9, WorldType::Halloween, 9},  // Beyond the seven worlds: taken round.
+        {-1, WorldType::City, 0},      // Round to the activity world, so City.
+    };
+    for (const auto& [saved, starts, savedAfter] : cases) {
+        GameScene scene(10, 30,
+                        [saved = saved](TestWorlds&) { Inventory::Instance().SelectedWorldType->SetValue(saved); });
+        EXPECT_EQ(scene.game->currentWorldType(), starts) << saved;
+        EXPECT_EQ(Inventory::Instance().SelectedWorldType->Value(), savedAfter) << saved;
+        EXPECT_EQ(World::Instance(), &scene.worlds[starts]) << saved;
+    }
+}
+
+TEST(GameScene, ARunStartsAtTheChunkOfTheLastCheckpointReached) {
+    const struct {
+        int32_t chunkLength, checkpointLength, distanceReached, startDistance;
+    } cases[] = {
+        {10, 30, 95, 90}, {10, 30, 29, 0}, {15, 60, 130, 120}, {10, 25, 74, 50},  // Checkpoint 50 lies in chunk 5.
+        {10, 45, 46, 40},  // Checkpoint 45 lies in chunk 4, which starts at 40.
+    };
+    for (const auto& [chunk, checkpoint, reached, start] : cases) {
+        GameScene scene(chunk, checkpoint,
+                        [reached = reached](TestWorlds& w) { w[WorldType::City].DistanceReached->SetValue(reached); });
+        EXPECT_EQ(scene.game->distanceReachedAtStartScene(), start) << reached << " in chunks of " << chunk;
+        scene.Frames(1);
+        // The figure stands on the checkpoint's slab, counted from the chunk's start.
+        EXPECT_FLOAT_EQ(scene.game->characterSpawnOffsetInChunk(),
+                        static_cast<float>(reached / checkpoint * checkpoint - start));
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+// The game scene for tests: the real scene file and shared table from assets/, the real engine and save store, and
+// worlds made in code so that each test states the lengths its rule is about.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "../foundation/save_test_support.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/engine.h"
+#include "engine/scene/time.h"
+#include "game/game.h"
+#include "game/world.h"
+#include "presentation/main_camera.h"
+
+namespace testing_support {
+
+/// The seven worlds, each with the same lengths unless a test changes them before the scene loads.
+struct TestWorlds {
+    std::map<std::string, std::unique_ptr<World>> byPath;
+    std::vector<World*> inOrder;
+
+    TestWorlds(int32_t chunkLength, int32_t checkpointLength) {
+        for (const WorldTypeName& t : kWorldTypeNames) {
+            if (static_cast<int32_t>(t.type) > static_cast<int32_t>(WorldType::Moxbellow)) break;
+            auto w = engine::MakeAsset<World>();
+            w->worldType = t.type;
+            w->SetName(std::string(t.name));
+            w->chunkLength = chunkLength;
+            w->checkpointLength = checkpointLength;
+            w->incrementalSpeeds = {1.0f, 1.1f, 1.2f};
+            inOrder.push_back(w.get());
+            byPath["Environments/" + std::string(t.name) + "/" + std::string(t.name)] = std::move(w);
+        }
+    }
+    // The world table must not outlive the worlds it points at.
+    ~TestWorlds() {
+        World::LoadWorlds([](const std::string&) -> World* { return nullptr; });
+    }
+    World& operator[](WorldType type) { return *inOrder[static_cast<size_t>(type)]; }
+    void Load() {
+        World::LoadWorlds([this](const std::string& path) -> World* {
+            auto it = byPath.find(path);
+            return it == byPath.end() ? nullptr : it->second.get();
+        });
+    }
+};
+
+/// A fresh save, the worlds, an engine and the game scene. Saved values a test wants at creation go in `before`.
+class GameScene {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    explicit GameScene(int32_t chunkLength = 10, int32_t checkpointLength = 30,
+                       const std::function<void(TestWorlds&)>& before = {})
+        : worlds(chunkLength, checkpointLength) {
+        engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+        worlds.Load();
+        if (before) before(worlds);
+        engine::LoadSceneInto(engine.CurrentScene(), "Scenes/Game");
+        game = Game::Instance();
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine.RunFrame({kFrame, false});
+    }
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
+    /// Runs frames until the start-up view has blended out and live play is possible.
+    void UntilInGameplay() {
+        for (int i = 0; i < 600 && !game->IsInGameplay(); ++i) Frames(1);
+    }
+
+    FreshSave save;
+    TestWorlds worlds;
+    engine::Engine engine;
+    Game* game = nullptr;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/resources.h"
+#include "game/global_references.h"
+
+TEST(GlobalReferences, LoadsFromTheAssets) {
+    engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+    GlobalReferences* refs = GlobalReferences::Instance();
+    ASSERT_NE(refs, nullptr);
+    EXPECT_EQ(refs->Path(), "GlobalReferences");
+    EXPECT_EQ(GlobalReferences::Instance(), refs);
+}
+
+TEST(GlobalReferences, AColourKeyPacksItsBytesRedFirst) {
+    const struct {
+        engine::Color color;
+        uint32_t key;
+    } cases[] = {
+        {{1.0f, 0.0f, 0.0f, 1.0f}, 0xff0000ffu},
+        {{0.0f, 1.0f, 0.0f, 0.0f}, 0x0000ff00u},
+        {{0.5f, 0.25f, 2.0f, -1.0f}, 0x00ff4080u},  // Channels are clamped, then rounded to the nearest byte.
+    };
+    for (const auto& [color, key] : cases) EXPECT_EQ(GlobalReferences::ColorKey(color), key) << std::hex << key;
+}
+
+TEST(GlobalReferences, EachColourGetsOneMaterialOfItsOwn) {
+    GlobalReferences refs;
+    MaterialAsset* red = refs.GetMaterialForColor({1.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(refs.GetMaterialForColor({1.0f, 0.0f, 0.0f, 1.0f}), red);
+    EXPECT_NE(refs.GetMaterialForColor({1.0f, 0.0f, 0.0f, 0.5f}), red) << "alpha alone makes another colour";
+    EXPECT_EQ(red->Name(), "DefaultColor_" + std::to_string(0xff0000ffu));
+    EXPECT_EQ(refs.GetTextureForColor({0.0f, 0.0f, 1.0f, 1.0f}), refs.GetTextureForColor({0.0f, 0.0f, 1.0f, 1.0f}));
+}
+
+TEST(GlobalReferences, SavedVolumesAreSwitchesAndPausingSilencesOnlyEffects) {
+    using In = GlobalReferences::MixerInputs;
+    auto with = [](auto change) {
+        In in;
+        in.originalMusicVol = -6.0f;
+        change(in);
+        return in;
+    };
+    const struct {
+        const char* what;
+        In in;
+        float music, sfx;
+    } cases[] = {
+        {"playing", with([](In&) {}), -6.0f, 0.0f},
+        {"paused", with([](In& i) { i.paused = true; }), -6.0f, -80.0f},
+        {"music off", with([](In& i) { i.savedMusicVolume = 0; }), -80.0f, 0.0f},
+        {"music at 30 plays at the mixer's level", with([](In& i) { i.savedMusicVolume = 30; }), -6.0f, 0.0f},
+        {"effects off", with([](In& i) { i.savedSfxVolume = 0; }), -6.0f, -80.0f},
+        {"no sound at all", with([](In& i) { i.forceNoSounds = true; }), -80.0f, -80.0f},
+        {"no music", with([](In& i) { i.forceNoMusic = true; }), -80.0f, 0.0f},
+        {"music not allowed", with([](In& i) { i.allowMusic = false; }), -80.0f, 0.0f},
+    };
+    for (const auto& [what, in, music, sfx] : cases) {
+        GlobalReferences::MixerVolumes v = GlobalReferences::ChooseMixerVolumes(in);
+        EXPECT_EQ(v.music, music) << what;
+        EXPECT_EQ(v.sfx, sfx) << what;
+    }
+}
+
+TEST(GlobalReferences, NamesOutsideTheListsAreEmpty) {
+    GlobalReferences refs;
+    refs.maleNamePrefixes = {"Otto", "Milo"};
+    refs.femaleNamePrefixes = {"Wren"};
+    refs.nameSuffixes = {"Pinch"};
+    const struct {
+        uint8_t index;
+        const char* first;
+    } cases[] = {{0, "Otto"}, {2, "Milo"}, {1, "Wren"}, {3, ""}, {4, ""}, {255, ""}};
+    for (const auto& [index, first] : cases) EXPECT_EQ(refs.GetFirstName(index), first) << int(index);
+    EXPECT_EQ(refs.GetLastName(0), "Pinch");
+    EXPECT_EQ(refs.GetLastName(200), "");
+    EXPECT_EQ(refs.GetTilingMaterialForSliceType(3), nullptr);
+    EXPECT_EQ(refs.GetIconMeshForSliceType(-1), nullptr);
+}
