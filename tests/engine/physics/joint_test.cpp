@@ -141,9 +141,10 @@ TEST_F(JointTest, JointsComeAndGoInPlayWithSeveralOnOneBody) {
     EXPECT_LT(fromWorld.AnchorGap(), 0.01f);
 
     fromTop = &hang(&top);
+    Ref<Joint> gone = &fromWorld;
     bob.Owner().DestroyComponent(fromWorld);
     Frames(1);
-    EXPECT_FALSE(fromWorld.IsHolding());
+    EXPECT_EQ(gone, nullptr);
     for (int i = 0; i < 60; ++i) {
         top.MovePosition(top.Position() + Vec3(1.0f * kStep, 0, 0));
         Frames(1);
