@@ -15,8 +15,8 @@ Quat JointBasis(const Vec3& primary, const Vec3& secondary) {
     Vec3 x = glm::length(primary) > kTiny ? glm::normalize(primary) : math::kRight;
     Vec3 y = secondary - x * glm::dot(x, secondary);
     if (glm::length(y) < kTiny) {
-        Vec3 helper = std::abs(x.y) < 0.9f ? math::kUp : math::kForward;
-        y = helper - x * glm::dot(x, helper);
+        Vec3 reference = std::abs(x.y) < 0.9f ? math::kUp : math::kForward;
+        y = reference - x * glm::dot(x, reference);
     }
     y = glm::normalize(y);
     return glm::quat_cast(Mat3(x, y, glm::cross(x, y)));
