@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/physics/physics_internal.h"
+#include "engine/platform/log.h"
 
 namespace engine {
 
@@ -87,20 +88,35 @@ void Joint::SetAxes(const Vec3& primary, const Vec3& secondary) {
 
 JointMotion* Joint::Motion(int index) {
     JointMotion* motions[] = {&xMotion, &yMotion, &zMotion, &angularXMotion, &angularYMotion, &angularZMotion};
-    return motions[index];
+    return index >= 0 && index < 6 ? motions[index] : nullptr;
 }
 
-JointMotion Joint::LinearMotion(int axisIndex) const { return *const_cast<Joint*>(this)->Motion(axisIndex); }
-JointMotion Joint::AngularMotion(int axisIndex) const { return *const_cast<Joint*>(this)->Motion(3 + axisIndex); }
+JointMotion Joint::LinearMotion(int axisIndex) const {
+    const JointMotion* m = const_cast<Joint*>(this)->Motion(ValidAxis(axisIndex) ? axisIndex : -1);
+    return m ? *m : JointMotion::Free;
+}
+
+JointMotion Joint::AngularMotion(int axisIndex) const {
+    const JointMotion* m = const_cast<Joint*>(this)->Motion(ValidAxis(axisIndex) ? 3 + axisIndex : -1);
+    return m ? *m : JointMotion::Free;
+}
 
 void Joint::SetLinearMotion(int axisIndex, JointMotion motion) {
+    if (!ValidAxis(axisIndex)) return;
     *Motion(axisIndex) = motion;
     LimitsChanged();
 }
 
 void Joint::SetAngularMotion(int axisIndex, JointMotion motion) {
+    if (!ValidAxis(axisIndex)) return;
     *Motion(3 + axisIndex) = motion;
     LimitsChanged();
+}
+
+bool Joint::ValidAxis(int axisIndex) const {
+    if (axisIndex >= 0 && axisIndex < 3) return true;
+    Log::Error("Joint on '{}': no axis {} (0..2)", Owner().PathName(), axisIndex);
+    return false;
 }
 
 void Joint::SetLinearLimit(const SoftJointLimit& limit, const SoftJointLimitSpring& spring) {
@@ -155,7 +171,7 @@ float Joint::AnchorGap() const {
 }
 
 float Joint::Angle(int axisIndex) const {
-    if (!IsHolding()) return 0.0f;
+    if (!IsHolding() || !ValidAxis(axisIndex)) return 0.0f;
     btGeneric6DofSpring2Constraint& c = *record->constraint;
     c.calculateTransforms();
     return -c.getAngle(axisIndex) * math::kRadToDeg;  // Bullet's sense is the opposite of math::AngleAxis

@@ -20,14 +20,15 @@ struct SoftJointLimit {
     float bounciness = 0.0f;  ///< 0 stops dead at the limit, 1 bounces back at the speed it arrived.
 };
 
-/// Makes a limit soft: a spring that pulls back only beyond it. Both 0: a hard limit.
+/// Makes a limit soft: a spring that pulls back only beyond it, so that a load of F settles F / spring past the
+/// limit. Both 0: a hard limit. Springs too stiff for the step are held to the stiffest that stays steady.
 struct SoftJointLimitSpring {
     static void Describe(Type<SoftJointLimitSpring>& type);
     float spring = 0.0f;  ///< Newtons per unit, or newton-metres per radian.
     float damper = 0.0f;  ///< Newton-seconds per unit, or per radian.
 };
 
-/// A spring towards a target.
+/// A spring towards a target, held like a limit spring to what the step can take.
 struct JointDrive {
     static void Describe(Type<JointDrive>& type);
     float spring = 0.0f;                                     ///< Newton-metres per radian.
@@ -105,7 +106,8 @@ private:
     void OnDisable() override;
     void Remake();
     void LimitsChanged();
-    JointMotion* Motion(int index);  ///< 0..2 linear, 3..5 angular.
+    JointMotion* Motion(int index);  ///< 0..2 linear, 3..5 angular; nullptr beyond.
+    bool ValidAxis(int axisIndex) const;
 
     Ref<RigidBody> connectedBody;
     bool autoConfigureConnectedAnchor = true;

@@ -35,12 +35,19 @@ PhysicsWorld::Impl::Impl()
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (auto& j : joints) DestroyConstraint(*j);
-    for (auto& c : colliders)
+    // Components still live (there should be none: the engine ends its scene first) are let go of.
+    for (auto& j : joints) {
+        DestroyConstraint(*j);
+        j->component->record = nullptr;
+    }
+    for (auto& c : colliders) {
         if (c->own) RemoveFromWorld(*c->own);
+        c->component->record = nullptr;
+    }
     for (auto& b : bodies) {
         RemoveFromWorld(b->trigger);
         RemoveFromWorld(b->solid);
+        b->component->record = nullptr;
     }
 }
 

@@ -51,7 +51,8 @@ public:
     void SetDrag(float perSecond) { drag = perSecond; }
     float AngularDrag() const { return angularDrag; }
     void SetAngularDrag(float perSecond) { angularDrag = perSecond; }
-    /// Radians per second.
+    /// Radians per second: the spin each solve starts from. A joint may swing the body faster within one
+    /// sub-step to stay together; a free body never spins faster.
     float MaxAngularVelocity() const { return maxAngularVelocity; }
     void SetMaxAngularVelocity(float radiansPerSecond) { maxAngularVelocity = radiansPerSecond; }
     /// Units per second: the fastest that contacts push overlapping bodies apart.

@@ -1,10 +1,8 @@
-// Joints: six-way constraints between two bodies (or a body and the world), their limits, the slerp drive and
-// projection.
+// Joints: six-way constraints between two bodies (or a body and the world), made, limited and unmade.
 
 #include <algorithm>
 
 #include "engine/physics/physics_internal.h"
-#include "engine/platform/log.h"
 
 namespace engine {
 
@@ -17,8 +15,8 @@ Quat JointBasis(const Vec3& primary, const Vec3& secondary) {
     Vec3 x = glm::length(primary) > kTiny ? glm::normalize(primary) : math::kRight;
     Vec3 y = secondary - x * glm::dot(x, secondary);
     if (glm::length(y) < kTiny) {
-        Vec3 helper = std::abs(x.y) < 0.9f ? math::kUp : math::kForward;
-        y = helper - x * glm::dot(x, helper);
+        Vec3 reference = std::abs(x.y) < 0.9f ? math::kUp : math::kForward;
+        y = reference - x * glm::dot(x, reference);
     }
     y = glm::normalize(y);
     return glm::quat_cast(Mat3(x, y, glm::cross(x, y)));
@@ -28,37 +26,6 @@ Vec3 SafeDivide(const Vec3& v, const Vec3& by) {
     return {by.x != 0.0f ? v.x / by.x : 0.0f, by.y != 0.0f ? v.y / by.y : 0.0f, by.z != 0.0f ? v.z / by.z : 0.0f};
 }
 
-// Explicit springs stay stable while stiffness * h² / mass is below this, and damping while damping * h / mass
-// is below one: beyond, they are held there, as Bullet does with its own springs.
-constexpr float kMaxSpringStep = 0.25f;
-constexpr float kMaxDamperStep = 1.0f;
-
-float SafeStiffness(float stiffness, float inverseMass, float h) {
-    return inverseMass > 0.0f ? std::min(stiffness, kMaxSpringStep / (h * h * inverseMass)) : stiffness;
-}
-float SafeDamping(float damping, float inverseMass, float h) {
-    return inverseMass > 0.0f ? std::min(damping, kMaxDamperStep / (h * inverseMass)) : damping;
-}
-
-/// A spring and damper along one direction, of a pair whose inverse mass along it is `inverseMass`. At rest it
-/// pushes exactly stiffness * error, so that a load settles where it should.
-float SpringPush(float stiffness, float damping, float error, float speed, float inverseMass, float h) {
-    return SafeStiffness(stiffness, inverseMass, h) * error - SafeDamping(damping, inverseMass, h) * speed;
-}
-
-btTransform FrameA(const btGeneric6DofSpring2Constraint& c) {
-    return c.getRigidBodyA().getWorldTransform() * c.getFrameOffsetA();
-}
-btTransform FrameB(const btGeneric6DofSpring2Constraint& c) {
-    return c.getRigidBodyB().getWorldTransform() * c.getFrameOffsetB();
-}
-
-/// How far outside its limit an axis is (0 inside), as the push back: positive means towards higher values.
-float Overshoot(float position, const AxisLimit& limit) {
-    if (position > limit.hi) return limit.hi - position;
-    if (position < limit.lo) return limit.lo - position;
-    return 0.0f;
-}
 }  // namespace
 
 void PhysicsWorld::Impl::AddJoint(Joint& component) {
@@ -186,104 +153,6 @@ void PhysicsWorld::Impl::ApplyLimits(JointRecord& j) {
         k.setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, i);
     }
     j.limitsDirty = false;
-}
-
-void PhysicsWorld::Impl::PushSoftLimits(JointRecord& j, float h) {
-    btGeneric6DofSpring2Constraint& k = *j.constraint;
-    btRigidBody& rbA = k.getRigidBodyA();
-    btRigidBody& rbB = k.getRigidBodyB();
-    bool pushA = j.connected && j.connected->IsDynamic();
-    bool calculated = false;
-    for (int i = 0; i < 6; ++i) {
-        AxisLimit limit = LimitOf(*j.component, i);
-        if (!limit.Soft()) continue;
-        if (i < 3) {
-            btTransform fa = FrameA(k), fb = FrameB(k);
-            btVector3 n = fa.getBasis().getColumn(i);
-            float error = Overshoot((fb.getOrigin() - fa.getOrigin()).dot(n), limit);
-            if (error == 0.0f) continue;
-            btVector3 ra = fa.getOrigin() - rbA.getCenterOfMassPosition();
-            btVector3 rb = fb.getOrigin() - rbB.getCenterOfMassPosition();
-            float speed = (rbB.getVelocityInLocalPoint(rb) - rbA.getVelocityInLocalPoint(ra)).dot(n);
-            float inverseMass =
-                rbA.computeImpulseDenominator(fa.getOrigin(), n) + rbB.computeImpulseDenominator(fb.getOrigin(), n);
-            float push = SpringPush(limit.spring.spring, limit.spring.damper, error, speed, inverseMass, h);
-            rbB.applyForce(n * push, rb);
-            if (pushA) rbA.applyForce(-n * push, ra);
-        } else {
-            if (!calculated) k.calculateTransforms();
-            calculated = true;
-            btVector3 axis = k.getAxis(i - 3);
-            float error = Overshoot(-k.getAngle(i - 3), limit);
-            if (error == 0.0f) continue;
-            float speed = (rbB.getAngularVelocity() - rbA.getAngularVelocity()).dot(axis);
-            float inverseInertia =
-                rbA.computeAngularImpulseDenominator(axis) + rbB.computeAngularImpulseDenominator(axis);
-            float push = SpringPush(limit.spring.spring, limit.spring.damper, error, speed, inverseInertia, h);
-            rbB.applyTorque(axis * push);
-            if (pushA) rbA.applyTorque(-axis * push);
-        }
-    }
-}
-
-void PhysicsWorld::Impl::PushJoints(float h) {
-    for (auto& up : joints) {
-        if (!up->inWorld) continue;
-        PushSoftLimits(*up, h);
-        Drive(*up, h);
-    }
-}
-
-void PhysicsWorld::Impl::Drive(JointRecord& j, float h) {
-    const JointDrive& drive = j.component->slerpDrive;
-    if (drive.spring <= 0.0f && drive.damper <= 0.0f) return;
-    btGeneric6DofSpring2Constraint& k = *j.constraint;
-    btRigidBody& rbA = k.getRigidBodyA();
-    btRigidBody& rbB = k.getRigidBodyB();
-    Quat qa = ToQuat(FrameA(k).getRotation());
-    Quat qb = ToQuat(FrameB(k).getRotation());
-    // The turn, in A's joint frame, that would bring this body's frame onto the target; then in the world.
-    Quat error = j.component->targetRotation * glm::inverse(glm::inverse(qa) * qb);
-    if (error.w < 0.0f) error = -error;
-    Vec3 axis(error.x, error.y, error.z);
-    float sinHalf = glm::length(axis);
-    Vec3 turn = sinHalf > kTiny ? qa * (axis / sinHalf * (2.0f * std::atan2(sinHalf, error.w))) : Vec3(0.0f);
-    Vec3 spin = ToVec3(rbB.getAngularVelocity() - rbA.getAngularVelocity());
-    // SpringPush on all three axes at once, made safe with the inertia along the way it acts.
-    Vec3 raw = drive.spring * turn - drive.damper * spin;
-    float rawLength = glm::length(raw);
-    if (rawLength < kTiny) return;
-    btVector3 dir = ToBt(raw / rawLength);
-    float inverseInertia = rbA.computeAngularImpulseDenominator(dir) + rbB.computeAngularImpulseDenominator(dir);
-    Vec3 torque =
-        SafeStiffness(drive.spring, inverseInertia, h) * turn - SafeDamping(drive.damper, inverseInertia, h) * spin;
-    float length = glm::length(torque);
-    if (length > drive.maximumForce) torque *= drive.maximumForce / length;
-    rbB.applyTorque(ToBt(torque));
-    if (j.connected && j.connected->IsDynamic()) rbA.applyTorque(ToBt(-torque));
-}
-
-void PhysicsWorld::Impl::ProjectJoints() {
-    for (auto& up : joints) {
-        JointRecord& j = *up;
-        if (!j.inWorld || !j.component->projection) continue;
-        btGeneric6DofSpring2Constraint& k = *j.constraint;
-        btVector3 gap = FrameA(k).getOrigin() - FrameB(k).getOrigin();
-        btScalar distance = gap.length();
-        float allowed = std::max(0.0f, j.component->projectionDistance);
-        if (distance <= allowed) continue;
-        btVector3 shift = gap * ((distance - allowed) / distance);
-        btRigidBody* moved = j.owner->IsDynamic() ? &k.getRigidBodyB() : nullptr;
-        if (!moved && j.connected && j.connected->IsDynamic()) {
-            moved = &k.getRigidBodyA();
-            shift = -shift;
-        }
-        if (!moved) continue;
-        btTransform t = moved->getWorldTransform();
-        t.setOrigin(t.getOrigin() + shift);
-        moved->setWorldTransform(t);
-        moved->setInterpolationWorldTransform(t);
-    }
 }
 
 void PhysicsWorld::Impl::TakeJointsOut(const BodyRecord& body) {

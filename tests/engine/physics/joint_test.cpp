@@ -95,6 +95,24 @@ TEST_F(JointTest, SoftLinearLimitGivesByWeightOverStiffness) {
     }
 }
 
+TEST_F(JointTest, ProjectionPutsABodyBackWithinItsDistance) {
+    for (bool projection : {false, true}) {
+        RigidBody& body = BodyBox("Kite", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+        body.SetUseGravity(false);
+        Joint& joint = body.Owner().AddComponent<Joint>();
+        joint.SetProjection(projection, 0.1f);
+        Frames(1);
+        body.SetPosition({1, 0, 0});  // torn a unit away
+        Frames(1);
+        if (projection)
+            EXPECT_LE(joint.AnchorGap(), 0.1f + 1e-4f);
+        else
+            EXPECT_GT(joint.AnchorGap(), 0.3f);
+        scene.Destroy(body.Owner());
+        Frames(1);
+    }
+}
+
 TEST_F(JointTest, JointedNeighboursDoNotTouchUntilTheJointBreaks) {
     for (bool enableCollision : {false, true}) {
         RigidBody& a = BodyBox("A", {0, 0, 0}, {1, 1, 1});
@@ -141,9 +159,10 @@ TEST_F(JointTest, JointsComeAndGoInPlayWithSeveralOnOneBody) {
     EXPECT_LT(fromWorld.AnchorGap(), 0.01f);
 
     fromTop = &hang(&top);
+    Ref<Joint> gone = &fromWorld;
     bob.Owner().DestroyComponent(fromWorld);
     Frames(1);
-    EXPECT_FALSE(fromWorld.IsHolding());
+    EXPECT_EQ(gone, nullptr);
     for (int i = 0; i < 60; ++i) {
         top.MovePosition(top.Position() + Vec3(1.0f * kStep, 0, 0));
         Frames(1);

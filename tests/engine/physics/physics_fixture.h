@@ -15,7 +15,7 @@ namespace physics_test {
 
 using namespace engine;
 
-/// A real engine and its scene, with helpers to put boxes in it.
+/// A real engine and its scene, and quick ways to put boxes in it.
 class PhysicsTest : public testing::Test {
 protected:
     static constexpr float kStep = 1.0f / 60.0f;

@@ -155,6 +155,28 @@ TEST_F(BodyTest, TransformIsBlendedBetweenStepsWhileTheBodyKeepsItsOwnPose) {
     ExpectNear(lift.Owner().Position(), {5, 1, 0}, 1e-6f, "left where the game put it");
 }
 
+TEST_F(BodyTest, BuriedBodyRisesNoFasterThanItsDepenetrationVelocity) {
+    for (float limit : {1.0f, 3.0f}) {
+        SceneObject& ground = Ground();
+        RigidBody& box = BodyBox("Buried", {0, 0.2f, 0}, {1, 1, 1});  // 0.3 deep
+        EXPECT_EQ(box.MaxDepenetrationVelocity(), 1.0f);
+        box.SetMaxDepenetrationVelocity(limit);
+        box.SetUseGravity(false);
+        float fastest = 0.0f;
+        for (int i = 0; i < 60; ++i) {
+            float before = box.Position().y;
+            Frames(1);
+            fastest = std::max(fastest, (box.Position().y - before) / kStep);
+        }
+        EXPECT_LE(fastest, limit * 1.01f) << limit;
+        EXPECT_GT(fastest, limit * 0.5f) << limit;
+        EXPECT_GT(box.Position().y, 0.49f) << limit << ": out in the end";
+        scene.Destroy(ground);
+        scene.Destroy(box.Owner());
+        Frames(1);
+    }
+}
+
 TEST_F(BodyTest, MovePositionJumpsASimulatedBodyAtTheNextStep) {
     RigidBody& body = Floating({0, 0, 0}, {1, 1, 1});
     body.SetVelocity({0, 0, 1});
