@@ -4,6 +4,14 @@
 #include "engine/assets/template.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/shape_model.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type.h"
 
@@ -18,6 +26,20 @@ void RegisterEngineTypes() {
     r.Register<AudioListener>("AudioListener");
 
     Resources::RegisterLoader(".ogg", &AudioClip::Load);
+
+    SetEnumNames<ClearMode>({{"Color", 0}, {"DepthOnly", 1}, {"None", 2}});
+    r.Register<Camera>("Camera");
+    r.Register<Light>("Light");
+    r.Register<MeshRenderer>("MeshRenderer");
+    r.Register<RenderSettings>("RenderSettings");
+    r.Register<Mesh>("Mesh");
+    r.Register<ShapeModel>("ShapeModel");
+    r.Register<Material>("Material");
+    r.Register<Texture>("Texture");
+
+    Resources::RegisterLoader(".model", LoadShapeModel);
+    Resources::RegisterLoader(".material", LoadMaterial);
+    Resources::RegisterLoader(".png", LoadTexture);
 }
 
 }  // namespace engine
