@@ -60,7 +60,8 @@ public:
     PCFFont(const PCFFont&) = delete;
     PCFFont& operator=(const PCFFont&) = delete;
 
-    /// The per-frame step: finishes loading the file, builds every requested glyph mesh, forgets stale ones.
+    /// The per-frame step: finishes loading the file, builds requested glyph meshes (as many as a few milliseconds
+    /// allow, at least one), forgets stale ones. A text waits for all of its meshes, so none flickers meanwhile.
     void Update();
     /// Reads a whole BDF file now, in place of the resource. Damaged glyphs are left out; a damaged header line
     /// is ignored.
@@ -93,6 +94,8 @@ public:
     engine::Material* sharedMaterial() const { return menuMaterial.get(); }
     /// The same, with fly-back on, for text placed in the world.
     engine::Material* sharedMaterial_Flyback() const { return flybackMaterial.get(); }
+    /// The dithered cut-out version of a glyph material, for fading text; made on first use.
+    engine::Material* CutoutMaterial(engine::Material* material);
     /// Sets the border colour of both materials; a text's own colour goes in its draw's properties.
     void SetDefaultOutlineColor(const engine::Color& color);
     /// The nominal pixel size from the file's `SIZE` line.
@@ -128,5 +131,6 @@ private:
     std::unordered_map<int, MeshReference> meshDictionary;
     std::unique_ptr<engine::Material> menuMaterial;
     std::unique_ptr<engine::Material> flybackMaterial;
+    std::unordered_map<const engine::Material*, std::unique_ptr<engine::Material>> cutoutMaterials;
     static inline int s_frameCount = 0;
 };

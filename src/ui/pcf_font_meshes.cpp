@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "ui/glyph_triangulation.h"
@@ -9,6 +11,9 @@ constexpr size_t kMaxCachedMeshes = 100;
 constexpr int kFramesBeforeEviction = 10;  // A text drawn every frame asks every frame, so it is never evicted.
 constexpr float kVertexColorsFont = 2.0f;
 const engine::Color kDefaultOutlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+// A screen of new Chinese text asks for a hundred glyphs at once: building them over several frames keeps the
+// frame rate, and the old text stays up until the new one is complete.
+constexpr std::chrono::microseconds kBuildBudget{3000};
 
 }  // namespace
 
@@ -26,6 +31,16 @@ void PCFFont::CreateMaterials() {
     flybackMaterial->EnableKeyword("_CAN_FLYBACK_ON");
     flybackMaterial->SetFloat("_CAN_FLYBACK", 1.0f);
     flybackMaterial->SetName("FontFlyback");
+}
+
+engine::Material* PCFFont::CutoutMaterial(engine::Material* material) {
+    auto& cutout = cutoutMaterials[material];
+    if (!cutout) {
+        cutout = material->Copy();
+        cutout->EnableKeyword("_CUTOUT_ON");
+        cutout->SetName(material->Name() + "Cutout");
+    }
+    return cutout.get();
 }
 
 void PCFFont::SetDefaultOutlineColor(const engine::Color& color) {
@@ -60,10 +75,12 @@ void PCFFont::Update() {
 }
 
 void PCFFont::BuildPendingMeshes() {
-    // Everything asked for since the last step is built now, so a mesh is never half made and a text asked for in
-    // one frame can be drawn from the next.
+    auto start = std::chrono::steady_clock::now();
+    bool builtOne = false;
     for (auto& [codepoint, entry] : meshDictionary) {
         if (entry.isLoaded) continue;
+        if (builtOne && std::chrono::steady_clock::now() - start > kBuildBudget) return;
+        builtOne = true;
         PCFFontTriangulationWork work(*this, codepoint);
         work.TriangulateMeshThread();
         entry.mesh->SetData(work.Result());

@@ -2,6 +2,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/scene/type.h"
+#include "ui/font_renderer.h"
 #include "ui/pcf_font.h"
 #include "ui/translations.h"
 
@@ -9,6 +10,7 @@ void RegisterUiTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
     r.Register<Translations>("Translations");
     r.Register<FontFile>("FontFile");
+    r.Register<FontRenderer>("FontRenderer");
 
     engine::Resources::RegisterLoader(".bdf", &FontFile::Load);
 }

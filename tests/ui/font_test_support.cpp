@@ -19,9 +19,12 @@ std::string MakeBdf(const std::vector<Art>& glyphs, const std::string& lineEnd) 
         line(fmt::format("STARTCHAR U+{:04X}", g.codepoint));
         line(fmt::format("ENCODING {}", g.codepoint));
         line(fmt::format("DWIDTH {} 0", g.advance));
-        line(fmt::format("BBX 8 {} 0 -2", g.rows.size()));
+        // Art shorter than the font's 16 rows stands on the bottom of the box.
+        std::vector<std::string> rows(g.rows.size() < 16 ? 16 - g.rows.size() : 0, "");
+        rows.insert(rows.end(), g.rows.begin(), g.rows.end());
+        line(fmt::format("BBX 8 {} 0 -2", rows.size()));
         line("BITMAP");
-        for (const std::string& r : g.rows) {
+        for (const std::string& r : rows) {
             int v = 0;
             for (size_t i = 0; i < 8; ++i) v = v << 1 | (i < r.size() && r[i] == '#' ? 1 : 0);
             line(fmt::format("{:02X}", v));

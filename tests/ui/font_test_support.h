@@ -15,7 +15,7 @@ struct Art {
     int advance = 8;
 };
 
-/// A BDF file of glyphs 8 wide (two hex digits a row) and as high as their art, with the box at (0, -2).
+/// A BDF file of glyphs 8 wide (two hex digits a row) and 16 high, the art at the bottom, the box at (0, -2).
 std::string MakeBdf(const std::vector<Art>& glyphs, const std::string& lineEnd = "\n");
 
 /// A map of cells drawn the same way, for the triangulation on its own.
