@@ -120,11 +120,13 @@ TEST(GlyphMesh, EveryShippedGlyphCoversItsPixelsExactly) {
     font.Update();
     std::vector<int> glyphs = font.DefinedGlyphs();
     ASSERT_GT(glyphs.size(), 10000u);
-    auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration building{};
     int wrong = 0;
     for (int cp : glyphs) {
         Work work(font, cp);
+        auto start = std::chrono::steady_clock::now();
         work.TriangulateMeshThread();
+        building += std::chrono::steady_clock::now() - start;
         const engine::MeshData& mesh = work.Result();
         Work::PointMap_FontGlyph letter(font, cp);
         Work::PointMap_Outline grown(letter, true, false);
@@ -151,7 +153,7 @@ TEST(GlyphMesh, EveryShippedGlyphCoversItsPixelsExactly) {
                           << m.backFaceArea << ", wrong windings " << m.wrongWindings << ", on grid " << onGrid;
     }
     EXPECT_EQ(wrong, 0);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds = std::chrono::duration<double>(building).count();
     RecordProperty("glyphs", static_cast<int>(glyphs.size()));
     RecordProperty("microsecondsPerGlyph", static_cast<int>(seconds * 1e6 / static_cast<double>(glyphs.size())));
 }

@@ -167,8 +167,8 @@ def main():
     with open(out_path, "w", encoding="ascii", newline="\n") as f:
         f.write("STARTFONT 2.1\n")
         f.write("COMMENT Wendle Jinks text font. Latin, Greek and Cyrillic: the public-domain 6x10 terminal face,\n")
-        f.write("COMMENT emboldened. Chinese, Japanese and Korean: GNU Unifont, GPL 2+ with the font embedding\n")
-        f.write("COMMENT exception, or SIL Open Font License 1.1. Built by tools/font/build.\n")
+        f.write("COMMENT emboldened. Chinese, Japanese and Korean: GNU Unifont, Copyright (C) 1998-2019 Roman\n")
+        f.write("COMMENT Czyborra, Paul Hardy, Qianqian Fang and others, GPL 2 or later. Built by tools/font/build.\n")
         f.write("FONT -WendleJinks-Text-Medium-R-Normal--16-160-75-75-C-80-ISO10646-1\n")
         f.write("SIZE 16 75 75\n")
         f.write("FONTBOUNDINGBOX 16 16 0 -%d\n" % DESCENT)
