@@ -30,6 +30,7 @@
     X(YouGotNCoins) \
     X(CharacterAmountUnlockedFormating) \
     X(NewPieceUnlocked) \
+    X(GotSamePiece) \
     X(DeliveryReadyNotification) \
     X(Checkpoint) \
     X(ComboPointsFormat) \
@@ -40,6 +41,7 @@
     X(NearbyScoreIsOn) \
     X(NearbyScoreGot) \
     X(TweetTextLowScore) \
+    X(TweetTextHighScore) \
     X(TweetTextOkayScore) \
     X(TweetTextBestScore) \
     X(RarityUncommon) \
