@@ -215,8 +215,9 @@ void Game::OnStart() {
     WendleAds::RegisterProvider(std::make_unique<AdProvider_Vanto_OrbisPlugin>());
     WendleAds::Initialise();
     if (vantoCommunitySDKManager) vantoCommunitySDKManager->StartDeepLinkNotification(true, nullptr);
-    if (const Translations::Language* language = Translations::Instance().GetLanguage(Translations::currentLanguage()))
-        Translations::SetLocalisationCode(language->localeID);
+    if (const Translations* table = Translations::Instance())
+        if (const Translations::Language* language = table->GetLanguage(Translations::currentLanguage()))
+            Translations::SetLocalisationCode(language->localeID);
     GlobalReferences::Instance()->LogCharacterNames();
 }
 

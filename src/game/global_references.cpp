@@ -4,6 +4,9 @@
 
 #include "collection/debug_options.h"
 #include "engine/assets/template.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_system.h"
+#include "engine/engine.h"
 #include "engine/platform/log.h"
 #include "foundation/inventory.h"
 #include "foundation/layers.h"
@@ -31,16 +34,33 @@ bool IsWorldLayer(int32_t layer) {
     return layer >= 0 && (layer == Layers::World || layer == Layers::Ground || layer == Layers::UI_World3D);
 }
 
-// Not built yet: the engine's materials, textures and mixer. A tinted copy is a new asset of its own name that
-// waits here for its colour; the mixer's exposed volumes wait for the audio module.
-std::unique_ptr<engine::Asset> MakeNamedCopy(const engine::Asset*, const std::string& name) {
-    auto copy = std::make_unique<engine::Asset>();
+/// A copy of `source` (or a plain material without one) under its own name, to be tinted or masked on its own.
+std::unique_ptr<engine::Material> MakeNamedCopy(const engine::Material* source, const std::string& name) {
+    std::unique_ptr<engine::Material> copy = source ? source->Copy() : engine::MakeAsset<engine::Material>();
     copy->SetName(name);
     return copy;
 }
-float MixerMusicVolume() { return 0.0f; }
-void SetMixerVolumes(float /*musicDecibels*/, float /*sfxDecibels*/) {}
-void SetCuttoutMask(engine::Asset*, TextureAsset*) {}
+
+/// A single pixel of one colour, for materials that read their colour from a texture.
+std::unique_ptr<engine::Texture> MakeColorTexture(const engine::Color& color, const std::string& name) {
+    engine::Image pixel(1, 1);
+    uint8_t* rgba = pixel.Pixel(0, 0);
+    const float channels[] = {color.r, color.g, color.b, color.a};
+    for (int i = 0; i < 4; ++i) rgba[i] = static_cast<uint8_t>(Utils::RoundToInt(Utils::Clamp01(channels[i]) * 255.0f));
+    auto texture = engine::MakeAsset<engine::Texture>(std::move(pixel));
+    texture->SetName(name);
+    return texture;
+}
+
+engine::AudioMixer& Mixer() { return engine::Engine::Instance().Audio().Mixer(); }
+float MixerMusicVolume() { return Mixer().GetFloat("MusicVol").value_or(0.0f); }
+void SetMixerVolumes(float musicDecibels, float sfxDecibels) {
+    Mixer().SetFloat("MusicVol", musicDecibels);
+    Mixer().SetFloat("SFXVol", sfxDecibels);
+}
+void SetCuttoutMask(engine::Material* material, engine::Texture* mask) {
+    if (material) material->SetTexture("_CuttoutMask", mask);
+}
 
 }  // namespace
 
@@ -218,14 +238,17 @@ uint32_t GlobalReferences::ColorKey(const engine::Color& color) {
 MaterialAsset* GlobalReferences::GetMaterialForColor(const engine::Color& color) {
     uint32_t key = ColorKey(color);
     std::unique_ptr<MaterialAsset>& material = materialColors[key];
-    if (!material) material = MakeNamedCopy(defaultWorldMaterialVertexColoured, "DefaultColor_" + std::to_string(key));
+    if (!material) {
+        material = MakeNamedCopy(defaultWorldMaterialVertexColoured, "DefaultColor_" + std::to_string(key));
+        material->SetColor("_Color", color);
+    }
     return material.get();
 }
 
 TextureAsset* GlobalReferences::GetTextureForColor(const engine::Color& color) {
     uint32_t key = ColorKey(color);
     std::unique_ptr<TextureAsset>& texture = textureColors[key];
-    if (!texture) texture = MakeNamedCopy(nullptr, "ColorTexture_" + std::to_string(key));
+    if (!texture) texture = MakeColorTexture(color, "ColorTexture_" + std::to_string(key));
     return texture.get();
 }
 
@@ -236,7 +259,7 @@ MaterialAsset* GlobalReferences::GetDefaultMaterialForLayer(int32_t layer) {
 
 MaterialAsset* GlobalReferences::GetDefaultFontMaterialForLayer(int32_t layer) {
     PCFFont& font = PCFFont::Instance();
-    return IsWorldLayer(layer) ? font.sharedMaterial_Flyback : font.sharedMaterial;
+    return IsWorldLayer(layer) ? font.sharedMaterial_Flyback() : font.sharedMaterial();
 }
 
 MaterialAsset* GlobalReferences::GetCuttoutVersionOfMaterial(MaterialAsset* material) {

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "engine/assets/resources.h"
+// The game's names for the engine's media assets, kept in one place.
 
-// Not built yet: the engine's meshes, materials and sound clips. Until its render and audio modules join this
-// branch, the game holds those assets under these names as plain assets, loaded by resource path like any other.
-// Each name becomes the engine's own type (engine::Mesh, engine::Material, engine::AudioClip, engine::Texture) here,
-// and nowhere else.
-using MeshAsset = engine::Asset;
-using MaterialAsset = engine::Asset;
-using SoundClip = engine::Asset;
-using TextureAsset = engine::Asset;
+#include "engine/audio/audio_clip.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+
+using MeshAsset = engine::Mesh;
+using MaterialAsset = engine::Material;
+using SoundClip = engine::AudioClip;
+using TextureAsset = engine::Texture;

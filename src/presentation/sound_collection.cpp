@@ -181,7 +181,7 @@ engine::AssetRequest& SoundResources::SoundResource::resourceRequest() {
 
 SoundClip* SoundResources::SoundResource::audioClip() {
     engine::AssetRequest& r = resourceRequest();
-    return r.IsDone() ? r.Result() : nullptr;
+    return r.IsDone() ? r.Result<SoundClip>() : nullptr;
 }
 
 void SoundResources::SoundCollection::Describe(engine::Type<SoundCollection>& type) {

@@ -1,17 +1,136 @@
 #pragma once
 
-#include "presentation/media_types.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
-// Not built yet: the game's bitmap font. Only what the game controller and the shared table ask of it so far.
+#include "engine/assets/resources.h"
+#include "engine/math/math.h"
+
+namespace engine {
+class Material;
+class Mesh;
+}  // namespace engine
+
+/// The bytes of a BDF font file, loaded by resource path; `PCFFont` reads them.
+class FontFile final : public engine::Asset {
+public:
+    /// The ".bdf" loader: takes any bytes, since a damaged font only loses glyphs.
+    static std::unique_ptr<engine::Asset> Load(const engine::AssetSource& source);
+
+    std::string bytes;
+};
+
+/// The game's one bitmap font: every text, digits and arrows included, is drawn with it. It reads a BDF file of
+/// glyphs 16 pixels high for code points below 65536, answers advances and pixel queries, and hands out one
+/// extruded glyph mesh per code point, built at the per-frame step after the first request and forgotten again when
+/// nobody has drawn it for a while. It also owns the two materials that every glyph is drawn with.
 class PCFFont {
 public:
-    static PCFFont& Instance() {
-        static PCFFont instance;
-        return instance;
-    }
-    /// Loads the font and builds the glyph meshes asked for.
-    void Update() {}
+    static constexpr int kGlyphCount = 65536;
+    static constexpr int kFullyRead = INT32_MAX;
+    static constexpr const char* kFontResource = "Fonts/PCFFontFile";
 
-    MaterialAsset* sharedMaterial = nullptr;          ///< For text on the interface.
-    MaterialAsset* sharedMaterial_Flyback = nullptr;  ///< For text in the world, which flies back with the level.
+    /// A BDF box: size in pixels and offset of its lower left corner from the origin.
+    struct Rect {
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t x = 0;
+        int32_t y = 0;
+        friend bool operator==(const Rect&, const Rect&) = default;
+    };
+
+    struct Glyph {
+        int32_t codepoint = 0;
+        int32_t dwidth = 0;  ///< The advance in pixels.
+        Rect bbx;
+        int32_t firstBitmapByte = 0;  ///< Where the glyph's top bitmap row begins in the file.
+        int32_t rowBytes = 0;         ///< From one row to the next, line end included; 0 for a glyph never read.
+    };
+
+    /// The game's font, read from `kFontResource` at the first per-frame step.
+    static PCFFont& Instance();
+
+    /// A font that loads the resource `file` at its first per-frame step.
+    explicit PCFFont(std::string file = kFontResource);
+    ~PCFFont();
+    PCFFont(const PCFFont&) = delete;
+    PCFFont& operator=(const PCFFont&) = delete;
+
+    /// The per-frame step: finishes loading the file, builds requested glyph meshes (as many as a few milliseconds
+    /// allow, at least one), forgets stale ones. A text waits for all of its meshes, so none flickers meanwhile.
+    void Update();
+    /// Reads a whole BDF file now, in place of the resource. Damaged glyphs are left out; a damaged header line
+    /// is ignored.
+    void ReadFile(std::string bytes);
+    /// Loads the resource again at the next per-frame step.
+    void StartFileLoad();
+
+    /// The font has been read up to this code point; text layout waits with it.
+    bool HasProcessedGlyph(int codepoint) const { return codepoint < processedGlyphCount; }
+    bool IsValidAndProcessedGlyph(int codepoint) const {
+        return codepoint > 0 && codepoint < processedGlyphCount && codepoint < kGlyphCount;
+    }
+    /// The advance in pixels; 0 for a code point the font does not have.
+    int GetDWidthForGlyph(int codepoint) const;
+    /// The glyph's box; all zero for a code point the font does not have.
+    Rect GetBBXForGlyph(int codepoint) const;
+    /// Whether the pixel at x (right) and y (up) from the lower left corner of the glyph's box is filled.
+    bool IsPointFilledForGlyph(int codepoint, int x, int y) const;
+    /// Bit `bit` (0 the most significant of four) of a hexadecimal digit; false for any other character.
+    static bool IsPixelFilledForHexChar(char hexChar, int bit);
+    /// The code points the file defines, in ascending order.
+    std::vector<int> DefinedGlyphs() const;
+
+    /// The glyph's mesh once built; nullptr before. Callers ask every frame they draw, which keeps it alive.
+    const engine::Mesh* ReferenceMesh(int codepoint);
+    /// Some requested mesh is not built yet.
+    bool hasUnprocessedMeshes() const;
+    size_t CachedMeshCount() const { return meshDictionary.size(); }
+
+    engine::Material* sharedMaterial() const { return menuMaterial.get(); }
+    /// The same, with fly-back on, for text placed in the world.
+    engine::Material* sharedMaterial_Flyback() const { return flybackMaterial.get(); }
+    /// The dithered cut-out version of a glyph material, for fading text; made on first use.
+    engine::Material* CutoutMaterial(engine::Material* material);
+    /// Sets the border colour of both materials; a text's own colour goes in its draw's properties.
+    void SetDefaultOutlineColor(const engine::Color& color);
+    /// The nominal pixel size from the file's `SIZE` line.
+    int size() const { return fontSize; }
+    int Ascent() const { return ascent; }
+    int Descent() const { return descent; }
+    /// The font's frame counter: raised at the end of every per-frame step.
+    static int FrameCount() { return s_frameCount; }
+
+private:
+    struct MeshReference {
+        std::unique_ptr<engine::Mesh> mesh;
+        bool isLoaded = false;
+        int lastRequestedOnFrame = 0;
+    };
+    class Reader;
+
+    void CreateMaterials();
+    void LoadFromResource();
+    void BuildPendingMeshes();
+    void EvictStaleMeshes();
+
+    std::string file;
+    std::string fileData;
+    std::vector<Glyph> glyphs;
+    Rect rect;
+    int fontSize = 16;
+    int ascent = 0;
+    int descent = 0;
+    int processedGlyphCount = 0;
+    bool loadPending = true;
+    bool hasCarriageReturn = false;
+    std::unordered_map<int, MeshReference> meshDictionary;
+    std::unique_ptr<engine::Material> menuMaterial;
+    std::unique_ptr<engine::Material> flybackMaterial;
+    std::unordered_map<const engine::Material*, std::unique_ptr<engine::Material>> cutoutMaterials;
+    static inline int s_frameCount = 0;
 };

@@ -1,4 +1,4 @@
 #pragma once
 
-/// Registers the interface folder's components with the type registry.
+/// Registers the text and menu types and the font file loader.
 void RegisterUiTypes();

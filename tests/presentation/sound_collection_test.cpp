@@ -13,7 +13,7 @@ namespace {
 struct Clips {
     explicit Clips(int count) {
         for (int i = 0; i < count; ++i) {
-            owned.push_back(std::make_unique<engine::Asset>());
+            owned.push_back(engine::MakeAsset<SoundClip>());
             collection.clips.push_back(owned.back().get());
         }
     }
@@ -22,7 +22,7 @@ struct Clips {
             if (owned[i].get() == clip) return static_cast<int>(i) + 1;
         return 0;
     }
-    std::vector<std::unique_ptr<engine::Asset>> owned;
+    std::vector<std::unique_ptr<SoundClip>> owned;
     RandomSoundCollection collection;
 };
 

@@ -1,0 +1,127 @@
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/scene_object.h"
+#include "ui/font_renderer.h"
+#include "ui/pcf_font.h"
+
+namespace {
+
+// The glyph box is 16 high with the baseline 2 up and capitals 7 above it: this share of a line drops the block
+// so that its letters, not its box, sit around the origin.
+constexpr float kBaselineShare = 0.1875f;
+constexpr float kCurveLineHeight = 10.0f;  // Letter curves are authored for Latin lines.
+
+engine::Color defaultOutline{0.0f, 0.0f, 0.0f, 1.0f};
+
+bool IsWorldLayer(int layer) {
+    for (const char* name : {"World", "Ground", "UI_World3D"})
+        if (layer >= 0 && layer == engine::Layers::IndexOf(name)) return true;
+    return false;
+}
+
+float CurveLength(const engine::Curve& c) { return c.Empty() ? 0.0f : c.Length(); }
+
+}  // namespace
+
+void FontRenderer::SetDefaultOutlineColor(const engine::Color& color) {
+    defaultOutline = color;
+    PCFFont::Instance().SetDefaultOutlineColor(color);
+}
+
+engine::Color FontRenderer::OutlineColorToDraw() const {
+    bool black = outlineColor.r == 0.0f && outlineColor.g == 0.0f && outlineColor.b == 0.0f;
+    return changeBlackToDefaultOutlineColour && black ? defaultOutline : outlineColor;
+}
+
+void FontRenderer::OnAfterFrame() {
+    UpdateText();
+    Draw();
+}
+
+void FontRenderer::Draw() {
+    engine::SceneObject& owner = Owner();
+    if (faceCamera) {
+        if (engine::Camera* camera = engine::Camera::Main()) {
+            engine::SceneObject& eye = camera->Owner();
+            engine::Vec3 forward = owner.Position() - eye.Position();
+            if (glm::length(forward) > 0.0f) owner.SetRotation(engine::math::LookRotation(forward, eye.Up()));
+        }
+    }
+    if (renderingGlyphs.empty()) return;
+    PCFFont& font = Font();
+    colorProperties.Clear();
+    colorProperties.SetColor("_Color", color);
+    colorProperties.SetColor("_OutlineColor", OutlineColorToDraw());
+
+    const engine::Vec3 bounds = currentFontTexelBounds;
+    const float h = currentLineHeight;
+    float fit = 1.0f;
+    if (bounds.x > realMaxWidth() && bounds.x > 0.0f) fit = realMaxWidth() / bounds.x;
+    if (scaleToFitWithinHeight && -bounds.y > realMaxHeight()) fit = std::min(fit, realMaxHeight() / -bounds.y);
+    const float k = fit * unitsPerFontTexel();
+    const float y0 = k * (-(h + bounds.y) * alignment.y) - h * k * (1.0f - alignment.y - kBaselineShare);
+    const float z0 = -k * bounds.z * alignment.z;
+    engine::Mat4 base = glm::translate(owner.LocalToWorld(), engine::Vec3(0.0f, y0, z0));
+    base = glm::scale(base, engine::Vec3(k, k, k * thickness));
+
+    const int layer = owner.Layer();
+    engine::Material* material = IsWorldLayer(layer) ? font.sharedMaterial_Flyback() : font.sharedMaterial();
+    if (material && alpha < 1.0f) {
+        material = font.CutoutMaterial(material);
+        colorProperties.SetFloat("_CuttoutMaskScalar", engine::math::Clamp01(1.0f - alpha));
+    }
+
+    const float inLength =
+        std::max({CurveLength(yPosAnimateIn), CurveLength(xScaleAnimateIn), CurveLength(yScaleAnimateIn)});
+    const float outLength = std::max({yPosAnimateOut.Empty() ? CurveLength(yPosAnimateIn) : CurveLength(yPosAnimateOut),
+                                      CurveLength(xScaleAnimateIn), CurveLength(yScaleAnimateIn)});
+    const bool outStarted = animateOutStartingAtUnscaledTime > 0.0f;
+    bool fullyOut = outStarted;
+    const float now = MenuTime();
+    const int count = static_cast<int>(renderingGlyphs.size());
+    const int uiLayer = engine::Layers::IndexOf("UI");
+    const bool secondShadow =
+        castShadows && layer >= 0 && layer == engine::Layers::IndexOf("UI_World3D") && uiLayer >= 0;
+
+    for (int i = 0; i < count; ++i) {
+        const GlyphToRender& g = renderingGlyphs[static_cast<size_t>(i)];
+        const engine::Mesh* mesh = font.ReferenceMesh(g.codepoint);
+        if (!mesh) continue;
+        float order = static_cast<float>(animateInTimePerLetter < 0 ? count - 1 - i : i);
+        float delay = std::abs(animateInTimePerLetter) * order;
+        engine::Vec3 offset(0.0f);
+        float sx = 1.0f, sy = 1.0f;
+        if (inLength > 0.0f) {
+            float tIn = std::clamp(now - (animateInStartingAtUnscaledTime + delay), 0.0f, inLength);
+            float tOut = 0.0f;
+            if (outStarted) {
+                tOut = std::clamp(now - (animateOutStartingAtUnscaledTime + delay), 0.0f, outLength);
+                if (tOut < outLength) fullyOut = false;
+            }
+            if (!yPosAnimateIn.Empty()) offset.y += yPosAnimateIn.Evaluate(tIn);
+            if (!yPosAnimateOut.Empty())
+                offset.y += yPosAnimateOut.Evaluate(tOut);
+            else if (!yPosAnimateIn.Empty())
+                offset.y += yPosAnimateIn.Evaluate(outLength - tOut);
+            // The x-scale curve also closes the y scale on the way out.
+            float outScale = xScaleAnimateIn.Empty() ? 1.0f : xScaleAnimateIn.Evaluate(outLength - tOut);
+            if (!xScaleAnimateIn.Empty()) sx = xScaleAnimateIn.Evaluate(tIn) * outScale;
+            offset.y *= h / kCurveLineHeight;
+            if (!yScaleAnimateIn.Empty()) sy = yScaleAnimateIn.Evaluate(tIn) * outScale;
+        }
+        engine::Vec3 c = mesh->GetBounds().Center();
+        engine::Vec3 p = g.position;
+        engine::Mat4 m = glm::translate(base, engine::Vec3(offset.x + p.x + (1.0f - sx) * c.x / 2.0f,
+                                                           offset.y + p.y + (1.0f - sy) * c.y / 2.0f, p.z));
+        m = glm::scale(m, engine::Vec3(g.scale * sx, g.scale * sy, g.scale));
+        engine::Graphics::DrawMesh(mesh, m, material, layer, &colorProperties, castShadows);
+        if (secondShadow) engine::Graphics::DrawMesh(mesh, m, material, uiLayer, &colorProperties, true, true);
+    }
+    if (fullyOut && disableObjectWhenFullyAnimatedOut) disableObjectWhenFullyAnimatedOut->SetActive(false);
+}
