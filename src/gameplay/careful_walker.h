@@ -1,0 +1,34 @@
+#pragma once
+
+namespace gameplay {
+
+class BiPed;
+class Ground;
+
+/// A careful player for tests and the playtest tool: it presses, holds for as long as it takes to land the foot in
+/// the middle of a slab ahead, releases, lets the foot land, and goes again. It only ever decides the button.
+class CarefulWalker {
+public:
+    CarefulWalker(const BiPed& biPed, const Ground& lane);
+
+    /// The button for the coming physics step; call once a step, before the figure's step.
+    bool Decide();
+    int StepsTaken() const { return steps; }
+    /// Physics steps the last step's button was held.
+    int LastHoldSteps() const { return lastHold; }
+
+private:
+    /// Where the middle of the foot should come down: the middle of a slab a comfortable stride ahead.
+    float ChooseTarget() const;
+
+    const BiPed& biPed;
+    const Ground& lane;
+    bool holding = false;
+    int heldFor = 0;
+    int restFor = 0;
+    int steps = 0;
+    int lastHold = 0;
+    float target = 0.0f;
+};
+
+}  // namespace gameplay

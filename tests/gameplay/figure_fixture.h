@@ -1,0 +1,58 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "game/game.h"
+#include "gameplay/figure.h"
+#include "gameplay/ground.h"
+
+namespace gameplay_test {
+
+/// The real game's first character on a plain lane of slabs, stepped one physics step per frame.
+class FigureFixture : public ::testing::Test {
+protected:
+    /// The figure stands with both feet in the middle of the first slab, which runs from -0.6 to 0.6.
+    static constexpr float kLaneStart = -0.6f;
+    static constexpr float kGap = 0.05f;
+
+    void SetUp() override { Build({1.2f, 1.25f, 1.3f, 1.2f, 1.4f, 1.25f, 1.3f, 1.2f}); }
+
+    void Build(const std::vector<float>& slabs) {
+        engine::Scene& scene = engine.CurrentScene();
+        game = &scene.CreateObject("Game").AddComponent<game::Game>();
+        gameplay::WalkTuning::Load().ApplyTo(*game);
+        lane = gameplay::Ground::MakeLane(kLaneStart, slabs, kGap);
+        lane->BuildSlabColliders(scene);
+        auto f = std::make_unique<gameplay::Figure>(character, gameplay::CharacterType::MainPlayer);
+        f->Create(scene, engine::Vec3(0.0f, gameplay::Foot::kGroundHeight, 0.0f));
+        f->legs().SetGround(lane.get());
+        figure = f.get();
+        scene.CreateObject("Figure").AddComponent<gameplay::FigureDriver>().SetFigure(std::move(f));
+        // A press in the first moments of a run is ignored.
+        Run(false, 30);
+    }
+
+    void Step(bool held) {
+        game->SetInputHeld(held);
+        engine.RunFrame({engine::Time::kPhysicsStep, false});
+    }
+    void Run(bool held, int steps) {
+        for (int i = 0; i < steps; ++i) Step(held);
+    }
+    gameplay::BiPed& legs() { return figure->legs(); }
+    gameplay::Foot& foot(int i) { return *legs().feet()[static_cast<size_t>(i)]; }
+
+    engine::Engine engine;
+    collection::CharacterProperties character = gameplay::Figure::LoadCharacter("Wendle");
+    game::Game* game = nullptr;
+    std::unique_ptr<gameplay::Ground> lane;
+    gameplay::Figure* figure = nullptr;
+};
+
+}  // namespace gameplay_test
