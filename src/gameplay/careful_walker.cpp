@@ -9,7 +9,7 @@ namespace gameplay {
 
 namespace {
 // A person needs a moment between landing and the next press.
-constexpr int kRestSteps = 3;
+constexpr int kRestSteps = 2;
 // The stride it likes, from the standing foot's middle, and the share of the over-reach limit it will go to.
 constexpr float kComfortableStride = 0.9f;
 constexpr float kReachShare = 0.85f;
