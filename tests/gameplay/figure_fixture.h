@@ -38,6 +38,14 @@ protected:
         Run(false, 30);
     }
 
+    /// Takes the figure, the lane and the game out of the scene and builds them again.
+    void Rebuild(const std::vector<float>& slabs) {
+        engine::Scene& scene = engine.CurrentScene();
+        for (size_t i = 0; i < scene.Root().ChildCount(); ++i) scene.Destroy(scene.Root().Child(i));
+        Step(false);
+        Build(slabs);
+    }
+
     void Step(bool held) {
         game->SetInputHeld(held);
         engine.RunFrame({engine::Time::kPhysicsStep, false});

@@ -41,7 +41,8 @@ TEST_F(Walk, ThreeHundredCarefulStepsStayInOnePieceAndUpright) {
         if (firstLift < 0 && legs().isFootInTheAir()) firstLift = physicsSteps;
         worstGap = std::max(worstGap, figure->WorstJointGap());
         worstTilt = std::max(worstTilt, figure->TorsoTilt());
-        if (!legs().isFootInTheAir()) longestStride = std::max(longestStride, std::abs(legs().differenceBetweenSoles()));
+        if (!legs().isFootInTheAir())
+            longestStride = std::max(longestStride, std::abs(legs().differenceBetweenSoles()));
     }
     float seconds = static_cast<float>(physicsSteps - firstLift) * engine::Time::kPhysicsStep;
     float stepsPerSecond = static_cast<float>(walker.StepsTaken()) / seconds;
