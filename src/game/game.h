@@ -30,6 +30,9 @@ public:
     /// The player's figure fell and no revive is coming by itself.
     void PlayerDied() { ++deathsThisRun; }
     int DeathsThisRun() const { return deathsThisRun; }
+    /// A revive has stood the player's figure up again and the run goes on.
+    void Resurect() { ++revivesThisRun; }
+    int RevivesThisRun() const { return revivesThisRun; }
 
     gameplay::MovementProperties movementProperties;
     /// Lift of the carried foot (0..1 of `stepTopHeight`) against how far it has come past the other foot.
@@ -42,6 +45,7 @@ private:
     bool inputHeld = false;
     bool runStarted = false;
     int deathsThisRun = 0;
+    int revivesThisRun = 0;
     float resetAtUnscaledTime = 0.0f;
 };
 

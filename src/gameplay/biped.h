@@ -89,6 +89,16 @@ public:
     bool FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnChallengeOpponent = false);
     void FootTouchedCrack(Foot& foot, Crack& crack);
     float unscaledTimeSinceDeath() const;
+    /// Plays the stored states backwards to the moment before the fatal step. False, changing nothing, while
+    /// alive, while a rewind runs, or with nothing stored to rewind.
+    bool StartRevive();
+    /// Stands the figure up alive where the rewind left it; the next press lifts the right foot.
+    void Resurect();
+    bool isReversingDeath() const { return playbackwardsFrame >= 0; }
+    /// 0..1 through a rewind.
+    float amountThroughResurection() const;
+    void RecordFrame();
+    void RestartRecording();
     Foot* footThatCausedDeath() const { return causingFoot; }
     Crack* killedByCrack = nullptr;
 
@@ -122,6 +132,13 @@ public:
     int startedSteppingOnFixedFrame = 0;
     float currentSpeedMultiplier = 1.0f;
 
+    // Rewind store: frames kept for a revive, those of steps before the current one, and the rewind's progress.
+    int recordedFrames = 0;
+    int previouslyRecordedFrames = 0;
+    int currentStepFrameIndex = 0;
+    int playbackwardsFrame = -1;
+    int numberOfRevives = 0;
+
     // Posture state.
     float breathingTimer = 0.0f;
     float legStrength = 1.0f;
@@ -152,6 +169,10 @@ private:
     void CarryLiftedFoot();
     void MoveFeet();
     void CheckOverStretch(bool inputDown);
+    // The rewind (biped_revive.cpp).
+    void StoreOrRewind();
+    void RewindOneStep();
+    void FillJointsAhead();
     // Body safety (biped_bodies.cpp).
     void KeepBodiesSane();
     void RebaseWholeBody(const engine::Vec3& basePosition, const engine::Quat& baseRotation);

@@ -65,7 +65,6 @@ void BiPed::LetBodiesLoose(DeathType type, Foot* foot) {
     ForAllBodies([](CharacterRigidbody& body) {
         if (body.jointIsConnected() && RandomValue() < body.properties.chanceOfDetatchingOnDeath) {
             body.SetJointIsConnected(false);
-            body.parentConnection = nullptr;
         }
         if (body.isKinematic() || body.IsPelvis) body.SetKinematic(false);
         if (NameContainsArm(body.name())) body.massScale = kArmMassScale;

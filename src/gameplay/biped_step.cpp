@@ -20,6 +20,7 @@ void BiPed::PhysicsStep() {
     if (!gameObject()) return;
     ++fixedFrameCount;
     KeepBodiesSane();
+    StoreOrRewind();
     if (!hasFallenOver()) UpdateAliveBiPed();
     UpdatePantingFace();
     if (hasFallenOver()) UpdateDeathFall();
@@ -109,6 +110,7 @@ void BiPed::BeginStep() {
     foot->needsToTouchGround = false;
     backFootDistanceWhenPickedUp = differenceBetweenSoles();
     startedLiftingCurrentFootAtFixedFrame = fixedFrameCount;
+    RestartRecording();
 }
 
 // The pickup curve lifts the carried foot as it passes the other one; a landed foot slides on while held.
