@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "figure_fixture.h"
+#include "gameplay/careful_walker.h"
 #include "gameplay/crack.h"
 
 using gameplay::BiPed;
@@ -14,9 +15,10 @@ namespace {
 
 class Revive : public FigureFixture {
 protected:
-    void TakeStep(int holdSteps) {
-        Run(true, holdSteps);
-        for (int i = 0; i < 120 && (legs().isFootInTheAir() || i == 0); ++i) Step(false);
+    void TakeStep() {
+        gameplay::CarefulWalker walker(legs(), *lane);
+        for (int i = 0; i < 240 && walker.StepsTaken() == 0; ++i) Step(walker.Decide());
+        for (int i = 0; i < 120 && legs().isFootInTheAir(); ++i) Step(false);
     }
     void RunUntilAlive() {
         for (int i = 0; i < 200 && legs().isReversingDeath(); ++i) Step(false);
@@ -33,7 +35,7 @@ TEST_F(Revive, IsRefusedWhileAliveAndWithNothingStored) {
 }
 
 TEST_F(Revive, PlaysTheFallBackwardsAndStandsTheFigureUpToRepeatTheStep) {
-    TakeStep(14);
+    TakeStep();
     Run(true, 10);
     gameplay::Foot* fatal = legs().currentFoot();
     int stepsBefore = legs().currentFootIndex;
@@ -54,7 +56,7 @@ TEST_F(Revive, PlaysTheFallBackwardsAndStandsTheFigureUpToRepeatTheStep) {
 }
 
 TEST_F(Revive, AfterARevivalTheNextThreeJointsAreHarmless) {
-    TakeStep(14);
+    TakeStep();
     Run(true, 10);
     legs().FallOver(BiPed::DeathType::Crack, nullptr);
     ASSERT_TRUE(legs().StartRevive());
@@ -73,7 +75,7 @@ TEST_F(Revive, AfterARevivalTheNextThreeJointsAreHarmless) {
 }
 
 TEST_F(Revive, ASecondFallBeforeTheNextLiftCannotBeRevived) {
-    TakeStep(14);
+    TakeStep();
     Run(true, 10);
     legs().FallOver(BiPed::DeathType::Crack, nullptr);
     ASSERT_TRUE(legs().StartRevive());

@@ -3,6 +3,7 @@
 
 #include "figure_fixture.h"
 #include "gameplay/biped.h"
+#include "gameplay/careful_walker.h"
 #include "gameplay/crack.h"
 #include "gameplay/movement_properties.h"
 
@@ -12,27 +13,26 @@ using gameplay_test::FigureFixture;
 
 namespace {
 
-class StepCycle : public FigureFixture {
-protected:
-    /// Holds for `holdSteps`, releases, and waits until no foot is in the air.
-    void TakeStep(int holdSteps) {
-        Run(true, holdSteps);
-        for (int i = 0; i < 120 && (legs().isFootInTheAir() || i == 0); ++i) Step(false);
-    }
-};
+class StepCycle : public FigureFixture {};
 
 TEST_F(StepCycle, FeetAlternateAndTheStandingFootStaysDown) {
     Foot* first = legs().currentFoot();
     ASSERT_NE(first, nullptr);
-    Foot* lifted[4] = {};
-    for (Foot*& f : lifted) {
-        Step(true);
-        f = legs().currentFoot();
-        EXPECT_FALSE(f->isAttachedToGround());
-        EXPECT_TRUE(legs().nextFoot()->isAttachedToGround());
-        TakeStep(14);
-        ASSERT_FALSE(legs().hasFallenOver());
+    std::vector<Foot*> lifted;
+    gameplay::CarefulWalker walker(legs(), *lane);
+    bool wasInAir = false;
+    for (int i = 0; i < 600 && lifted.size() < 4 && !legs().hasFallenOver(); ++i) {
+        Step(walker.Decide());
+        bool inAir = legs().isFootInTheAir();
+        if (inAir && !wasInAir) {
+            lifted.push_back(legs().currentFoot());
+            EXPECT_FALSE(lifted.back()->isAttachedToGround());
+            EXPECT_TRUE(legs().nextFoot()->isAttachedToGround()) << "one foot at a time";
+        }
+        wasInAir = inAir;
     }
+    ASSERT_FALSE(legs().hasFallenOver());
+    ASSERT_EQ(lifted.size(), 4u);
     EXPECT_EQ(lifted[0], first);
     EXPECT_NE(lifted[1], lifted[0]);
     EXPECT_EQ(lifted[2], lifted[0]);
@@ -56,7 +56,7 @@ TEST_F(StepCycle, AverageFootPositionStandsOnTheSlabsUntilTheFall) {
 }
 
 TEST_F(StepCycle, AnEarlyReleaseGivesUpTheStepButTheFootFliesOnUntilItMayDrop) {
-    Run(true, 3);
+    Step(true);
     Step(false);
     Foot& f = *legs().currentFoot();
     EXPECT_TRUE(legs().hasGivenUpLiftingCurrentFoot);
