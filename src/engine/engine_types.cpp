@@ -1,5 +1,14 @@
 #include "engine/engine_types.h"
 
+#include "engine/assets/resources.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/shape_model.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type.h"
 
@@ -8,6 +17,20 @@ namespace engine {
 void RegisterEngineTypes() {
     TypeRegistry& r = TypeRegistry::Instance();
     r.Register<SceneObject>("SceneObject");
+
+    SetEnumNames<ClearMode>({{"Color", 0}, {"DepthOnly", 1}, {"None", 2}});
+    r.Register<Camera>("Camera");
+    r.Register<Light>("Light");
+    r.Register<MeshRenderer>("MeshRenderer");
+    r.Register<RenderSettings>("RenderSettings");
+    r.Register<Mesh>("Mesh");
+    r.Register<ShapeModel>("ShapeModel");
+    r.Register<Material>("Material");
+    r.Register<Texture>("Texture");
+
+    Resources::RegisterLoader(".model", LoadShapeModel);
+    Resources::RegisterLoader(".material", LoadMaterial);
+    Resources::RegisterLoader(".png", LoadTexture);
 }
 
 }  // namespace engine

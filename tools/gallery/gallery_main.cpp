@@ -1,3 +1,318 @@
-#include <cstdio>
+// Draws every model under assets/ on contact sheets, lit and labelled, for judging them by eye.
+//
+//     build/gallery DIR [PREFIX]     # PREFIX filters resource paths, such as "Models/Samples"
+//     build/gallery DIR --street     # the sample props along a street, in portrait, with timings
 
-int main() { return 0; }
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/app_registry.h"
+#include "bitmap_font.h"
+#include "engine/assets/resources.h"
+#include "engine/platform/log.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/palette.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/screen_capture.h"
+#include "engine/render/shape_builders.h"
+#include "engine/render/shape_model.h"
+#include "engine/scene/scene.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kCell = 480;
+constexpr int kLabelHeight = 40;
+constexpr int kColumns = 4;
+constexpr int kRows = 3;
+constexpr int kLabelScale = 3;
+constexpr float kFieldOfView = 32.0f;
+constexpr int kSlabsAcross = 16;
+constexpr float kJointWidth = 0.05f;
+constexpr float kSkyRadius = 400.0f;
+// The camera looks from the front, a little to the left and above, as a player sees the street.
+const Vec3 kViewFrom = glm::normalize(Vec3(-0.55f, 0.42f, -1.0f));
+const Vec3 kSunTravels = glm::normalize(Vec3(0.6f, -1.0f, 0.55f));
+const Vec3 kFillTravels = glm::normalize(Vec3(-0.7f, -0.3f, -0.4f));
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::unique_ptr<Material> MaterialFile(const std::string& path) {
+    fs::path file = Resources::Root() / (path + ".material");
+    return ParseMaterial(ReadFile(file), file.string());
+}
+
+struct Entry {
+    std::string path;  ///< Resource path, such as "Models/Samples/Bench".
+    fs::path file;
+};
+
+std::vector<Entry> FindModels(const std::string& prefix) {
+    std::vector<Entry> found;
+    for (const auto& item : fs::recursive_directory_iterator(Resources::Root())) {
+        if (!item.is_regular_file() || item.path().extension() != ".model") continue;
+        std::string path = fs::relative(item.path(), Resources::Root()).replace_extension().generic_string();
+        if (path.rfind(prefix, 0) == 0) found.push_back({path, item.path()});
+    }
+    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+    return found;
+}
+
+/// Pale slabs with dark joints, as the street is paved.
+MeshData Paving(float size) {
+    const Palette& palette = Palette::Shared();
+    float slab = size / kSlabsAcross;
+    std::vector<MeshData> pieces{
+        shapes::Box({size, 0.1f, size}, 0, *palette.Find("Joint")),
+        shapes::Box({slab - kJointWidth, 0.06f, slab - kJointWidth}, 0.015f, *palette.Find("Pavement"))};
+    std::vector<MeshInstance> placed{{&pieces[0], glm::translate(Mat4(1.0f), Vec3(0, -0.05f, 0))}};
+    for (int i = 0; i < kSlabsAcross; ++i)
+        for (int j = 0; j < kSlabsAcross; ++j) {
+            Vec3 at(-size / 2 + slab * (static_cast<float>(i) + 0.5f), 0.0f,
+                    -size / 2 + slab * (static_cast<float>(j) + 0.5f));
+            placed.push_back({&pieces[1], glm::translate(Mat4(1.0f), at)});
+        }
+    return CombineMeshes(placed, true);
+}
+
+struct Stage {
+    Scene scene;
+    std::unique_ptr<Material> toy = MaterialFile("Materials/Toy");
+    std::unique_ptr<Material> sky = MaterialFile("Materials/Sky");
+    Mesh skyDome{shapes::Sphere(kSkyRadius, 12, 8, Color{})};
+    std::unique_ptr<Mesh> paving;
+    MeshRenderer* model = nullptr;
+    SceneObject* ground = nullptr;
+    Camera* camera = nullptr;
+
+    Stage() {
+        Add("Sky", &skyDome, sky.get()).SetCastShadows(false);
+        ground = &Add("Ground", nullptr, toy.get()).Owner();
+        model = &Add("Model", nullptr, toy.get());
+        auto sun = [&](const char* name, const Vec3& travels, float intensity, bool shadows) {
+            SceneObject& o = scene.CreateObject(name);
+            o.SetLocalRotation(math::LookRotation(travels));
+            Light& l = o.AddComponent<Light>();
+            l.SetIntensity(intensity);
+            l.SetShadows(shadows);
+            return &l;
+        };
+        sun("Sun", kSunTravels, 0.8f, true);
+        sun("Fill", kFillTravels, 0.16f, false)->SetColor({0.75f, 0.85f, 1.0f, 1.0f});
+        camera = &scene.CreateObject("Camera").AddComponent<Camera>();
+        camera->SetFieldOfView(kFieldOfView);
+    }
+
+    MeshRenderer& Add(const char* name, Mesh* mesh, Material* material) {
+        auto& r = scene.CreateObject(name).AddComponent<MeshRenderer>();
+        r.SetMesh(mesh);
+        r.SetMaterial(material);
+        return r;
+    }
+
+    /// Frames the model's bounding sphere, with the air and the ground sized to it.
+    void Show(Mesh& mesh) {
+        model->SetMesh(&mesh);
+        const Bounds& b = mesh.GetBounds();
+        Vec3 centre = b.Center();
+        float radius = std::max(0.5f, glm::length(b.Size()) * 0.5f);
+        float distance = radius / std::sin(kFieldOfView * 0.5f * math::kDegToRad) * 1.02f;
+        SceneObject& eye = camera->Owner();
+        eye.SetLocalPosition(centre + kViewFrom * distance);
+        eye.SetLocalRotation(math::LookRotation(-kViewFrom));
+        camera->SetNearClip(distance * 0.05f);
+        camera->SetFarClip(kSkyRadius * 2.0f);
+        scene.Find("Sky")->SetLocalPosition(eye.LocalPosition());
+
+        paving = std::make_unique<Mesh>(Paving(std::ceil(radius * 8.0f)));
+        ground->GetComponent<MeshRenderer>()->SetMesh(paving.get());
+        ground->SetLocalPosition({0, std::min(0.0f, b.min.y), 0});
+
+        RenderSettings& air = RenderSettings::Current();
+        air.fogColor = *Palette::Shared().Find("Horizon");
+        air.fogStart = distance + radius;
+        air.fogEnd = distance + radius * 5.0f;
+        air.shadowDistance = distance + radius * 2.0f;
+    }
+};
+
+std::unique_ptr<Mesh> LoadModel(const std::string& path) {
+    fs::path file = Resources::Root() / (path + ".model");
+    std::unique_ptr<Asset> asset = LoadShapeModel({path, file, ReadFile(file), nullptr});
+    return std::unique_ptr<Mesh>(static_cast<Mesh*>(asset.release()));
+}
+
+/// A stretch of street as a player sees it: pavement, props and house fronts, the far end lost in the fog.
+int DrawStreet(const fs::path& out) {
+    constexpr int kWidth = 540, kHeight = 960;
+    constexpr float kBlock = 4.2f;  // One house front and its gap.
+    constexpr int kHouses = 14;
+    WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    std::string error;
+    auto window = Window::Open(options, error);
+    if (!window) {
+        std::fprintf(stderr, "gallery: %s\n", error.c_str());
+        return 1;
+    }
+    GLRenderer renderer(window.get());
+    Stage stage;
+    std::unique_ptr<Mesh> house = LoadModel("Models/Samples/HouseFront"), lamp = LoadModel("Models/Samples/LampPost"),
+                          tree = LoadModel("Models/Samples/Tree"), bench = LoadModel("Models/Samples/Bench");
+    Mesh paving(Paving(64.0f));
+    stage.ground->GetComponent<MeshRenderer>()->SetMesh(&paving);
+    stage.ground->SetLocalPosition({0, 0, 24});
+    auto put = [&](Mesh* mesh, const Vec3& at, float turn) {
+        auto& r = stage.Add("Prop", mesh, stage.toy.get());
+        r.Owner().SetLocalPosition(at);
+        r.Owner().SetLocalEuler({0, turn, 0});
+    };
+    // The fronts face -z in their files; here they face the camera across the street at -x.
+    for (int i = 0; i < kHouses; ++i) {
+        put(house.get(), {4.0f, 0, kBlock * static_cast<float>(i)}, 90.0f);
+        Mesh* prop = i % 3 == 0 ? lamp.get() : i % 3 == 1 ? tree.get() : bench.get();
+        put(prop, {2.2f, 0, kBlock * static_cast<float>(i) + kBlock * 0.5f}, 90.0f);
+    }
+    SceneObject& eye = stage.camera->Owner();
+    eye.SetLocalPosition({-9.0f, 4.5f, 6.0f});
+    eye.SetLocalRotation(math::LookRotation(Vec3(3.0f, 2.2f, 14.0f) - eye.LocalPosition()));
+    stage.camera->SetFieldOfView(60.0f);
+
+    stage.camera->SetNearClip(0.3f);
+    stage.camera->SetFarClip(kSkyRadius * 2.0f);
+    stage.scene.Find("Sky")->SetLocalPosition(eye.LocalPosition());
+    RenderSettings& air = RenderSettings::Current();
+    air = RenderSettings{};
+    air.fogColor = *Palette::Shared().Find("Horizon");
+    air.fogStart = 20.0f;
+    air.fogEnd = 70.0f;
+    air.shadowDistance = 35.0f;
+
+    using Clock = std::chrono::steady_clock;
+    auto time = [&](bool draw, int frames) {
+        auto start = Clock::now();
+        for (int i = 0; i < frames; ++i) renderer.RenderCameras(stage.scene, draw);
+        if (draw) CaptureScreen();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
+    };
+    time(true, 1);  // Compiles the shaders and uploads the meshes.
+    double culling = time(false, 50), drawing = time(true, 5);
+    const RenderStats& stats = Graphics::LastFrameStats();
+    std::printf(
+        "street %dx%d: %d draws (%d in the shadow pass), %lld triangles; %.3f ms a frame without GL, %.1f ms "
+        "with it\n",
+        kWidth, kHeight, stats.drawCalls, stats.shadowDrawCalls, static_cast<long long>(stats.triangles), culling,
+        drawing);
+    fs::path file = out / "street.png";
+    if (!WritePng(file, CaptureScreen(), &error)) {
+        std::fprintf(stderr, "gallery: %s\n", error.c_str());
+        return 1;
+    }
+    window->Present();
+    std::printf("wrote %s\n", file.string().c_str());
+    return 0;
+}
+
+void Label(Image& sheet, const std::string& text, int x, int y) {
+    Image strip(kCell, kLabelHeight);
+    strip.Fill({0.16f, 0.18f, 0.22f, 1.0f});
+    int width = gallery::TextWidth(text, kLabelScale);
+    int scale = width <= kCell - 16 ? kLabelScale : 2;
+    gallery::DrawText(strip, text, (kCell - gallery::TextWidth(text, scale)) / 2, (kLabelHeight - 7 * scale) / 2, scale,
+                      {1, 1, 1, 1});
+    sheet.Blit(strip, x, y);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: gallery DIR [PREFIX]\n");
+        return 2;
+    }
+    fs::path out = argv[1];
+    std::string prefix = argc == 3 ? argv[2] : "";
+    fs::create_directories(out);
+    app::RegisterAllTypes();
+    Resources::SetRoot(WENDLE_ASSET_DIR);
+    if (prefix == "--street") return DrawStreet(out);
+
+    WindowOptions options;
+    options.width = options.height = kCell;
+    options.title = "Gallery";
+    std::string error;
+    auto window = Window::Open(options, error);
+    if (!window) {
+        std::fprintf(stderr, "gallery: %s\n", error.c_str());
+        return 1;
+    }
+    GLRenderer renderer(window.get());
+    Stage stage;
+
+    std::vector<Entry> models = FindModels(prefix);
+    const int perSheet = kColumns * kRows;
+    int failures = 0, sheetIndex = 0;
+    for (size_t first = 0; first < models.size(); first += perSheet) {
+        size_t count = std::min(models.size() - first, static_cast<size_t>(perSheet));
+        int rows = static_cast<int>((count + kColumns - 1) / kColumns);
+        int columns = static_cast<int>(std::min(count, static_cast<size_t>(kColumns)));
+        Image sheet(columns * kCell, rows * (kCell + kLabelHeight));
+        for (size_t i = 0; i < count; ++i) {
+            const Entry& e = models[first + i];
+            int x = static_cast<int>(i % kColumns) * kCell, y = static_cast<int>(i / kColumns) * (kCell + kLabelHeight);
+            try {
+                std::unique_ptr<Asset> asset = LoadShapeModel({e.path, e.file, ReadFile(e.file), nullptr});
+                auto start = std::chrono::steady_clock::now();
+                stage.Show(static_cast<Mesh&>(*asset));
+                renderer.RenderCameras(stage.scene, true);
+                Image shot = CaptureScreen();
+                window->Present();
+                double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                const RenderStats& stats = Graphics::LastFrameStats();
+                std::printf("%s: %zu model triangles; frame %d draws, %lld triangles, %.0f ms\n", e.path.c_str(),
+                            static_cast<Mesh&>(*asset).TriangleCount(), stats.drawCalls,
+                            static_cast<long long>(stats.triangles), ms);
+                sheet.Blit(shot, x, y);
+                stage.model->SetMesh(nullptr);
+            } catch (const std::exception& ex) {
+                std::fprintf(stderr, "%s\n", ex.what());
+                ++failures;
+                Image broken(kCell, kCell);
+                broken.Fill({0.6f, 0.1f, 0.1f, 1});
+                sheet.Blit(broken, x, y);
+            }
+            Label(sheet, e.path, x, y + kCell);
+        }
+        fs::path file = out / ("gallery-" + std::to_string(++sheetIndex) + ".png");
+        if (!WritePng(file, sheet, &error)) {
+            std::fprintf(stderr, "gallery: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("wrote %s\n", file.string().c_str());
+    }
+    if (models.empty())
+        std::fprintf(stderr, "gallery: no models under %s\n", (Resources::Root() / prefix).string().c_str());
+    return failures == 0 && !models.empty() ? 0 : 1;
+}

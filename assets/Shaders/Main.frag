@@ -1,0 +1,82 @@
+#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+in vec4 v_shadowPosition;
+
+uniform vec4 _Color;
+uniform vec3 u_cameraPosition;
+uniform int u_lightCount;
+uniform vec3 u_lightDirection[2];
+uniform vec3 u_lightColor[2];
+uniform int u_shadowLight;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientEquator;
+uniform vec3 u_ambientGround;
+uniform vec3 u_fogColor;
+uniform vec4 u_fog;  // start, end, on
+uniform sampler2DShadow u_shadowMap;
+uniform vec4 u_shadow;  // strength, texel in map units, reach in world units, normal offset
+uniform vec3 u_shadowColor;
+uniform float u_receiveShadows;
+#ifdef _VERTEXCOLORS_FONT
+uniform sampler2D _MainTex;
+#endif
+
+out vec4 fragColor;
+
+const float kShadowFadeStart = 0.8;  // Of the reach: shadows thin out instead of ending in a line.
+
+vec3 Ambient(vec3 n) {
+    return n.y >= 0.0 ? mix(u_ambientEquator, u_ambientSky, n.y) : mix(u_ambientEquator, u_ambientGround, -n.y);
+}
+
+// 1 in full light, 0 in full shadow.
+float Sunlit() {
+    if (u_receiveShadows < 0.5) return 1.0;
+    vec3 p = v_shadowPosition.xyz / v_shadowPosition.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Nine filtered taps a texel apart, each itself a blend of four: a soft edge three texels wide that still
+    // keeps the shadow of a thin lamp post.
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) sum += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadow.y, p.z));
+    float lit = sum / 9.0;
+    float reach = distance(v_world, u_cameraPosition) / u_shadow.z;
+    return mix(lit, 1.0, smoothstep(kShadowFadeStart, 1.0, reach));
+}
+
+vec3 Fogged(vec3 colour) {
+#ifdef _FOG_ON
+    if (u_fog.z > 0.5) {
+        float clear = clamp((u_fog.y - distance(v_world, u_cameraPosition)) / (u_fog.y - u_fog.x), 0.0, 1.0);
+        return mix(u_fogColor, colour, clear);
+    }
+#endif
+    return colour;
+}
+
+void main() {
+    vec4 albedo = v_color * _Color;
+#ifdef _VERTEXCOLORS_FONT
+    // Text: the glyph's coverage, in the vertex colour, unlit.
+    fragColor = vec4(Fogged(albedo.rgb), albedo.a * texture(_MainTex, v_uv).a);
+    return;
+#endif
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    float sunlit = mix(1.0, Sunlit(), u_shadow.x);
+    vec3 light = Ambient(n);
+    for (int i = 0; i < 2; ++i) {
+        if (i >= u_lightCount) break;
+        float facing = max(dot(n, -u_lightDirection[i]), 0.0);
+        light += u_lightColor[i] * facing * (i == u_shadowLight ? sunlit : 1.0);
+    }
+    // Shadows are tinted, not just darker: the sky's blue fills them.
+    vec3 colour = albedo.rgb * light * mix(u_shadowColor, vec3(1.0), sunlit);
+    fragColor = vec4(Fogged(colour), albedo.a);
+}

@@ -1,0 +1,128 @@
+#include "engine/render/mesh.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+void Bounds::Encapsulate(const Vec3& p) {
+    if (empty) {
+        min = max = p;
+        empty = false;
+        return;
+    }
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+}
+
+void Bounds::Encapsulate(const Bounds& b) {
+    if (b.empty) return;
+    Encapsulate(b.min);
+    Encapsulate(b.max);
+}
+
+Bounds Bounds::Transformed(const Mat4& m) const {
+    if (empty) return *this;
+    Bounds out;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vec3 p((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y, (corner & 4) ? max.z : min.z);
+        out.Encapsulate(Vec3(m * Vec4(p, 1.0f)));
+    }
+    return out;
+}
+
+bool Bounds::Intersects(const Bounds& o) const {
+    if (empty || o.empty) return false;
+    return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
+           max.z >= o.min.z;
+}
+
+void MeshData::AddFlatTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color& color) {
+    Vec3 n = glm::cross(b - a, c - a);
+    float length = glm::length(n);
+    n = length > 0.0f ? n / length : Vec3(0.0f, 1.0f, 0.0f);
+    uint32_t first = static_cast<uint32_t>(positions.size());
+    for (const Vec3& p : {a, b, c}) {
+        positions.push_back(p);
+        normals.push_back(n);
+        colors.push_back(color);
+        uvs.emplace_back(0.0f);
+    }
+    indices.insert(indices.end(), {first, first + 1, first + 2});
+}
+
+void MeshData::AddFlatQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& color) {
+    // The normal of the whole quad, so that a slightly bent one still shades as one face.
+    Vec3 n = glm::cross(c - a, d - b);
+    float length = glm::length(n);
+    n = length > 0.0f ? n / length : Vec3(0.0f, 1.0f, 0.0f);
+    uint32_t first = static_cast<uint32_t>(positions.size());
+    const Vec2 corners[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    int i = 0;
+    for (const Vec3& p : {a, b, c, d}) {
+        positions.push_back(p);
+        normals.push_back(n);
+        colors.push_back(color);
+        uvs.push_back(corners[i++]);
+    }
+    indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+MeshData CombineMeshes(std::span<const MeshInstance> instances, bool mergeSubmeshes) {
+    MeshData out;
+    for (const MeshInstance& instance : instances) {
+        if (!instance.mesh) continue;
+        const MeshData& in = *instance.mesh;
+        const Mat4& m = instance.transform;
+        Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(m)));
+        bool mirrored = glm::determinant(Mat3(m)) < 0.0f;
+        uint32_t base = static_cast<uint32_t>(out.positions.size());
+        uint32_t indexBase = static_cast<uint32_t>(out.indices.size());
+        for (size_t v = 0; v < in.positions.size(); ++v) {
+            out.positions.push_back(Vec3(m * Vec4(in.positions[v], 1.0f)));
+            Vec3 n = in.normals.empty() ? Vec3(0.0f, 1.0f, 0.0f) : normalMatrix * in.normals[v];
+            float length = glm::length(n);
+            out.normals.push_back(length > 0.0f ? n / length : n);
+            out.colors.push_back(in.colors.empty() ? Color{} : in.colors[v]);
+            out.uvs.push_back(in.uvs.empty() ? Vec2(0.0f) : in.uvs[v]);
+        }
+        for (size_t i = 0; i + 2 < in.indices.size(); i += 3) {
+            uint32_t a = in.indices[i], b = in.indices[i + 1], c = in.indices[i + 2];
+            if (mirrored) std::swap(b, c);
+            out.indices.insert(out.indices.end(), {base + a, base + b, base + c});
+        }
+        if (mergeSubmeshes) continue;
+        if (in.submeshes.empty()) {
+            out.submeshes.push_back({indexBase, static_cast<uint32_t>(in.indices.size()), ""});
+        } else {
+            for (const SubMesh& s : in.submeshes)
+                out.submeshes.push_back({indexBase + s.firstIndex, s.indexCount, s.name});
+        }
+    }
+    if (mergeSubmeshes) out.submeshes.push_back({0, static_cast<uint32_t>(out.indices.size()), ""});
+    return out;
+}
+
+Mesh::Mesh() = default;
+Mesh::Mesh(MeshData d) { SetData(std::move(d)); }
+Mesh::~Mesh() = default;
+
+void Mesh::SetData(MeshData d) {
+    size_t n = d.positions.size();
+    auto fits = [n](size_t size) { return size == 0 || size == n; };
+    if (!fits(d.normals.size()) || !fits(d.colors.size()) || !fits(d.uvs.size()))
+        throw std::invalid_argument("mesh: normals, colours and uvs must be empty or one per position");
+    if (d.indices.size() % 3 != 0) throw std::invalid_argument("mesh: the index count is not a multiple of three");
+    for (uint32_t i : d.indices)
+        if (i >= n) throw std::invalid_argument("mesh: an index points past the last vertex");
+    if (d.submeshes.empty()) d.submeshes.push_back({0, static_cast<uint32_t>(d.indices.size()), ""});
+    for (const SubMesh& s : d.submeshes)
+        if (s.firstIndex % 3 != 0 || s.indexCount % 3 != 0 ||
+            static_cast<size_t>(s.firstIndex) + s.indexCount > d.indices.size())
+            throw std::invalid_argument("mesh: a submesh runs outside the index list");
+    bounds = Bounds{};
+    for (const Vec3& p : d.positions) bounds.Encapsulate(p);
+    data = std::move(d);
+    ++version;
+}
+
+}  // namespace engine

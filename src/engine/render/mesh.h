@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/assets/resources.h"
+#include "engine/math/math.h"
+
+namespace engine {
+
+/// An axis-aligned box. A default one is empty and grows to the first point it takes in.
+struct Bounds {
+    Vec3 min{0.0f};
+    Vec3 max{0.0f};
+    bool empty = true;
+
+    static Bounds FromMinMax(const Vec3& lo, const Vec3& hi) { return {lo, hi, false}; }
+    Vec3 Center() const { return (min + max) * 0.5f; }
+    Vec3 Size() const { return max - min; }
+    void Encapsulate(const Vec3& p);
+    void Encapsulate(const Bounds& b);
+    /// The box around this one after `m`: exact for the corners, so it may be larger than the shape inside.
+    Bounds Transformed(const Mat4& m) const;
+    bool Intersects(const Bounds& other) const;
+};
+
+/// A run of triangles in the index list, drawn with one material.
+struct SubMesh {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    std::string name;
+};
+
+/// The vertices and triangles of a mesh. Normals, colours and uvs are empty or one per position. Triangles are
+/// clockwise seen from their front, as everywhere in this left-handed space.
+struct MeshData {
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<Color> colors;  ///< RGBA per vertex; white when empty.
+    std::vector<Vec2> uvs;
+    std::vector<uint32_t> indices;
+    std::vector<SubMesh> submeshes;  ///< Empty means one submesh of every index.
+
+    size_t TriangleCount() const { return indices.size() / 3; }
+    /// Adds a triangle of new vertices with the face's own normal, for flat shading.
+    void AddFlatTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color& color);
+    /// Two flat triangles a-b-c and a-c-d, sharing one normal.
+    void AddFlatQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& color);
+};
+
+/// One mesh placed for `CombineMeshes`.
+struct MeshInstance {
+    const MeshData* mesh = nullptr;
+    Mat4 transform{1.0f};
+};
+
+/// The meshes placed and joined into one. With `mergeSubmeshes` everything is a single submesh; otherwise each
+/// instance's submeshes stay apart, in order. A transform that mirrors (negative determinant) has its triangles
+/// turned round so that they still face outwards.
+MeshData CombineMeshes(std::span<const MeshInstance> instances, bool mergeSubmeshes);
+
+struct GpuMesh;
+struct GpuMeshDeleter {
+    void operator()(GpuMesh* gpu) const;
+};
+
+/// Triangles to draw, shared as an asset. Sent to GL the first time it is drawn and again after each change.
+class Mesh : public Asset {
+public:
+    Mesh();
+    explicit Mesh(MeshData data);
+    ~Mesh() override;
+
+    /// Replaces the contents; throws std::invalid_argument when the arrays do not fit together.
+    void SetData(MeshData data);
+    const MeshData& Data() const { return data; }
+    const Bounds& GetBounds() const { return bounds; }
+    size_t SubMeshCount() const { return data.submeshes.size(); }
+    const SubMesh& GetSubMesh(size_t index) const { return data.submeshes[index]; }
+    size_t TriangleCount() const { return data.TriangleCount(); }
+    /// Bumped at each change, so that GL copies know when they are stale.
+    uint32_t Version() const { return version; }
+
+    /// The renderer's copy in GL; created by the renderer.
+    std::unique_ptr<GpuMesh, GpuMeshDeleter>& Gpu() const { return gpu; }
+
+private:
+    MeshData data;
+    Bounds bounds;
+    uint32_t version = 0;
+    mutable std::unique_ptr<GpuMesh, GpuMeshDeleter> gpu;
+};
+
+}  // namespace engine

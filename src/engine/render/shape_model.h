@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/resources.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+class Palette;
+
+/// One rigid piece of a model with its own pivot: a figure's "Head" or "ArmL", or the unnamed root of a prop.
+struct ModelPart {
+    std::string name;          ///< Empty for the root.
+    int parent = -1;           ///< Index of the parent part; -1 for the root.
+    Vec3 localPosition{0.0f};  ///< Pivot in the parent part's space.
+    Quat localRotation = math::Identity();
+    Mat4 restTransform{1.0f};    ///< Part space to model space, as authored.
+    std::unique_ptr<Mesh> mesh;  ///< In the part's own space, around its pivot.
+};
+
+/// A model built from a `.model` file's shapes. As a mesh it is the whole model at rest, so that a prop can be
+/// drawn as it is; its parts are there for figures whose body parts move as separate rigid bodies.
+class ShapeModel final : public Mesh {
+public:
+    static void Describe(Type<ShapeModel>& type) { type.Base<Mesh>(); }
+
+    ShapeModel();
+    ~ShapeModel() override;
+
+    /// Root first, each parent before its children.
+    const std::vector<ModelPart>& Parts() const { return parts; }
+    const ModelPart* FindPart(std::string_view name) const;
+
+private:
+    friend std::unique_ptr<ShapeModel> ParseShapeModel(std::string_view, const std::string&, const Palette&);
+    std::vector<ModelPart> parts;
+};
+
+/// Builds a model from the text of a `.model` file; throws `AssetError` naming `file` and the field at fault.
+std::unique_ptr<ShapeModel> ParseShapeModel(std::string_view text, const std::string& file, const Palette& palette);
+
+/// The `.model` loader, painting in the shared palette.
+std::unique_ptr<Asset> LoadShapeModel(const AssetSource& source);
+
+}  // namespace engine

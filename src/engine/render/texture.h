@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/assets/resources.h"
+#include "engine/render/image.h"
+
+namespace engine {
+
+struct GpuTexture;
+struct GpuTextureDeleter {
+    void operator()(GpuTexture* gpu) const;
+};
+
+/// A picture for materials, shared as an asset; sent to GL when first drawn.
+class Texture : public Asset {
+public:
+    Texture();
+    explicit Texture(Image image);
+    ~Texture() override;
+
+    const Image& GetImage() const { return image; }
+    void SetImage(Image value);
+    int Width() const { return image.width; }
+    int Height() const { return image.height; }
+    /// Smooth between pixels (the default) or blocky.
+    bool Smooth() const { return smooth; }
+    void SetSmooth(bool value);
+    uint32_t Version() const { return version; }
+
+    std::unique_ptr<GpuTexture, GpuTextureDeleter>& Gpu() const { return gpu; }
+
+private:
+    Image image;
+    bool smooth = true;
+    uint32_t version = 0;
+    mutable std::unique_ptr<GpuTexture, GpuTextureDeleter> gpu;
+};
+
+/// The `.png` loader.
+std::unique_ptr<Asset> LoadTexture(const AssetSource& source);
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+// Draws for real, off screen, and reads the picture back.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/assets/resources.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/screen_capture.h"
+#include "engine/render/shape_builders.h"
+#include "engine/scene/scene.h"
+
+using namespace engine;
+
+namespace {
+
+Window& SharedWindow() {
+    static std::unique_ptr<Window> window = [] {
+        std::string error;
+        auto w = Window::Open(WindowOptions{}, error);
+        if (!w) ADD_FAILURE() << "no GL window: " << error;
+        return w;
+    }();
+    if (!window) throw std::runtime_error("no GL window");
+    return *window;
+}
+
+float Brightness(const Color& c) { return (c.r + c.g + c.b) / 3.0f; }
+
+void ExpectColorNear(const Color& seen, const Vec3& expected, float tolerance, const std::string& what) {
+    EXPECT_NEAR(seen.r, expected.r, tolerance) << what;
+    EXPECT_NEAR(seen.g, expected.g, tolerance) << what;
+    EXPECT_NEAR(seen.b, expected.b, tolerance) << what;
+}
+
+}  // namespace
+
+TEST(RenderImage, LitFoggedShadowedSceneReadsBackRight) {
+    Resources::SetRoot(WENDLE_ASSET_DIR);
+    Window& window = SharedWindow();
+    ASSERT_EQ(window.DrawableSize(), std::make_pair(540, 960));
+
+    RenderSettings& air = RenderSettings::Current();
+    air = RenderSettings{};
+    air.ambientEquator = {0.3f, 0.3f, 0.3f, 1};
+    air.fogStart = 8;
+    air.fogEnd = 30;
+    air.fogColor = {0.6f, 0.8f, 1.0f, 1};
+    air.shadowDistance = 20;
+    air.shadowStrength = 1;
+
+    const Color kRed{0.8f, 0.1f, 0.1f, 1}, kPavement{0.8f, 0.8f, 0.75f, 1};
+    Mesh cube(shapes::Box(Vec3(1), 0, kRed));
+    Mesh ground(shapes::Box({120, 0.2f, 120}, 0, kPavement));
+    Material surface("Main");
+    surface.EnableKeyword("_FOG_ON");
+    surface.SetColor("_Color", Color{});
+
+    Scene scene;
+    auto place = [&](const char* name, Mesh& mesh, const Vec3& at) {
+        SceneObject& o = scene.CreateObject(name);
+        o.SetLocalPosition(at);
+        auto& r = o.AddComponent<MeshRenderer>();
+        r.SetMesh(&mesh);
+        r.SetMaterial(&surface);
+    };
+    place("Cube", cube, {0, 0.5f, 0});
+    place("Ground", ground, {0, -0.1f, 0});
+
+    // The sun comes from the left and above, so the cube's shadow falls to its right.
+    const Vec3 sunDirection = glm::normalize(Vec3(1, -1, 0.3f));
+    SceneObject& sunObject = scene.CreateObject("Sun");
+    sunObject.SetLocalRotation(math::LookRotation(sunDirection));
+    Light& sun = sunObject.AddComponent<Light>();
+    sun.SetColor({1, 1, 1, 1});
+    sun.SetIntensity(0.6f);
+    sun.SetShadows(true);
+
+    SceneObject& eye = scene.CreateObject("Camera");
+    eye.SetLocalPosition({0, 2.5f, -5});
+    eye.SetLocalRotation(math::LookRotation(Vec3(0, 0.5f, 0) - eye.LocalPosition()));
+    Camera& camera = eye.AddComponent<Camera>();
+
+    GLRenderer renderer(&window);
+    // Frames without GL in between must leave nothing behind that spoils the next picture.
+    renderer.RenderCameras(scene, true);
+    renderer.RenderCameras(scene, false);
+    renderer.RenderCameras(scene, true);
+    Image picture = CaptureScreen();
+    ASSERT_EQ(picture.width, 540);
+    ASSERT_EQ(picture.height, 960);
+
+    // The cube's face towards the camera looks along -z: ambient from the horizon plus the sun's share.
+    float facing = std::max(0.0f, glm::dot(Vec3(0, 0, -1), -sunDirection));
+    Vec3 lit = Vec3(kRed.r, kRed.g, kRed.b) * (0.3f + 0.6f * facing);
+    ExpectColorNear(picture.ColorAt(270, 480), lit, 0.03f, "the cube's face at the centre");
+    if (const char* keep = std::getenv("WENDLE_KEEP_PICTURES")) WritePng(std::string(keep) + "/lit_scene.png", picture);
+
+    auto groundAt = [&](const Vec3& world) {
+        Vec3 s = camera.WorldToScreenPoint(world);
+        return picture.ColorAt(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    Color shadowed = groundAt({1.2f, 0, 0.3f});
+    Color sunny = groundAt({-1.6f, 0, 0.3f});
+    EXPECT_LT(Brightness(shadowed), 0.8f * Brightness(sunny)) << "the shadow falls right of the cube";
+    EXPECT_GT(shadowed.b / shadowed.r, sunny.b / sunny.r) << "and is tinted blue";
+    ExpectColorNear(groundAt({0, 0, 45}), Vec3(0.6f, 0.8f, 1.0f), 0.02f, "far pavement is all fog");
+}
+
+TEST(RenderImage, WindowTurnsToLandscapeAndSaysSo) {
+    Window& window = SharedWindow();
+    window.SetSize(960, 540);
+    std::vector<InputEvent> events;
+    window.PollEvents([&](const InputEvent& e) { events.push_back(e); });
+    EXPECT_EQ(window.DrawableSize(), std::make_pair(960, 540));
+    bool resized = false;
+    for (const InputEvent& e : events)
+        if (e.kind == InputEvent::Kind::Resize) resized = e.x == 960 && e.y == 540;
+    EXPECT_TRUE(resized) << "a resize event with the new size in pixels";
+
+    // A full-screen camera follows the new shape.
+    Scene scene;
+    Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
+    camera.SetBackgroundColor({0, 1, 0, 1});
+    GLRenderer renderer(&window);
+    renderer.RenderCameras(scene, true);
+    Image picture = CaptureScreen();
+    EXPECT_EQ(picture.width, 960);
+    EXPECT_NEAR(camera.Aspect(), 960.0f / 540.0f, 1e-5f);
+    EXPECT_EQ(picture.ColorAt(959, 539), (Color{0, 1, 0, 1}));
+    window.SetSize(540, 960);
+    window.PollEvents([](const InputEvent&) {});
+}
