@@ -26,7 +26,7 @@ TEST_F(Deaths, AFigureFallsOnceAndOnlyAMenuChangeLaysItDownAgain) {
         {Death::Stretch, Death::Crack, false, Death::Stretch},
     };
     for (const auto& [first, second, secondFalls, after] : cases) {
-        Rebuild({1.2f, 1.3f});
+        Rebuild({kBehind, 1.2f, 1.3f});
         EXPECT_TRUE(legs().FallOver(first, nullptr));
         EXPECT_EQ(legs().FallOver(second, nullptr), secondFalls);
         EXPECT_EQ(legs().deathType(), after);
@@ -54,7 +54,7 @@ TEST_F(Deaths, TheFallLetsTheFeetLooseAndKeepsTheCorpse) {
 }
 
 TEST_F(Deaths, AFootInAJointMarksTheJointAndStaysStuckForAMoment) {
-    gameplay::Crack& joint = lane->CrackAt(1);
+    gameplay::Crack& joint = lane->CrackAt(kFirstJointAhead);
     gameplay::Foot& f = foot(0);
     legs().FootTouchedCrack(f, joint);
     EXPECT_EQ(legs().deathType(), Death::Crack);

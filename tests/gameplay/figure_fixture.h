@@ -16,12 +16,16 @@ namespace gameplay_test {
 
 /// The real game's first character on a plain lane of slabs, stepped one physics step per frame.
 class FigureFixture : public ::testing::Test {
-protected:
-    /// The figure stands with both feet in the middle of the first slab, which runs from -0.6 to 0.6.
-    static constexpr float kLaneStart = -0.6f;
+public:
+    /// The figure stands with both feet in the middle of the second slab, which runs from -0.6 to 0.6; the first
+    /// is there to fall back on. The first joint ahead is crack 2, from 0.6 to 0.65.
     static constexpr float kGap = 0.05f;
+    static constexpr float kBehind = 1.3f;
+    static constexpr float kLaneStart = -0.6f - kGap - kBehind;
+    static constexpr size_t kFirstJointAhead = 2;
 
-    void SetUp() override { Build({1.2f, 1.25f, 1.3f, 1.2f, 1.4f, 1.25f, 1.3f, 1.2f}); }
+protected:
+    void SetUp() override { Build({kBehind, 1.2f, 1.25f, 1.3f, 1.2f, 1.4f, 1.25f, 1.3f, 1.2f}); }
 
     void Build(const std::vector<float>& slabs) {
         engine::Scene& scene = engine.CurrentScene();

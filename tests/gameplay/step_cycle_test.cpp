@@ -113,7 +113,7 @@ TEST_F(StepCycle, APressWhileOverStretchedWithTheFrontFootCurrentIsRefused) {
 }
 
 TEST_F(StepCycle, AFootLandingAcrossAJointEndsTheRunWithACrackDeath) {
-    gameplay::Crack& joint = lane->CrackAt(1);  // from 0.6 to 0.65
+    gameplay::Crack& joint = lane->CrackAt(kFirstJointAhead);
     Foot& f = *legs().currentFoot();
     Run(true, 10);
     // Put the falling foot's middle right over the joint.
@@ -128,7 +128,7 @@ TEST_F(StepCycle, AFootLandingAcrossAJointEndsTheRunWithACrackDeath) {
 }
 
 TEST_F(StepCycle, AFootSlidingOverAJointIsCarriedOnAfterTheRelease) {
-    gameplay::Crack& joint = lane->CrackAt(1);
+    gameplay::Crack& joint = lane->CrackAt(kFirstJointAhead);
     Foot& f = *legs().currentFoot();
     Run(true, 10);
     // Land it just short of the joint and keep holding: it slides along the ground onto the joint.

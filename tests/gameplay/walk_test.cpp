@@ -21,7 +21,8 @@ std::vector<float> StreetSlabs(int count, uint32_t seed) {
     std::uniform_real_distribution<float> length(1.0f, 1.5f);
     std::vector<float> slabs(static_cast<size_t>(count));
     for (float& s : slabs) s = length(random);
-    slabs[0] = 1.2f;  // The figure starts in the middle of the first.
+    slabs[0] = FigureFixture::kBehind;
+    slabs[1] = 1.2f;  // The figure starts in the middle of the second.
     return slabs;
 }
 
@@ -62,9 +63,9 @@ TEST_F(Walk, ThreeHundredCarefulStepsStayInOnePieceAndUpright) {
 
 // A person can land the first step on the next slab with some slack in the timing of the release.
 TEST_F(Walk, TheHoldTimesThatLandSafelySpanAtLeastAFifteenthOfASecond) {
-    Build({1.2f, 1.25f, 1.4f, 1.3f});
+    Build({kBehind, 1.2f, 1.25f, 1.4f, 1.3f});
     engine::Scene& scene = engine.CurrentScene();
-    const gameplay::Crack& next = lane->CrackAt(1);
+    const gameplay::Crack& next = lane->CrackAt(kFirstJointAhead);
     int firstSafe = -1, lastSafe = -1;
     for (int hold = 1; hold <= 60; ++hold) {
         for (size_t i = 0; i < scene.Root().ChildCount(); ++i)
