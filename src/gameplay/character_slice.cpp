@@ -1,8 +1,15 @@
 #include "gameplay/character_slice.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <sstream>
 
+#include "engine/assets/resources.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
@@ -20,6 +27,18 @@ namespace {
 constexpr float kDeadJointDelaySeconds = 0.125f;  // A fallen figure goes limp at its joints after this.
 // Not built yet: the layer table. The player's figure is on a layer of its own.
 constexpr int kPlayerLayer = 8;
+
+// Not built yet: the characters' own materials. Every figure is painted in the town's vertex colours.
+engine::Material* FigureMaterial() {
+    static std::unique_ptr<engine::Material> material = [] {
+        std::filesystem::path file = engine::Resources::Root() / "Materials/Toy.material";
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return engine::ParseMaterial(text.str(), file.string());
+    }();
+    return material.get();
+}
 
 const char* TypeName(CharacterSlice::Type t) {
     switch (t) {
@@ -93,8 +112,13 @@ void CharacterSlice::AddBody(engine::SceneObject& sliceObject, const FigureNode&
     engine::Scene& scene = *sliceObject.GetScene();
     engine::SceneObject& node = scene.CreateObject(source.name, &sliceObject);
     node.SetLayer(layer);
-    Quat restRotation = math::Euler(source.rotation);
+    Quat restRotation = source.rotation;
     node.SetPositionAndRotation(basePosition + baseRotation * source.position, baseRotation * restRotation);
+    if (source.mesh) {
+        auto& look = node.AddComponent<engine::MeshRenderer>();
+        look.SetMesh(const_cast<engine::Mesh*>(source.mesh));
+        look.SetMaterial(FigureMaterial());
+    }
     CharacterRigidbody& body = node.AddComponent<CharacterRigidbody>();
     body.CachedName = source.name;
     body.parentSlice = this;

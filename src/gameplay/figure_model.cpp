@@ -1,10 +1,14 @@
 #include "gameplay/figure_model.h"
 
 #include <fstream>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/assets/resources.h"
+#include "engine/render/mesh.h"
+#include "engine/render/shape_model.h"
 #include "engine/scene/asset_value.h"
 
 namespace gameplay {
@@ -29,29 +33,52 @@ std::filesystem::path AssetRoot() {
 }
 }  // namespace
 
-void FigureNode::Describe(engine::Type<FigureNode>& type) {
-    type.Field("name", &FigureNode::name)
-        .Field("parent", &FigureNode::parent)
-        .Field("position", &FigureNode::position)
-        .Field("rotation", &FigureNode::rotation)
-        .Field("boundsCenter", &FigureNode::boundsCenter)
-        .Field("boundsSize", &FigureNode::boundsSize)
-        .Field("color", &FigureNode::color);
+namespace {
+struct LoadedModel {
+    std::unique_ptr<engine::ShapeModel> model;
+    FigureModel figure;
+};
+
+std::string ReadFile(const std::filesystem::path& file, std::string_view resourcePath) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw engine::AssetError(std::string(resourcePath) + ": no such file");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
-void FigureModel::Describe(engine::Type<FigureModel>& type) { type.Field("nodes", &FigureModel::nodes); }
-
-FigureModel FigureModel::Load(std::string_view resourcePath) {
-    FigureModel model = LoadAuthored<FigureModel>(std::string(resourcePath) + ".figure");
-    for (size_t i = 0; i < model.nodes.size(); ++i) {
-        const FigureNode& n = model.nodes[i];
-        bool parentFound = n.parent.empty();
-        for (size_t j = 0; j < i && !parentFound; ++j) parentFound = model.nodes[j].name == n.parent;
-        if (!parentFound)
-            throw engine::AssetError(std::string(resourcePath) + ".figure: nodes[" + std::to_string(i) + "].parent: '" +
-                                     n.parent + "' is not an earlier node");
+FigureModel FromShapeModel(const engine::ShapeModel& model) {
+    FigureModel figure;
+    const auto& parts = model.Parts();
+    for (const engine::ModelPart& part : parts) {
+        if (part.name.empty()) continue;  // The unnamed root of a model that is only parts.
+        FigureNode node;
+        node.name = part.name;
+        if (part.parent >= 0) node.parent = parts[static_cast<size_t>(part.parent)].name;
+        node.position = engine::Vec3(part.restTransform[3]);
+        node.rotation = engine::math::Normalised(glm::quat_cast(engine::Mat3(part.restTransform)));
+        if (part.mesh && !part.mesh->GetBounds().empty) {
+            node.boundsCenter = part.mesh->GetBounds().Center();
+            node.boundsSize = part.mesh->GetBounds().Size();
+            node.mesh = part.mesh.get();
+        }
+        figure.nodes.push_back(std::move(node));
     }
-    return model;
+    return figure;
+}
+}  // namespace
+
+const FigureModel& FigureModel::Load(const std::string& resourcePath) {
+    static std::map<std::string, LoadedModel> loaded;
+    auto it = loaded.find(resourcePath);
+    if (it != loaded.end()) return it->second.figure;
+    std::string path = resourcePath + ".model";
+    std::filesystem::path file = AssetRoot() / path;
+    std::unique_ptr<engine::Asset> asset = engine::LoadShapeModel({path, file, ReadFile(file, path), nullptr});
+    LoadedModel entry;
+    entry.model.reset(static_cast<engine::ShapeModel*>(asset.release()));
+    entry.figure = FromShapeModel(*entry.model);
+    return loaded.emplace(resourcePath, std::move(entry)).first->second.figure;
 }
 
 void LoadAuthoredValue(std::string_view resourcePath, const engine::TypeInfo& type, void* target) {

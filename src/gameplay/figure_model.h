@@ -7,34 +7,35 @@
 #include "engine/math/math.h"
 #include "engine/scene/type.h"
 
+namespace engine {
+class Mesh;
+}
+
 namespace gameplay {
 
-/// One part of a slice's model: its joint point and rest rotation in figure space (soles at y 0, facing +z) and the
-/// box it fills in its own frame. Parts are z-up in their own frame: a toe points along local -y, a sole and a hand
-/// along local -z.
+/// One part of a slice's model, as the slice needs it: its joint point and rest rotation in figure space (soles at
+/// y 0, facing +z), the box its shape fills in its own frame, and the shape to draw.
 struct FigureNode {
-    static void Describe(engine::Type<FigureNode>& type);
-
     std::string name;
     std::string parent;  ///< The part this one hangs from; "" for the slice's root.
     engine::Vec3 position{0.0f};
-    engine::Vec3 rotation{-90.0f, 0.0f, 0.0f};  ///< Euler degrees.
+    engine::Quat rotation = engine::math::Identity();
     engine::Vec3 boundsCenter{0.0f};
-    engine::Vec3 boundsSize{0.1f};
-    std::string color;  ///< A palette name, for drawing.
+    engine::Vec3 boundsSize{0.0f};
+    const engine::Mesh* mesh = nullptr;  ///< Kept for the program's life; nullptr for a part with no shapes.
 };
 
-/// The parts of one slice of a character, loaded from "Characters/<name>/<root part>.figure".
+/// The parts of one slice of a character, from the model at "Characters/<name>/<root part>.model", parents before
+/// their children.
 struct FigureModel {
-    static void Describe(engine::Type<FigureModel>& type);
-
     std::vector<FigureNode> nodes;
 
-    /// The model at a resource path; throws `engine::AssetError` naming the file and field when it is broken.
-    static FigureModel Load(std::string_view resourcePath);
+    /// The model at a resource path, loaded once; throws `engine::AssetError` naming the file when it is broken or
+    /// missing.
+    static const FigureModel& Load(const std::string& resourcePath);
 };
 
-/// Reads an authored described value (JSON with comments) at a resource path such as "Tuning/Movement.tuning".
+/// Reads an authored described value (JSON with comments) at a resource path such as "Tuning/Walk.tuning".
 void LoadAuthoredValue(std::string_view resourcePath, const engine::TypeInfo& type, void* target);
 
 template <class T>

@@ -1,6 +1,7 @@
 // The first character as authored: what the walk depends on and a designer could break silently.
 #include <gtest/gtest.h>
 
+#include "engine/assets/resources.h"
 #include "engine/scene/asset_value.h"
 #include "figure_fixture.h"
 #include "gameplay/character_rigidbody.h"
@@ -40,13 +41,14 @@ TEST_F(FigureContent, EveryPartOfTheThreeSlicesIsABody) {
     EXPECT_NE(figure->body().ForearmR, nullptr);
 }
 
-TEST(FigureModelFile, AnUnknownFieldOrAMissingParentNamesTheFile) {
-    EXPECT_THROW(gameplay::LoadAuthored<gameplay::FigureModel>("Characters/Wendle/Wendle.character"),
-                 engine::AssetError);
+TEST(FigureFiles, AnUnknownFieldOrAMissingModelNamesTheFile) {
+    engine::Resources::SetRoot(WENDLE_ASSET_DIR);
     try {
-        gameplay::LoadAuthored<gameplay::FigureModel>("Characters/Wendle/Wendle.character");
+        gameplay::LoadAuthored<collection::CharacterProperties>("Tuning/Walk.tuning");
+        ADD_FAILURE() << "a tuning file is no character";
     } catch (const engine::AssetError& e) {
-        EXPECT_NE(std::string(e.what()).find("Wendle.character"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Walk.tuning"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("unknown field"), std::string::npos) << e.what();
     }
     EXPECT_THROW(gameplay::FigureModel::Load("Characters/Nobody/Pelvis"), engine::AssetError);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/resources.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
@@ -28,6 +29,7 @@ protected:
     void SetUp() override { Build({kBehind, 1.2f, 1.25f, 1.3f, 1.2f, 1.4f, 1.25f, 1.3f, 1.2f}); }
 
     void Build(const std::vector<float>& slabs) {
+        engine::Resources::SetRoot(WENDLE_ASSET_DIR);
         engine::Scene& scene = engine.CurrentScene();
         game = &scene.CreateObject("Game").AddComponent<game::Game>();
         gameplay::WalkTuning::Load().ApplyTo(*game);
@@ -60,8 +62,13 @@ protected:
     gameplay::BiPed& legs() { return figure->legs(); }
     gameplay::Foot& foot(int i) { return *legs().feet()[static_cast<size_t>(i)]; }
 
+    static collection::CharacterProperties LoadWendle() {
+        engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+        return gameplay::Figure::LoadCharacter("Wendle");
+    }
+
     engine::Engine engine;
-    collection::CharacterProperties character = gameplay::Figure::LoadCharacter("Wendle");
+    collection::CharacterProperties character = LoadWendle();
     game::Game* game = nullptr;
     std::unique_ptr<gameplay::Ground> lane;
     gameplay::Figure* figure = nullptr;
