@@ -1,6 +1,9 @@
 #include "engine/engine_types.h"
 
 #include "engine/assets/resources.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -17,6 +20,13 @@ namespace engine {
 void RegisterEngineTypes() {
     TypeRegistry& r = TypeRegistry::Instance();
     r.Register<SceneObject>("SceneObject");
+    r.Register<RigidBody>("RigidBody");
+    r.Register<Collider>("Collider");
+    r.Register<BoxCollider>("BoxCollider");
+    r.Register<SphereCollider>("SphereCollider");
+    r.Register<CapsuleCollider>("CapsuleCollider");
+    r.Register<MeshCollider>("MeshCollider");
+    r.Register<Joint>("Joint");
 
     SetEnumNames<ClearMode>({{"Color", 0}, {"DepthOnly", 1}, {"None", 2}});
     r.Register<Camera>("Camera");

@@ -8,6 +8,10 @@
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
 
+namespace engine {
+class Joint;
+}
+
 namespace gameplay {
 
 class CharacterSlice;
@@ -102,6 +106,7 @@ public:
 private:
     /// Gives the engine body its mass (kilograms), damping (per second) and joint limits.
     void ApplyPhysicalProperties(float mass, float drag, float angularDrag);
+    static void ApplyJointProperties(engine::Joint& joint, const collection::JointProperties& p);
 
     struct Physics;
     std::unique_ptr<Physics> physics;

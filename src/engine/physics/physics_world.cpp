@@ -1,11 +1,72 @@
 #include "engine/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <chrono>
+
+#include "engine/physics/physics_internal.h"
+#include "engine/platform/log.h"
+
 namespace engine {
 
-PhysicsWorld::PhysicsWorld() = default;
+namespace {
+// Measured on a 14-body walking figure: ten iterations in each of two sub-steps hold its joints closest for the time.
+constexpr int kSolverIterations = 10;
+
+bool ChildPairCallback(const btCollisionShape* a, const btCollisionShape* b) {
+    const auto* ca = static_cast<const ChildInfo*>(a->getUserPointer());
+    const auto* cb = static_cast<const ChildInfo*>(b->getUserPointer());
+    if (!ca || !cb) return true;  // a query shape
+    return ca->holder->world->ChildrenMayTouch(*ca, *cb);
+}
+}  // namespace
+
+PhysicsWorld::Impl::Impl()
+    : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration), filter(*this) {
+    for (uint32_t& row : layerRows) row = kAllLayers;
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    world.setForceUpdateAllAabbs(false);
+    world.getSolverInfo().m_numIterations = kSolverIterations;
+    world.setGravity(ToBt(gravity));
+    // Bullet asks these of every pair of colliders inside two bodies; they only read the shapes' own records.
+    gCompoundChildShapePairCallback = ChildPairCallback;
+    gCompoundCompoundChildShapePairCallback = ChildPairCallback;
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& j : joints) DestroyConstraint(*j);
+    for (auto& c : colliders)
+        if (c->own) RemoveFromWorld(*c->own);
+    for (auto& b : bodies) {
+        RemoveFromWorld(b->trigger);
+        RemoveFromWorld(b->solid);
+    }
+}
+
+PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
-void PhysicsWorld::Step(float) {}
-void PhysicsWorld::DeliverContacts() {}
-void PhysicsWorld::Interpolate(float) {}
+
+void PhysicsWorld::Step(float dt) {
+    auto start = std::chrono::steady_clock::now();
+    impl->Step(dt);
+    std::chrono::duration<float, std::micro> took = std::chrono::steady_clock::now() - start;
+    impl->lastStepMicroseconds = took.count();
+}
+
+void PhysicsWorld::DeliverContacts() { impl->contacts.Deliver(); }
+void PhysicsWorld::Interpolate(float alpha) { impl->Interpolate(alpha); }
+float PhysicsWorld::LastStepMicroseconds() const { return impl->lastStepMicroseconds; }
+
+Vec3 PhysicsWorld::Gravity() const { return impl->gravity; }
+
+void PhysicsWorld::SetGravity(const Vec3& acceleration) {
+    impl->gravity = acceleration;
+    impl->world.setGravity(ToBt(acceleration));
+    for (auto& b : impl->bodies) impl->ApplyGravity(*b);
+}
+
+bool PhysicsWorld::QueriesHitTriggers() const { return impl->queriesHitTriggers; }
+void PhysicsWorld::SetQueriesHitTriggers(bool hit) { impl->queriesHitTriggers = hit; }
 
 }  // namespace engine

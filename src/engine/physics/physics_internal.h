@@ -1,0 +1,342 @@
+#pragma once
+
+// The physics layer's own side of the world: Bullet, and the records that tie its objects to our components.
+// Only the physics source files include this.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/contact.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+
+namespace engine {
+
+// Bullet multiplies the two sides' friction: two of ours make 0.6, a shoe on stone.
+inline constexpr float kFriction = 0.7746f;
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 ToVec3(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+/// Where an object's origin is and which way it faces.
+struct Pose {
+    Vec3 position{0.0f};
+    Quat rotation = math::Identity();
+
+    bool operator==(const Pose&) const = default;
+    btTransform ToBt() const { return btTransform(engine::ToBt(rotation), engine::ToBt(position)); }
+    static Pose From(const btTransform& t) { return {ToVec3(t.getOrigin()), ToQuat(t.getRotation())}; }
+    static Pose Of(const SceneObject& o) { return {o.Position(), o.Rotation()}; }
+};
+
+struct Holder;
+struct BodyRecord;
+struct ColliderRecord;
+struct JointRecord;
+
+/// One collider inside a holder's compound shape. Its Bullet shape points here through the user pointer.
+struct ChildInfo {
+    Holder* holder = nullptr;
+    ColliderRecord* collider = nullptr;  ///< Null once the collider has left; the holder is rebuilt before use.
+    int index = 0;
+    int layer = 0;
+};
+
+/// One Bullet collision object and the compound of colliders it carries: a body's solid colliders, a body's
+/// triggers (which ride along with it), or one static collider.
+struct Holder {
+    enum class Kind { Static, Solid, Trigger };
+
+    Holder(Kind kind, BodyRecord* body, PhysicsWorld::Impl* world) : kind(kind), body(body), world(world) {}
+    bool IsTrigger() const { return kind == Kind::Trigger; }
+
+    Kind kind;
+    BodyRecord* body;  ///< Null for a static collider.
+    PhysicsWorld::Impl* world;
+    std::unique_ptr<btCollisionObject> object;  ///< A btRigidBody for a body's solid colliders.
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<ChildInfo>> children;  ///< In the compound's order.
+    std::vector<ColliderRecord*> members;              ///< The colliders it should carry.
+    uint32_t layers = 0;                               ///< A bit for each layer among its colliders.
+    uint32_t collidesWith = 0;                         ///< The layers any of them touch.
+    bool inWorld = false;
+    bool dirty = true;  ///< Its colliders changed: rebuilt before the next step or query.
+};
+
+struct ColliderRecord {
+    PhysicsWorld::Impl* world = nullptr;
+    Collider* component = nullptr;
+    Holder* holder = nullptr;       ///< Where it is carried now.
+    std::unique_ptr<Holder> own;    ///< Its holder while static.
+    ChildInfo* child = nullptr;     ///< Its place in the holder, once built with a shape.
+    uint32_t placementVersion = 0;  ///< Of its object, when last placed.
+    Vec3 scale{1.0f};               ///< Of its object, when last built.
+    Pose local;                     ///< In its holder's frame, when last placed.
+};
+
+struct BodyRecord {
+    BodyRecord(RigidBody& component, uint32_t serial, PhysicsWorld::Impl* world)
+        : component(&component),
+          serial(serial),
+          solid(Holder::Kind::Solid, this, world),
+          trigger(Holder::Kind::Trigger, this, world) {}
+    btRigidBody& Rigid() const { return *static_cast<btRigidBody*>(solid.object.get()); }
+    bool IsDynamic() const { return !kinematic; }
+
+    RigidBody* component;
+    uint32_t serial;
+    Holder solid;
+    Holder trigger;
+    int depth = 0;  ///< Ancestors of its object: parents are written before their children.
+
+    Vec3 comLocal{0.0f};  ///< Centre of mass in the object's axes, unscaled.
+    float mass = 1.0f;    ///< Kilograms, when simulated (Bullet holds 0 while kinematic).
+    btVector3 inertia{1.0f, 1.0f, 1.0f};
+    bool kinematic = false;  ///< As Bullet has it now.
+    bool broken = false;     ///< Went non-finite: out of the world until given a finite pose and velocity.
+
+    Pose previous, current;  ///< Object poses at the last two steps, for interpolation.
+    Pose written;            ///< What was last written to the transform.
+    bool hasWritten = false;
+    bool ownsTransform = true;     ///< Interpolation writes the transform; false for a kinematic body led by it.
+    uint32_t recordedVersion = 0;  ///< The transform's placement version after we last read or wrote it.
+
+    bool hasMove = false;  ///< A pose to reach by the end of the next step: swept if kinematic, else jumped to.
+    Pose moveTarget;
+    btTransform sweepFrom, sweepTo;  ///< A kinematic body's centre of mass at the start and end of this step.
+    btTransform sweepNext;           ///< Where the present sub-step leaves it.
+
+    // Pushes waiting for the next step: forces and accelerations act through its sub-steps, the rest at once.
+    Vec3 pendingForce{0.0f}, pendingTorque{0.0f};
+    Vec3 pendingAcceleration{0.0f}, pendingAngularAcceleration{0.0f};
+    Vec3 pendingVelocity{0.0f}, pendingAngularVelocity{0.0f};
+    Vec3 preSolveVelocity{0.0f};  ///< As the present sub-step's solver found them, for contacts.
+    Vec3 preSolveAngularVelocity{0.0f};
+    Vec3 preSolveCenter{0.0f};
+};
+
+struct JointRecord {
+    PhysicsWorld::Impl* world = nullptr;
+    Joint* component = nullptr;
+    BodyRecord* owner = nullptr;
+    BodyRecord* connected = nullptr;  ///< Null when held to the world.
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    bool inWorld = false;
+    bool limitsDirty = true;
+    bool blocksCollision = false;  ///< Counted in the world's pairs that may not touch.
+    bool wantsBody = false;        ///< Was made with a connected body: never falls back to the world.
+};
+
+/// One of a joint's six ways to move, in units or radians, with angles in math::AngleAxis's sense.
+struct AxisLimit {
+    JointMotion motion = JointMotion::Free;
+    float lo = 0.0f, hi = 0.0f, bounce = 0.0f;
+    SoftJointLimitSpring spring;
+    bool Soft() const { return motion == JointMotion::Limited && (spring.spring > 0.0f || spring.damper > 0.0f); }
+};
+
+/// A solver that keeps contacts from pushing bodies apart faster than the bodies allow.
+class DepenetrationLimitedSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                        btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
+                        btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override;
+};
+
+/// Bullet's world, stepped one sub-step at a time by us.
+class SteppedWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void SubStep(btScalar seconds) { internalSingleStepSimulation(seconds); }
+
+protected:
+    // Kinematic bodies are swept by the world itself, before and after each solve.
+    void saveKinematicState(btScalar) override {}
+};
+
+/// Decides which Bullet objects may pair up at all; finer choices between colliders come later.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(PhysicsWorld::Impl& owner) : owner(owner) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+
+private:
+    PhysicsWorld::Impl& owner;
+};
+
+/// Touching collider pairs from one step to the next, and the hooks they call.
+class ContactLog {
+public:
+    void BeginStep();
+    /// Reads Bullet's contact points after a sub-step.
+    void Scan(PhysicsWorld::Impl& world);
+    /// Compares this step's touches with the last step's and lines up the hooks.
+    void EndStep();
+    void Deliver();
+
+private:
+    struct Side {
+        Ref<Collider> collider;
+        Ref<RigidBody> body;
+        Ref<SceneObject> object;  ///< The collider's.
+        Ref<SceneObject> target;  ///< Where the hooks go: the body's object, or the collider's.
+        int layer = 0;
+    };
+    struct Found {  ///< One point as a sub-step saw it, with the pair's two colliders in serial order.
+        uint64_t key;
+        int scan;
+        ChildInfo* children[2];
+        ContactPoint point;  ///< Normal towards the first.
+        Vec3 relativeVelocity;
+        bool trigger;
+    };
+    struct Touch {
+        uint64_t key = 0;
+        bool trigger = false;
+        Side sides[2];
+        std::array<ContactPoint, Contact::kMaxPoints> points{};
+        size_t pointCount = 0;
+        Vec3 relativeVelocity{0.0f};  ///< Second minus first.
+    };
+    enum class Event { Begin, Stay, End };
+    struct Delivery {
+        Event event;
+        bool fromPrevious;
+        uint32_t touch;
+    };
+
+    void Gather();
+    void Fill(Contact& contact, const Touch& touch, int side, bool ended);
+
+    int scan = 0;
+    std::vector<Found> found;
+    std::vector<Touch> current, previous;
+    std::vector<Delivery> deliveries;
+    Contact scratch;
+};
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    // The frame, in world_step.cpp.
+    void Step(float dt);
+    void Interpolate(float alpha);
+    void BeginStep(float dt);
+    void BeginSubStep(int subStep, float seconds);
+    void Push(BodyRecord& body, float seconds);
+    void EndSubStep(int subStep);
+    void EndStep();
+    void CapAngularSpeeds();
+    /// Brings Bullet up to date with the components: attachments, shapes, kinematic switches, layers, joints.
+    void Sync();
+
+    // Bodies, in world_bodies.cpp.
+    void AddBody(RigidBody& body);
+    void RemoveBody(RigidBody& body);
+    void RebuildBody(BodyRecord& body);
+    void SwitchKinematic(BodyRecord& body);
+    Pose NodePose(const BodyRecord& body) const;
+    void SetNodePose(BodyRecord& body, const Pose& pose);
+    void FollowBody(BodyRecord& body);
+    void ApplyGravity(BodyRecord& body);
+    /// Notices a transform set by the game: a simulated body jumps to it, a kinematic one is swept to it by the
+    /// step (`inStep` false only marks it).
+    void AdoptTransform(BodyRecord& body, bool inStep);
+    void TeleportTo(BodyRecord& body, const Pose& pose);
+    void ApplyMassProperties(BodyRecord& body);
+    /// Takes a body out while anything about it is not finite; back in once it all is.
+    void CheckFinite(BodyRecord& body);
+    void Recover(BodyRecord& body);
+    void ClearPushes(BodyRecord& body);
+    void AddToWorld(Holder& holder);
+    void RemoveFromWorld(Holder& holder);
+
+    // Colliders, in world_colliders.cpp.
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void ForgetCollider(uint32_t serial);
+    std::unique_ptr<Holder> MakeStaticHolder(bool trigger);
+    Pose WorldPlacement(const ColliderRecord& collider) const;
+    void ComputeMass(BodyRecord& body);
+    void ResolveAttachments();
+    void Attach(ColliderRecord& collider, Holder* holder);
+    void RebuildHolder(Holder& holder);
+    void PollColliders();
+    Pose PlacementInHolder(const ColliderRecord& collider, const Holder& holder) const;
+    Bounds ChildBounds(const ColliderRecord& collider) const;
+
+    // Joints, in world_joints.cpp.
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
+    void DestroyConstraint(JointRecord& joint);
+    void SyncJoints();
+    bool BuildConstraint(JointRecord& joint);
+    static AxisLimit LimitOf(const Joint& joint, int axis);
+    void ApplyLimits(JointRecord& joint);
+    /// Soft limits and slerp drives push the bodies before each solve.
+    void PushJoints(float seconds);
+    void PushSoftLimits(JointRecord& joint, float seconds);
+    void Drive(JointRecord& joint, float seconds);
+    void ProjectJoints();
+    void TakeJointsOut(const BodyRecord& body);
+    void DestroyJointsOf(const BodyRecord& body);
+    void ShiftJointFrames(const BodyRecord& body, const Vec3& oldCom);
+
+    // Which pairs touch, in world_filter.cpp.
+    bool MayTouch(const Holder& a, const Holder& b) const;
+    bool ChildrenMayTouch(const ChildInfo& a, const ChildInfo& b) const;
+    void RefilterPairsOf(Holder& holder);
+    void AddOverlappingPairs(Holder& holder);
+    void ResetPair(Holder& a, Holder& b);
+    void BlockPair(const BodyRecord& a, const BodyRecord& b, bool block);
+    bool IsBlocked(const BodyRecord& a, const BodyRecord& b) const;
+    void UpdateHolderLayers(Holder& holder);
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    DepenetrationLimitedSolver solver;
+    SteppedWorld world;
+    PairFilter filter;
+    ContactLog contacts;
+
+    std::vector<std::unique_ptr<BodyRecord>> bodies;  ///< In the order they joined: the order of every pass.
+    std::vector<BodyRecord*> bodiesByDepth;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::vector<std::unique_ptr<JointRecord>> joints;
+    uint32_t nextBodySerial = 1;
+
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    uint32_t layerRows[kLayerCount];
+    std::unordered_set<uint64_t> ignoredPairs;           ///< Collider serial pairs.
+    std::vector<std::pair<uint64_t, int>> blockedPairs;  ///< Body serial pairs held by joints, with a count.
+    bool queriesHitTriggers = true;
+    bool attachmentsDirty = false;
+    bool depthOrderDirty = false;
+    float lastStepMicroseconds = 0.0f;
+};
+
+/// The holder behind a Bullet object, or nullptr for one of ours that is not (a query shape).
+inline Holder* HolderOf(const btCollisionObject* o) { return o ? static_cast<Holder*>(o->getUserPointer()) : nullptr; }
+inline ChildInfo* ChildAt(const Holder* h, int index) {
+    if (!h || index < 0 || index >= static_cast<int>(h->children.size())) return nullptr;
+    return h->children[static_cast<size_t>(index)].get();
+}
+/// A key for an unordered pair of serials.
+inline uint64_t PairKey(uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<uint64_t>(a) << 32) | b;
+}
+inline int LayerIndex(int layer) { return layer < 0 ? 0 : (layer >= PhysicsWorld::kLayerCount ? 31 : layer); }
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+// One physics step: bring Bullet up to date, push, sweep the kinematic bodies through two solves, collect the
+// touches. And the frame's interpolation of transforms.
+
+#include <algorithm>
+
+#include "engine/physics/physics_internal.h"
+
+namespace engine {
+
+namespace {
+constexpr int kSubSteps = 2;
+
+float DragFactor(float perSecond, float dt) { return std::max(0.0f, 1.0f - perSecond * dt); }
+}  // namespace
+
+btScalar DepenetrationLimitedSolver::solveGroup(btCollisionObject** bodies, int numBodies,
+                                                btPersistentManifold** manifolds, int numManifolds,
+                                                btTypedConstraint** constraints, int numConstraints,
+                                                const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                                                btDispatcher* dispatcher) {
+    // The solver closes a depth d at d * erp / dt; hiding depth beyond what the bodies allow caps that speed.
+    btScalar erp = std::max(info.m_erp, info.m_erp2);
+    for (int i = 0; i < numManifolds; ++i) {
+        btPersistentManifold& m = *manifolds[i];
+        float limit = PhysicsWorld::kInfinity;
+        for (const btCollisionObject* o : {m.getBody0(), m.getBody1()}) {
+            const Holder* h = HolderOf(o);
+            if (h && h->body && h->body->IsDynamic())
+                limit = std::min(limit, h->body->component->MaxDepenetrationVelocity());
+        }
+        if (!(limit < PhysicsWorld::kInfinity)) continue;
+        btScalar deepest = -limit * info.m_timeStep / erp;
+        for (int p = 0; p < m.getNumContacts(); ++p) {
+            btManifoldPoint& point = m.getContactPoint(p);
+            if (point.m_distance1 < deepest) point.m_distance1 = deepest;
+        }
+    }
+    return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
+                                                           numConstraints, info, debugDrawer, dispatcher);
+}
+
+void PhysicsWorld::Impl::Sync() {
+    if (attachmentsDirty) ResolveAttachments();
+    for (auto& b : bodies)
+        if (!b->broken && b->component->IsKinematic() != b->kinematic) SwitchKinematic(*b);
+    PollColliders();
+    for (auto& b : bodies)
+        if (b->solid.dirty || b->trigger.dirty) RebuildBody(*b);
+    for (auto& c : colliders)
+        if (c->own && c->own->dirty) RebuildHolder(*c->own);
+    SyncJoints();
+    if (depthOrderDirty) {
+        bodiesByDepth.clear();
+        for (auto& b : bodies) bodiesByDepth.push_back(b.get());
+        std::stable_sort(bodiesByDepth.begin(), bodiesByDepth.end(),
+                         [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
+        depthOrderDirty = false;
+    }
+}
+
+void PhysicsWorld::Impl::Step(float dt) {
+    if (!(dt > 0.0f)) return;
+    float seconds = dt / kSubSteps;
+    Sync();
+    BeginStep(dt);
+    contacts.BeginStep();
+    for (int s = 0; s < kSubSteps; ++s) {
+        BeginSubStep(s, seconds);
+        world.SubStep(seconds);
+        EndSubStep(s);
+    }
+    EndStep();
+}
+
+void PhysicsWorld::Impl::BeginStep(float dt) {
+    for (auto& up : bodies) {
+        BodyRecord& b = *up;
+        AdoptTransform(b, true);
+        CheckFinite(b);
+        if (b.broken) continue;
+        btRigidBody& rb = b.Rigid();
+        if (b.kinematic) {
+            b.sweepFrom = rb.getWorldTransform();
+            b.sweepTo = b.sweepFrom;
+            if (b.hasMove) {
+                b.sweepTo.setRotation(ToBt(b.moveTarget.rotation));
+                b.sweepTo.setOrigin(ToBt(b.moveTarget.position + b.moveTarget.rotation * b.comLocal));
+            }
+        } else {
+            if (b.hasMove) SetNodePose(b, b.moveTarget);
+            const RigidBody& c = *b.component;
+            rb.setLinearVelocity(rb.getLinearVelocity() * DragFactor(c.Drag(), dt) + ToBt(b.pendingVelocity));
+            rb.setAngularVelocity(rb.getAngularVelocity() * DragFactor(c.AngularDrag(), dt) +
+                                  ToBt(b.pendingAngularVelocity));
+        }
+        b.hasMove = false;
+        b.pendingVelocity = b.pendingAngularVelocity = Vec3(0.0f);
+        b.previous = NodePose(b);
+    }
+}
+
+void PhysicsWorld::Impl::Push(BodyRecord& b, float seconds) {
+    btRigidBody& rb = b.Rigid();
+    rb.applyCentralForce(ToBt(b.pendingForce));
+    rb.applyTorque(ToBt(b.pendingTorque));
+    rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(b.pendingAcceleration * seconds));
+    rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(b.pendingAngularAcceleration * seconds));
+}
+
+void PhysicsWorld::Impl::BeginSubStep(int subStep, float seconds) {
+    // The cap holds the speed each solve starts from: a joint may still swing a body faster for a moment to stay
+    // together, which a cap after the solve would not allow.
+    CapAngularSpeeds();
+    float through = static_cast<float>(subStep + 1) / kSubSteps;
+    for (auto& up : bodies) {
+        BodyRecord& b = *up;
+        if (b.broken) continue;
+        btRigidBody& rb = b.Rigid();
+        if (b.kinematic) {
+            // Left where it is for the solve, with the velocity that reaches this sub-step's share of the move.
+            b.sweepNext.setOrigin(b.sweepFrom.getOrigin().lerp(b.sweepTo.getOrigin(), through));
+            b.sweepNext.setRotation(b.sweepFrom.getRotation().slerp(b.sweepTo.getRotation(), through));
+            btVector3 v, w;
+            btTransformUtil::calculateVelocity(rb.getWorldTransform(), b.sweepNext, seconds, v, w);
+            rb.setLinearVelocity(v);
+            rb.setAngularVelocity(w);
+        } else {
+            Push(b, seconds);
+        }
+        b.preSolveVelocity = ToVec3(rb.getLinearVelocity());
+        b.preSolveAngularVelocity = ToVec3(rb.getAngularVelocity());
+        b.preSolveCenter = ToVec3(rb.getWorldTransform().getOrigin());
+    }
+    world.applyGravity();
+    PushJoints(seconds);
+}
+
+void PhysicsWorld::Impl::EndSubStep(int) {
+    for (auto& up : bodies) {
+        BodyRecord& b = *up;
+        if (b.broken) continue;
+        if (b.kinematic)
+            b.Rigid().setCenterOfMassTransform(b.sweepNext);
+        else
+            CheckFinite(b);
+    }
+    ProjectJoints();
+    for (auto& b : bodies)
+        if (!b->broken) FollowBody(*b);
+    world.clearForces();
+    contacts.Scan(*this);
+}
+
+void PhysicsWorld::Impl::EndStep() {
+    for (auto& b : bodies) {
+        b->pendingForce = b->pendingTorque = b->pendingAcceleration = b->pendingAngularAcceleration = Vec3(0.0f);
+        if (!b->broken) b->current = NodePose(*b);
+    }
+    contacts.EndStep();
+}
+
+void PhysicsWorld::Impl::CapAngularSpeeds() {
+    for (auto& b : bodies) {
+        if (b->broken || b->kinematic) continue;
+        btRigidBody& rb = b->Rigid();
+        btScalar cap = std::max(0.0f, b->component->MaxAngularVelocity());
+        btScalar speed = rb.getAngularVelocity().length();
+        if (speed > cap) rb.setAngularVelocity(rb.getAngularVelocity() * (cap / speed));
+    }
+}
+
+void PhysicsWorld::Impl::Interpolate(float alpha) {
+    // Transforms set since the step are jumps; read them all before writing any, since writing a parent moves
+    // its children's transforms.
+    for (BodyRecord* b : bodiesByDepth)
+        if (!b->kinematic) AdoptTransform(*b, false);
+    for (BodyRecord* b : bodiesByDepth) {
+        if (b->broken || !b->ownsTransform) continue;
+        Pose p{glm::mix(b->previous.position, b->current.position, alpha),
+               math::Slerp(b->previous.rotation, b->current.rotation, alpha)};
+        if (!math::IsFinite(p.position) || !math::IsFinite(p.rotation)) continue;
+        SceneObject& o = b->component->Owner();
+        if (b->hasWritten && p == b->written && o.PlacementVersion() == b->recordedVersion) continue;
+        o.SetPositionAndRotation(p.position, p.rotation);
+        b->written = p;
+        b->hasWritten = true;
+    }
+    for (BodyRecord* b : bodiesByDepth)
+        if (b->ownsTransform) b->recordedVersion = b->component->Owner().PlacementVersion();
+}
+
+}  // namespace engine
