@@ -1,5 +1,7 @@
 #include "gameplay/careful_walker.h"
 
+#include <cmath>
+
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
@@ -10,26 +12,32 @@ namespace gameplay {
 namespace {
 // A person needs a moment between landing and the next press.
 constexpr int kRestSteps = 2;
-// The stride it likes, from the standing foot's middle, and the share of the over-reach limit it will go to.
-constexpr float kComfortableStride = 0.9f;
-constexpr float kReachShare = 0.85f;
+// The share of the over-reach limit it will go to, and the shortest stride worth taking.
+constexpr float kReachShare = 0.9f;
+constexpr float kShortestStride = 0.5f;
 // The longest it would ever hold: a stuck press must not walk the figure into the splits.
 constexpr int kMaxHoldSteps = 90;
 }  // namespace
 
-CarefulWalker::CarefulWalker(const BiPed& b, const Ground& g) : biPed(b), lane(g) {}
+CarefulWalker::CarefulWalker(const BiPed& b, const Ground& g, float stride)
+    : biPed(b), lane(g), preferredStride(stride) {}
 
 float CarefulWalker::ChooseTarget() const {
     Foot* standing = biPed.nextFoot();
     if (biPed.hasStoppedLiftingCurrentFoot()) standing = biPed.currentFoot();
     float from = standing ? standing->solePos().z : 0.0f;
     float reach = biPed.averageLegLength * biPed.movementProperties().maxGroundedDistanceBetweenFeet * kReachShare;
+    float wanted = from + preferredStride;
+    float best = wanted;
+    float bestMiss = -1.0f;
     for (size_t i = 0; i < lane.CrackCount(); ++i) {
         const Crack& c = lane.CrackAt(i);
         float middle = c.maxPos + c.length * 0.5f;
-        if (middle >= from + kComfortableStride && middle <= from + reach) return middle;
+        if (middle < from + kShortestStride || middle > from + reach) continue;
+        float miss = std::abs(middle - wanted);
+        if (bestMiss < 0.0f || miss < bestMiss) best = middle, bestMiss = miss;
     }
-    return from + kComfortableStride;
+    return best;
 }
 
 bool CarefulWalker::Decide() {

@@ -9,7 +9,10 @@ class Ground;
 /// the middle of a slab ahead, releases, lets the foot land, and goes again. It only ever decides the button.
 class CarefulWalker {
 public:
-    CarefulWalker(const BiPed& biPed, const Ground& lane);
+    /// `preferredStride`: how far ahead of the standing foot's middle it likes to land, in units.
+    CarefulWalker(const BiPed& biPed, const Ground& lane, float preferredStride = kComfortableStride);
+
+    static constexpr float kComfortableStride = 0.9f;
 
     /// The button for the coming physics step; call once a step, before the figure's step.
     bool Decide();
@@ -23,6 +26,7 @@ private:
 
     const BiPed& biPed;
     const Ground& lane;
+    float preferredStride;
     bool holding = false;
     int heldFor = 0;
     int restFor = 0;

@@ -19,9 +19,10 @@ using engine::Vec3;
 
 namespace {
 constexpr float kMaxDepenetrationSpeed = 1.0f;  // Units per second.
+// Radians per second. The cap keeps the posture's stiff turns of the torso stable; the legs follow feet that are
+// lifted and swung fast, and a leg that may not turn as fast as its foot comes apart at the knee.
 constexpr float kMaxAngularSpeed = 4.0f;
-// Legs follow feet that are lifted and swung fast: they must turn faster than the torso may.
-constexpr float kMaxLegAngularSpeed = 16.0f;  // Radians per second: keeps the posture's stiff turns stable.
+constexpr float kMaxLegAngularSpeed = 16.0f;
 constexpr float kFullTurn = 360.0f;
 constexpr float kMinSpringiness = 0.1f;
 // Long parts with a round section get a capsule: the middle size against the largest, the smallest against the

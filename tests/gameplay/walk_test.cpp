@@ -31,8 +31,10 @@ protected:
     void SetUp() override {}
 };
 
-TEST_F(Walk, ThreeHundredCarefulStepsStayInOnePieceAndUpright) {
-    Build(StreetSlabs(360, 7));
+class WalkOnStreets : public Walk, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(WalkOnStreets, ThreeHundredCarefulStepsStayInOnePieceAndUpright) {
+    Build(StreetSlabs(360, GetParam()));
     gameplay::CarefulWalker walker(legs(), *lane);
     float worstGap = 0.0f, worstTilt = 0.0f, longestStride = 0.0f;
     int firstLift = -1, physicsSteps = 0;
@@ -59,6 +61,33 @@ TEST_F(Walk, ThreeHundredCarefulStepsStayInOnePieceAndUpright) {
     EXPECT_LE(worstTilt, 45.0f);
     EXPECT_GE(stepsPerSecond, 1.6f) << "a brisk walk is about two steps a second";
     EXPECT_GE(lane->CleanSteps(), 299);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WalkOnStreets, ::testing::Values(7u, 11u, 23u));
+
+// A later course needs strides of 1.7 and more: the legs must reach them and the body hold together.
+TEST_F(Walk, TheLongestSafeStridesHoldTogether) {
+    // Long slabs, so that the middle of the next one is a long stride away.
+    std::vector<float> slabs(30, 1.7f);
+    slabs[0] = kBehind;
+    slabs[1] = 1.2f;
+    Build(slabs);
+    gameplay::CarefulWalker walker(legs(), *lane, 1.75f);
+    float worstGap = 0.0f, worstTilt = 0.0f, longestStride = 0.0f;
+    for (int i = 0; i < 60 * 60 && walker.StepsTaken() < 20 && !legs().hasFallenOver(); ++i) {
+        Step(walker.Decide());
+        worstGap = std::max(worstGap, figure->WorstJointGap());
+        worstTilt = std::max(worstTilt, figure->TorsoTilt());
+        if (!legs().isFootInTheAir())
+            longestStride = std::max(longestStride, std::abs(legs().differenceBetweenSoles()));
+    }
+    std::printf("long strides: %d steps, longest %.2f, jointGap %.4f, torsoTilt %.1f\n", walker.StepsTaken(),
+                longestStride, worstGap, worstTilt);
+    EXPECT_FALSE(legs().hasFallenOver());
+    EXPECT_EQ(walker.StepsTaken(), 20);
+    EXPECT_GE(longestStride, 1.7f);
+    EXPECT_LE(worstGap, 0.05f);
+    EXPECT_LE(worstTilt, 45.0f);
 }
 
 // A person can land the first step on the next slab with some slack in the timing of the release.
