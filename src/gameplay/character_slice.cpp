@@ -1,5 +1,6 @@
 #include "gameplay/character_slice.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -98,6 +99,8 @@ void CharacterSlice::Create(engine::Scene& scene, const FigureModel& model, cons
             if (properties.GetPropertiesForBody((*n)->name, beFemale)) {
                 AddBody(object, **n, above, kPlayerLayer);
                 body = bodyList.back().Get();
+            } else if (above && (*n)->mesh) {
+                AddDecoration(*above, **n);
             }
             visit((*n)->name, body ? body : above);
         }
@@ -141,6 +144,18 @@ void CharacterSlice::AddBody(engine::SceneObject& sliceObject, const FigureNode&
     body.ApplyBodyProperties();
     bodyList.emplace_back(&body);
     NewBodyAdded(body);
+}
+
+// A part that is no body rides on the body above it: a face, say, drawn but never touching anything.
+void CharacterSlice::AddDecoration(CharacterRigidbody& above, const FigureNode& source) {
+    engine::SceneObject& node = above.GetScene()->CreateObject(source.name, &above.Owner());
+    node.SetLayer(above.Owner().Layer());
+    node.SetLocalPosition(glm::inverse(above.initialRotation) * (source.position - above.initialPosition));
+    node.SetLocalRotation(glm::inverse(above.initialRotation) * source.rotation);
+    auto& look = node.AddComponent<engine::MeshRenderer>();
+    look.SetMesh(const_cast<engine::Mesh*>(source.mesh));
+    look.SetMaterial(FigureMaterial());
+    DecorationAdded(node);
 }
 
 void CharacterSlice::ExcludeCollisionsWithin() {
@@ -225,10 +240,28 @@ void HeadSlice::NewBodyAdded(CharacterRigidbody& body) {
     if (body.name() == "Head") Head = connectFromBody = &body;
 }
 
-// The eyes close for the first eighth of a second of every two seconds.
+void HeadSlice::DecorationAdded(engine::SceneObject& decoration) {
+    constexpr std::string_view kFramePrefix = "Frame_";
+    if (!decoration.Name().starts_with(kFramePrefix)) return;
+    faceFrames.emplace_back(decoration.Name().substr(kFramePrefix.size()), &decoration);
+    decoration.SetActive(faceFrames.size() == 1);
+}
+
+// The eyes close for the first eighth of a second of every two seconds. A frame the model lacks shows the first.
 void HeadSlice::SetHeadMesh(const std::string& frame) {
     constexpr float kBlinkPeriod = 2.0f, kBlinkSeconds = 0.125f;
-    face = math::Repeat(engine::Time::time, kBlinkPeriod) < kBlinkSeconds ? "Blink" : frame;
+    bool blink = math::Repeat(engine::Time::time, kBlinkPeriod) < kBlinkSeconds;
+    auto has = [this](const std::string& name) {
+        return faceFrames.empty() ||
+               std::any_of(faceFrames.begin(), faceFrames.end(), [&](const auto& f) { return f.first == name; });
+    };
+    std::string shown = blink && has("Blink") ? "Blink" : frame;
+    if (shown == face) return;
+    face = shown;
+    bool found = has(face);
+    for (size_t i = 0; i < faceFrames.size(); ++i)
+        if (engine::SceneObject* o = faceFrames[i].second.Get())
+            o->SetActive(found ? faceFrames[i].first == face : i == 0);
 }
 
 }  // namespace gameplay

@@ -40,6 +40,8 @@ public:
 
     virtual void SliceCreated() {}
     virtual void NewBodyAdded(CharacterRigidbody& body) = 0;
+    /// A part of the model that is drawn but is no body has been hung on the body above it.
+    virtual void DecorationAdded(engine::SceneObject&) {}
     /// The seam upkeep; the legs' own per-frame work is the biped's.
     virtual void FrameUpdate();
     virtual void PhysicsStep() {}
@@ -78,6 +80,7 @@ protected:
 
 private:
     void AddBody(engine::SceneObject& node, const FigureNode& source, CharacterRigidbody* parent, int layer);
+    void AddDecoration(CharacterRigidbody& above, const FigureNode& source);
     void ExcludeCollisionsWithin();
 
     Type sliceType;
@@ -99,11 +102,13 @@ public:
     CharacterRigidbody* ForearmR = nullptr;
 };
 
-/// The head, which shows a face frame ("Normal", "Pant") and blinks.
+/// The head, which shows a face frame ("Normal", "Pant") and blinks. The frames are the model's parts named
+/// "Frame_<name>"; one shows at a time.
 class HeadSlice final : public CharacterSlice {
 public:
     explicit HeadSlice(const collection::HeadSliceProperties& p) : CharacterSlice(p, Type::Head), sliceProperties(p) {}
     void NewBodyAdded(CharacterRigidbody& body) override;
+    void DecorationAdded(engine::SceneObject& decoration) override;
     /// Shows `frame`, or "Blink" for the first eighth of every two seconds of game time.
     void SetHeadMesh(const std::string& frame);
     const std::string& currentFace() const { return face; }
@@ -113,7 +118,8 @@ public:
     bool lookAtCamera = false;
 
 private:
-    std::string face = "Normal";
+    std::string face;
+    std::vector<std::pair<std::string, engine::Ref<engine::SceneObject>>> faceFrames;
 };
 
 }  // namespace gameplay

@@ -67,4 +67,27 @@ TEST_F(Posture, WalkingTheKneesBendForwardsAndTheArmsSwing) {
     EXPECT_GT(handHigh - handLow, 0.15f) << "the arms swing forward and back";
 }
 
+TEST_F(Posture, OneFaceShowsAtATimeAndALongStridePants) {
+    auto shown = [this] {
+        std::vector<std::string> active;
+        engine::SceneObject& head = figure->head().Head->Owner();
+        for (size_t i = 0; i < head.ChildCount(); ++i)
+            if (head.Child(i).Name().starts_with("Frame_") && head.Child(i).ActiveSelf())
+                active.push_back(head.Child(i).Name());
+        return active;
+    };
+    bool sawPant = false, sawBlink = false;
+    gameplay::CarefulWalker walker(legs(), *lane, 1.5f);
+    while (walker.StepsTaken() < 6 && !legs().hasFallenOver()) {
+        Step(walker.Decide());
+        std::vector<std::string> active = shown();
+        ASSERT_EQ(active.size(), 1u);
+        EXPECT_EQ(active[0], "Frame_" + figure->head().currentFace());
+        sawPant = sawPant || active[0] == "Frame_Pant";
+        sawBlink = sawBlink || active[0] == "Frame_Blink";
+    }
+    EXPECT_TRUE(sawPant);
+    EXPECT_TRUE(sawBlink);
+}
+
 }  // namespace
