@@ -177,6 +177,12 @@ private:
     void KeepBodiesSane();
     void RebaseWholeBody(const engine::Vec3& basePosition, const engine::Quat& baseRotation);
     // Posture (biped_posture.cpp).
+    struct PostureStrength {
+        float pelvis, shoulder, rotation, friction;
+    };
+    PostureStrength Strength(float breathPosition, float breathRotation) const;
+    engine::Vec3 PelvisTarget(const engine::Vec3& backAnkle, const engine::Vec3& frontAnkle) const;
+    engine::Quat TorsoRotationOffset() const;
     void UpdatePosture();
     void SwingArms(const engine::Vec3& right, const engine::Vec3& up, const engine::Vec3& forward);
     void TurnHead(float b3);

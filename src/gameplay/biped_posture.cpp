@@ -66,59 +66,72 @@ Vec3 BiPed::GetHandPosForForearm(const CharacterRigidbody& forearm) {
     return forearm.Position() + forearm.Rotation() * Vec3(c.x, c.y, c.z - e.z);
 }
 
-void BiPed::UpdatePosture() {
-    Foot *back = backFoot(), *front = inFrontFoot();
-    if (!back || !front || footList.size() < 2) return;
-    const MovementProperties& m = movementProperties();
+// How hard this step's posture pulls: the breath and the leg strength ride on the authored scales.
+BiPed::PostureStrength BiPed::Strength(float breathPosition, float breathRotation) const {
+    const collection::BodySliceProperties* B = forcedBodySlice ? &forcedBodySlice->sliceProperties : nullptr;
+    float p = legStrength * breathPosition;
+    float r = legStrength * breathRotation * math::kDegToRad;
+    if (!B) return {p, 0.0f, r, 1.0f};
+    return {p * B->pelvisPositionFixScale, p * B->shoulderPositionFixScale, r * B->pelvisRotationFixScale,
+            B->torsoFriction};
+}
+
+// The groin sits over the middle of the stride, as high as straight legs of that spread allow.
+Vec3 BiPed::PelvisTarget(const Vec3& backAnkle, const Vec3& frontAnkle) const {
+    Vec3 F = forwardDirection();
+    float s = std::abs(glm::dot(frontAnkle, F) - glm::dot(backAnkle, F));
+    float h2 = averageLegLength * averageLegLength - (s * 0.5f) * (s * 0.5f);
+    float h = h2 > 0.0f ? std::sqrt(h2) : 0.0f;
+    return {(footList[0]->bodyContainer.Position().x + footList[1]->bodyContainer.Position().x) * 0.5f,
+            currentBasePosition().y + h, backAnkle.z + (frontAnkle.z - backAnkle.z) * 0.5f};
+}
+
+// The torso rolls towards the foot ahead and leans by its authored pitch; in world axes.
+Quat BiPed::TorsoRotationOffset() const {
     const collection::BodySliceProperties* B = forcedBodySlice ? &forcedBodySlice->sliceProperties : nullptr;
     float sway = B ? B->torsoZSway : kSwayWithoutBodyProperties;
     Vec3 F = forwardDirection();
-    Vec3 Ab = back->anklePos(), Af = front->anklePos();
+    float roll =
+        sway * (glm::dot(footList[1]->currentBasePosition(), F) - glm::dot(footList[0]->currentBasePosition(), F));
+    Quat Q = math::AngleAxis(roll, math::kForward);
+    return B ? math::AngleAxis(B->defaultTorsoXRotation, math::kRight) * Q : Q;
+}
 
+void BiPed::UpdatePosture() {
+    Foot *back = backFoot(), *front = inFrontFoot();
+    CharacterRigidbody* pelvisBody = pelvis();
+    if (!back || !front || footList.size() < 2 || !pelvisBody) return;
+    const MovementProperties& m = movementProperties();
     breathingTimer += engine::Time::unscaledDeltaTime;
     Breath breath = Breathe(breathingTimer);
-    float p = legStrength * breath.position;
-    float r = legStrength * breath.rotation * math::kDegToRad;
-    float pelvisFactor = B ? p * B->pelvisPositionFixScale : p;
-    float shoulderFactor = B ? p * B->shoulderPositionFixScale : 0.0f;
-    float rotationFactor = B ? r * B->pelvisRotationFixScale : r;
-    float friction = B ? B->torsoFriction : 1.0f;
+    PostureStrength strength = Strength(breath.position, breath.rotation);
 
-    // The pelvis sits over the middle of the stride, as high as straight legs of that spread allow.
-    float s = std::abs(glm::dot(Af, F) - glm::dot(Ab, F));
-    float h2 = averageLegLength * averageLegLength - (s * 0.5f) * (s * 0.5f);
-    float h = h2 > 0.0f ? std::sqrt(h2) : 0.0f;
-    Vec3 T((footList[0]->bodyContainer.Position().x + footList[1]->bodyContainer.Position().x) * 0.5f,
-           currentBasePosition().y + h, Ab.z + (Af.z - Ab.z) * 0.5f);
-    CharacterRigidbody* pelvisBody = pelvis();
-    if (!pelvisBody) return;
+    Vec3 T = PelvisTarget(back->anklePos(), front->anklePos());
     Vec3 restGroin = pelvisBody->initialPosition + pelvisBody->initialRotation * groinOffset;
     if (!hasStartedStepping) T.y = restGroin.y + currentBasePosition().y;
     if (!pelvisBody->isKinematic()) {
         Vec3 groin = groinPos();
-        pelvisBody->AddAccelerationAtPosition((T - groin) * m.pelvicForce * pelvisFactor, groin);
-        pelvisBody->SetVelocity(pelvisBody->Velocity() * friction);
+        pelvisBody->AddAccelerationAtPosition((T - groin) * m.pelvicForce * strength.pelvis, groin);
+        pelvisBody->SetVelocity(pelvisBody->Velocity() * strength.friction);
     }
 
-    float roll =
-        sway * (glm::dot(footList[1]->currentBasePosition(), F) - glm::dot(footList[0]->currentBasePosition(), F));
-    Quat Q = math::AngleAxis(roll, math::kForward);
-    if (B) Q = math::AngleAxis(B->defaultTorsoXRotation, math::kRight) * Q;
+    // The belly and shoulders keep their rest places around the groin, turned with the torso.
+    Quat Q = TorsoRotationOffset();
     Quat poseRotation = currentBaseRotation() * Q;
     auto pullTowardsPose = [&](CharacterRigidbody* body, float factor) {
         if (!body || body->isKinematic() || factor <= 0.0f) return;
         Vec3 target = T + poseRotation * (body->initialCenterOfMass() - restGroin);
         Vec3 com = body->centerOfMassPos();
         body->AddAccelerationAtPosition((target - com) * m.pelvicForce * factor, com);
-        body->SetVelocity(body->Velocity() * friction);
+        body->SetVelocity(body->Velocity() * strength.friction);
     };
-    pullTowardsPose(belly(), pelvisFactor);
-    if (B && B->shoulderPositionFixScale > 0.0f) pullTowardsPose(forcedBodySlice->Shoulders, shoulderFactor);
-    FaceForward(pelvisBody, rotationFactor * m.pelvicRotationFixForce, Q);
-    FaceForward(belly(), rotationFactor * m.pelvicRotationFixForce, Q);
+    pullTowardsPose(belly(), strength.pelvis);
+    if (forcedBodySlice) pullTowardsPose(forcedBodySlice->Shoulders, strength.shoulder);
+    FaceForward(pelvisBody, strength.rotation * m.pelvicRotationFixForce, Q);
+    FaceForward(belly(), strength.rotation * m.pelvicRotationFixForce, Q);
 
     Quat base = currentBaseRotation();
-    SwingArms(base * math::kRight, base * math::kUp, F);
+    SwingArms(base * math::kRight, base * math::kUp, forwardDirection());
     TurnHead(breath.head);
 }
 

@@ -17,6 +17,8 @@ public:
     /// The button for the coming physics step; call once a step, before the figure's step.
     bool Decide();
     int StepsTaken() const { return steps; }
+    /// From the next step on, aims the foot at the middle of the joint a stride ahead instead of a slab: a stumble.
+    void AimAtJoint(bool aim) { aimAtJoint = aim; }
     /// Physics steps the last step's button was held.
     int LastHoldSteps() const { return lastHold; }
 
@@ -27,6 +29,7 @@ private:
     const BiPed& biPed;
     const Ground& lane;
     float preferredStride;
+    bool aimAtJoint = false;
     bool holding = false;
     int heldFor = 0;
     int restFor = 0;

@@ -90,6 +90,19 @@ TEST_F(Walk, TheLongestSafeStridesHoldTogether) {
     EXPECT_LE(worstTilt, 45.0f);
 }
 
+TEST_F(Walk, AStumbleOntoAJointEndsInACrackWithTheFootStuckInIt) {
+    Build(StreetSlabs(30, 3));
+    gameplay::CarefulWalker walker(legs(), *lane);
+    for (int i = 0; i < 600 && walker.StepsTaken() < 2; ++i) Step(walker.Decide());
+    walker.AimAtJoint(true);
+    for (int i = 0; i < 600 && !legs().hasFallenOver(); ++i) Step(walker.Decide());
+    ASSERT_EQ(legs().deathType(), BiPed::DeathType::Crack);
+    ASSERT_NE(legs().killedByCrack, nullptr);
+    const Foot& stuck = *legs().footThatCausedDeath();
+    EXPECT_TRUE(legs().killedByCrack->IsOverlapping(stuck.solePos().z, stuck.footLength));
+    EXPECT_EQ(legs().killedByCrack->stepCount, -1);
+}
+
 // A person can land the first step on the next slab with some slack in the timing of the release.
 TEST_F(Walk, TheHoldTimesThatLandSafelySpanAtLeastAFifteenthOfASecond) {
     Build({kBehind, 1.2f, 1.25f, 1.4f, 1.3f});
