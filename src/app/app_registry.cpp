@@ -7,6 +7,7 @@
 #include "foundation/foundation_types.h"
 #include "foundation/layers.h"
 #include "game/game_types.h"
+#include "gameplay/figure.h"
 #include "presentation/presentation_types.h"
 #include "publisher/publisher_types.h"
 #include "ui/ui_types.h"
@@ -20,6 +21,7 @@ void RegisterAllTypes() {
     engine::RegisterEngineTypes();
     RegisterFoundationTypes();
     RegisterGameTypes();
+    gameplay::RegisterGameplayTypes();
     RegisterPresentationTypes();
     RegisterUiTypes();
     RegisterCollectionTypes();

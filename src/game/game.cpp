@@ -115,6 +115,7 @@ void Game::Describe(engine::Type<Game>& type) {
         .Field("vantoHalloweenMenu", &Game::vantoHalloweenMenu)
         .Field("missionDisplay", &Game::missionDisplay)
         .Field("backFootPickupCurve", &Game::backFootPickupCurve)
+        .Field("movementProperties", &Game::movementProperties)
         .Field("timeSlowdownCurve", &Game::timeSlowdownCurve)
         .Field("comboColorCycle", &Game::comboColorCycle)
         .Field("IsFirstPerson", &Game::IsFirstPerson)

@@ -13,6 +13,7 @@
 #include "game/game_coins.h"
 #include "game/game_state.h"
 #include "game/world_type.h"
+#include "gameplay/movement_properties.h"
 #include "presentation/media_types.h"
 
 namespace engine {
@@ -303,6 +304,8 @@ public:
     bool HasEndedGame() const { return m_hasEndedGame; }
     /// Deaths reported this run, revived ones included.
     int32_t DeathsThisRun() const { return deathsThisRun; }
+    /// Revives that stood the player up again this run.
+    int32_t RevivesThisRun() const { return revivesThisRun; }
     float timeSincePlayerLastDied() const;
     /// Since live play began; 0 until then.
     float unscaledTimeSinceReset() const;
@@ -412,8 +415,9 @@ public:
 
     // ---- Authored tuning read by others ----
 
-    engine::Curve backFootPickupCurve;  ///< The carried foot's lift against how far it has come.
-    engine::Curve timeSlowdownCurve;    ///< Time scale over seconds since a death; its last value must be 1.
+    engine::Curve backFootPickupCurve;                ///< The carried foot's lift against how far it has come.
+    gameplay::MovementProperties movementProperties;  ///< The walk's tuning, shared by every figure.
+    engine::Curve timeSlowdownCurve;  ///< Time scale over seconds since a death; its last value must be 1.
     std::vector<engine::Color> comboColorCycle;
     bool IsFirstPerson = false;
     ADPrefs adPrefs;
@@ -661,6 +665,7 @@ private:
     bool playerHasDiedThisRound = false;
     bool m_hasEndedGame = false;
     int32_t deathsThisRun = 0;
+    int32_t revivesThisRun = 0;
     float playerLastDiedAtTime = -100.0f;
     float stopRecordingAtTime = 2.0f;
     float unscaledTimeOfReset = std::numeric_limits<float>::max();  ///< The largest float: live play not begun.

@@ -152,6 +152,7 @@ void Game::GameEnded(bool canceledGames) {
 
 void Game::Resurect() {
     playerHasDiedThisRound = false;
+    ++revivesThisRun;
     if (!HasGameplayRecorder()) return;
     ResetGameplayRecorder();
     m_currentSpeedupIndex = std::max(0, m_currentSpeedupIndex - kSpeedLevelsLostAtRevive);
@@ -161,6 +162,7 @@ void Game::ReloadScene() {
     playerHasDiedThisRound = false;
     m_hasEndedGame = false;
     deathsThisRun = 0;
+    revivesThisRun = 0;
     ChallengesBeforeReload();
     m_wasChallengeLoaded = m_isChallengeLoaded;
     m_isChallengeLoaded = ChallengeIsValid();

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "collection/character_properties.h"
+#include "engine/scene/type.h"
+
+namespace collection {
+
+/// A third of a character: its model and the tuning of each of its body parts. The legs, the body and the head of
+/// a figure may each come from a different character.
+struct CharacterSliceProperties {
+    enum class Type { Legs = 0, Body = 1, Head = 2 };
+
+    static void Describe(engine::Type<CharacterSliceProperties>& type);
+
+    std::vector<NamedBodyProperties> bodies;
+    std::vector<NamedBodyProperties> femaleBodies;
+    bool HasFemaleVersion = true;
+
+    /// The tuning of the part called `name`: the entry with the longest name that starts it, letter case aside;
+    /// the earlier entry on equal lengths. nullptr when none does.
+    const BodyProperties* GetPropertiesForBody(std::string_view name, bool female) const;
+    const std::vector<NamedBodyProperties>& GetBodiesList(bool female) const;
+};
+
+struct LegsSliceProperties : CharacterSliceProperties {
+    static void Describe(engine::Type<LegsSliceProperties>& type);
+    bool danceWhileWalking = false;
+};
+
+/// The torso's posture values: how it leans, sways and swings its hands.
+struct BodySliceProperties : CharacterSliceProperties {
+    static void Describe(engine::Type<BodySliceProperties>& type);
+
+    float defaultTorsoXRotation = 0.0f;  ///< Degrees of forward lean.
+    float torsoZSway = 30.0f;            ///< Degrees of roll per unit of stride.
+    float handSwayForwardPush = 0.0f;    ///< Accelerations, units per second squared.
+    float handSwayBackwardPush = 0.0f;
+    float handSwayOutwardPush = 0.0f;
+    float handSwayUpwardPush = 0.0f;
+    float pelvisRotationFixScale = 1.0f;
+    float pelvisPositionFixScale = 1.0f;
+    float shoulderPositionFixScale = 0.0f;
+    float torsoFriction = 0.975f;  ///< Factor on the torso's velocity every physics step.
+};
+
+struct HeadSliceProperties : CharacterSliceProperties {
+    static void Describe(engine::Type<HeadSliceProperties>& type);
+    float headRotationFixScale = 1.0f;
+};
+
+/// One character of the catalogue: its three slices.
+struct CharacterProperties {
+    static void Describe(engine::Type<CharacterProperties>& type);
+
+    std::string name;  ///< The folder under "Characters/" that holds its models.
+    LegsSliceProperties legs;
+    BodySliceProperties body;
+    HeadSliceProperties head;
+
+    /// Gives a slice with no authored body list one default entry per part it must have.
+    void AfterLoad(bool legsAuthored, bool bodyAuthored, bool headAuthored);
+    const CharacterSliceProperties* GetPropertiesForSliceType(int type) const;
+};
+
+}  // namespace collection

@@ -1,0 +1,207 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "collection/character_slice_properties.h"
+#include "gameplay/character_slice.h"
+#include "gameplay/foot.h"
+
+namespace gameplay {
+
+class Crack;
+class Ground;
+struct MovementProperties;
+
+/// The legs of a figure, and the walking figure itself. One button walks it: holding lifts the current foot and
+/// swings it forward, releasing drops it, and the next press lifts the other foot. The feet are placed by code;
+/// the rest of the body is simulated and held up by posture forces. It dies with a `DeathType`.
+class BiPed final : public CharacterSlice {
+public:
+    enum class DeathType {
+        NotDead = 0,
+        Crack = 1,
+        Stretch = 2,
+        HitByCar = 3,
+        Burned = 4,
+        MenuSwap = 5,
+        CaughtPlayer = 6,
+        ReachedCheckpoint = 7,
+        Ice = 8,
+        ActivityFail = 9,
+        Count = 10,
+    };
+
+    explicit BiPed(const collection::LegsSliceProperties& properties);
+    ~BiPed() override;
+
+    /// The player's figure: the kept corpse while there is one, else the live player.
+    static BiPed* Instance();
+    static BiPed* ActiveDeadInstance() { return activeDeadInstance; }
+
+    // Slice operations.
+    void SliceCreated() override;
+    void NewBodyAdded(CharacterRigidbody& body) override;
+    void Destroy() override;
+    void FrameUpdate() override;
+    void PhysicsStep() override;
+    BiPed* biPed() const override { return const_cast<BiPed*>(this); }
+
+    // Queries.
+    bool HasStartedStepping() const { return hasStartedStepping || hasFallenOver(); }
+    BodySlice* desiredBodySlice() const { return forcedBodySlice; }
+    HeadSlice* desiredHeadSlice() const { return forcedHeadSlice; }
+    Ground* ground() const { return lane; }
+    void SetGround(Ground* g) { lane = g; }
+    CharacterRigidbody* pelvis() const { return baseBody(); }
+    CharacterRigidbody* belly() const;
+    CharacterRigidbody* head() const;
+    const MovementProperties& movementProperties() const;
+    std::vector<std::unique_ptr<Foot>>& feet() { return footList; }
+    Foot* currentFoot() const;
+    Foot* nextFoot() const;
+    Foot* inFrontFoot() const;
+    Foot* backFoot() const;
+    engine::Vec3 forwardDirection() const;
+    float differenceBetweenSoles() const;
+    bool isFootInTheAir() const;
+    bool hasStoppedLiftingCurrentFoot() const;
+    int fixedFramesSinceCurrentFootWasLifted() const;
+    bool HasFeet() const { return !footList.empty(); }
+    engine::Vec3 averageFootPos() const;
+    engine::Vec3 groinPos() const;
+    engine::Vec3 pelvisCenter() const;
+    engine::Vec3 bellyCenter() const;
+    engine::Vec3 headCenter() const;
+    bool canDropFoot() const;
+    bool hasStretchedToFar(bool deathCheck) const;
+    /// Every body of the legs, body and head slices, in that order.
+    template <class F>
+    void ForAllBodies(F&& f) const;
+
+    // Step operations.
+    void StartStepping();
+    void GiveUpLiftingCurrentFoot();
+
+    // Deaths.
+    DeathType deathType() const { return m_deathType; }
+    bool hasFallenOver() const { return m_deathType != DeathType::NotDead; }
+    bool FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnChallengeOpponent = false);
+    void FootTouchedCrack(Foot& foot, Crack& crack);
+    float unscaledTimeSinceDeath() const;
+    /// Plays the stored states backwards to the moment before the fatal step. False, changing nothing, while
+    /// alive, while a rewind runs, or with nothing stored to rewind.
+    bool StartRevive();
+    /// Stands the figure up alive where the rewind left it; the next press lifts the right foot.
+    void Resurect();
+    bool isReversingDeath() const { return playbackwardsFrame >= 0; }
+    /// 0..1 through a rewind.
+    float amountThroughResurection() const;
+    void RecordFrame();
+    void RestartRecording();
+    Foot* footThatCausedDeath() const { return causingFoot; }
+    Crack* killedByCrack = nullptr;
+
+    // Posture, in the body's own terms.
+    static void FaceRotation(CharacterRigidbody& body, const engine::Quat& rotation, float amount,
+                             const engine::Vec3& axisScale = engine::Vec3(1.0f));
+    static void FaceForward(CharacterRigidbody* body, float amount, const engine::Quat& rotationOffset);
+    static engine::Vec3 GetHandPosForForearm(const CharacterRigidbody& forearm);
+
+    /// Sets the figure's own button, used when no game controller is there to ask (figures walked by code).
+    bool autoInputHeld = false;
+
+    // Figure and lane.
+    BodySlice* forcedBodySlice = nullptr;
+    HeadSlice* forcedHeadSlice = nullptr;
+    engine::Vec3 groinOffset{0.0f};  ///< In the pelvis's frame.
+    float totalLegLength = 2.0f;
+    float averageLegLength = 1.0f;
+
+    // Step state.
+    int currentFootIndex = 0;
+    bool hasLiftedCurrentFoot = false;
+    bool hasGivenUpLiftingCurrentFoot = false;
+    bool slidOverCrack = false;
+    int startedLiftingCurrentFootAtFixedFrame = -1;
+    float backFootDistanceWhenPickedUp = 0.0f;
+    bool hasStartedStepping = false;
+    bool hasHasInputDown = false;
+    bool needsToLetGoBeforeAllowingInput = false;
+    int fixedFrameCount = 0;
+    int startedSteppingOnFixedFrame = 0;
+    float currentSpeedMultiplier = 1.0f;
+
+    // Rewind store: frames kept for a revive, those of steps before the current one, and the rewind's progress.
+    int recordedFrames = 0;
+    int previouslyRecordedFrames = 0;
+    int currentStepFrameIndex = 0;
+    int playbackwardsFrame = -1;
+    int numberOfRevives = 0;
+
+    // Posture state.
+    float breathingTimer = 0.0f;
+    float legStrength = 1.0f;
+    float pantingTimer = 100.0f;
+    engine::Quat currentHeadForwardsOffset = engine::math::Identity();
+    int accelerateForNextNumberOfFrames = 0;
+    int dampenAllVelocitiesForNextNumberOfFrames = 0;
+
+private:
+    static BiPed* activeDeadInstance;
+    // Not built yet: the character-select turntable that owns the player's figure. Until then the live player
+    // registers itself.
+    static BiPed* livePlayer;
+
+    const collection::LegsSliceProperties& legsProperties;
+    Ground* lane = nullptr;
+    std::vector<std::unique_ptr<Foot>> footList;
+    DeathType m_deathType = DeathType::NotDead;
+    float m_unscaledTimeOfDeath = 0.0f;
+    int m_fixedFrameOfDeath = 0;
+    Foot* causingFoot = nullptr;
+
+    // The step cycle (biped_step.cpp).
+    void UpdateAliveBiPed();
+    bool ReadInput();
+    bool SuperviseLiftedFoot(bool inputDown);
+    void BeginStep();
+    void CarryLiftedFoot();
+    void MoveFeet();
+    void CheckOverStretch(bool inputDown);
+    // The rewind (biped_revive.cpp).
+    void StoreOrRewind();
+    void RewindOneStep();
+    void FillJointsAhead();
+    // Body safety (biped_bodies.cpp).
+    void KeepBodiesSane();
+    void RebaseWholeBody(const engine::Vec3& basePosition, const engine::Quat& baseRotation);
+    // Posture (biped_posture.cpp).
+    struct PostureStrength {
+        float pelvis, shoulder, rotation, friction;
+    };
+    PostureStrength Strength(float breathPosition, float breathRotation) const;
+    engine::Vec3 PelvisTarget(const engine::Vec3& backAnkle, const engine::Vec3& frontAnkle) const;
+    engine::Quat TorsoRotationOffset() const;
+    void UpdatePosture();
+    void SwingArms(const engine::Vec3& right, const engine::Vec3& up, const engine::Vec3& forward);
+    void TurnHead(float b3);
+    void UpdateLegStrength();
+    void UpdatePantingFace();
+    // The fall (biped_death.cpp).
+    void LetBodiesLoose(DeathType type, Foot* foot);
+    void UpdateDeathFall();
+    void PoseFootThatCausedDeath();
+};
+
+template <class F>
+void BiPed::ForAllBodies(F&& f) const {
+    const CharacterSlice* slices[] = {this, forcedBodySlice, forcedHeadSlice};
+    for (const CharacterSlice* s : slices) {
+        if (!s) continue;
+        for (const auto& b : s->bodies())
+            if (CharacterRigidbody* body = b.Get()) f(*body);
+    }
+}
+
+}  // namespace gameplay

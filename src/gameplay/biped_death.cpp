@@ -1,0 +1,147 @@
+// The fall: the figure goes limp, the parts that were placed by code are let loose, and the body tumbles.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/scene/time.h"
+#include "game/game.h"
+#include "gameplay/biped.h"
+#include "gameplay/character_rigidbody.h"
+#include "gameplay/crack.h"
+#include "gameplay/figure_random.h"
+#include "gameplay/movement_properties.h"
+
+namespace gameplay {
+
+using engine::Vec3;
+namespace math = engine::math;
+
+namespace {
+constexpr int kDeathFallSteps = 50;  // Physics steps of the tumble's push.
+// The foot stuck in a joint lets go of the ground once this many steps of the push are left.
+constexpr int kStuckFootReleaseStep = 34;
+constexpr float kArmMassScale = 0.5f;
+constexpr float kStretchedFootMassScale = 5.0f;
+constexpr float kStuckFootMassScale = 30.0f;
+constexpr float kDeathPoseSeconds = 0.8f;  // The foot that caused the death turns into its pose in this time.
+constexpr float kStretchFootPitch = -85.0f;
+constexpr float kStretchFootRoll = 20.0f;
+constexpr float kStretchFootDrag = 0.92f;
+constexpr float kStretchFootFall = 50.0f;
+constexpr float kTumbleJitter = 60.0f;
+
+bool NameContainsArm(const std::string& name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower.find("arm") != std::string::npos;
+}
+}  // namespace
+
+bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnChallengeOpponent) {
+    if (isChaser() && withDeathType != DeathType::CaughtPlayer) return false;
+    if (isChallengeOpponent() && !allowOnChallengeOpponent) return false;
+    bool menuSwapOverride = withDeathType == DeathType::MenuSwap && m_deathType != DeathType::MenuSwap;
+    if ((hasFallenOver() || movementProperties().isInvincible) && !menuSwapOverride) return false;
+    bool isPlayer = Instance() == this;
+    Foot* foot = becauseOfFoot ? becauseOfFoot : currentFoot();
+    accelerateForNextNumberOfFrames = kDeathFallSteps;
+    causingFoot = foot;
+    m_deathType = withDeathType;
+    m_unscaledTimeOfDeath = engine::Time::unscaledTime;
+    m_fixedFrameOfDeath = fixedFrameCount;
+    // Not built yet: the turntable keeps the corpse and builds a fresh figure. Until then the corpse is kept here.
+    if (isPlayer) activeDeadInstance = this;
+    LetBodiesLoose(withDeathType, foot);
+    for (auto& f : footList) {
+        f->SetAttachedToGround(false);
+        f->rotationAtDeath = f->currentRotation();
+    }
+    if (isPlayer)
+        if (::Game* g = ::Game::Instance()) g->PlayerDied();
+    return true;
+}
+
+void BiPed::LetBodiesLoose(DeathType type, Foot* foot) {
+    ForAllBodies([](CharacterRigidbody& body) {
+        if (body.jointIsConnected() && RandomValue() < body.properties.chanceOfDetatchingOnDeath) {
+            body.SetJointIsConnected(false);
+        }
+        if (body.isKinematic() || body.IsPelvis) body.SetKinematic(false);
+        if (NameContainsArm(body.name())) body.massScale = kArmMassScale;
+    });
+    if (forcedBodySlice) {
+        Vec3 u = RandomOnUnitSphere();
+        Vec3 w = math::SlerpVector(-u, RandomOnUnitSphere(), 0.5f);
+        if (forcedBodySlice->ForearmL)
+            forcedBodySlice->ForearmL->afterDeathAccelerationDirection = u * RandomRange(5, 20);
+        if (forcedBodySlice->ForearmR)
+            forcedBodySlice->ForearmR->afterDeathAccelerationDirection = w * RandomRange(4, 50);
+        if (foot && foot->otherFoot()) {
+            Vec3 v = RandomOnUnitSphere() * RandomRange(4, 50);
+            v.y = std::abs(v.y);
+            foot->otherFoot()->bodyContainer.afterDeathAccelerationDirection = v;
+        }
+    }
+    if (foot && type == DeathType::Stretch) foot->bodyContainer.massScale = kStretchedFootMassScale;
+}
+
+// The foot stays stuck in the joint while the body topples over it.
+void BiPed::FootTouchedCrack(Foot& foot, Crack& crack) {
+    if (!FallOver(DeathType::Crack, &foot)) return;
+    killedByCrack = &crack;
+    crack.stepCount = -1;
+    foot.bodyContainer.SetKinematic(true);
+    foot.bodyContainer.massScale = kStuckFootMassScale;
+}
+
+void BiPed::UpdateDeathFall() {
+    PoseFootThatCausedDeath();
+    ::Game* g = ::Game::Instance();
+    if (causingFoot && !(g && g->isDoingDeathSlowdown())) {
+        causingFoot->bodyContainer.SetKinematic(false);
+        causingFoot->bodyContainer.massScale = 1.0f;
+    }
+    if (accelerateForNextNumberOfFrames <= 0) return;
+    int c = accelerateForNextNumberOfFrames--;
+    float power = static_cast<float>(c - 1) / static_cast<float>(kDeathFallSteps);
+    float grow = std::pow(1.1f, power);
+    float growSoft = std::pow(grow, 0.4f);
+    if (causingFoot && causingFoot->bodyContainer.massScale > 2.0f && !causingFoot->bodyContainer.isKinematic()) {
+        causingFoot->bodyContainer.SetVelocity(causingFoot->bodyContainer.Velocity() * 0.8f);
+        causingFoot->bodyContainer.SetAngularVelocity(causingFoot->bodyContainer.AngularVelocity() * 0.8f);
+    }
+    ForAllBodies([&](CharacterRigidbody& body) {
+        if (body.isKinematic()) return;
+        if (body.afterDeathAccelerationDirection != Vec3(0.0f))
+            body.AddAccelerationAtPosition(body.afterDeathAccelerationDirection * power, GetHandPosForForearm(body));
+        if (!body.CanAccelerateAfterDeath()) return;
+        // Gaining speed outward, but not upward or forward.
+        Vec3 v = body.Velocity();
+        float y = grow * v.y < 0.0f ? growSoft * v.y : (body.centerOfMassPos().y > 1.5f ? 0.95f * v.y : grow * v.y);
+        float z = grow * v.z > 0.0f ? growSoft * v.z : grow * v.z;
+        body.SetVelocity(Vec3(grow * v.x, y, z));
+        body.SetAngularVelocity(body.AngularVelocity() * grow);
+        body.AddAccelerationAtPosition(RandomOnUnitSphere() * kTumbleJitter, body.centerOfMassPos());
+    });
+}
+
+void BiPed::PoseFootThatCausedDeath() {
+    Foot* foot = causingFoot;
+    if (!foot || !foot->bodyContainer.isKinematic()) return;
+    engine::Quat target = foot->defaultRotation();
+    if (m_deathType == DeathType::Stretch) {
+        float roll = foot->currentBasePosition().x >= 0.0f ? kStretchFootRoll : -kStretchFootRoll;
+        target = target * math::AngleAxis(kStretchFootPitch, math::kRight) * math::AngleAxis(roll, math::kForward);
+        float dt = engine::Time::kPhysicsStep;
+        foot->SetCurrentBasePosition(foot->currentBasePosition() + foot->currentVelocity * dt);
+        foot->currentVelocity *= kStretchFootDrag;
+        foot->currentVelocity.y -= kStretchFootFall * dt;
+    }
+    foot->ChangeRotationButKeepAnchoredToGround(
+        math::Slerp(foot->rotationAtDeath, target, math::Clamp01(unscaledTimeSinceDeath() / kDeathPoseSeconds)));
+    foot->SetCurrentRotation(foot->currentRotation());
+    foot->SetCurrentBasePosition(foot->currentBasePosition());
+    if (accelerateForNextNumberOfFrames <= kStuckFootReleaseStep) foot->bodyContainer.SetKinematic(false);
+}
+
+}  // namespace gameplay

@@ -1,0 +1,188 @@
+// The forces that hold the simulated body upright over the feet: it breathes, sways with the stride and swings
+// its arms against the lifted leg.
+#include <cmath>
+
+#include "engine/scene/time.h"
+#include "gameplay/biped.h"
+#include "gameplay/character_rigidbody.h"
+#include "gameplay/movement_properties.h"
+
+namespace gameplay {
+
+using engine::Quat;
+using engine::Vec3;
+namespace math = engine::math;
+
+namespace {
+constexpr float kSwayWithoutBodyProperties = 30.0f;  // Degrees of roll per unit of stride.
+// The arm swing builds up between these physics steps of a lift.
+constexpr float kArmSwingStartStep = 5.0f;
+constexpr float kArmSwingBuildSteps = 15.0f;
+constexpr float kHeadTurnStrength = 10.0f;
+constexpr float kHeadEaseKeep = 0.95f;  // Share of the old head turn kept every physics step.
+
+/// Axis times angle in degrees of the turn from `from` to `to`, in `from`'s own frame, the short way round.
+Vec3 TorqueVectorFromToRotation(const Quat& from, const Quat& to) {
+    Quat q = glm::inverse(from) * to;
+    if (!math::IsFinite(q)) return Vec3(0.0f);
+    q = math::Normalised(q);
+    float angle = 2.0f * std::acos(math::Clamp(q.w, -1.0f, 1.0f)) * math::kRadToDeg;
+    float s = std::sqrt(std::max(0.0f, 1.0f - q.w * q.w));
+    Vec3 axis = s > 1e-6f ? Vec3(q.x, q.y, q.z) / s : Vec3(0.0f);
+    if (angle > 180.0f) {
+        axis = -axis;
+        angle = std::abs(angle - 360.0f);
+    }
+    if (!math::IsFinite(axis) || glm::dot(axis, axis) <= 0.0f) return Vec3(0.0f);
+    float len = glm::length(axis);
+    return len > 1e-5f ? axis / len * angle : Vec3(0.0f);
+}
+
+/// The breath: three slow waves that the posture's strengths ride on.
+struct Breath {
+    float position, rotation, head;
+};
+
+Breath Breathe(float t) {
+    return {std::pow(0.8f, std::sin(1.5f * t)), std::pow(0.75f, std::sin(1.8f * t + 0.5f)),
+            std::pow(0.66f, std::sin(3.2f * t + 0.6f))};
+}
+}  // namespace
+
+void BiPed::FaceRotation(CharacterRigidbody& body, const Quat& rotation, float amount, const Vec3& axisScale) {
+    Vec3 torque = TorqueVectorFromToRotation(body.Rotation(), rotation) * axisScale * amount;
+    body.AddRelativeAngularAcceleration(torque);
+}
+
+void BiPed::FaceForward(CharacterRigidbody* body, float amount, const Quat& rotationOffset) {
+    if (!body || body->isKinematic() || !body->parentSlice) return;
+    Quat target = rotationOffset * body->parentSlice->currentBaseRotation() * body->initialRotation;
+    FaceRotation(*body, target, amount);
+}
+
+// The far end of the forearm, along its local -z.
+Vec3 BiPed::GetHandPosForForearm(const CharacterRigidbody& forearm) {
+    Vec3 c = forearm.boundsCenter, e = forearm.boundsSize * 0.5f;
+    return forearm.Position() + forearm.Rotation() * Vec3(c.x, c.y, c.z - e.z);
+}
+
+// How hard this step's posture pulls: the breath and the leg strength ride on the authored scales.
+BiPed::PostureStrength BiPed::Strength(float breathPosition, float breathRotation) const {
+    const collection::BodySliceProperties* B = forcedBodySlice ? &forcedBodySlice->sliceProperties : nullptr;
+    float p = legStrength * breathPosition;
+    float r = legStrength * breathRotation * math::kDegToRad;
+    if (!B) return {p, 0.0f, r, 1.0f};
+    return {p * B->pelvisPositionFixScale, p * B->shoulderPositionFixScale, r * B->pelvisRotationFixScale,
+            B->torsoFriction};
+}
+
+// The groin sits over the middle of the stride, as high as straight legs of that spread allow.
+Vec3 BiPed::PelvisTarget(const Vec3& backAnkle, const Vec3& frontAnkle) const {
+    Vec3 F = forwardDirection();
+    float s = std::abs(glm::dot(frontAnkle, F) - glm::dot(backAnkle, F));
+    float h2 = averageLegLength * averageLegLength - (s * 0.5f) * (s * 0.5f);
+    float h = h2 > 0.0f ? std::sqrt(h2) : 0.0f;
+    return {(footList[0]->bodyContainer.Position().x + footList[1]->bodyContainer.Position().x) * 0.5f,
+            currentBasePosition().y + h, backAnkle.z + (frontAnkle.z - backAnkle.z) * 0.5f};
+}
+
+// The torso rolls towards the foot ahead and leans by its authored pitch; in world axes.
+Quat BiPed::TorsoRotationOffset() const {
+    const collection::BodySliceProperties* B = forcedBodySlice ? &forcedBodySlice->sliceProperties : nullptr;
+    float sway = B ? B->torsoZSway : kSwayWithoutBodyProperties;
+    Vec3 F = forwardDirection();
+    float roll =
+        sway * (glm::dot(footList[1]->currentBasePosition(), F) - glm::dot(footList[0]->currentBasePosition(), F));
+    Quat Q = math::AngleAxis(roll, math::kForward);
+    return B ? math::AngleAxis(B->defaultTorsoXRotation, math::kRight) * Q : Q;
+}
+
+void BiPed::UpdatePosture() {
+    Foot *back = backFoot(), *front = inFrontFoot();
+    CharacterRigidbody* pelvisBody = pelvis();
+    if (!back || !front || footList.size() < 2 || !pelvisBody) return;
+    const MovementProperties& m = movementProperties();
+    breathingTimer += engine::Time::unscaledDeltaTime;
+    Breath breath = Breathe(breathingTimer);
+    PostureStrength strength = Strength(breath.position, breath.rotation);
+
+    Vec3 T = PelvisTarget(back->anklePos(), front->anklePos());
+    Vec3 restGroin = pelvisBody->initialPosition + pelvisBody->initialRotation * groinOffset;
+    if (!hasStartedStepping) T.y = restGroin.y + currentBasePosition().y;
+    if (!pelvisBody->isKinematic()) {
+        Vec3 groin = groinPos();
+        pelvisBody->AddAccelerationAtPosition((T - groin) * m.pelvicForce * strength.pelvis, groin);
+        pelvisBody->SetVelocity(pelvisBody->Velocity() * strength.friction);
+    }
+
+    // The belly and shoulders keep their rest places around the groin, turned with the torso.
+    Quat Q = TorsoRotationOffset();
+    Quat poseRotation = currentBaseRotation() * Q;
+    auto pullTowardsPose = [&](CharacterRigidbody* body, float factor) {
+        if (!body || body->isKinematic() || factor <= 0.0f) return;
+        Vec3 target = T + poseRotation * (body->initialCenterOfMass() - restGroin);
+        Vec3 com = body->centerOfMassPos();
+        body->AddAccelerationAtPosition((target - com) * m.pelvicForce * factor, com);
+        body->SetVelocity(body->Velocity() * strength.friction);
+    };
+    pullTowardsPose(belly(), strength.pelvis);
+    if (forcedBodySlice) pullTowardsPose(forcedBodySlice->Shoulders, strength.shoulder);
+    FaceForward(pelvisBody, strength.rotation * m.pelvicRotationFixForce, Q);
+    FaceForward(belly(), strength.rotation * m.pelvicRotationFixForce, Q);
+
+    Quat base = currentBaseRotation();
+    SwingArms(base * math::kRight, base * math::kUp, forwardDirection());
+    TurnHead(breath.head);
+}
+
+// Each arm swings against its leg: forward with the lifted leg's opposite, back with the other.
+void BiPed::SwingArms(const Vec3& right, const Vec3& up, const Vec3& forward) {
+    const collection::BodySliceProperties* B = forcedBodySlice ? &forcedBodySlice->sliceProperties : nullptr;
+    if (!B || !hasLiftedCurrentFoot || hasStoppedLiftingCurrentFoot()) return;
+    float k = math::Clamp01((static_cast<float>(fixedFramesSinceCurrentFootWasLifted()) - kArmSwingStartStep) /
+                            kArmSwingBuildSteps);
+    if (k <= 0.0f) return;
+    CharacterRigidbody* back = forcedBodySlice->ForearmL;
+    CharacterRigidbody* ahead = forcedBodySlice->ForearmR;
+    if (currentFootIndex % 2 == 0) std::swap(back, ahead);
+    auto side = [](const CharacterRigidbody& arm) { return arm.initialPosition.x >= 0.0f ? 1.0f : -1.0f; };
+    if (back && !back->isKinematic())
+        back->AddAccelerationAtPosition(k * (right * B->handSwayOutwardPush * side(*back) -
+                                             forward * B->handSwayBackwardPush + up * B->handSwayUpwardPush),
+                                        GetHandPosForForearm(*back));
+    if (ahead && !ahead->isKinematic())
+        ahead->AddAccelerationAtPosition(
+            k * (forward * B->handSwayForwardPush + right * B->handSwayOutwardPush * side(*ahead) +
+                 up * B->handSwayUpwardPush),
+            GetHandPosForForearm(*ahead));
+}
+
+// Not built yet: the camera to look at. Until then the head only eases back to facing forward.
+void BiPed::TurnHead(float b3) {
+    if (!forcedHeadSlice) return;
+    currentHeadForwardsOffset = math::Slerp(math::Identity(), currentHeadForwardsOffset, kHeadEaseKeep);
+    FaceForward(head(), legStrength * b3 * kHeadTurnStrength * forcedHeadSlice->sliceProperties.headRotationFixScale,
+                currentHeadForwardsOffset);
+}
+
+// A wide stance halves the posture's pull; a foot in the air brings it back quickly.
+void BiPed::UpdateLegStrength() {
+    float dt = engine::Time::kPhysicsStep;
+    if (isFootInTheAir()) {
+        legStrength = std::min(1.0f, legStrength + 4.0f * dt);
+        return;
+    }
+    float d = std::abs(differenceBetweenSoles());
+    float target = d <= 0.5f ? 1.0f : (d <= 1.5f ? 1.25f - 0.5f * d : 0.5f);
+    legStrength = math::MoveTowards(legStrength, target, dt);
+}
+
+void BiPed::UpdatePantingFace() {
+    if (!forcedHeadSlice) return;
+    if (!footList.empty() && !footList[0]->isAttachedToGround() && differenceBetweenSoles() > 0.7f && !hasFallenOver())
+        pantingTimer = 0.0f;
+    pantingTimer += engine::Time::kPhysicsStep;
+    forcedHeadSlice->SetHeadMesh(pantingTimer > 0.25f ? "Normal" : "Pant");
+}
+
+}  // namespace gameplay

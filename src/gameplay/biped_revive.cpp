@@ -1,0 +1,109 @@
+// The rewind revive: the figure keeps the states of its last two steps and plays them backwards after a fall.
+#include "game/game.h"
+#include "gameplay/biped.h"
+#include "gameplay/character_rigidbody.h"
+#include "gameplay/crack.h"
+#include "gameplay/ground.h"
+
+namespace gameplay {
+
+namespace {
+constexpr int kStoreEverySteps = 4;  // Physics steps between stored frames while a foot is in the air.
+// Room kept free in each body's ring of stored states.
+constexpr int kStoreLimit = CharacterRigidbody::NumberOfPreviousFramesToStore - 1;
+constexpr int kStoreHeadroom = 5;
+constexpr int kJointsFilledAfterRevive = 3;  // After a revive the next joints ahead are harmless.
+}  // namespace
+
+void BiPed::RecordFrame() {
+    ForAllBodies([](CharacterRigidbody& body) { body.StoreFrame(); });
+    ++recordedFrames;
+}
+
+// Only the current step and the one before it are kept.
+void BiPed::RestartRecording() {
+    recordedFrames -= previouslyRecordedFrames;
+    previouslyRecordedFrames = recordedFrames;
+    currentStepFrameIndex = 1;
+    RecordFrame();
+}
+
+float BiPed::amountThroughResurection() const {
+    if (recordedFrames <= 0) return 1.0f;
+    return 1.0f - static_cast<float>(playbackwardsFrame) / static_cast<float>(recordedFrames);
+}
+
+void BiPed::StoreOrRewind() {
+    if (playbackwardsFrame > 0) {
+        RewindOneStep();
+        return;
+    }
+    if (recordedFrames + kStoreHeadroom > kStoreLimit || !isFootInTheAir()) return;
+    if (currentStepFrameIndex % kStoreEverySteps == 0) RecordFrame();
+    ++currentStepFrameIndex;
+}
+
+bool BiPed::StartRevive() {
+    if (playbackwardsFrame >= 0 || !hasFallenOver() || recordedFrames <= 0) return false;
+    ++numberOfRevives;
+    if (causingFoot == currentFoot() && recordedFrames > previouslyRecordedFrames) {
+        // Back to the moment the fatal foot was lifted: the player takes that step again.
+        recordedFrames -= previouslyRecordedFrames;
+        previouslyRecordedFrames = 0;
+        currentFootIndex -= 1;
+    } else {
+        currentFootIndex -= 2;
+    }
+    playbackwardsFrame = recordedFrames;
+    return true;
+}
+
+void BiPed::RewindOneStep() {
+    --playbackwardsFrame;
+    bool done = playbackwardsFrame == 0;
+    ForAllBodies([done](CharacterRigidbody& body) {
+        body.SetKinematic(!done || body.IsFoot);
+        body.RestoreFrame();
+    });
+    if (!done) return;
+    Resurect();
+    if (::Game* g = ::Game::Instance()) g->Resurect();
+}
+
+void BiPed::Resurect() {
+    currentSpeedMultiplier = 1.0f;
+    if (activeDeadInstance == this) activeDeadInstance = nullptr;
+    causingFoot = nullptr;
+    m_deathType = DeathType::NotDead;
+    m_unscaledTimeOfDeath = 0.0f;
+    recordedFrames = 0;
+    playbackwardsFrame = -1;
+    previouslyRecordedFrames = 0;
+    ForAllBodies([](CharacterRigidbody& body) {
+        body.massScale = 1.0f;
+        body.afterDeathAccelerationDirection = engine::Vec3(0.0f);
+        body.SetJointIsConnected(true);
+        body.ApplyBodyProperties(false, false);
+    });
+    for (auto& f : footList) {
+        f->ResurectFoot();
+        f->bodyContainer.SetKinematic(true);
+        f->SetCurrentRotation(f->currentRotation());
+        f->SetCurrentBasePosition(f->currentBasePosition());
+    }
+    FillJointsAhead();
+    slidOverCrack = false;
+    startedLiftingCurrentFootAtFixedFrame = -1;
+    hasLiftedCurrentFoot = true;
+    hasGivenUpLiftingCurrentFoot = false;
+}
+
+// Never past the end of the lane.
+void BiPed::FillJointsAhead() {
+    Foot* back = backFoot();
+    if (!lane || !back) return;
+    Crack* c = lane->ClosestCrackAfterPosition(back->heelPos().z);
+    for (int i = 0; i < kJointsFilledAfterRevive && c; ++i, c = c->next()) c->crackType = Crack::CrackType::FILLED;
+}
+
+}  // namespace gameplay

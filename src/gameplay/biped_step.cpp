@@ -1,0 +1,168 @@
+// The step cycle: whether the current foot is lifted, carried forward or dropped, once a physics step.
+#include <cmath>
+
+#include "engine/scene/time.h"
+#include "game/game.h"
+#include "gameplay/biped.h"
+#include "gameplay/character_rigidbody.h"
+#include "gameplay/movement_properties.h"
+
+namespace gameplay {
+
+namespace math = engine::math;
+
+namespace {
+// A press held from before the run was set up must be let go first.
+constexpr float kIgnorePressAfterResetSeconds = 0.2f;
+}  // namespace
+
+void BiPed::PhysicsStep() {
+    if (!gameObject()) return;
+    ++fixedFrameCount;
+    KeepBodiesSane();
+    StoreOrRewind();
+    if (!hasFallenOver()) UpdateAliveBiPed();
+    UpdatePantingFace();
+    if (hasFallenOver()) UpdateDeathFall();
+}
+
+void BiPed::UpdateAliveBiPed() {
+    bool inputDown = ReadInput();
+    bool overStretchedAhead = hasStretchedToFar(false) && currentFoot() != backFoot();
+    bool mayBeginStep = inputDown && !(!isChaser() && overStretchedAhead);
+    if (inputDown) hasHasInputDown = true;
+    if (hasLiftedCurrentFoot && !hasGivenUpLiftingCurrentFoot) mayBeginStep = SuperviseLiftedFoot(inputDown);
+    if (hasHasInputDown && mayBeginStep && !isFootInTheAir()) BeginStep();
+    Foot* current = currentFoot();
+    if (hasGivenUpLiftingCurrentFoot && current && !current->isAttachedToGround() && !current->needsToTouchGround &&
+        canDropFoot())
+        GiveUpLiftingCurrentFoot();
+    if (!hasHasInputDown) {
+        if (Foot* next = nextFoot(); next && !next->isAttachedToGround()) next->needsToTouchGround = true;
+    } else {
+        CarryLiftedFoot();
+    }
+    MoveFeet();
+    CheckOverStretch(inputDown);
+    if (!hasFallenOver()) UpdatePosture();
+    UpdateLegStrength();
+}
+
+// The button of this figure for this step, after the refusals; a refused press must be let go and made again.
+bool BiPed::ReadInput() {
+    ::Game* g = ::Game::Instance();
+    bool candidate = false;
+    if (isChaser())
+        candidate = g && g->HasPlayerStartedStepping() && g->IsInGameplay() && autoInputHeld;
+    else if (isChallengeOpponent() || !g)
+        candidate = autoInputHeld;
+    else
+        candidate = g->IsInputHeld() && Instance() == this;
+    if (!candidate) {
+        needsToLetGoBeforeAllowingInput = false;
+        return false;
+    }
+    bool inputDown = !needsToLetGoBeforeAllowingInput && (!g || g->IsInGameplay());
+    if (!inputDown) return false;
+    bool isPlayer = characterType == CharacterType::MainPlayer;
+    bool refused = isPlayer && g && g->unscaledTimeSinceReset() < kIgnorePressAfterResetSeconds;
+    if (isPlayer && hasStretchedToFar(false) && currentFoot() != backFoot()) refused = true;
+    if (refused) {
+        needsToLetGoBeforeAllowingInput = true;
+        return false;
+    }
+    if (!hasStartedStepping) StartStepping();
+    return true;
+}
+
+// Keeps carrying a lifted foot, gives the step up, or drops a foot that reaches too far. No step begins meanwhile.
+bool BiPed::SuperviseLiftedFoot(bool inputDown) {
+    bool overStretchedAhead = hasStretchedToFar(false) && currentFoot() != backFoot();
+    bool carried =
+        (slidOverCrack && !isChaser() && !movementProperties().isInvincible) || (inputDown && !overStretchedAhead);
+    if (!carried) {
+        hasGivenUpLiftingCurrentFoot = true;
+        if (canDropFoot()) GiveUpLiftingCurrentFoot();
+        return false;
+    }
+    Foot* foot = currentFoot();
+    Foot* other = nextFoot();
+    if (foot && other && !foot->needsToTouchGround) {
+        Foot::FootTransform landing = Foot::CalculateLanding(*foot);
+        float reach = glm::dot(landing.solePos() - other->solePos(), forwardDirection());
+        if (reach > averageLegLength * movementProperties().maxGroundedDistanceBetweenFeet) GiveUpLiftingCurrentFoot();
+    }
+    return false;
+}
+
+void BiPed::BeginStep() {
+    if (hasStoppedLiftingCurrentFoot()) {
+        slidOverCrack = hasLiftedCurrentFoot = hasGivenUpLiftingCurrentFoot = false;
+        ++currentFootIndex;
+        startedLiftingCurrentFootAtFixedFrame = -1;
+    } else if (hasLiftedCurrentFoot) {
+        return;
+    }
+    Foot* foot = currentFoot();
+    if (!foot) return;
+    hasLiftedCurrentFoot = true;
+    foot->SetAttachedToGround(false);
+    foot->needsToTouchGround = false;
+    backFootDistanceWhenPickedUp = differenceBetweenSoles();
+    startedLiftingCurrentFootAtFixedFrame = fixedFrameCount;
+    RestartRecording();
+}
+
+// The pickup curve lifts the carried foot as it passes the other one; a landed foot slides on while held.
+void BiPed::CarryLiftedFoot() {
+    Foot* foot = currentFoot();
+    if (!foot) return;
+    const MovementProperties& m = movementProperties();
+    if (!foot->isAttachedToGround() && !foot->needsToTouchGround) {
+        float passed = math::Clamp01(2.0f * (differenceBetweenSoles() - backFootDistanceWhenPickedUp));
+        ::Game* g = ::Game::Instance();
+        float lift = g ? math::Clamp01(g->backFootPickupCurve.Evaluate(passed)) : 0.0f;
+        foot->MoveForwards(m.footSpeed, m.forwardAcceleration);
+        foot->MoveToHeight(lift * m.stepTopHeight);
+    }
+    if (!hasGivenUpLiftingCurrentFoot && foot->isAttachedToGround())
+        foot->MoveForwards(m.groundedFootSpeed, m.groundedForwardAcceleration);
+}
+
+// Both passes take the feet from the second to the first, wrapping round.
+void BiPed::MoveFeet() {
+    if (hasFallenOver() || footList.empty()) return;
+    size_t n = footList.size();
+    for (size_t i = 1; i <= n; ++i) footList[i % n]->PreUpdateFoot();
+    for (size_t i = 1; i <= n; ++i) footList[i % n]->UpdateFoot();
+}
+
+void BiPed::CheckOverStretch(bool inputDown) {
+    if (hasFallenOver() || !hasStretchedToFar(false)) return;
+    if (hasStretchedToFar(true)) {
+        FallOver(DeathType::Stretch, inFrontFoot());
+        return;
+    }
+    Foot* foot = currentFoot();
+    if (!hasGivenUpLiftingCurrentFoot && foot && foot->isAttachedToGround() && !inputDown)
+        hasGivenUpLiftingCurrentFoot = true;
+}
+
+void BiPed::StartStepping() {
+    if (hasStartedStepping) return;
+    if (characterType == CharacterType::MainPlayer)
+        if (::Game* g = ::Game::Instance()) g->GameStarted();
+    ForAllBodies([](CharacterRigidbody& body) {
+        if (!body.IsFoot) body.SetKinematic(false);
+    });
+    startedSteppingOnFixedFrame = fixedFrameCount;
+    if (Foot* next = nextFoot(); next && !next->isAttachedToGround()) next->needsToTouchGround = true;
+    hasStartedStepping = true;
+}
+
+void BiPed::GiveUpLiftingCurrentFoot() {
+    Foot* foot = currentFoot();
+    if (foot && !foot->isAttachedToGround()) foot->needsToTouchGround = true;
+}
+
+}  // namespace gameplay

@@ -1,0 +1,267 @@
+#include "gameplay/character_slice.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "engine/assets/resources.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "gameplay/biped.h"
+#include "gameplay/character_rigidbody.h"
+#include "gameplay/figure_model.h"
+
+namespace gameplay {
+
+using engine::Quat;
+using engine::Vec3;
+namespace math = engine::math;
+
+namespace {
+constexpr float kDeadJointDelaySeconds = 0.125f;  // A fallen figure goes limp at its joints after this.
+// Not built yet: the layer table. The player's figure is on a layer of its own.
+constexpr int kPlayerLayer = 8;
+
+// Not built yet: the characters' own materials. Every figure is painted in the town's vertex colours.
+engine::Material* FigureMaterial() {
+    static std::unique_ptr<engine::Material> material = [] {
+        std::filesystem::path file = engine::Resources::Root() / "Materials/Toy.material";
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return engine::ParseMaterial(text.str(), file.string());
+    }();
+    return material.get();
+}
+
+const char* TypeName(CharacterSlice::Type t) {
+    switch (t) {
+        case CharacterSlice::Type::Legs: return "Legs";
+        case CharacterSlice::Type::Body: return "Body";
+        case CharacterSlice::Type::Head: return "Head";
+    }
+    return "";
+}
+}  // namespace
+
+CharacterSlice::CharacterSlice(const collection::CharacterSliceProperties& p, Type type)
+    : properties(p), sliceType(type) {}
+
+CharacterSlice::~CharacterSlice() = default;
+
+engine::SceneObject* CharacterSlice::gameObject() const { return root.Get(); }
+
+CharacterRigidbody* CharacterSlice::baseBody() const { return bodyList.empty() ? nullptr : bodyList.front().Get(); }
+
+CharacterRigidbody* CharacterSlice::FindBody(const std::string& name) const {
+    for (const auto& b : bodyList)
+        if (b && b->name() == name) return b.Get();
+    return nullptr;
+}
+
+CharacterSlice* CharacterSlice::GetMatchingSlice(Type t) const {
+    if (t == sliceType) return const_cast<CharacterSlice*>(this);
+    BiPed* legs = biPed();
+    if (!legs) return nullptr;
+    switch (t) {
+        case Type::Legs: return legs;
+        case Type::Body: return legs->desiredBodySlice();
+        case Type::Head: return legs->desiredHeadSlice();
+    }
+    return nullptr;
+}
+
+void CharacterSlice::Create(engine::Scene& scene, const FigureModel& model, const std::string& characterName,
+                            const Vec3& P, const Quat& R) {
+    if (root) return;
+    basePosition = P;
+    baseRotation = rotationOffset * R;
+    engine::SceneObject& object = scene.CreateObject(characterName + "_" + TypeName(sliceType));
+    object.SetLayer(kPlayerLayer);
+    root = &object;
+    // Children are taken from the last to the first, as a model's hierarchy is walked: the left leg, listed
+    // first, becomes the second foot.
+    std::map<std::string, std::vector<const FigureNode*>> children;
+    for (const FigureNode& n : model.nodes) children[n.parent].push_back(&n);
+    std::function<void(const std::string&, CharacterRigidbody*)> visit = [&](const std::string& parentName,
+                                                                             CharacterRigidbody* above) {
+        auto it = children.find(parentName);
+        if (it == children.end()) return;
+        for (auto n = it->second.rbegin(); n != it->second.rend(); ++n) {
+            CharacterRigidbody* body = nullptr;
+            if (properties.GetPropertiesForBody((*n)->name, beFemale)) {
+                AddBody(object, **n, above, kPlayerLayer);
+                body = bodyList.back().Get();
+            } else if (above && (*n)->mesh) {
+                AddDecoration(*above, **n);
+            }
+            visit((*n)->name, body ? body : above);
+        }
+    };
+    visit("", nullptr);
+    ExcludeCollisionsWithin();
+    SliceCreated();
+}
+
+void CharacterSlice::AddBody(engine::SceneObject& sliceObject, const FigureNode& source, CharacterRigidbody* above,
+                             int layer) {
+    engine::Scene& scene = *sliceObject.GetScene();
+    engine::SceneObject& node = scene.CreateObject(source.name, &sliceObject);
+    node.SetLayer(layer);
+    Quat restRotation = source.rotation;
+    node.SetPositionAndRotation(basePosition + baseRotation * source.position, baseRotation * restRotation);
+    if (source.mesh) {
+        auto& look = node.AddComponent<engine::MeshRenderer>();
+        look.SetMesh(const_cast<engine::Mesh*>(source.mesh));
+        look.SetMaterial(FigureMaterial());
+    }
+    CharacterRigidbody& body = node.AddComponent<CharacterRigidbody>();
+    body.CachedName = source.name;
+    body.parentSlice = this;
+    body.properties = *properties.GetPropertiesForBody(source.name, beFemale);
+    body.IsPelvis = source.name == "Pelvis";
+    body.IsFoot = source.name.starts_with("Foot");
+    body.IsHead = source.name.starts_with("Head");
+    body.IsBelly = source.name.starts_with("Belly");
+    body.boundsCenter = source.boundsCenter;
+    body.boundsSize = source.boundsSize;
+    body.initialPosition = source.position;
+    body.initialRotation = restRotation;
+    if (above) {
+        body.parentConnection = above;
+        body.parentAnchorLocalPosition =
+            glm::inverse(above->initialRotation) * (source.position - above->initialPosition);
+    }
+    body.CreateBody(layer);
+    body.CreateJoint();
+    body.ApplyBodyProperties();
+    bodyList.emplace_back(&body);
+    NewBodyAdded(body);
+}
+
+// A part that is no body rides on the body above it: a face, say, drawn but never touching anything.
+void CharacterSlice::AddDecoration(CharacterRigidbody& above, const FigureNode& source) {
+    engine::SceneObject& node = above.GetScene()->CreateObject(source.name, &above.Owner());
+    node.SetLayer(above.Owner().Layer());
+    node.SetLocalPosition(glm::inverse(above.initialRotation) * (source.position - above.initialPosition));
+    node.SetLocalRotation(glm::inverse(above.initialRotation) * source.rotation);
+    auto& look = node.AddComponent<engine::MeshRenderer>();
+    look.SetMesh(const_cast<engine::Mesh*>(source.mesh));
+    look.SetMaterial(FigureMaterial());
+    DecorationAdded(node);
+}
+
+void CharacterSlice::ExcludeCollisionsWithin() {
+    for (size_t i = 0; i < bodyList.size(); ++i)
+        for (size_t j = i + 1; j < bodyList.size(); ++j)
+            if (CharacterRigidbody::ShouldIgnoreCollision(*bodyList[i], *bodyList[j]))
+                bodyList[i]->IgnoreCollision(*bodyList[j]);
+}
+
+void CharacterSlice::Destroy() {
+    if (engine::SceneObject* o = root.Get()) o->GetScene()->Destroy(*o);
+    root.Reset();
+    forcedBiPedConnection = nullptr;
+}
+
+void CharacterSlice::FrameUpdate() { KeepSeamJointed(); }
+
+// The body is jointed to the legs' pelvis and the head to the shoulders, at their rest relation.
+void CharacterSlice::KeepSeamJointed() {
+    if (!connectFromBody) return;
+    CharacterSlice* below =
+        sliceType == Type::Legs ? nullptr : GetMatchingSlice(static_cast<Type>(static_cast<int>(sliceType) - 1));
+    CharacterRigidbody* anchor = below ? below->connectChildrenWithBody : nullptr;
+    if (connectFromBody->parentConnection.Get() != anchor) {
+        connectFromBody->SetJointIsConnected(false);
+        connectFromBody->parentConnection = anchor;
+        if (anchor) {
+            connectFromBody->parentAnchorLocalPosition =
+                glm::inverse(anchor->initialRotation) * (connectFromBody->initialPosition - anchor->initialPosition);
+            connectFromBody->IgnoreCollision(*anchor);
+        }
+    }
+    bool fullyIn = below && zoomedInAmount == 1.0f && below->zoomedInAmount == 1.0f;
+    connectFromBody->SetJointIsConnected(anchor && fullyIn);
+}
+
+void CharacterSlice::UpdateBodyProperties() {
+    BiPed* legs = biPed();
+    if (!root) return;
+    if (!legs || !legs->hasFallenOver()) {
+        CharacterSlice* body = GetMatchingSlice(Type::Body);
+        CharacterSlice* head = GetMatchingSlice(Type::Head);
+        bool joined = legs && body && head && body->connectFromBody && head->connectFromBody &&
+                      body->connectFromBody->jointIsConnected() && head->connectFromBody->jointIsConnected();
+        bool live = legs && legs->fixedFrameCount > 1;
+        bool simulated = live && joined && zoomedInAmount >= 1.0f;
+        for (const auto& b : bodyList)
+            if (b) b->SetKinematic(!simulated || b->IsFoot);
+        return;
+    }
+    bool deadJoints = legs->unscaledTimeSinceDeath() > kDeadJointDelaySeconds;
+    for (const auto& b : bodyList)
+        if (b) b->ApplyBodyProperties(deadJoints, true);
+}
+
+void CharacterSlice::Move(const Vec3& offset) {
+    if (std::abs(offset.x) <= 0.001f && std::abs(offset.y) <= 0.001f && std::abs(offset.z) <= 0.001f) return;
+    basePosition += offset;
+    for (const auto& b : bodyList)
+        if (b) b->Move(offset);
+}
+
+void CharacterSlice::Rebase(const Vec3& P, const Quat& R) {
+    basePosition = P;
+    baseRotation = R;
+    for (const auto& b : bodyList) {
+        if (!b) continue;
+        b->Teleport(P + R * b->initialPosition, R * b->initialRotation);
+        b->SetVelocity(Vec3(0.0f));
+        b->SetAngularVelocity(Vec3(0.0f));
+    }
+}
+
+void BodySlice::NewBodyAdded(CharacterRigidbody& body) {
+    if (body.name() == "Shoulders") Shoulders = connectChildrenWithBody = &body;
+    if (body.name() == "Belly") connectFromBody = &body;
+    if (body.name() == "ForearmL") ForearmL = &body;
+    if (body.name() == "ForearmR") ForearmR = &body;
+}
+
+void HeadSlice::NewBodyAdded(CharacterRigidbody& body) {
+    if (body.name() == "Head") Head = connectFromBody = &body;
+}
+
+void HeadSlice::DecorationAdded(engine::SceneObject& decoration) {
+    constexpr std::string_view kFramePrefix = "Frame_";
+    if (!decoration.Name().starts_with(kFramePrefix)) return;
+    faceFrames.emplace_back(decoration.Name().substr(kFramePrefix.size()), &decoration);
+    decoration.SetActive(faceFrames.size() == 1);
+}
+
+// The eyes close for the first eighth of a second of every two seconds. A frame the model lacks shows the first.
+void HeadSlice::SetHeadMesh(const std::string& frame) {
+    constexpr float kBlinkPeriod = 2.0f, kBlinkSeconds = 0.125f;
+    bool blink = math::Repeat(engine::Time::time, kBlinkPeriod) < kBlinkSeconds;
+    auto has = [this](const std::string& name) {
+        return faceFrames.empty() ||
+               std::any_of(faceFrames.begin(), faceFrames.end(), [&](const auto& f) { return f.first == name; });
+    };
+    std::string shown = blink && has("Blink") ? "Blink" : frame;
+    if (shown == face) return;
+    face = shown;
+    bool found = has(face);
+    for (size_t i = 0; i < faceFrames.size(); ++i)
+        if (engine::SceneObject* o = faceFrames[i].second.Get())
+            o->SetActive(found ? faceFrames[i].first == face : i == 0);
+}
+
+}  // namespace gameplay

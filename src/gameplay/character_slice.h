@@ -1,0 +1,125 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "collection/character_slice_properties.h"
+#include "engine/math/math.h"
+#include "engine/scene/object.h"
+
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace gameplay {
+
+class BiPed;
+class CharacterRigidbody;
+struct FigureModel;
+struct FigureNode;
+
+/// Who a figure is; it decides its physics layer, its input and what it may die of.
+enum class CharacterType { MainPlayer = 0, Bystander = 1, Chaser = 2, ChallengeOpponent = 3 };
+
+/// A third of a figure (legs, body or head), flattened into jointed bodies under one scene object of its own. Not a
+/// component: its owner drives it every frame and every physics step.
+class CharacterSlice {
+public:
+    using Type = collection::CharacterSliceProperties::Type;
+
+    CharacterSlice(const collection::CharacterSliceProperties& properties, Type type);
+    virtual ~CharacterSlice();
+    CharacterSlice(const CharacterSlice&) = delete;
+    CharacterSlice& operator=(const CharacterSlice&) = delete;
+
+    /// Builds the bodies from `model` under a new scene object, at rest relative to the base pose (P, R).
+    void Create(engine::Scene& scene, const FigureModel& model, const std::string& characterName,
+                const engine::Vec3& basePosition, const engine::Quat& baseRotation);
+    virtual void Destroy();
+
+    virtual void SliceCreated() {}
+    virtual void NewBodyAdded(CharacterRigidbody& body) = 0;
+    /// A part of the model that is drawn but is no body has been hung on the body above it.
+    virtual void DecorationAdded(engine::SceneObject&) {}
+    /// The seam upkeep; the legs' own per-frame work is the biped's.
+    virtual void FrameUpdate();
+    virtual void PhysicsStep() {}
+    /// Kinematic while the figure is not live; dead mass and joints once it has fallen.
+    void UpdateBodyProperties();
+
+    CharacterRigidbody* FindBody(const std::string& name) const;
+    CharacterRigidbody* baseBody() const;
+    const std::vector<engine::Ref<CharacterRigidbody>>& bodies() const { return bodyList; }
+    engine::SceneObject* gameObject() const;
+    Type type() const { return sliceType; }
+    /// The legs of this figure.
+    virtual BiPed* biPed() const { return forcedBiPedConnection; }
+    CharacterSlice* GetMatchingSlice(Type t) const;
+
+    void Move(const engine::Vec3& offset);
+    void Rebase(const engine::Vec3& basePosition, const engine::Quat& baseRotation);
+    const engine::Vec3& currentBasePosition() const { return basePosition; }
+    const engine::Quat& currentBaseRotation() const { return baseRotation; }
+    bool isBystander() const { return characterType == CharacterType::Bystander; }
+    bool isChaser() const { return characterType == CharacterType::Chaser; }
+    bool isChallengeOpponent() const { return characterType == CharacterType::ChallengeOpponent; }
+
+    const collection::CharacterSliceProperties& properties;
+    CharacterType characterType = CharacterType::MainPlayer;
+    bool beFemale = false;
+    BiPed* forcedBiPedConnection = nullptr;
+    float zoomedInAmount = 1.0f;                            ///< 0..1; the seams are jointed only at exactly 1.
+    CharacterRigidbody* connectFromBody = nullptr;          ///< Jointed to the slice below.
+    CharacterRigidbody* connectChildrenWithBody = nullptr;  ///< The slice above is jointed to this.
+    engine::Quat rotationOffset = engine::math::Identity();
+
+protected:
+    /// Joins `connectFromBody` to the slice below when both are fully in, and parts them otherwise.
+    void KeepSeamJointed();
+
+private:
+    void AddBody(engine::SceneObject& node, const FigureNode& source, CharacterRigidbody* parent, int layer);
+    void AddDecoration(CharacterRigidbody& above, const FigureNode& source);
+    void ExcludeCollisionsWithin();
+
+    Type sliceType;
+    engine::Ref<engine::SceneObject> root;
+    std::vector<engine::Ref<CharacterRigidbody>> bodyList;
+    engine::Vec3 basePosition{0.0f};
+    engine::Quat baseRotation = engine::math::Identity();
+};
+
+/// The torso: belly, shoulders and arms.
+class BodySlice final : public CharacterSlice {
+public:
+    explicit BodySlice(const collection::BodySliceProperties& p) : CharacterSlice(p, Type::Body), sliceProperties(p) {}
+    void NewBodyAdded(CharacterRigidbody& body) override;
+
+    const collection::BodySliceProperties& sliceProperties;
+    CharacterRigidbody* Shoulders = nullptr;
+    CharacterRigidbody* ForearmL = nullptr;
+    CharacterRigidbody* ForearmR = nullptr;
+};
+
+/// The head, which shows a face frame ("Normal", "Pant") and blinks. The frames are the model's parts named
+/// "Frame_<name>"; one shows at a time.
+class HeadSlice final : public CharacterSlice {
+public:
+    explicit HeadSlice(const collection::HeadSliceProperties& p) : CharacterSlice(p, Type::Head), sliceProperties(p) {}
+    void NewBodyAdded(CharacterRigidbody& body) override;
+    void DecorationAdded(engine::SceneObject& decoration) override;
+    /// Shows `frame`, or "Blink" for the first eighth of every two seconds of game time.
+    void SetHeadMesh(const std::string& frame);
+    const std::string& currentFace() const { return face; }
+
+    const collection::HeadSliceProperties& sliceProperties;
+    CharacterRigidbody* Head = nullptr;
+    bool lookAtCamera = false;
+
+private:
+    std::string face;
+    std::vector<std::pair<std::string, engine::Ref<engine::SceneObject>>> faceFrames;
+};
+
+}  // namespace gameplay

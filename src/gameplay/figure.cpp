@@ -1,0 +1,115 @@
+#include "gameplay/figure.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/scene_object.h"
+#include "game/game.h"
+#include "gameplay/character_rigidbody.h"
+#include "gameplay/figure_model.h"
+
+namespace gameplay {
+
+using engine::Vec3;
+namespace math = engine::math;
+
+namespace {
+// Parts are z-up in their own frame.
+constexpr Vec3 kPartUp{0.0f, 0.0f, 1.0f};
+}  // namespace
+
+void WalkTuning::Describe(engine::Type<WalkTuning>& type) {
+    type.Field("movementProperties", &WalkTuning::movementProperties)
+        .Field("backFootPickupCurve", &WalkTuning::backFootPickupCurve);
+}
+
+WalkTuning WalkTuning::Load() { return LoadAuthored<WalkTuning>("Tuning/Walk.tuning"); }
+
+void WalkTuning::ApplyTo(::Game& game) const {
+    game.movementProperties = movementProperties;
+    game.backFootPickupCurve = backFootPickupCurve;
+}
+
+collection::CharacterProperties Figure::LoadCharacter(const std::string& name) {
+    auto c = LoadAuthored<collection::CharacterProperties>("Characters/" + name + "/" + name + ".character");
+    c.AfterLoad(!c.legs.bodies.empty(), !c.body.bodies.empty(), !c.head.bodies.empty());
+    return c;
+}
+
+Figure::Figure(const collection::CharacterProperties& c, CharacterType type)
+    : character(c),
+      legsSlice(std::make_unique<BiPed>(c.legs)),
+      bodySlice(std::make_unique<BodySlice>(c.body)),
+      headSlice(std::make_unique<HeadSlice>(c.head)) {
+    legsSlice->forcedBodySlice = bodySlice.get();
+    legsSlice->forcedHeadSlice = headSlice.get();
+    CharacterSlice* slices[] = {legsSlice.get(), bodySlice.get(), headSlice.get()};
+    for (CharacterSlice* s : slices) {
+        s->characterType = type;
+        s->zoomedInAmount = 1.0f;
+        s->forcedBiPedConnection = legsSlice.get();
+    }
+}
+
+Figure::~Figure() {
+    if (headSlice) headSlice->Destroy();
+    if (bodySlice) bodySlice->Destroy();
+    if (legsSlice) legsSlice->Destroy();
+}
+
+void Figure::Create(engine::Scene& scene, const Vec3& basePosition, const engine::Quat& baseRotation) {
+    const std::string folder = "Characters/" + character.name + "/";
+    bodySlice->Create(scene, FigureModel::Load(folder + "Belly"), character.name, basePosition, baseRotation);
+    headSlice->Create(scene, FigureModel::Load(folder + "Head"), character.name, basePosition, baseRotation);
+    legsSlice->Create(scene, FigureModel::Load(folder + "Pelvis"), character.name, basePosition, baseRotation);
+    bodySlice->FrameUpdate();
+    headSlice->FrameUpdate();
+}
+
+void Figure::FrameUpdate() {
+    CharacterSlice* slices[] = {legsSlice.get(), bodySlice.get(), headSlice.get()};
+    for (CharacterSlice* s : slices) {
+        s->UpdateBodyProperties();
+        s->FrameUpdate();
+    }
+}
+
+void Figure::PhysicsStep() {
+    legsSlice->PhysicsStep();
+    bodySlice->PhysicsStep();
+    headSlice->PhysicsStep();
+}
+
+float Figure::WorstJointGap() const {
+    float worst = 0.0f;
+    legsSlice->ForAllBodies([&](const CharacterRigidbody& b) { worst = std::max(worst, b.JointGap()); });
+    return worst;
+}
+
+float Figure::TorsoTilt() const {
+    CharacterRigidbody* belly = bodySlice->connectFromBody;
+    if (!belly) return 0.0f;
+    Vec3 up = belly->Rotation() * kPartUp;
+    return std::acos(math::Clamp(glm::dot(up, math::kUp), -1.0f, 1.0f)) * math::kRadToDeg;
+}
+
+void FigureDriver::Describe(engine::Type<FigureDriver>&) {}
+
+void FigureDriver::OnPhysicsStep() {
+    if (figure) figure->PhysicsStep();
+}
+
+void FigureDriver::OnFrame() {
+    if (figure) figure->FrameUpdate();
+}
+
+void FigureDriver::OnDestroy() { figure.reset(); }
+
+void RegisterGameplayTypes() {
+    engine::TypeRegistry& r = engine::TypeRegistry::Instance();
+    r.Register<::Game>("Game");
+    r.Register<CharacterRigidbody>("CharacterRigidbody");
+    r.Register<FigureDriver>("FigureDriver");
+}
+
+}  // namespace gameplay

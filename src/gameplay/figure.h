@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "collection/character_slice_properties.h"
+#include "engine/math/curve.h"
+#include "engine/scene/component.h"
+#include "gameplay/biped.h"
+#include "gameplay/movement_properties.h"
+
+class Game;
+
+namespace gameplay {
+
+/// The walk's tuning as a designer writes it, in "Tuning/Walk.tuning".
+struct WalkTuning {
+    static void Describe(engine::Type<WalkTuning>& type);
+
+    MovementProperties movementProperties;
+    engine::Curve backFootPickupCurve;
+
+    static WalkTuning Load();
+    void ApplyTo(::Game& game) const;
+};
+
+/// A whole walking figure: the legs, body and head of one character, assembled and jointed at their seams.
+class Figure {
+public:
+    /// The character at "Characters/<name>/<name>.character", with its models beside it.
+    static collection::CharacterProperties LoadCharacter(const std::string& name);
+
+    Figure(const collection::CharacterProperties& character, CharacterType type);
+    ~Figure();
+
+    /// Builds the three slices standing at `basePosition`, facing along `baseRotation`.
+    void Create(engine::Scene& scene, const engine::Vec3& basePosition,
+                const engine::Quat& baseRotation = engine::math::Identity());
+    void FrameUpdate();
+    void PhysicsStep();
+
+    BiPed& legs() { return *legsSlice; }
+    const BiPed& legs() const { return *legsSlice; }
+    BodySlice& body() { return *bodySlice; }
+    HeadSlice& head() { return *headSlice; }
+
+    /// The widest any joint of the figure has come apart: between its two anchors.
+    float WorstJointGap() const;
+    /// How far the torso leans from upright, degrees.
+    float TorsoTilt() const;
+
+private:
+    const collection::CharacterProperties& character;
+    std::unique_ptr<BiPed> legsSlice;
+    std::unique_ptr<BodySlice> bodySlice;
+    std::unique_ptr<HeadSlice> headSlice;
+};
+
+/// Drives a figure that no owner of its own drives yet: its frame work and its physics steps.
+class FigureDriver final : public engine::Component {
+public:
+    static void Describe(engine::Type<FigureDriver>& type);
+
+    void SetFigure(std::unique_ptr<Figure> f) { figure = std::move(f); }
+    Figure* GetFigure() const { return figure.get(); }
+
+private:
+    void OnPhysicsStep() override;
+    void OnFrame() override;
+    void OnDestroy() override;
+
+    std::unique_ptr<Figure> figure;
+};
+
+/// Registers the figure's described types.
+void RegisterGameplayTypes();
+
+}  // namespace gameplay

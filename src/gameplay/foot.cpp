@@ -1,0 +1,264 @@
+#include "gameplay/foot.h"
+
+#include <cmath>
+
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "gameplay/biped.h"
+#include "gameplay/character_rigidbody.h"
+#include "gameplay/ground.h"
+#include "gameplay/movement_properties.h"
+
+namespace gameplay {
+
+using engine::Quat;
+using engine::Vec3;
+namespace math = engine::math;
+
+namespace {
+// How fast a foot reaching past its over-reach limit is braked: fully over this far beyond it.
+constexpr float kRiseBrakeDistance = 0.05f;
+constexpr float kSpeedBrakeDistance = 0.15f;
+constexpr float kRiseBrakeFactor = 0.65f;
+}  // namespace
+
+Vec3 Foot::FootTransform::TransformPoint(const Vec3& point) const { return position + rotation * (point * scale); }
+
+Vec3 Foot::FootTransform::solePos() const {
+    Vec3 toe = TransformPoint(toeAnchor), heel = TransformPoint(heelAnchor);
+    if (toe.y <= heel.y) return toe - forwardDirection * (footLength * 0.5f);
+    return heel + forwardDirection * (footLength * 0.5f);
+}
+
+float Foot::FootTransform::lowestFootHeight() const {
+    return std::min(TransformPoint(toeAnchor).y, TransformPoint(heelAnchor).y);
+}
+
+Foot::Foot(BiPed& owner, CharacterRigidbody& body) : biPed(owner), bodyContainer(body) {
+    basePosition = body.Owner().Position();
+    rotation = body.Owner().Rotation();
+}
+
+Vec3 Foot::TransformPoint(const Vec3& point) const {
+    return basePosition + rotation * (point * bodyContainer.Owner().LocalScale());
+}
+
+// The body's origin is its joint to the shin.
+Vec3 Foot::anklePos() const { return TransformPoint(Vec3(0.0f)); }
+
+Vec3 Foot::forwardDirection() const { return biPed.forwardDirection(); }
+
+Vec3 Foot::solePos() const {
+    Vec3 toe = tippyToePos(), heel = heelPos();
+    if (toe.y <= heel.y) return toe - forwardDirection() * (footLength * 0.5f);
+    return heel + forwardDirection() * (footLength * 0.5f);
+}
+
+float Foot::lowestFootHeight() const { return std::min(tippyToePos().y, heelPos().y); }
+
+Quat Foot::defaultRotation() const { return biPed.currentBaseRotation() * bodyContainer.initialRotation; }
+
+Foot* Foot::otherFoot() const {
+    for (auto& f : biPed.feet())
+        if (f.get() != this) return f.get();
+    return nullptr;
+}
+
+bool Foot::IsLeft() const { return bodyContainer.name().ends_with("L"); }
+
+void Foot::SetCurrentBasePosition(const Vec3& p) {
+    basePosition = p;
+    bodyContainer.MovePosition(p);
+}
+
+void Foot::SetCurrentRotation(const Quat& q) {
+    rotation = q;
+    bodyContainer.MoveRotation(q);
+}
+
+void Foot::SetAttachedToGround(bool value) {
+    if (value == attached) return;
+    attachedToGroundChangedAtTime = engine::Time::time;
+    solePosWhenLastTouchingGround = solePos();
+    if (value) {
+        hasClaimedScoreForLastStep = false;
+    } else {
+        isLikelyToLandOnCrack = false;
+        firstNeededToTouchGroundAtTime = -1.0f;
+    }
+    attached = value;
+}
+
+float Foot::attachedToGroundForTime() const {
+    return attached ? engine::Time::time - attachedToGroundChangedAtTime : -1.0f;
+}
+
+void Foot::Initialize() {
+    SetAttachedToGround(true);
+    bodyContainer.SetKinematic(true);
+    basePosition = bodyContainer.Owner().Position();
+    rotation = bodyContainer.Owner().Rotation();
+    solePosWhenLastTouchingGround = solePos();
+}
+
+void Foot::MoveForwards(float maxSpeed, float acceleration) {
+    currentMaxSpeed = maxSpeed;
+    currentAcceleration = acceleration;
+}
+
+void Foot::MoveToHeight(float yPos) { desiredYPos = std::max(yPos, 0.0f) + kGroundHeight; }
+
+void Foot::PreUpdateFoot() {
+    Foot* other = otherFoot();
+    distanceToOtherFoot = other ? glm::dot(solePos() - other->solePos(), forwardDirection()) : 0.0f;
+}
+
+float Foot::GetFrictionChange(float friction, float deltaTime) {
+    if (std::abs(deltaTime - engine::Time::kPhysicsStep) < 1e-4f) return friction;
+    return std::pow(friction, deltaTime / engine::Time::kPhysicsStep);
+}
+
+float Foot::GetRotationChangeRate(float deltaTime) { return 1.0f - std::pow(0.85f, deltaTime * 120.0f); }
+
+const MovementProperties& Foot::Tuning() const { return biPed.movementProperties(); }
+Ground* Foot::Lane() const { return biPed.ground(); }
+float Foot::StepTime() const { return engine::Time::kPhysicsStep * biPed.currentSpeedMultiplier; }
+
+void Foot::UpdateFoot() {
+    if (biPed.hasStartedStepping || !attached) {
+        Vec3 startBase = basePosition;
+        Vec3 startSole = solePos();
+        bool toeWasLower = tippyToePos().y < heelPos().y;
+        DriveForwards();
+        ApplyFriction(distanceToOtherFoot - Tuning().maxGroundedDistanceBetweenFeet);
+        TiltWithStride();
+        if (attached)
+            MoveAttached(startSole);
+        else
+            MoveInAir();
+        if (attached && Lane()) TestJoints(toeWasLower);
+        LandIfDown();
+        ReachDesiredHeight(startBase.y);
+    }
+    ClaimStep();
+    bodyContainer.MoveRotation(rotation);
+    bodyContainer.MovePosition(basePosition);
+    if (biPed.hasStartedStepping) ++frameCount;
+}
+
+void Foot::DriveForwards() {
+    if (currentAcceleration <= 0.0f) return;
+    Vec3 f = forwardDirection();
+    float dt = StepTime();
+    engine::Vec2 flat(currentVelocity.x + dt * f.x * currentAcceleration,
+                      currentVelocity.z + dt * f.z * currentAcceleration);
+    float speed = glm::length(flat);
+    if (speed > currentMaxSpeed && speed > 0.0f) flat *= currentMaxSpeed / speed;
+    currentVelocity.x = flat.x;
+    currentVelocity.z = flat.y;
+    currentAcceleration = 0.0f;
+}
+
+void Foot::ApplyFriction(float distanceBeyondReach) {
+    const MovementProperties& m = Tuning();
+    float dt = StepTime();
+    if (attached) {
+        currentVelocity *= GetFrictionChange(m.zFrictionWhenTouchingGround, dt);
+        return;
+    }
+    if (needsToTouchGround) {
+        if (firstNeededToTouchGroundAtTime < 0.0f) {
+            firstNeededToTouchGroundAtTime = engine::Time::time;
+            FootTransform landing = CalculateLanding(*this);
+            isLikelyToLandOnCrack = Lane() && Lane()->CrackOverlapping(landing.solePos().z, footLength);
+        }
+        currentVelocity.y -= dt * m.downSpeed;
+        currentAcceleration = 0.0f;
+    }
+    float air = GetFrictionChange(m.zFrictionWhenDroppingFoot, dt);
+    currentVelocity.x *= air;
+    currentVelocity.z *= air;
+    // A foot reaching too far ahead stops rising and is braked.
+    if (distanceBeyondReach > 0.0f) {
+        currentVelocity.y *= std::pow(kRiseBrakeFactor, math::Clamp01(distanceBeyondReach / kRiseBrakeDistance));
+        float brake = std::pow(2.0f, -math::Clamp01(distanceBeyondReach / kSpeedBrakeDistance));
+        currentVelocity.x *= brake;
+        currentVelocity.z *= brake;
+    }
+}
+
+// The front foot of a wide stride lifts its toe, the back foot its heel.
+void Foot::TiltWithStride() {
+    const MovementProperties& m = Tuning();
+    float f = math::Clamp(distanceToOtherFoot / (biPed.averageLegLength * m.spreadLengthOfFullAngle), -1.0f, 1.0f);
+    Foot* other = otherFoot();
+    if (attached) {
+        float p = m.angleGroundedFootFromStretchepPercentage;
+        if (f > p)
+            f = p >= 1.0f ? 0.0f : math::Clamp01((f - p) / (1.0f - p));
+        else if (f > 0.0f)
+            f = 0.0f;
+        else if (!other || other->isAttachedToGround())
+            f = f > -0.5f ? 0.0f : f * math::Clamp01(-2.0f * (f + 0.5f));
+    }
+    Quat target = defaultRotation() * math::AngleAxis(-(m.footAngleWhenFullyStretched * f), math::kRight);
+    rotation = math::Slerp(rotation, target, GetRotationChangeRate(StepTime()));
+}
+
+void Foot::MoveAttached(const Vec3& startSole) {
+    float dt = StepTime();
+    currentVelocity.y = 0.0f;
+    Vec3 newSole(startSole.x + dt * currentVelocity.x, kGroundHeight, startSole.z + dt * currentVelocity.z);
+    basePosition += newSole - solePos();
+}
+
+void Foot::MoveInAir() {
+    float dt = StepTime();
+    basePosition += dt * currentVelocity;
+}
+
+void Foot::LandIfDown() {
+    if (attached || !needsToTouchGround || lowestFootHeight() > kGroundHeight) return;
+    desiredYPos = kGroundHeight;
+    currentVelocity.y = 0.0f;
+    if (biPed.hasGivenUpLiftingCurrentFoot) {
+        currentVelocity.z = 0.0f;
+    } else {
+        float f = Tuning().zFrictionWhenTouchingGround;
+        currentVelocity.x *= f;
+        currentVelocity.z *= f;
+    }
+    if (!biPed.hasFallenOver()) SetAttachedToGround(true);
+    needsToTouchGround = false;
+}
+
+// Lifting places the foot directly; only a downward placement keeps a downward speed.
+void Foot::ReachDesiredHeight(float startBaseY) {
+    if (desiredYPos < 0.0f) return;
+    basePosition.y += desiredYPos - lowestFootHeight();
+    desiredYPos = -1.0f;
+    currentVelocity.y = std::min(0.0f, (basePosition.y - startBaseY) / StepTime());
+}
+
+void Foot::ChangeRotationButKeepAnchoredToGround(const Quat& newRotation) {
+    Vec3 toe = tippyToePos(), heel = heelPos();
+    bool toeWasLower = toe.y < heel.y;
+    Vec3 half = math::kForward * (footLength * 0.5f);
+    Vec3 pivot = toeWasLower ? toe - half : heel + half;
+    pivot.y = std::max(pivot.y, 0.0f);
+    rotation = newRotation;
+    bool toeIsLower = tippyToePos().y < heelPos().y;
+    const Vec3& anchor = toeIsLower ? toeAnchor : heelAnchor;
+    basePosition = pivot + (toeIsLower ? half : -half) - newRotation * (anchor * bodyContainer.Owner().LocalScale());
+}
+
+void Foot::ResurectFoot() {
+    isLikelyToLandOnCrack = false;
+    SetAttachedToGround(true);
+    needsToTouchGround = false;
+    rotationAtDeath = math::Identity();
+    currentVelocity = Vec3(0.0f);
+    firstNeededToTouchGroundAtTime = engine::Time::time - 0.5f;
+}
+
+}  // namespace gameplay

@@ -1,0 +1,46 @@
+#include "engine/scene/time.h"
+#include "gameplay/biped.h"
+#include "gameplay/crack.h"
+#include "gameplay/foot.h"
+#include "gameplay/ground.h"
+
+namespace gameplay {
+
+namespace math = engine::math;
+
+namespace {
+constexpr float kTiltedFootDegrees = 10.0f;  // An attached foot tilted this far stands on its toe or heel alone.
+}
+
+void Foot::TestJoints(bool toeWasLower) {
+    Ground& lane = *Lane();
+    bool toeIsLower = tippyToePos().y < heelPos().y;
+    engine::Vec3 lowerEnd = toeIsLower ? tippyToePos() : heelPos();
+    Crack* c = lane.CrackOverlapping(lowerEnd.z, 0.0f);
+    if (c && c->crackType == Crack::CrackType::WEB) c = lane.CrackOverlapping(solePos().z, footLength);
+    if (!c) {
+        bool sameEndDown = toeWasLower == toeIsLower;
+        if (sameEndDown && math::Angle(rotation, defaultRotation()) >= kTiltedFootDegrees) return;
+        c = lane.CrackOverlapping(solePos().z, footLength);
+    }
+    if (c) TouchJoint(*c);
+}
+
+// A foot that slides along the ground over a joint is not judged until its step ends.
+void Foot::TouchJoint(Crack& crack) {
+    if (biPed.hasGivenUpLiftingCurrentFoot || biPed.currentFoot() != this)
+        Lane()->SteppedOn(crack, *this);
+    else
+        biPed.slidOverCrack = true;
+}
+
+void Foot::ClaimStep() {
+    Ground* lane = Lane();
+    if (hasClaimedScoreForLastStep || !lane || !attached) return;
+    if (!biPed.hasGivenUpLiftingCurrentFoot && biPed.currentFoot() == this) return;
+    hasClaimedScoreForLastStep = true;
+    engine::Vec3 lowerEnd = tippyToePos().y < heelPos().y ? tippyToePos() : heelPos();
+    if (Crack* c = lane->FurthestCrackBeforePosition(lowerEnd.z)) lane->SteppedInBetween(*c, *this);
+}
+
+}  // namespace gameplay

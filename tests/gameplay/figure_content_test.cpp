@@ -1,0 +1,56 @@
+// The first character as authored: what the walk depends on and a designer could break silently.
+#include <gtest/gtest.h>
+
+#include "engine/assets/resources.h"
+#include "engine/scene/asset_value.h"
+#include "figure_fixture.h"
+#include "gameplay/character_rigidbody.h"
+#include "gameplay/figure_model.h"
+
+using gameplay_test::FigureFixture;
+
+namespace {
+
+class FigureContent : public FigureFixture {};
+
+TEST_F(FigureContent, TheLegsHaveTwoFeetLeftSecondAndLongLegs) {
+    ASSERT_EQ(legs().feet().size(), 2u);
+    for (auto& f : legs().feet()) {
+        bool left = f->IsLeft();
+        EXPECT_EQ(left, f->currentBasePosition().x < 0.0f) << f->bodyContainer.name();
+        EXPECT_NEAR(f->footLength, 0.26f, 0.03f);
+        EXPECT_NEAR(f->solePos().y, gameplay::Foot::kGroundHeight, 1e-4f) << "stands on the slabs";
+    }
+    EXPECT_GE(legs().averageLegLength, 1.0f);
+    EXPECT_LE(legs().averageLegLength, 1.3f);
+    const gameplay::MovementProperties& m = legs().movementProperties();
+    EXPECT_GT(m.downSpeed, 0.0f);
+    EXPECT_LT(m.maxGroundedDistanceBetweenFeet, m.fullySpreadLength);
+    EXPECT_GE((m.fullySpreadLength - 0.001f) * legs().averageLegLength, 1.7f) << "the longest safe stride";
+}
+
+TEST_F(FigureContent, EveryPartOfTheThreeSlicesIsABody) {
+    const char* legsParts[] = {"Pelvis", "ThighL", "ShinL", "FootL", "ThighR", "ShinR", "FootR"};
+    const char* bodyParts[] = {"Belly", "Shoulders", "ArmL", "ForearmL", "ArmR", "ForearmR"};
+    for (const char* n : legsParts) EXPECT_NE(legs().FindBody(n), nullptr) << n;
+    for (const char* n : bodyParts) EXPECT_NE(figure->body().FindBody(n), nullptr) << n;
+    EXPECT_NE(figure->head().Head, nullptr);
+    EXPECT_EQ(legs().pelvis()->name(), "Pelvis") << "the legs' first body is their base";
+    EXPECT_EQ(figure->body().connectFromBody->name(), "Belly");
+    EXPECT_NE(figure->body().ForearmL, nullptr);
+    EXPECT_NE(figure->body().ForearmR, nullptr);
+}
+
+TEST(FigureFiles, AnUnknownFieldOrAMissingModelNamesTheFile) {
+    engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+    try {
+        gameplay::LoadAuthored<collection::CharacterProperties>("Tuning/Walk.tuning");
+        ADD_FAILURE() << "a tuning file is no character";
+    } catch (const engine::AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("Walk.tuning"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("unknown field"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(gameplay::FigureModel::Load("Characters/Nobody/Pelvis"), engine::AssetError);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/engine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "game/game.h"
+#include "gameplay/figure.h"
+#include "gameplay/ground.h"
+
+namespace gameplay_test {
+
+/// The real game's first character on a plain lane of slabs, stepped one physics step per frame.
+class FigureFixture : public ::testing::Test {
+public:
+    /// The figure stands with both feet in the middle of the second slab, which runs from -0.6 to 0.6; the first
+    /// is there to fall back on. The first joint ahead is crack 2, from 0.6 to 0.65.
+    static constexpr float kGap = 0.05f;
+    static constexpr float kBehind = 1.3f;
+    static constexpr float kLaneStart = -0.6f - kGap - kBehind;
+    static constexpr size_t kFirstJointAhead = 2;
+
+protected:
+    void SetUp() override { Build({kBehind, 1.2f, 1.25f, 1.3f, 1.2f, 1.4f, 1.25f, 1.3f, 1.2f}); }
+
+    void Build(const std::vector<float>& slabs) {
+        engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+        engine::Scene& scene = engine.CurrentScene();
+        if (!game) {
+            // The real game scene, run until live play is possible, as a player would find it.
+            engine::LoadSceneInto(scene, "Scenes/Game");
+            game = ::Game::Instance();
+            for (int i = 0; i < 600 && !game->IsInGameplay(); ++i) engine.RunFrame({engine::Time::kPhysicsStep, false});
+        }
+        gameplay::WalkTuning::Load().ApplyTo(*game);
+        lane = gameplay::Ground::MakeLane(kLaneStart, slabs, kGap);
+        lane->BuildSlabColliders(scene);
+        auto f = std::make_unique<gameplay::Figure>(character, gameplay::CharacterType::MainPlayer);
+        f->Create(scene, engine::Vec3(0.0f, gameplay::Foot::kGroundHeight, 0.0f));
+        f->legs().SetGround(lane.get());
+        figure = f.get();
+        scene.CreateObject("Figure").AddComponent<gameplay::FigureDriver>().SetFigure(std::move(f));
+        // A press in the first moments of a run is ignored.
+        Run(false, 30);
+    }
+
+    /// Takes the figure and the lane out of the scene and builds them again.
+    void Rebuild(const std::vector<float>& slabs) {
+        engine::Scene& scene = engine.CurrentScene();
+        for (const char* name : {"Figure", "Paving"})
+            if (engine::SceneObject* o = scene.Find(name)) scene.Destroy(*o);
+        Step(false);
+        Build(slabs);
+    }
+
+    void Step(bool held) {
+        game->SetInputHeld(held);
+        engine.RunFrame({engine::Time::kPhysicsStep, false});
+    }
+    void Run(bool held, int steps) {
+        for (int i = 0; i < steps; ++i) Step(held);
+    }
+    gameplay::BiPed& legs() { return figure->legs(); }
+    gameplay::Foot& foot(int i) { return *legs().feet()[static_cast<size_t>(i)]; }
+
+    static collection::CharacterProperties LoadWendle() {
+        engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+        return gameplay::Figure::LoadCharacter("Wendle");
+    }
+
+    engine::Engine engine;
+    collection::CharacterProperties character = LoadWendle();
+    ::Game* game = nullptr;
+    std::unique_ptr<gameplay::Ground> lane;
+    gameplay::Figure* figure = nullptr;
+};
+
+}  // namespace gameplay_test

@@ -1,0 +1,90 @@
+// The rewind revive: the fall plays backwards to before the fatal step, and the walk goes on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "figure_fixture.h"
+#include "gameplay/careful_walker.h"
+#include "gameplay/crack.h"
+
+using gameplay::BiPed;
+using gameplay::Crack;
+using gameplay_test::FigureFixture;
+
+namespace {
+
+class Revive : public FigureFixture {
+protected:
+    void TakeStep() {
+        gameplay::CarefulWalker walker(legs(), *lane);
+        for (int i = 0; i < 240 && walker.StepsTaken() == 0; ++i) Step(walker.Decide());
+        for (int i = 0; i < 120 && legs().isFootInTheAir(); ++i) Step(false);
+    }
+    void RunUntilAlive() {
+        for (int i = 0; i < 200 && legs().isReversingDeath(); ++i) Step(false);
+    }
+};
+
+TEST_F(Revive, IsRefusedWhileAliveAndWithNothingStored) {
+    EXPECT_FALSE(legs().StartRevive()) << "alive";
+    legs().FallOver(BiPed::DeathType::Stretch, nullptr);
+    EXPECT_FALSE(legs().StartRevive()) << "no step was ever lifted";
+    EXPECT_FALSE(legs().isReversingDeath());
+    EXPECT_EQ(legs().numberOfRevives, 0);
+    EXPECT_TRUE(std::isfinite(legs().amountThroughResurection()));
+}
+
+TEST_F(Revive, PlaysTheFallBackwardsAndStandsTheFigureUpToRepeatTheStep) {
+    TakeStep();
+    Run(true, 10);
+    gameplay::Foot* fatal = legs().currentFoot();
+    int stepsBefore = legs().currentFootIndex;
+    ASSERT_TRUE(legs().FallOver(BiPed::DeathType::Crack, fatal));
+    Run(false, 60);
+    ASSERT_TRUE(legs().StartRevive());
+    EXPECT_TRUE(legs().isReversingDeath());
+    EXPECT_FALSE(legs().StartRevive()) << "one rewind at a time";
+    RunUntilAlive();
+    EXPECT_FALSE(legs().hasFallenOver());
+    EXPECT_EQ(game->RevivesThisRun(), 1);
+    EXPECT_EQ(legs().currentFootIndex, stepsBefore - 1) << "the fatal foot's step counts as not taken";
+    for (auto& f : legs().feet()) EXPECT_TRUE(f->isAttachedToGround());
+    Run(false, 3);
+    Step(true);
+    EXPECT_EQ(legs().currentFoot(), fatal) << "the next press lifts the foot that fell";
+    EXPECT_FALSE(fatal->isAttachedToGround());
+}
+
+TEST_F(Revive, AfterARevivalTheNextThreeJointsAreHarmless) {
+    TakeStep();
+    Run(true, 10);
+    legs().FallOver(BiPed::DeathType::Crack, nullptr);
+    ASSERT_TRUE(legs().StartRevive());
+    RunUntilAlive();
+    float heel = legs().backFoot()->heelPos().z;
+    int filled = 0;
+    for (size_t i = 0; i < lane->CrackCount(); ++i) {
+        const Crack& c = lane->CrackAt(i);
+        bool ahead = c.maxPos > heel;
+        if (c.crackType == Crack::CrackType::FILLED) {
+            EXPECT_TRUE(ahead) << i;
+            ++filled;
+        }
+    }
+    EXPECT_EQ(filled, 3);
+}
+
+TEST_F(Revive, ASecondFallBeforeTheNextLiftCannotBeRevived) {
+    TakeStep();
+    Run(true, 10);
+    legs().FallOver(BiPed::DeathType::Crack, nullptr);
+    ASSERT_TRUE(legs().StartRevive());
+    RunUntilAlive();
+    ASSERT_TRUE(legs().FallOver(BiPed::DeathType::Stretch, nullptr));
+    EXPECT_FALSE(legs().StartRevive());
+    EXPECT_FALSE(legs().isReversingDeath());
+    EXPECT_EQ(legs().numberOfRevives, 1);
+    EXPECT_TRUE(std::isfinite(legs().amountThroughResurection()));
+}
+
+}  // namespace

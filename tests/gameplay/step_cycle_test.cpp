@@ -1,0 +1,157 @@
+// The rules of the one-button step that are easy to get wrong, on the real figure and lane.
+#include <gtest/gtest.h>
+
+#include "figure_fixture.h"
+#include "gameplay/biped.h"
+#include "gameplay/careful_walker.h"
+#include "gameplay/crack.h"
+#include "gameplay/movement_properties.h"
+
+using gameplay::BiPed;
+using gameplay::Foot;
+using gameplay_test::FigureFixture;
+
+namespace {
+
+class StepCycle : public FigureFixture {};
+
+TEST_F(StepCycle, FeetAlternateAndTheStandingFootStaysDown) {
+    Foot* first = legs().currentFoot();
+    ASSERT_NE(first, nullptr);
+    std::vector<Foot*> lifted;
+    gameplay::CarefulWalker walker(legs(), *lane);
+    bool wasInAir = false;
+    for (int i = 0; i < 600 && lifted.size() < 4 && !legs().hasFallenOver(); ++i) {
+        Step(walker.Decide());
+        bool inAir = legs().isFootInTheAir();
+        if (inAir && !wasInAir) {
+            lifted.push_back(legs().currentFoot());
+            EXPECT_FALSE(lifted.back()->isAttachedToGround());
+            EXPECT_TRUE(legs().nextFoot()->isAttachedToGround()) << "one foot at a time";
+        }
+        wasInAir = inAir;
+    }
+    ASSERT_FALSE(legs().hasFallenOver());
+    ASSERT_EQ(lifted.size(), 4u);
+    EXPECT_EQ(lifted[0], first);
+    EXPECT_NE(lifted[1], lifted[0]);
+    EXPECT_EQ(lifted[2], lifted[0]);
+    EXPECT_EQ(lifted[3], lifted[1]);
+}
+
+TEST_F(StepCycle, TheFirstFootToLiftIsTheRightOne) {
+    // The legs are authored left first; the arms swing against foot 0, the right one.
+    EXPECT_FALSE(foot(0).IsLeft());
+    EXPECT_TRUE(foot(1).IsLeft());
+    EXPECT_GT(foot(0).currentBasePosition().x, 0.0f);
+    EXPECT_EQ(legs().currentFoot(), &foot(0));
+}
+
+TEST_F(StepCycle, AverageFootPositionStandsOnTheSlabsUntilTheFall) {
+    EXPECT_FLOAT_EQ(legs().averageFootPos().y, 0.125f);
+    Run(true, 10);
+    EXPECT_FLOAT_EQ(legs().averageFootPos().y, 0.125f) << "a lifted foot still counts as on the slabs";
+    legs().FallOver(BiPed::DeathType::Stretch, nullptr);
+    EXPECT_FLOAT_EQ(legs().averageFootPos().y, 0.0f);
+}
+
+TEST_F(StepCycle, AnEarlyReleaseGivesUpTheStepButTheFootFliesOnUntilItMayDrop) {
+    Step(true);
+    Step(false);
+    Foot& f = *legs().currentFoot();
+    EXPECT_TRUE(legs().hasGivenUpLiftingCurrentFoot);
+    EXPECT_FALSE(f.needsToTouchGround) << "it has not yet come a foot and a half";
+    for (int i = 0; i < 60 && !f.isAttachedToGround(); ++i) Step(false);
+    EXPECT_TRUE(f.isAttachedToGround());
+    float travelled = f.solePos().z - 0.0f;
+    EXPECT_GT(travelled, 1.5f * f.footLength);
+}
+
+TEST_F(StepCycle, APressDuringTheFlightDoesNotStartAnotherStep) {
+    Run(true, 12);
+    Foot* current = legs().currentFoot();
+    Step(false);
+    int pressedInFlight = 0;
+    for (; pressedInFlight < 60 && !current->isAttachedToGround(); ++pressedInFlight) {
+        Step(true);
+        EXPECT_EQ(legs().currentFoot(), current);
+        EXPECT_TRUE(legs().hasGivenUpLiftingCurrentFoot) << "a new press does not take back a release";
+    }
+    EXPECT_GT(pressedInFlight, 1);
+    EXPECT_TRUE(legs().nextFoot()->isAttachedToGround());
+}
+
+TEST_F(StepCycle, AFootReachingTooFarDropsAlthoughTheButtonIsHeld) {
+    const gameplay::MovementProperties& m = legs().movementProperties();
+    Foot& f = *legs().currentFoot();
+    Step(true);
+    for (int i = 0; i < 120 && !f.needsToTouchGround && !f.isAttachedToGround(); ++i) Step(true);
+    EXPECT_TRUE(f.needsToTouchGround || f.isAttachedToGround()) << "dropped while held";
+    EXPECT_FALSE(legs().hasGivenUpLiftingCurrentFoot) << "an over-reach is not a given-up step";
+    float reach = Foot::CalculateLanding(f).solePos().z - legs().nextFoot()->solePos().z;
+    EXPECT_GT(reach, legs().averageLegLength * m.maxGroundedDistanceBetweenFeet - 0.2f);
+}
+
+TEST_F(StepCycle, HoldingOnAfterTheLandingEndsInTheSplits) {
+    Foot& f = *legs().currentFoot();
+    for (int i = 0; i < 600 && !legs().hasFallenOver(); ++i) Step(true);
+    EXPECT_EQ(legs().deathType(), BiPed::DeathType::Stretch);
+    EXPECT_GE(legs().differenceBetweenSoles(),
+              (legs().movementProperties().fullySpreadLength - 0.001f) * legs().averageLegLength - 0.05f);
+    EXPECT_FALSE(f.isAttachedToGround()) << "a fallen figure's feet are let loose";
+}
+
+TEST_F(StepCycle, APressWhileOverStretchedWithTheFrontFootCurrentIsRefused) {
+    // Carry the current foot into the splits by hand: lifted, landed, and far ahead of the other.
+    Run(true, 10);
+    Foot& f = *legs().currentFoot();
+    f.SetAttachedToGround(true);
+    f.SetCurrentBasePosition(f.currentBasePosition() + engine::Vec3(0.0f, 0.0f, 3.0f));
+    ASSERT_TRUE(legs().hasStretchedToFar(false));
+    Step(true);
+    EXPECT_TRUE(legs().needsToLetGoBeforeAllowingInput);
+}
+
+TEST_F(StepCycle, AFootLandingAcrossAJointEndsTheRunWithACrackDeath) {
+    gameplay::Crack& joint = lane->CrackAt(kFirstJointAhead);
+    Foot& f = *legs().currentFoot();
+    Run(true, 10);
+    // Put the falling foot's middle right over the joint.
+    engine::Vec3 p = f.currentBasePosition();
+    p.z += joint.centerOfCrackHole() - f.solePos().z;
+    f.SetCurrentBasePosition(p);
+    f.currentVelocity = engine::Vec3(0.0f);
+    for (int i = 0; i < 120 && !legs().hasFallenOver(); ++i) Step(false);
+    EXPECT_EQ(legs().deathType(), BiPed::DeathType::Crack);
+    EXPECT_EQ(legs().killedByCrack, &joint);
+    EXPECT_EQ(legs().footThatCausedDeath(), &f);
+}
+
+TEST_F(StepCycle, AFootSlidingOverAJointIsCarriedOnAfterTheRelease) {
+    gameplay::Crack& joint = lane->CrackAt(kFirstJointAhead);
+    Foot& f = *legs().currentFoot();
+    Run(true, 10);
+    // Land it just short of the joint and keep holding: it slides along the ground onto the joint.
+    engine::Vec3 p = f.currentBasePosition();
+    p.z += joint.minPos - 0.1f - (f.solePos().z + f.footLength * 0.5f);
+    f.SetCurrentBasePosition(p);
+    f.currentVelocity = engine::Vec3(0.0f);
+    for (int i = 0; i < 120 && !legs().slidOverCrack && !legs().hasFallenOver(); ++i) Step(true);
+    ASSERT_TRUE(legs().slidOverCrack);
+    EXPECT_TRUE(f.isAttachedToGround());
+    Run(false, 5);
+    EXPECT_FALSE(legs().hasFallenOver()) << "a sliding foot is judged when its step ends";
+    EXPECT_FALSE(legs().hasGivenUpLiftingCurrentFoot) << "releasing does not end a slide over a joint";
+}
+
+TEST_F(StepCycle, ALandingPredictionWithoutAnyDownwardPullStillEnds) {
+    Run(true, 10);
+    game->movementProperties.downSpeed = 0.0f;
+    Foot& f = *legs().currentFoot();
+    f.currentVelocity.y = 0.0f;
+    Foot::FootTransform landing = Foot::CalculateLanding(f);
+    EXPECT_GT(landing.frameCount, 60);
+    EXPECT_GT(landing.lowestFootHeight(), Foot::kGroundHeight) << "it never comes down";
+}
+
+}  // namespace
