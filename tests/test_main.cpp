@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_registry.h"
+#include "app/first_scene.h"
 #include "engine/platform/log.h"
 #include "test_support.h"
 
@@ -26,6 +27,7 @@ ExpectLoggedErrors::~ExpectLoggedErrors() {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     app::RegisterAllTypes();
+    app::RegisterAppTypes();
     engine::Log::SetListener([](engine::LogLevel level, std::string_view text) {
         if (level == engine::LogLevel::Error && expectedErrors == 0)
             ADD_FAILURE() << "unexpected logged error: " << text;
