@@ -4,6 +4,7 @@
 #include "engine/assets/template.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/music_loop.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type.h"
 
@@ -16,6 +17,7 @@ void RegisterEngineTypes() {
     r.Register<AudioClip>("AudioClip");
     r.Register<AudioSource>("AudioSource");
     r.Register<AudioListener>("AudioListener");
+    r.Register<MusicLoop>("MusicLoop");
 
     Resources::RegisterLoader(".ogg", &AudioClip::Load);
 }
