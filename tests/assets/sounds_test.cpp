@@ -133,7 +133,7 @@ TEST(Sounds, EverySourceHasItsBakedFiles) {
 }
 
 // Every loop lasts exactly its bars, shares one tempo and bar with the others so that they can take over from
-// each other on the bar, and joins its end to its start without a click.
+// each other on the bar, and joins its end to its start with no jump bigger than the music makes around it.
 TEST(Sounds, MusicLoopsLastTheirBarsAndJoinWithoutAClick) {
     Resources::SetRoot(kAssets);
     Resources::ClearForTests();
