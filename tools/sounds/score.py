@@ -365,7 +365,6 @@ def read_inline(text):
     part = reader.add_part("notes", part_words, "inline notes")
     for token in notes.split():
         reader.play_token(part, token, "inline notes")
-    score.measures = 0
     return score
 
 
