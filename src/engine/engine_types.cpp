@@ -4,6 +4,7 @@
 #include "engine/assets/template.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/music_loop.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigid_body.h"
@@ -28,6 +29,7 @@ void RegisterEngineTypes() {
     r.Register<AudioClip>("AudioClip");
     r.Register<AudioSource>("AudioSource");
     r.Register<AudioListener>("AudioListener");
+    r.Register<MusicLoop>("MusicLoop");
 
     r.Register<RigidBody>("RigidBody");
     r.Register<Collider>("Collider");

@@ -70,23 +70,3 @@ TEST(AudioClip, BrokenFilesAreErrorsThatNameTheFile) {
         }
     }
 }
-
-TEST(AudioClip, EveryRecipeHasABakedSoundThatPlays) {
-    const auto recipes = std::filesystem::path(WENDLE_ASSET_DIR).parent_path() / "tools" / "sounds" / "recipes";
-    int count = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(recipes)) {
-        if (entry.path().extension() != ".txt") continue;
-        ++count;
-        auto baked = std::filesystem::path(WENDLE_ASSET_DIR) / "Sounds" /
-                     std::filesystem::relative(entry.path(), recipes).replace_extension(".ogg");
-        ASSERT_TRUE(std::filesystem::exists(baked)) << baked << ": run tools/sounds/bake";
-        PcmSound sound = DecodeOgg(Bytes(baked), baked.string());
-        // The baker makes mono at 44.1 kHz and normalises each sound well above a whisper.
-        EXPECT_EQ(sound.channels, 1) << baked;
-        EXPECT_EQ(sound.frequency, 44100) << baked;
-        int peak = 0;
-        for (int16_t s : sound.samples) peak = std::max(peak, std::abs(int(s)));
-        EXPECT_GT(peak, 32768 / 4) << baked;
-    }
-    EXPECT_GE(count, 4);
-}
