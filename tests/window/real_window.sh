@@ -8,16 +8,17 @@ close_window="$here/../../tools/xwindow/close-window.py"
 work="$(mktemp -d)"
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -1 "$work/display")"
 
 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work" >"$work/game.log" 2>&1 &
 game_pid=$!
 window=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     window="$(xdotool search --name "Wendle Jinks" 2>/dev/null | head -1 || true)"
     [ -n "$window" ] && break
     sleep 0.1

@@ -7,33 +7,12 @@
 #include <algorithm>
 
 #include "engine/assets/asset_fields.h"
+#include "engine/assets/authored_json.h"
 #include "engine/assets/template_builder.h"
 
 namespace engine {
 
 namespace {
-
-size_t LineOf(const std::string& text, size_t byte) {
-    // The parser counts the bytes it read, the bad one included.
-    size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-    return 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-}
-
-/// The parser's explanation without its own prefix and position, which the message gives in the file's terms.
-std::string Explanation(const nlohmann::json::parse_error& e) {
-    std::string what = e.what();
-    size_t column = what.find("column ");
-    size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
-    return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
-nlohmann::json Parse(const AssetSource& source) {
-    try {
-        return nlohmann::json::parse(source.bytes, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw AssetError(fmt::format("{}: line {}: {}", source.fileName, LineOf(source.bytes, e.byte), Explanation(e)));
-    }
-}
 
 std::unique_ptr<Asset> LoadDataAsset(const AssetValue& top) {
     AssetValue typeName = top.Get("type");
@@ -55,7 +34,7 @@ std::unique_ptr<Asset> LoadDataAsset(const AssetValue& top) {
 }  // namespace
 
 std::unique_ptr<Asset> LoadJsonAsset(const AssetSource& source) {
-    nlohmann::json document = Parse(source);
+    nlohmann::json document = ParseAuthoredJson(source.bytes, source.fileName);
     AssetValue top(document, source.fileName, "");
     if (!top.IsObject()) top.Fail("expected an object: a data asset with a \"type\", or a template");
     if (top.Has("type")) return LoadDataAsset(top);

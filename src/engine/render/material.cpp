@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/authored_json.h"
+
 #include "engine/render/palette.h"
 #include "engine/render/texture.h"
 
@@ -153,12 +155,7 @@ E ReadChoice(const AssetValue& v, std::initializer_list<std::pair<const char*, E
 }  // namespace
 
 std::unique_ptr<Material> ParseMaterial(std::string_view text, const std::string& file) {
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw AssetError(fmt::format("{}: {}", file, e.what()));
-    }
+    nlohmann::json json = ParseAuthoredJson(text, file);
     AssetValue root(json, file, "");
     if (!root.IsObject()) root.Fail("expected an object");
     auto m = MakeAsset<Material>();

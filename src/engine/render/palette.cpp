@@ -4,7 +4,9 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+
 #include <sstream>
+#include "engine/assets/authored_json.h"
 
 #include "engine/assets/resources.h"
 
@@ -34,12 +36,7 @@ bool ParseHexColor(std::string_view text, Color& out) {
 }
 
 Palette Palette::Parse(std::string_view text, const std::string& file) {
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw AssetError(fmt::format("{}: {}", file, e.what()));
-    }
+    nlohmann::json json = ParseAuthoredJson(text, file);
     AssetValue root(json, file, "");
     if (!root.IsObject()) root.Fail("expected an object of named colours");
     Palette palette;

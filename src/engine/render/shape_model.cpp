@@ -6,7 +6,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+
 #include <stdexcept>
+#include "engine/assets/authored_json.h"
 
 #include "engine/render/palette.h"
 #include "engine/render/shape_builders.h"
@@ -239,12 +241,7 @@ const ModelPart* ShapeModel::FindPart(std::string_view name) const {
 }
 
 std::unique_ptr<ShapeModel> ParseShapeModel(std::string_view text, const std::string& file, const Palette& palette) {
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw AssetError(fmt::format("{}: {}", file, e.what()));
-    }
+    nlohmann::json json = ParseAuthoredJson(text, file);
     AssetValue root(json, file, "");
     if (!root.IsObject()) root.Fail("expected an object with 'shapes' and 'parts'");
     RejectUnknownFields(root, {"shapes", "parts"});
