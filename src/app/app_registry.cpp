@@ -1,6 +1,7 @@
 #include "app/app_registry.h"
 
 #include "engine/engine_types.h"
+#include "publisher/publisher_types.h"
 
 namespace app {
 
@@ -9,6 +10,7 @@ void RegisterAllTypes() {
     if (done) return;
     done = true;
     engine::RegisterEngineTypes();
+    RegisterPublisherTypes();
 }
 
 }  // namespace app

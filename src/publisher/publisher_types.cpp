@@ -1,0 +1,11 @@
+#include "publisher/publisher_types.h"
+
+#include "engine/scene/type.h"
+#include "publisher/net/vanto_request_manager.h"
+#include "publisher/net/vanto_request_sync_queue.h"
+
+void RegisterPublisherTypes() {
+    engine::TypeRegistry& r = engine::TypeRegistry::Instance();
+    r.Register<Vanto::Net::VantoRequestManager>("VantoRequestManager");
+    r.Register<Vanto::Net::VantoRequestSyncQueue>("VantoRequestSyncQueue");
+}

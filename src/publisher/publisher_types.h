@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the described types of the publisher layer.
+void RegisterPublisherTypes();
