@@ -58,7 +58,7 @@ std::vector<std::string> Seeds() {
     };
 }
 
-TEST(VantoJSONObjectFuzz, ReadsMutatedTextWithoutCrashOrHangAndWritesWhatItReadsBack) {
+TEST(JsonCodecFuzz, ReadsMutatedTextWithoutCrashOrHangAndWritesWhatItReadsBack) {
     publisher_testing::JsonMutator mutator(Seeds(), 20240917);
     HangWatch watch;
     int read = 0;

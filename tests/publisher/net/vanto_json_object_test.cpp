@@ -16,7 +16,7 @@ void PrintTo(const Value& value, std::ostream* os) { *os << Json::Serialize(valu
 
 namespace {
 
-TEST(VantoJSONObject, ReadsValuesOfEveryKind) {
+TEST(JsonCodec, ReadsValuesOfEveryKind) {
     const struct {
         std::string text;
         Value expected;
@@ -39,7 +39,7 @@ TEST(VantoJSONObject, ReadsValuesOfEveryKind) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(Json::Deserialize(text), expected) << text;
 }
 
-TEST(VantoJSONObject, KeepsItsLenientReading) {
+TEST(JsonCodec, KeepsItsLenientReading) {
     // What the native side has always been able to send, and what it gets for it.
     const struct {
         std::string text;
@@ -70,7 +70,7 @@ TEST(VantoJSONObject, KeepsItsLenientReading) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(Json::Deserialize(text), expected) << text;
 }
 
-TEST(VantoJSONObject, ReadsStringsAndTheirEscapes) {
+TEST(JsonCodec, ReadsStringsAndTheirEscapes) {
     const struct {
         std::string text;
         Value expected;
@@ -95,7 +95,7 @@ TEST(VantoJSONObject, ReadsStringsAndTheirEscapes) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(Json::Deserialize(text), expected) << text;
 }
 
-TEST(VantoJSONObject, TruncatedAndMalformedTextEndsAsNullWithoutLooping) {
+TEST(JsonCodec, TruncatedAndMalformedTextEndsAsNullWithoutLooping) {
     const char* cases[] = {
         "{\"a\":1",
         "[1,2",
@@ -116,7 +116,7 @@ TEST(VantoJSONObject, TruncatedAndMalformedTextEndsAsNullWithoutLooping) {
     for (const char* text : cases) EXPECT_EQ(Json::Deserialize(text), Value()) << text;
 }
 
-TEST(VantoJSONObject, NestingPastTheLimitReadsAsNull) {
+TEST(JsonCodec, NestingPastTheLimitReadsAsNull) {
     auto nested = [](int depth, const char* open, const char* close) {
         std::string text;
         for (int i = 0; i < depth; ++i) text += open;
@@ -134,7 +134,7 @@ TEST(VantoJSONObject, NestingPastTheLimitReadsAsNull) {
     EXPECT_TRUE(Json::Deserialize(std::string(Json::Parser::kMaxTextBytes + 1, ' ') + "1").IsNull());
 }
 
-TEST(VantoJSONObject, WritesCompactPrintableAscii) {
+TEST(JsonCodec, WritesCompactPrintableAscii) {
     const struct {
         Value value;
         std::string expected;
@@ -162,7 +162,7 @@ TEST(VantoJSONObject, WritesCompactPrintableAscii) {
     for (const auto& [value, expected] : cases) EXPECT_EQ(Json::Serialize(value), expected);
 }
 
-TEST(VantoJSONObject, WrittenNumbersReadBackAsTheSameNumber) {
+TEST(JsonCodec, WrittenNumbersReadBackAsTheSameNumber) {
     const double cases[] = {0.1, -2.75, 1e300, 1.5e-7, 123456789012345680000.0, 9.2233720368547758e18, 4e18};
     for (double d : cases) {
         Value back = Json::Deserialize(Json::Serialize(Value(d)));
@@ -171,7 +171,7 @@ TEST(VantoJSONObject, WrittenNumbersReadBackAsTheSameNumber) {
     }
 }
 
-TEST(VantoJSONObject, CallersReadFieldsThroughTheirTextForm) {
+TEST(JsonCodec, CallersReadFieldsThroughTheirTextForm) {
     const struct {
         Value value;
         std::string text;
@@ -197,7 +197,7 @@ TEST(VantoJSONObject, CallersReadFieldsThroughTheirTextForm) {
     }
 }
 
-TEST(VantoJSONObject, MapKeepsFirstPlaceAndLastValueAtAnySize) {
+TEST(JsonCodec, MapKeepsFirstPlaceAndLastValueAtAnySize) {
     for (int count : {3, 40}) {
         Map map;
         for (int i = 0; i < count; ++i) map.Set("k" + std::to_string(i), i);
