@@ -52,6 +52,15 @@ std::shared_ptr<AnalyticsStandIn> AnalyticsStandIn::Install(engine::NativeBridge
     engine::NativeStandIn engineAnalytics;
     engineAnalytics.StaticMethod("customEvent", recorder("customEvent"));
     bridge.RegisterClass(std::string(kEngineClass), std::move(engineAnalytics));
+    engine::NativeStandIn service;
+    auto nothing = [](const engine::NativeArgs&, engine::NativeBridge&) { return engine::NativeValue(); };
+    service.StaticMethod("checkAndFixDependencies", [](const engine::NativeArgs&, engine::NativeBridge&) {
+        return engine::NativeValue(0);  // available
+    });
+    service.StaticMethod("getDefaultInstance", nothing)
+        .StaticMethod("setAnalyticsCollectionEnabled", nothing)
+        .StaticMethod("logEvent", recorder("logEvent"));
+    bridge.RegisterClass(std::string(kServiceClass), std::move(service));
     return self;
 }
 

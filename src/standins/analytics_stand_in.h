@@ -13,22 +13,24 @@ class NativeBridge;
 
 namespace standins {
 
-/// Stands in for the publisher's analytics class and the engine's analytics service. It sends nothing anywhere:
+/// Stands in for the publisher's analytics class, the engine's analytics service and the client of the analytics
+/// and crash-reporting service, which is always available here. It sends nothing anywhere:
 /// it keeps every event it is given, in order, for tests and the log, and answers online parameters from the
 /// settings.
 class AnalyticsStandIn {
 public:
     static constexpr std::string_view kPublisherClass = "com.vanto.sdk.VantoAnalytics";
     static constexpr std::string_view kEngineClass = "engine.Analytics";
+    static constexpr std::string_view kServiceClass = "service.analytics.Client";
 
     struct Event {
-        std::string method;      ///< "trackEvent", "trackUAEvent" or "customEvent".
+        std::string method;      ///< "trackEvent", "trackUAEvent", "customEvent" or "logEvent".
         std::string id;          ///< The event id or name.
         std::string parameters;  ///< The JSON text as sent; empty when none was.
         bool operator==(const Event&) const = default;
     };
 
-    /// Answers for both classes on `bridge` from now on; the record is shared with the bridge's rows.
+    /// Answers for the three classes on `bridge` from now on; the record is shared with the bridge's rows.
     static std::shared_ptr<AnalyticsStandIn> Install(engine::NativeBridge& bridge, const StandInSettings& settings);
 
     const std::vector<Event>& Events() const { return events; }
