@@ -13,8 +13,6 @@ bool LockWord::LockUnless(const std::atomic<bool>& quit) {
     return true;
 }
 
-// ---------------------------------------------------------------------------------------------------------------
-
 void VantoSyncQueue::Describe(engine::Type<VantoSyncQueue>&) {}
 
 void VantoSyncQueue::Shared::Add(AsyncFunction function) {
@@ -50,8 +48,6 @@ void VantoSyncQueue::UpdateByMainThread() {
         }
     }
 }
-
-// ---------------------------------------------------------------------------------------------------------------
 
 VantoAsyncQueue::Shared::Shared() = default;
 VantoAsyncQueue::Shared::~Shared() { Stop(); }

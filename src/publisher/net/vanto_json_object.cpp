@@ -13,6 +13,8 @@ using Value = VantoJSONObject::Value;
 using TOKEN = VantoJSONObject::Parser::TOKEN;
 
 constexpr char32_t kReplacement = 0xFFFD;
+// Whole doubles from here on are written with an exponent: in plain digits they would not fit a 64-bit integer.
+constexpr double kWholeWithExponentFrom = 9.0e18;
 
 bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
@@ -136,8 +138,6 @@ std::string ShortestDecimal(double number) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------------------------
-
 VantoJSONObject::Value VantoJSONObject::Deserialize(std::string_view text) {
     if (text.empty()) return {};
     return Parser::Parse(text);
@@ -199,8 +199,6 @@ std::string VantoJSONObject::Map::Text(std::string_view key) const {
 }
 
 bool VantoJSONObject::Map::operator==(const Map& other) const { return members == other.members; }
-
-// ---------------------------------------------------------------------------------------------------------------
 
 VantoJSONObject::Value::Value(char16_t unit) : data(std::string()) {
     Utf16Gatherer(std::get<std::string>(data)).Unit(unit);
@@ -277,8 +275,6 @@ std::optional<bool> VantoJSONObject::Value::ToBool() const {
     if (is("false")) return false;
     return std::nullopt;
 }
-
-// ---------------------------------------------------------------------------------------------------------------
 
 VantoJSONObject::Value VantoJSONObject::Parser::Parse(std::string_view text) {
     if (text.size() > kMaxTextBytes) {
@@ -460,8 +456,6 @@ VantoJSONObject::Value VantoJSONObject::Parser::ParseNumber() {
     return Value(ReadsAsWholeNumber(word, i) ? i : int64_t{0});
 }
 
-// ---------------------------------------------------------------------------------------------------------------
-
 std::string VantoJSONObject::Serializer::Serialize(const Value& value) {
     Serializer writer;
     writer.Write(value);
@@ -548,7 +542,7 @@ void VantoJSONObject::Serializer::WriteDouble(double number) {
     std::string text = ShortestDecimal(number);
     bool whole = text.find_first_of(".e") == std::string::npos;
     // A whole number too big for 64 bits, or an exponent without a point, would read back as the integer 0.
-    if (whole && std::fabs(number) >= 9.0e18) {
+    if (whole && std::fabs(number) >= kWholeWithExponentFrom) {
         char buffer[64];
         auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
         text.assign(buffer, error == std::errc() ? end : buffer);
