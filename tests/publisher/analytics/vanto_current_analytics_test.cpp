@@ -19,8 +19,8 @@ void PrintTo(const Event& e, std::ostream* os) { *os << e.method << " " << e.id 
 namespace {
 
 /// An engine, as the game starts it, with the analytics stand-in listening.
-struct Session {
-    explicit Session(const std::filesystem::path& store = {}) {
+struct GameRun {
+    explicit GameRun(const std::filesystem::path& store = {}) {
         if (!store.empty()) engine.OpenStore(store);
         analytics = standins::AnalyticsStandIn::Install(engine.Bridge(), {});
     }
@@ -75,9 +75,9 @@ TEST(VantoCurrentAnalytics, SendsEventsWithTheirParametersInOrder) {
          {}},
     };
     for (const auto& c : cases) {
-        Session session;
+        GameRun run;
         c.send();
-        EXPECT_EQ(session.analytics->Events(), c.expected) << c.what;
+        EXPECT_EQ(run.analytics->Events(), c.expected) << c.what;
     }
 }
 
@@ -88,9 +88,9 @@ TEST(VantoCurrentAnalytics, PutsADistanceInItsBucket) {
     } cases[] = {{-5, "1"},    {0, "1"},      {50, "1"},      {51, "51"},      {100, "51"},
                  {101, "101"}, {1000, "501"}, {1001, "1001"}, {10000, "9001"}, {12000, "10001"}};
     for (const auto& [distance, bucket] : cases) {
-        Session session;
+        GameRun run;
         Analytics::vantoAnalyicsPlayerTotal("Lava", distance);
-        EXPECT_EQ(session.analytics->Events(),
+        EXPECT_EQ(run.analytics->Events(),
                   std::vector<Event>{Track("PlayerTotal", std::string(R"({"Lava":")") + bucket + "\"}")})
             << distance;
     }
@@ -109,22 +109,22 @@ TEST(VantoCurrentAnalytics, PutsAScoreInItsBucket) {
         {1001, "PlayerHigh", "1001"}, {99999, "PlayerHigh", "1001"},
     };
     for (const auto& [score, event, bucket] : cases) {
-        Session session;
+        GameRun run;
         Analytics::vantoAnalyicsPlayerScore("City", score);
-        EXPECT_EQ(session.analytics->Events(),
+        EXPECT_EQ(run.analytics->Events(),
                   std::vector<Event>{Track(event, std::string(R"({"City":")") + bucket + "\"}")})
             << score;
     }
-    Session session;
+    GameRun run;
     Analytics::vantoAnalyicsPlayerScore("City", 0);
-    EXPECT_TRUE(session.analytics->Events().empty()) << "a score of 0 is not reported";
+    EXPECT_TRUE(run.analytics->Events().empty()) << "a score of 0 is not reported";
 }
 
 TEST(VantoCurrentAnalytics, OnceOnlyEventsAreSentOnceAcrossRestarts) {
     platform_testing::TempFolder folder;
     std::filesystem::path store = folder / "saves.db";
     {
-        Session first(store);
+        GameRun first(store);
         Analytics::onceCustomEventMetrics(Analytics::VantoMetrics_TutorialsBegin);
         Analytics::onceCustomEventMetrics(Analytics::VantoMetrics_TutorialsBegin);
         Analytics::onceCustomEventMetrics(Analytics::VantoMetrics_TutorialsPassed, {{"Time", "12"}});
@@ -134,7 +134,7 @@ TEST(VantoCurrentAnalytics, OnceOnlyEventsAreSentOnceAcrossRestarts) {
                                       Track("TutorialsPassed", R"({"Time":"12"})"),
                                       {"trackUAEvent", "TutorialComplete", R"({"Steps":"40"})"}}));
     }
-    Session second(store);
+    GameRun second(store);
     for (const char* key : {"TutorialsBegin", "TutorialsPassed", "TutorialComplete"})
         EXPECT_EQ(second.engine.Store().GetInt(key), 1) << key;
     Analytics::onceCustomEventMetrics(Analytics::VantoMetrics_TutorialsBegin);
@@ -145,12 +145,12 @@ TEST(VantoCurrentAnalytics, OnceOnlyEventsAreSentOnceAcrossRestarts) {
 }
 
 TEST(VantoCurrentAnalytics, WithoutTheAnalyticsClassEventsAreSkippedWithAWarning) {
-    Session session;
-    session.engine.Bridge().RemoveClass(standins::AnalyticsStandIn::kPublisherClass);
+    GameRun run;
+    run.engine.Bridge().RemoveClass(standins::AnalyticsStandIn::kPublisherClass);
     platform_testing::CapturedWarnings warnings;
     Analytics::customEventMetrics(Analytics::VantoMetrics_Death, {{"Type", "Crack"}});
     Analytics::customEventMetrics(Analytics::VantoMetrics_Death, {{"Type", "Car"}});
-    EXPECT_TRUE(session.analytics->Events().empty());
+    EXPECT_TRUE(run.analytics->Events().empty());
     EXPECT_EQ(warnings.lines.size(), 1u);
 }
 
