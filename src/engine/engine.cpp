@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/http.h"
 #include "engine/platform/log.h"
 #include "engine/platform/native_bridge.h"
 #include "engine/platform/store.h"
@@ -19,6 +21,7 @@ namespace engine {
 
 namespace {
 Engine* instance = nullptr;
+std::thread::id mainThread;
 // A frame that took far too long (a breakpoint, a suspended laptop) must not unleash a burst of physics steps.
 constexpr float kMaxFrameSeconds = 0.25f;
 
@@ -33,9 +36,11 @@ Engine::Engine()
       audio(std::make_unique<AudioSystem>()),
       input(std::make_unique<Input>()),
       bridge(std::make_unique<NativeBridge>()),
+      web(std::make_unique<Http>()),
       store(std::make_unique<KeyValueStore>(std::filesystem::path())),
       renderer(std::make_unique<GLRenderer>()) {
     instance = this;
+    mainThread = std::this_thread::get_id();
     // The clocks run from the engine's start; a test that makes a fresh engine starts them again.
     Time::Reset();
     input->SetPauseListener([this](bool paused) { scene->SendApplicationPause(paused); });
@@ -48,6 +53,7 @@ Engine::~Engine() {
 
 Engine& Engine::Instance() { return *instance; }
 bool Engine::Exists() { return instance != nullptr; }
+bool Engine::IsMainThread() { return instance && std::this_thread::get_id() == mainThread; }
 
 void Engine::OpenStore(const std::filesystem::path& file) { store = std::make_unique<KeyValueStore>(file); }
 
@@ -98,6 +104,7 @@ void Engine::RunFrame(const FrameRequest& request) {
     AdvanceClocks(request.deltaSeconds);
     Resources::Update();
     input->BeginFrame();
+    web->DeliverResults();
     bridge->DeliverMessages();
     scene->RunPendingStarts();
     RunPhysicsSteps();
@@ -122,7 +129,9 @@ void Engine::SwapSceneIfRequested() {
     if (!pendingScene) return;
     auto build = std::move(pendingScene);
     pendingScene = nullptr;
-    scene = std::make_unique<Scene>();
+    auto next = std::make_unique<Scene>();
+    next->TakeKeptObjects(*scene);
+    scene = std::move(next);
     build(*scene);
 }
 

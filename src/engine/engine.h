@@ -12,6 +12,7 @@ class Renderer;
 class AudioSystem;
 class Input;
 class NativeBridge;
+class Http;
 class Window;
 class KeyValueStore;
 
@@ -40,15 +41,20 @@ public:
 
     static Engine& Instance();
     static bool Exists();
+    /// True on the thread that made the engine, which runs every frame and hook.
+    static bool IsMainThread();
 
     Scene& CurrentScene() { return *scene; }
-    /// Replaces the current scene at the end of this frame with what `build` makes of a fresh one.
+    /// Replaces the current scene at the end of this frame with what `build` makes of a fresh one. Objects kept
+    /// across loads move to the new scene first; the rest go without their destruction hooks.
     void LoadScene(std::function<void(Scene&)> build);
 
     PhysicsWorld& Physics() { return *physics; }
     AudioSystem& Audio() { return *audio; }
     Input& GetInput() { return *input; }
     NativeBridge& Bridge() { return *bridge; }
+    /// Web requests; their answers arrive early in a later frame.
+    Http& Web() { return *web; }
     /// The saved values. Until `OpenStore` it lives in memory only.
     KeyValueStore& Store() { return *store; }
     /// Keeps saves in `file` from now on; a file that cannot be used leaves the store in memory, with a warning.
@@ -60,8 +66,8 @@ public:
     void SetRenderer(std::unique_ptr<Renderer> r);
     bool CanDraw() const { return canDraw; }
 
-    /// Input and native messages, starts, physics steps, interpolation, frame hooks, routines, after-frame hooks,
-    /// cameras, destruction.
+    /// Input, web answers and native messages, starts, physics steps, interpolation, frame hooks, routines, after-frame
+    /// hooks, cameras, destruction.
     void RunFrame(const FrameRequest& request);
     /// The frame being run, or the last one once it is done. Cleared as a frame begins.
     FrameStats& Stats() { return stats; }
@@ -76,6 +82,7 @@ private:
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<Input> input;
     std::unique_ptr<NativeBridge> bridge;
+    std::unique_ptr<Http> web;
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<Renderer> renderer;
     bool canDraw = false;

@@ -18,8 +18,8 @@
 #include "game/game.h"
 #include "game/world.h"
 #include "presentation/main_camera.h"
+#include "publisher/analytics/vanto_current_analytics.h"
 #include "publisher/anti_addiction_manager.h"
-#include "publisher/vanto_current_analytics.h"
 #include "publisher/vanto_loyalty.h"
 #include "ui/main_buttons.h"
 #include "ui/world_select_menu.h"
@@ -140,7 +140,7 @@ void Game::GameEnded(bool canceledGames) {
             VantoCurrentAnalytics::onceCustomEventAppsflyer("TutorialComplete", {});
             VantoCurrentAnalytics::onceCustomEventMetrics("TutorialsPassed", {});
             VantoCurrentAnalytics::customEventMetrics("TutorialsPasses", {});
-            VantoCurrentAnalytics::vantoAnalyicsPlayerScore(m_currentWorldType, s);
+            VantoCurrentAnalytics::vantoAnalyicsPlayerScore(engine::EnumName(m_currentWorldType), s);
         }
         SendEngineAnalytics("gameOver", {{"points", std::to_string(RunEffectiveScore())},
                                          {"distance", std::to_string(distance)},

@@ -1,4 +1,4 @@
 #pragma once
 
-/// Registers the publisher folder's components with the type registry.
+/// Registers the described types of the publisher layer.
 void RegisterPublisherTypes();

@@ -15,7 +15,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -1 "$work/display")"
 
-SDL_AUDIODRIVER=dummy "$game" --data-dir "$work" >"$work/game.log" 2>&1 &
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work" >"$work/game.log" 2>&1 &
 game_pid=$!
 window=""
 for _ in $(seq 300); do

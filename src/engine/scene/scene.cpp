@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/platform/log.h"
 #include "engine/scene/time.h"
@@ -142,6 +143,54 @@ void Scene::Destroy(SceneObject& object, float delaySeconds) {
     }
     object.pendingDestroy = true;
     destroyQueue.push_back(&object);
+}
+
+void Scene::KeepAcrossLoads(SceneObject& object) {
+    SceneObject* top = &object;
+    while (top->Parent()) top = top->Parent();
+    if (top->scene == this && !top->isSceneRoot) top->keptAcrossLoads = true;
+}
+
+void Scene::TakeKeptObjects(Scene& old) {
+    auto& from = old.root->children;
+    for (auto it = from.begin(); it != from.end();) {
+        if (!(*it)->keptAcrossLoads || (*it)->pendingDestroy) {
+            ++it;
+            continue;
+        }
+        std::unique_ptr<SceneObject> kept = std::move(*it);
+        it = from.erase(it);
+        kept->parent = root.get();
+        MoveRegistrations(*kept, old);
+        root->children.push_back(std::move(kept));
+    }
+    for (auto& r : old.routines) {
+        Component* owner = r ? r->owner.Get() : nullptr;
+        if (owner && owner->GetScene() == this) routines.push_back(std::move(r));
+    }
+    for (DelayedDestroy& d : old.delayedDestroys) {
+        if (d.object && d.object->scene == this) delayedDestroys.push_back(std::exchange(d, {}));
+    }
+}
+
+void Scene::MoveRegistrations(SceneObject& object, Scene& old) {
+    // Unlike a plain unregistering, this leaves each component live, as if the scene around it had not changed.
+    for (auto& owned : object.components) {
+        Component& c = *owned;
+        if (c.registryIndex < old.components.size() && old.components[c.registryIndex] == &c) {
+            old.components[c.registryIndex] = nullptr;
+            old.componentsHaveHoles = true;
+        }
+        bool waitingToStart = c.queuedForStart;
+        if (waitingToStart) {
+            std::replace(old.startQueue.begin(), old.startQueue.end(), &c, static_cast<Component*>(nullptr));
+            c.queuedForStart = false;
+        }
+        Register(c);
+        if (waitingToStart) QueueStart(c);
+    }
+    object.scene = this;
+    for (auto& child : object.children) MoveRegistrations(*child, old);
 }
 
 SceneObject* Scene::Find(std::string_view path) const { return root->Find(path); }

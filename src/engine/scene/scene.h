@@ -36,6 +36,11 @@ public:
     std::vector<SceneObject*> InstantiateChildren(const SceneObject& original, SceneObject* parent = nullptr);
     /// Destroys at the end of the frame, or after `delaySeconds` of scaled time.
     void Destroy(SceneObject& object, float delaySeconds = 0.0f);
+    /// Keeps the top-level object that `object` belongs to, with all it holds, when the engine loads another scene:
+    /// its components stay live, keep their routines and are not created or started again.
+    void KeepAcrossLoads(SceneObject& object);
+    /// Moves the objects that `old` keeps across loads to this fresh scene, ahead of anything built in it.
+    void TakeKeptObjects(Scene& old);
 
     /// The hidden root whose children are the top-level objects.
     SceneObject& Root() { return *root; }
@@ -104,6 +109,7 @@ private:
     void DestroyComponentNow(Component& c);
     void RunDestroyHooks(SceneObject& object);
     SceneObject& Adopt(std::unique_ptr<SceneObject> orphan, SceneObject* parent);
+    void MoveRegistrations(SceneObject& object, Scene& old);
 
     std::unique_ptr<SceneObject> root;
     std::vector<Component*> components;  ///< In order of registration; holes are compacted after destruction.

@@ -77,6 +77,9 @@ public:
     /// Runs the enable or disable hooks of the subtree at once.
     void SetActive(bool active);
 
+    /// Set on top-level objects that survive the loading of another scene.
+    bool KeptAcrossLoads() const { return keptAcrossLoads; }
+
     int Layer() const { return layer; }
     void SetLayer(int value) { layer = value; }
     const std::string& Tag() const { return tag; }
@@ -141,6 +144,7 @@ private:
     bool activeInHierarchy = false;
     bool isSceneRoot = false;
     bool pendingDestroy = false;
+    bool keptAcrossLoads = false;
     int layer = 0;
     std::string tag = "Untagged";
 };
