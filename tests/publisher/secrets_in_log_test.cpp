@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "engine/engine.h"
@@ -89,7 +90,9 @@ TEST(SecretsInTheLog, NoKeyOrTokenIsEverLogged) {
         // The server got what it was meant to get, so the secrets were there to leak.
         std::vector<ReceivedRequest> seen = server.Requests();
         ASSERT_EQ(seen.size(), 2u);
-        EXPECT_EQ(seen[0].path + seen[1].path, "/v1/config/adv-0f9e8d7c/config/checkIp");
+        // The two requests travel side by side, so they may arrive in either order.
+        std::set<std::string> paths{seen[0].path, seen[1].path};
+        EXPECT_EQ(paths, (std::set<std::string>{"/v1/config/adv-0f9e8d7c", "/config/checkIp"}));
     }
     PublisherSettings::Clear();
 

@@ -1,5 +1,7 @@
 // Draws every model under assets/ on contact sheets, lit and labelled, for judging them by eye.
 //
+// Characters are also drawn whole, from the slices in each folder under Models/Characters, with their face frames.
+//
 //     build/gallery DIR [PREFIX]     # PREFIX filters resource paths, such as "Models/Samples"
 //     build/gallery DIR --street     # the sample props along a street, in portrait, with timings
 
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +20,7 @@
 
 #include "app/app_registry.h"
 #include "bitmap_font.h"
+#include "characters.h"
 #include "engine/assets/resources.h"
 #include "engine/platform/log.h"
 #include "engine/platform/window.h"
@@ -64,17 +68,26 @@ std::unique_ptr<Material> MaterialFile(const std::string& path) {
 }
 
 struct Entry {
-    std::string path;  ///< Resource path, such as "Models/Samples/Bench".
-    fs::path file;
+    std::string path;  ///< Resource path, such as "Models/Samples/Bench", or a character shot's label.
+    std::function<std::unique_ptr<Mesh>()> build;
 };
 
+std::unique_ptr<Mesh> LoadModelFile(const std::string& path, const fs::path& file) {
+    std::unique_ptr<Asset> asset = LoadShapeModel({path, file, file.string(), ReadFile(file), nullptr});
+    return std::unique_ptr<Mesh>(static_cast<Mesh*>(asset.release()));
+}
+
+/// Every model file, and every character put together, whose path starts with `prefix`.
 std::vector<Entry> FindModels(const std::string& prefix) {
     std::vector<Entry> found;
     for (const auto& item : fs::recursive_directory_iterator(Resources::Root())) {
         if (!item.is_regular_file() || item.path().extension() != ".model") continue;
         std::string path = fs::relative(item.path(), Resources::Root()).replace_extension().generic_string();
-        if (path.rfind(prefix, 0) == 0) found.push_back({path, item.path()});
+        if (path.rfind(prefix, 0) == 0)
+            found.push_back({path, [path, file = item.path()] { return LoadModelFile(path, file); }});
     }
+    for (gallery::CharacterShot& shot : gallery::FindCharacters(Resources::Root(), prefix))
+        found.push_back({shot.path, [shot] { return gallery::BuildCharacterShot(shot, Resources::Root()); }});
     std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
     return found;
 }
@@ -158,9 +171,7 @@ struct Stage {
 };
 
 std::unique_ptr<Mesh> LoadModel(const std::string& path) {
-    fs::path file = Resources::Root() / (path + ".model");
-    std::unique_ptr<Asset> asset = LoadShapeModel({path, file, file.string(), ReadFile(file), nullptr});
-    return std::unique_ptr<Mesh>(static_cast<Mesh*>(asset.release()));
+    return LoadModelFile(path, Resources::Root() / (path + ".model"));
 }
 
 /// A stretch of street as a player sees it: pavement, props and house fronts, the far end lost in the fog.
@@ -274,6 +285,9 @@ int main(int argc, char** argv) {
     std::vector<Entry> models = FindModels(prefix);
     const int perSheet = kColumns * kRows;
     int failures = 0, sheetIndex = 0;
+    // The last model drawn stays alive until the next is built, so that the next never reuses its address: the
+    // renderer knows a mesh's bounds by its address and version.
+    std::unique_ptr<Mesh> shown;
     for (size_t first = 0; first < models.size(); first += perSheet) {
         size_t count = std::min(models.size() - first, static_cast<size_t>(perSheet));
         int rows = static_cast<int>((count + kColumns - 1) / kColumns);
@@ -283,20 +297,19 @@ int main(int argc, char** argv) {
             const Entry& e = models[first + i];
             int x = static_cast<int>(i % kColumns) * kCell, y = static_cast<int>(i / kColumns) * (kCell + kLabelHeight);
             try {
-                std::unique_ptr<Asset> asset =
-                    LoadShapeModel({e.path, e.file, e.file.string(), ReadFile(e.file), nullptr});
+                std::unique_ptr<Mesh> asset = e.build();
                 auto start = std::chrono::steady_clock::now();
-                stage.Show(static_cast<Mesh&>(*asset));
+                stage.Show(*asset);
                 renderer.RenderCameras(stage.scene, true);
                 Image shot = CaptureScreen();
                 window->Present();
                 double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
                 const RenderStats& stats = Graphics::LastFrameStats();
                 std::printf("%s: %zu model triangles; frame %d draws, %lld triangles, %.0f ms\n", e.path.c_str(),
-                            static_cast<Mesh&>(*asset).TriangleCount(), stats.drawCalls,
-                            static_cast<long long>(stats.triangles), ms);
+                            asset->TriangleCount(), stats.drawCalls, static_cast<long long>(stats.triangles), ms);
                 sheet.Blit(shot, x, y);
                 stage.model->SetMesh(nullptr);
+                shown = std::move(asset);
             } catch (const std::exception& ex) {
                 std::fprintf(stderr, "%s\n", ex.what());
                 ++failures;

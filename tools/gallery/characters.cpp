@@ -1,0 +1,112 @@
+#include "characters.h"
+
+#include <algorithm>
+#include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+#include <sstream>
+
+#include "engine/render/shape_model.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace gallery {
+
+namespace {
+
+const char* const kCharacterFolder = "Models/Characters";
+const char* const kSlices[] = {"Pelvis", "Belly", "Head"};
+const char* const kFaceModel = "Face";
+const char* const kFaceFrames[] = {"Normal", "Pant", "Blink"};
+// The figures walk along +z; turned nearly round they face the camera with the nose a little in profile.
+constexpr float kFigureTurn = 160.0f;
+constexpr float kHeadSpacing = 0.55f;
+constexpr float kFigureSpacing = 0.85f;
+
+std::unique_ptr<ShapeModel> LoadSlice(const fs::path& root, const std::string& folder, const std::string& name) {
+    std::string path = folder + "/" + name;
+    fs::path file = root / (path + ".model");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw AssetError(file.string() + ": no such file");
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::unique_ptr<Asset> asset = LoadShapeModel({path, file, file.string(), bytes.str(), nullptr});
+    return std::unique_ptr<ShapeModel>(static_cast<ShapeModel*>(asset.release()));
+}
+
+/// Collects placed meshes, keeping the models they come from alive until the shot is built.
+struct Assembly {
+    const fs::path& root;
+    std::vector<std::unique_ptr<ShapeModel>> models;
+    std::vector<MeshInstance> placed;
+
+    void Slice(const std::string& folder, const std::string& name, const Mat4& at) {
+        models.push_back(LoadSlice(root, folder, name));
+        placed.push_back({&models.back()->Data(), at});
+    }
+
+    void Face(const std::string& folder, const std::string& frame, const Mat4& at) {
+        models.push_back(LoadSlice(root, folder, kFaceModel));
+        const ModelPart* part = models.back()->FindPart(frame);
+        if (!part || !part->mesh)
+            throw AssetError(root.string() + "/" + folder + "/" + kFaceModel + ".model: no face frame '" + frame + "'");
+        placed.push_back({&part->mesh->Data(), at * part->restTransform});
+    }
+
+    void Figure(const std::string& folder, const Mat4& at) {
+        for (const char* slice : kSlices) Slice(folder, slice, at);
+        Face(folder, kFaceFrames[0], at);
+    }
+};
+
+Mat4 Turned(float x) {
+    return glm::translate(Mat4(1.0f), Vec3(x, 0, 0)) *
+           math::TRS(Vec3(0.0f), math::Euler({0, kFigureTurn, 0}), Vec3(1.0f));
+}
+
+}  // namespace
+
+std::vector<CharacterShot> FindCharacters(const fs::path& root, const std::string& prefix) {
+    std::vector<std::string> folders;
+    fs::path dir = root / kCharacterFolder;
+    if (fs::is_directory(dir))
+        for (const auto& item : fs::directory_iterator(dir)) {
+            bool complete = item.is_directory();
+            for (const char* slice : kSlices)
+                complete = complete && fs::exists(item.path() / (std::string(slice) + ".model"));
+            if (complete) folders.push_back(std::string(kCharacterFolder) + "/" + item.path().filename().string());
+        }
+    std::sort(folders.begin(), folders.end());
+    std::vector<CharacterShot> shots;
+    for (const std::string& folder : folders) {
+        shots.push_back({folder, CharacterShot::Kind::Figure, {folder}});
+        shots.push_back({folder + "/Faces", CharacterShot::Kind::Faces, {folder}});
+    }
+    if (folders.size() > 1)
+        shots.push_back({std::string(kCharacterFolder) + "/LineUp", CharacterShot::Kind::LineUp, folders});
+    std::erase_if(shots, [&](const CharacterShot& s) { return s.path.rfind(prefix, 0) != 0; });
+    return shots;
+}
+
+std::unique_ptr<Mesh> BuildCharacterShot(const CharacterShot& shot, const fs::path& root) {
+    Assembly a{root, {}, {}};
+    switch (shot.kind) {
+        case CharacterShot::Kind::Figure: a.Figure(shot.folders[0], Turned(0.0f)); break;
+        case CharacterShot::Kind::Faces:
+            for (size_t i = 0; i < std::size(kFaceFrames); ++i) {
+                Mat4 at = Turned(kHeadSpacing * (static_cast<float>(i) - 1.0f));
+                a.Slice(shot.folders[0], "Head", at);
+                a.Face(shot.folders[0], kFaceFrames[i], at);
+            }
+            break;
+        case CharacterShot::Kind::LineUp:
+            for (size_t i = 0; i < shot.folders.size(); ++i)
+                a.Figure(shot.folders[i],
+                         Turned(kFigureSpacing *
+                                (static_cast<float>(i) - 0.5f * static_cast<float>(shot.folders.size() - 1))));
+            break;
+    }
+    return std::make_unique<Mesh>(CombineMeshes(a.placed, true));
+}
+
+}  // namespace gallery

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/mesh.h"
+
+namespace gallery {
+
+/// A character's models put together as the game wears them: "Models/Characters/<Name>/{Pelvis,Belly,Head}" on
+/// the shared skeleton, with a frame from its "Face" model.
+struct CharacterShot {
+    enum class Kind {
+        Figure,  ///< The whole character in its normal face.
+        Faces,   ///< The head three times, with each face frame.
+        LineUp,  ///< Every character side by side.
+    };
+    std::string path;  ///< The label: "Models/Characters/Wendle", ".../Wendle/Faces", ".../LineUp".
+    Kind kind = Kind::Figure;
+    std::vector<std::string> folders;  ///< Resource folders of the characters shown.
+};
+
+/// The shots for every character folder under `root` whose label starts with `prefix`.
+std::vector<CharacterShot> FindCharacters(const std::filesystem::path& root, const std::string& prefix);
+
+/// The shot's mesh; throws `engine::AssetError` when a slice or a face frame is missing or broken.
+std::unique_ptr<engine::Mesh> BuildCharacterShot(const CharacterShot& shot, const std::filesystem::path& root);
+
+}  // namespace gallery
