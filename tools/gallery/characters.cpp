@@ -109,4 +109,10 @@ std::unique_ptr<Mesh> BuildCharacterShot(const CharacterShot& shot, const fs::pa
     return std::make_unique<Mesh>(CombineMeshes(a.placed, true));
 }
 
+std::unique_ptr<Mesh> BuildFigure(const std::string& folder, const fs::path& root) {
+    Assembly a{root, {}, {}};
+    a.Figure(folder, Mat4(1.0f));
+    return std::make_unique<Mesh>(CombineMeshes(a.placed, true));
+}
+
 }  // namespace gallery

@@ -28,4 +28,7 @@ std::vector<CharacterShot> FindCharacters(const std::filesystem::path& root, con
 /// The shot's mesh; throws `engine::AssetError` when a slice or a face frame is missing or broken.
 std::unique_ptr<engine::Mesh> BuildCharacterShot(const CharacterShot& shot, const std::filesystem::path& root);
 
+/// One character standing at rest as the game puts it: soles at y 0, walking along +z.
+std::unique_ptr<engine::Mesh> BuildFigure(const std::string& folder, const std::filesystem::path& root);
+
 }  // namespace gallery

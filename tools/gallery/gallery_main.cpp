@@ -3,7 +3,7 @@
 // Characters are also drawn whole, from the slices in each folder under Models/Characters, with their face frames.
 //
 //     build/gallery DIR [PREFIX]     # PREFIX filters resource paths, such as "Models/Samples"
-//     build/gallery DIR --street     # the sample props along a street, in portrait, with timings
+//     build/gallery DIR --street     # streets of each district (and of the samples), in portrait, with timings
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -174,43 +175,105 @@ std::unique_ptr<Mesh> LoadModel(const std::string& path) {
     return LoadModelFile(path, Resources::Root() / (path + ".model"));
 }
 
-/// A stretch of street as a player sees it: pavement, props and house fronts, the far end lost in the fog.
-int DrawStreet(const fs::path& out) {
-    constexpr int kWidth = 540, kHeight = 960;
-    constexpr float kBlock = 4.2f;  // One house front and its gap.
-    constexpr int kHouses = 14;
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    std::string error;
-    auto window = Window::Open(options, error);
-    if (!window) {
-        std::fprintf(stderr, "gallery: %s\n", error.c_str());
-        return 1;
-    }
-    GLRenderer renderer(window.get());
+/// What lines one street: fronts along the far side, furniture between them and the walking strip, a skyline
+/// behind and a few figures on the pavement. Each list is used in turn along the street.
+struct StreetLook {
+    const char* file;
+    std::vector<std::string> fronts, furniture, skyline, figures;
+};
+
+const std::string kCity = "Models/City/", kLava = "Models/Lava/", kPeople = "Models/Characters/";
+const StreetLook kStreets[] = {
+    {"street",
+     {"Models/Samples/HouseFront"},
+     {"Models/Samples/LampPost", "Models/Samples/Tree", "Models/Samples/Bench"},
+     {},
+     {}},
+    {"street-highstreet",
+     {kCity + "HighStreet/Bakery", kCity + "HighStreet/Cafe", kCity + "HighStreet/Florist",
+      kCity + "HighStreet/Newsagent", kCity + "HighStreet/Toyshop", kCity + "HighStreet/IceCream"},
+     {kCity + "Street/Lamp", kCity + "HighStreet/CafeTable", kCity + "Street/PostBox", kCity + "Street/Bin",
+      kCity + "HighStreet/SandwichBoard", kCity + "Street/PhoneBox", kCity + "Street/Planter", kCity + "Street/Clock"},
+     {kCity + "Skyline/TowerBlocks", kCity + "Skyline/OldTown", kCity + "Skyline/FerrisWheel"},
+     {kPeople + "Wendle", kPeople + "Chef"}},
+    {"street-suburb",
+     {kCity + "Suburb/HouseBlue", kCity + "Suburb/Bungalow", kCity + "Suburb/Cottage", kCity + "Suburb/Semis"},
+     {kCity + "Street/Lamp", kCity + "Suburb/Letterbox", kCity + "Street/WheelieBin", kCity + "Street/Hydrant",
+      kCity + "Park/TreeOak"},
+     {kCity + "Skyline/Hills", kCity + "Skyline/OldTown"},
+     {kPeople + "Wendle", kPeople + "Granny"}},
+    {"street-park",
+     {kCity + "Park/Bandstand", kCity + "Park/TreeOak", kCity + "Park/Fountain", kCity + "Park/TreePine",
+      kCity + "Park/Gate", kCity + "Park/TreeBlossom", kCity + "Park/Slide"},
+     {kCity + "Park/Bench", kCity + "Park/Bush", kCity + "Street/Lamp", kCity + "Park/FlowerBed",
+      kCity + "Park/Railings"},
+     {kCity + "Skyline/Hills", kCity + "Skyline/FerrisWheel"},
+     {kPeople + "Wendle", kPeople + "Punk"}},
+    {"street-harbour",
+     {kCity + "Harbour/Warehouse", kCity + "Harbour/Containers", kCity + "Harbour/FishShop", kCity + "Harbour/Crane",
+      kCity + "Harbour/Warehouse", kCity + "Harbour/Lighthouse"},
+     {kCity + "Harbour/Bollard", kCity + "Harbour/Crates", kCity + "Harbour/LifeRing", kCity + "Harbour/Barrels",
+      kCity + "Harbour/Anchor", kCity + "Street/Lamp"},
+     {kCity + "Skyline/TowerBlocks", kCity + "Skyline/FerrisWheel"},
+     {kPeople + "Wendle", kPeople + "Postwoman"}},
+    {"street-lava",
+     {kLava + "RuinWall", kLava + "RockLarge", kLava + "Column", kLava + "LavaFall", kLava + "RuinArch",
+      kLava + "RockSpire", kLava + "ColumnBroken"},
+     {kLava + "Brazier", kLava + "RockSmall", kLava + "Crystals", kLava + "WarningSign", kLava + "Vent",
+      kLava + "DeadTree"},
+     {kLava + "VolcanoBig", kLava + "VolcanoSmall", kLava + "VolcanoRange"},
+     {kPeople + "Wendle", kPeople + "Astronaut"}},
+};
+
+constexpr float kStreetLength = 70.0f;
+constexpr float kFrontLine = 4.0f;      // Where the fronts stand, across the pavement from the camera.
+constexpr float kFurnitureLine = 2.2f;  // Between the fronts and the walking strip.
+constexpr float kFrontGap = 0.3f;
+constexpr float kSkylineLine = 34.0f, kSkylineStep = 30.0f;
+constexpr float kFigureSpacing = 3.0f, kFirstFigure = 9.0f;
+
+/// A stretch of street as a player sees it: pavement, figures, furniture, fronts and skyline, the far end lost in
+/// the fog.
+int DrawStreet(const fs::path& out, GLRenderer& renderer, Window& window, const StreetLook& look) {
     Stage stage;
-    std::unique_ptr<Mesh> house = LoadModel("Models/Samples/HouseFront"), lamp = LoadModel("Models/Samples/LampPost"),
-                          tree = LoadModel("Models/Samples/Tree"), bench = LoadModel("Models/Samples/Bench");
+    std::map<std::string, std::unique_ptr<Mesh>> loaded;
+    auto mesh = [&](const std::string& path) {
+        auto& m = loaded[path];
+        if (!m) m = LoadModel(path);
+        return m.get();
+    };
     Mesh paving(Paving(64.0f));
     stage.ground->GetComponent<MeshRenderer>()->SetMesh(&paving);
     stage.ground->SetLocalPosition({0, 0, 24});
-    auto put = [&](Mesh* mesh, const Vec3& at, float turn) {
-        auto& r = stage.Add("Prop", mesh, stage.toy.get());
+    auto put = [&](Mesh* m, const Vec3& at, float turn) {
+        auto& r = stage.Add("Prop", m, stage.toy.get());
         r.Owner().SetLocalPosition(at);
         r.Owner().SetLocalEuler({0, turn, 0});
     };
-    // The fronts face -z in their files; here they face the camera across the street at -x.
-    for (int i = 0; i < kHouses; ++i) {
-        put(house.get(), {4.0f, 0, kBlock * static_cast<float>(i)}, 90.0f);
-        Mesh* prop = i % 3 == 0 ? lamp.get() : i % 3 == 1 ? tree.get() : bench.get();
-        put(prop, {2.2f, 0, kBlock * static_cast<float>(i) + kBlock * 0.5f}, 90.0f);
+    // The models face -z in their files; here they face the camera across the street at -x, so a model's width
+    // runs along the street.
+    size_t n = 0;
+    for (float z = -4.0f; z < kStreetLength; ++n) {
+        Mesh* front = mesh(look.fronts[n % look.fronts.size()]);
+        float width = front->GetBounds().Size().x;
+        put(front, {kFrontLine, 0, z + width * 0.5f}, 90.0f);
+        z += width + kFrontGap;
+        if (!look.furniture.empty())
+            put(mesh(look.furniture[n % look.furniture.size()]), {kFurnitureLine, 0, z}, 90.0f);
     }
+    for (size_t i = 0; !look.skyline.empty() && kSkylineStep * static_cast<float>(i) < kStreetLength * 1.5f; ++i)
+        put(mesh(look.skyline[i % look.skyline.size()]),
+            {kSkylineLine + 12.0f * static_cast<float>(i % 2), 0, kSkylineStep * static_cast<float>(i)}, 90.0f);
+    std::vector<std::unique_ptr<Mesh>> figures;
+    for (size_t i = 0; i < look.figures.size(); ++i) {
+        figures.push_back(gallery::BuildFigure(look.figures[i], Resources::Root()));
+        put(figures.back().get(), {0, 0, kFirstFigure + kFigureSpacing * static_cast<float>(i)}, 0.0f);
+    }
+
     SceneObject& eye = stage.camera->Owner();
     eye.SetLocalPosition({-9.0f, 4.5f, 6.0f});
     eye.SetLocalRotation(math::LookRotation(Vec3(3.0f, 2.2f, 14.0f) - eye.LocalPosition()));
     stage.camera->SetFieldOfView(60.0f);
-
     stage.camera->SetNearClip(0.3f);
     stage.camera->SetFarClip(kSkyRadius * 2.0f);
     stage.scene.Find("Sky")->SetLocalPosition(eye.LocalPosition());
@@ -231,19 +294,44 @@ int DrawStreet(const fs::path& out) {
     time(true, 1);  // Compiles the shaders and uploads the meshes.
     double culling = time(false, 50), drawing = time(true, 5);
     const RenderStats& stats = Graphics::LastFrameStats();
+    auto [width, height] = window.Size();
     std::printf(
-        "street %dx%d: %d draws (%d in the shadow pass), %lld triangles; %.3f ms a frame without GL, %.1f ms "
-        "with it\n",
-        kWidth, kHeight, stats.drawCalls, stats.shadowDrawCalls, static_cast<long long>(stats.triangles), culling,
-        drawing);
-    fs::path file = out / "street.png";
+        "%s %dx%d: %d draws (%d in the shadow pass), %lld triangles; %.3f ms a frame without GL, %.1f ms with it\n",
+        look.file, width, height, stats.drawCalls, stats.shadowDrawCalls, static_cast<long long>(stats.triangles),
+        culling, drawing);
+    fs::path file = out / (std::string(look.file) + ".png");
+    std::string error;
     if (!WritePng(file, CaptureScreen(), &error)) {
         std::fprintf(stderr, "gallery: %s\n", error.c_str());
         return 1;
     }
-    window->Present();
+    window.Present();
     std::printf("wrote %s\n", file.string().c_str());
     return 0;
+}
+
+/// Every street look, each in its own picture.
+int DrawStreets(const fs::path& out) {
+    WindowOptions options;
+    options.width = 540;
+    options.height = 960;
+    std::string error;
+    auto window = Window::Open(options, error);
+    if (!window) {
+        std::fprintf(stderr, "gallery: %s\n", error.c_str());
+        return 1;
+    }
+    GLRenderer renderer(window.get());
+    int failures = 0;
+    for (const StreetLook& look : kStreets) {
+        try {
+            failures += DrawStreet(out, renderer, *window, look);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: %s\n", look.file, e.what());
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
 }
 
 void Label(Image& sheet, const std::string& text, int x, int y) {
@@ -268,7 +356,7 @@ int main(int argc, char** argv) {
     fs::create_directories(out);
     app::RegisterAllTypes();
     Resources::SetRoot(WENDLE_ASSET_DIR);
-    if (prefix == "--street") return DrawStreet(out);
+    if (prefix == "--street") return DrawStreets(out);
 
     WindowOptions options;
     options.width = options.height = kCell;

@@ -1,0 +1,152 @@
+// The town's models as the game will use them: every file loads with the shared palette, stands on its origin and
+// keeps to its triangle budget, and every character fits the one skeleton that all characters share.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/assets/resources.h"
+#include "engine/render/shape_model.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Budgets that keep a whole frame of play, shadows included, within what a phone draws.
+constexpr size_t kPropTriangles = 400;
+constexpr size_t kBuildingTriangles = 1500;
+constexpr size_t kSliceTriangles = 1500;
+constexpr size_t kFaceFrameTriangles = 400;
+// Anything this wide or tall is a building, not a prop.
+constexpr float kBuildingWidth = 3.0f;
+constexpr float kBuildingHeight = 4.5f;
+// The physics gives each body part the box of its shape, so a part may differ from the skeleton's box only a little.
+constexpr float kPartSizeLow = 0.75f, kPartSizeHigh = 1.35f;
+
+std::unique_ptr<ShapeModel> Load(const std::string& path) {
+    fs::path file = fs::path(WENDLE_ASSET_DIR) / (path + ".model");
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::unique_ptr<Asset> asset = LoadShapeModel({path, file, file.string(), bytes, nullptr});
+    return std::unique_ptr<ShapeModel>(dynamic_cast<ShapeModel*>(asset.release()));
+}
+
+std::vector<std::string> ModelsUnder(const std::string& folder) {
+    std::vector<std::string> paths;
+    fs::path root(WENDLE_ASSET_DIR);
+    for (const auto& item : fs::recursive_directory_iterator(root / folder))
+        if (item.is_regular_file() && item.path().extension() == ".model")
+            paths.push_back(fs::relative(item.path(), root).replace_extension().generic_string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+std::vector<std::string> CharacterFolders() {
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(fs::path(WENDLE_ASSET_DIR) / "Models/Characters"))
+        if (item.is_directory()) names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// A body part where the skeleton puts it: its joint in figure space (soles at y 0, facing +z) and the box that
+/// the physics gives it, in the part's own z-up space.
+struct SkeletonPart {
+    const char* slice;
+    const char* name;
+    Vec3 joint;
+    Vec3 boxSize;
+};
+
+const SkeletonPart kSkeleton[] = {
+    {"Pelvis", "Pelvis", {0, 1.3f, 0}, {0.36f, 0.22f, 0.2f}},
+    {"Pelvis", "ThighL", {-0.12f, 1.25f, 0}, {0.13f, 0.13f, 0.57f}},
+    {"Pelvis", "ShinL", {-0.12f, 0.68f, 0}, {0.11f, 0.11f, 0.6f}},
+    {"Pelvis", "FootL", {-0.12f, 0.08f, 0}, {0.14f, 0.26f, 0.14f}},
+    {"Pelvis", "ThighR", {0.12f, 1.25f, 0}, {0.13f, 0.13f, 0.57f}},
+    {"Pelvis", "ShinR", {0.12f, 0.68f, 0}, {0.11f, 0.11f, 0.6f}},
+    {"Pelvis", "FootR", {0.12f, 0.08f, 0}, {0.14f, 0.26f, 0.14f}},
+    {"Belly", "Belly", {0, 1.4f, 0}, {0.34f, 0.24f, 0.32f}},
+    {"Belly", "Shoulders", {0, 1.72f, 0}, {0.46f, 0.24f, 0.2f}},
+    {"Belly", "ArmL", {-0.28f, 1.86f, 0}, {0.09f, 0.09f, 0.36f}},
+    {"Belly", "ForearmL", {-0.28f, 1.52f, 0}, {0.08f, 0.08f, 0.34f}},
+    {"Belly", "ArmR", {0.28f, 1.86f, 0}, {0.09f, 0.09f, 0.36f}},
+    {"Belly", "ForearmR", {0.28f, 1.52f, 0}, {0.08f, 0.08f, 0.34f}},
+    {"Head", "Head", {0, 1.92f, 0}, {0.36f, 0.34f, 0.4f}},
+};
+
+const char* const kFaceFrames[] = {"Normal", "Pant", "Blink"};
+
+void ExpectZUpAt(const ModelPart& part, const Vec3& joint, const std::string& where) {
+    const Mat4& m = part.restTransform;
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(m[3][axis], joint[axis], 1e-4f) << where << " pivot";
+    // Local z is up and local -y is the way the figure walks.
+    Vec3 up = Vec3(m * Vec4(0, 0, 1, 0)), forward = Vec3(m * Vec4(0, -1, 0, 0));
+    EXPECT_NEAR(glm::distance(up, Vec3(0, 1, 0)), 0.0f, 1e-4f) << where << " turn";
+    EXPECT_NEAR(glm::distance(forward, Vec3(0, 0, 1)), 0.0f, 1e-4f) << where << " turn";
+}
+
+}  // namespace
+
+TEST(Models, StandOnTheirOriginWithinTheirBudget) {
+    Resources::SetRoot(WENDLE_ASSET_DIR);
+    std::vector<std::string> scenery = ModelsUnder("Models/City");
+    std::vector<std::string> lava = ModelsUnder("Models/Lava");
+    scenery.insert(scenery.end(), lava.begin(), lava.end());
+    ASSERT_GE(scenery.size(), 40u);
+    for (const std::string& path : scenery) {
+        auto model = Load(path);
+        const Bounds& b = model->GetBounds();
+        EXPECT_NEAR(b.min.y, 0.0f, 1e-3f) << path;
+        bool building = b.Size().x > kBuildingWidth || b.Size().z > kBuildingWidth || b.max.y > kBuildingHeight;
+        EXPECT_LE(model->TriangleCount(), building ? kBuildingTriangles : kPropTriangles) << path;
+    }
+}
+
+TEST(Models, EveryCharacterFitsTheSharedSkeleton) {
+    Resources::SetRoot(WENDLE_ASSET_DIR);
+    std::vector<std::string> characters = CharacterFolders();
+    ASSERT_GE(characters.size(), 6u);
+    for (const std::string& name : characters) {
+        std::string folder = "Models/Characters/" + name + "/";
+        for (const char* slice : {"Pelvis", "Belly", "Head"}) {
+            auto model = Load(folder + slice);
+            EXPECT_LE(model->TriangleCount(), kSliceTriangles) << folder << slice;
+            std::vector<std::string> names;
+            for (const ModelPart& part : model->Parts())
+                if (!part.name.empty()) names.push_back(part.name);
+            std::vector<std::string> expected;
+            for (const SkeletonPart& s : kSkeleton)
+                if (std::string(s.slice) == slice) expected.push_back(s.name);
+            std::sort(names.begin(), names.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(names, expected) << folder << slice;
+            for (const SkeletonPart& s : kSkeleton) {
+                if (std::string(s.slice) != slice) continue;
+                const ModelPart* part = model->FindPart(s.name);
+                if (!part) continue;
+                std::string where = folder + slice + "#" + s.name;
+                ExpectZUpAt(*part, s.joint, where);
+                Vec3 size = part->mesh->GetBounds().Size();
+                for (int axis = 0; axis < 3; ++axis) {
+                    EXPECT_GE(size[axis], s.boxSize[axis] * kPartSizeLow) << where << " axis " << axis;
+                    EXPECT_LE(size[axis], s.boxSize[axis] * kPartSizeHigh) << where << " axis " << axis;
+                }
+            }
+        }
+        // Each face frame is drawn on the head, so it shares the head's pivot and turn.
+        auto face = Load(folder + "Face");
+        for (const char* frame : kFaceFrames) {
+            const ModelPart* part = face->FindPart(frame);
+            ASSERT_NE(part, nullptr) << folder << "Face#" << frame;
+            ExpectZUpAt(*part, kSkeleton[std::size(kSkeleton) - 1].joint, folder + "Face#" + frame);
+            EXPECT_LE(part->mesh->TriangleCount(), kFaceFrameTriangles) << folder << "Face#" << frame;
+        }
+    }
+}
