@@ -47,7 +47,7 @@ private:
 
     mutable Bounds worldBounds;
     mutable uint32_t boundsPlacement = 0;
-    mutable const Mesh* boundsMesh = nullptr;
+    mutable Ref<Mesh> boundsMesh;  ///< A handle, so that a new mesh at a freed one's address is not taken for it.
     mutable uint32_t boundsMeshVersion = 0;
 };
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/graphics.h"
@@ -205,4 +207,22 @@ TEST(CameraProjection, ScreenPointsAndRaysAgree) {
         Vec3 toPoint = somewhere - ray.origin;
         EXPECT_LT(glm::length(toPoint - ray.direction * glm::dot(toPoint, ray.direction)), 1e-3f) << c.name;
     }
+}
+
+TEST(MeshRendererBounds, ANewMeshWhereAFreedOneLayIsMeasuredAfresh) {
+    Engine engine;
+    SceneObject& o = engine.CurrentScene().CreateObject("Prop");
+    MeshRenderer& renderer = o.AddComponent<MeshRenderer>();
+    // Both meshes in one piece of storage, so that the second has the first one's address.
+    alignas(Mesh) unsigned char storage[sizeof(Mesh)];
+    Mesh* small = new (storage) Mesh(shapes::Box({1, 1, 1}, 0.0f, Color{}));
+    renderer.SetMesh(small);
+    EXPECT_NEAR(renderer.WorldBounds().Size().x, 1.0f, 1e-4f);
+    small->~Mesh();
+    Mesh* large = new (storage) Mesh(shapes::Box({4, 1, 1}, 0.0f, Color{}));
+    ASSERT_EQ(static_cast<void*>(large), static_cast<void*>(small));
+    renderer.SetMesh(large);
+    EXPECT_NEAR(renderer.WorldBounds().Size().x, 4.0f, 1e-4f);
+    renderer.SetMesh(nullptr);
+    large->~Mesh();
 }
