@@ -1,6 +1,6 @@
 #pragma once
 
-// Not built yet: the rewards service; its start is empty in this edition.
+// Not built yet: the rewards service; its start is empty.
 class WendleRewards {
 public:
     static void Initialise() {}

@@ -132,7 +132,7 @@ public:
     /// The registered controller, found in the scene when there is none yet; nullptr when the scene has none.
     static Game* Instance();
 
-    static bool isTablet;  ///< Never set in this edition; layouts ask.
+    static bool isTablet;  ///< Never set; layouts ask.
     static bool isTV;
     static bool stopTime;  ///< Toggled by the developer's Backslash key; nothing reads it in the clock.
     static int32_t s_sceneReloads;
@@ -142,7 +142,7 @@ public:
     static constexpr bool isLowPowerEnabled = false;
     static constexpr bool useLessShadows = true;
     bool useLowResShadows() const { return m_useLowResShadows; }
-    /// No save item records a coin doubler in this edition.
+    /// No save item records a coin doubler.
     static bool CoinDoublerOwned() { return false; }
     /// Not built yet: the interface's event system. Answers nullptr.
     static engine::Component* eventSystem() { return nullptr; }
@@ -170,7 +170,7 @@ public:
     void SetCurrentWorldType(WorldType type) { m_currentWorldType = type; }
     int32_t LastPausedApplicationOnFrame() const { return m_lastPausedApplicationOnFrame; }
     void SetLastPausedApplicationOnFrame(int32_t frame) { m_lastPausedApplicationOnFrame = frame; }
-    /// Loads "CharacterResource" in the background and places it. Nothing calls it in this edition.
+    /// Loads "CharacterResource" in the background and places it. Nothing calls it.
     engine::Routine LoadCharacterAsync();
     /// Moves the application to the background; it keeps running.
     void Quit();
@@ -186,7 +186,7 @@ public:
     /// Holds the button from code, in place of the devices, for figures and tools that walk without a player.
     /// The rules that block the button still apply.
     void SetInputHeld(bool held) { forcedInputHeld = held; }
-    /// On-screen buttons count their presses; nothing reads the count in this edition.
+    /// On-screen buttons count their presses; nothing reads the count.
     void InputDown() { ++inputsDown; }
     void InputUp();
     void DisableInputForTime(float forTime);

@@ -202,7 +202,7 @@ void NightLight::Describe(engine::Type<NightLight>& type) {
 }
 
 void NightLight::OnFrame() {
-    // This edition always uses fewer shadows, so night lights stay off whatever the lighting asks.
+    // The game always uses fewer shadows, so night lights stay off whatever the lighting asks.
     float amount = NightLightAmount();
     bool on = !Game::useLessShadows && amount * defaultIntensity > 0.0f;
     SwitchLight(Owner(), on, amount * defaultIntensity);

@@ -78,7 +78,7 @@ public:
 
     /// The source of a mixer group, the index clamped; none without sources.
     engine::Component* GetSourceForType(AudioMixerType group) const;
-    /// Nothing to capture: no render target is given to the recorder in this edition.
+    /// Nothing to capture: no render target is given to the recorder.
     void UpdateAndCaptureSharingFrame() {}
 
     static CameraState overrideCameraState;
@@ -105,7 +105,7 @@ private:
     float prevShadowDistance = 0.0f;
 };
 
-/// A lamp that lights only at night and only with full shadows, which this edition never uses.
+/// A lamp that lights only at night and only with full shadows, which the game never uses.
 class NightLight final : public engine::Component {
 public:
     static void Describe(engine::Type<NightLight>& type);

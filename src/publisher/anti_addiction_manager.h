@@ -1,6 +1,6 @@
 #pragma once
 
-// Not built yet: the anti-addiction controller. Nothing starts it in this edition, so its notices never show.
+// Not built yet: the anti-addiction controller. Nothing starts it, so its notices never show.
 class AntiAddictionManager {
 public:
     static AntiAddictionManager& Instance() {

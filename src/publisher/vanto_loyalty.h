@@ -2,7 +2,7 @@
 
 #include <string>
 
-// Not built yet: the loyalty service. Its counters are kept for the walk summary; it never starts in this edition.
+// Not built yet: the loyalty service. Its counters are kept for the walk summary; it never starts.
 class VantoLoyalty {
 public:
     static void trackStoreExit(const std::string& /*name*/) {}

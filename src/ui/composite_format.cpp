@@ -35,14 +35,15 @@ std::string GroupThousands(std::string_view digits) {
     return out;
 }
 
-std::optional<std::string> FormatNumber(double value, bool integral, std::string_view spec) {
-    if (spec.empty()) {
+std::optional<std::string> FormatNumber(double value, bool integral, std::string_view formatting) {
+    if (formatting.empty()) {
         if (integral) return fmt::format("{}", static_cast<int64_t>(value));
         return fmt::format("{}", value);
     }
-    char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(spec.front())));
-    std::optional<int> precision = spec.size() > 1 ? ParseSmallInt(spec.substr(1), kMaxPrecision) : std::nullopt;
-    if (spec.size() > 1 && (!precision || *precision < 0)) return std::nullopt;
+    char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(formatting.front())));
+    std::optional<int> precision =
+        formatting.size() > 1 ? ParseSmallInt(formatting.substr(1), kMaxPrecision) : std::nullopt;
+    if (formatting.size() > 1 && (!precision || *precision < 0)) return std::nullopt;
     switch (kind) {
         case 'D': {
             if (!integral) return std::nullopt;
@@ -60,12 +61,12 @@ std::optional<std::string> FormatNumber(double value, bool integral, std::string
     }
 }
 
-std::optional<std::string> FormatOne(const FormatArg& arg, std::string_view spec) {
-    if (const auto* i = std::get_if<int64_t>(&arg)) return FormatNumber(static_cast<double>(*i), true, spec);
-    if (const auto* d = std::get_if<double>(&arg)) return FormatNumber(*d, false, spec);
+std::optional<std::string> FormatOne(const FormatArg& arg, std::string_view formatting) {
+    if (const auto* i = std::get_if<int64_t>(&arg)) return FormatNumber(static_cast<double>(*i), true, formatting);
+    if (const auto* d = std::get_if<double>(&arg)) return FormatNumber(*d, false, formatting);
     if (const auto* s = std::get_if<std::string>(&arg)) return *s;
     const auto& custom = std::get<FormatCustom>(arg);
-    return custom ? custom(spec) : std::nullopt;
+    return custom ? custom(formatting) : std::nullopt;
 }
 
 /// Pads to `width` characters, counted as code points: negative pads on the right.
@@ -110,7 +111,7 @@ std::optional<std::string> FormatComposite(std::string_view format, std::span<co
         if (close == std::string_view::npos) return std::nullopt;
         std::string_view inside = format.substr(i + 1, close - i - 1);
         size_t colon = inside.find(':');
-        std::string_view spec = colon == std::string_view::npos ? std::string_view() : inside.substr(colon + 1);
+        std::string_view formatting = colon == std::string_view::npos ? std::string_view() : inside.substr(colon + 1);
         std::string_view head = inside.substr(0, colon);
         size_t comma = head.find(',');
         std::optional<int> index = ParseSmallInt(head.substr(0, comma), static_cast<int>(args.size()));
@@ -121,7 +122,7 @@ std::optional<std::string> FormatComposite(std::string_view format, std::span<co
             if (!w) return std::nullopt;
             width = *w;
         }
-        std::optional<std::string> value = FormatOne(args[static_cast<size_t>(*index)], spec);
+        std::optional<std::string> value = FormatOne(args[static_cast<size_t>(*index)], formatting);
         if (!value) return std::nullopt;
         out += Align(std::move(*value), width);
         i = close;

@@ -18,7 +18,7 @@ TEST(CharacterSliceProperties, ABodyTakesTheLongestNameThatStartsItLetterCaseAsi
     slice.bodies = {entry("Arm", 1), entry("ArmL", 2), entry("Forearm", 3), entry("arml", 4), entry("Head", 5)};
     const struct {
         const char* body;
-        float massScale;  // 0: no tuning
+        float massScale;  // zero means no tuning
     } cases[] = {
         {"ArmL", 2},      // longer than "Arm"; "arml" is as long but later
         {"ArmR", 1},      //

@@ -161,9 +161,9 @@ TEST(Translations, DeviceLocalesMapToSupportedLanguages) {
 
 TEST(Translations, CompositeFormatting) {
     const FormatArg args[] = {int64_t{1234567}, 2.5, std::string("Wendle"),
-                              FormatCustom([](std::string_view spec) -> std::optional<std::string> {
-                                  if (spec == "bad") return std::nullopt;
-                                  return "<" + std::string(spec) + ">";
+                              FormatCustom([](std::string_view formatting) -> std::optional<std::string> {
+                                  if (formatting == "bad") return std::nullopt;
+                                  return "<" + std::string(formatting) + ">";
                               })};
     const struct {
         const char* format;

@@ -133,18 +133,18 @@ ParsedLine ParseLine(std::string_view text, int line) {
     if (size_t hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
     Args words = SplitWords(text);
     if (words.empty()) return std::monostate{};
-    for (const CommandSpec& spec : kCommands) {
-        if (words[0] != spec.name) continue;
+    for (const CommandSpec& command : kCommands) {
+        if (words[0] != command.name) continue;
         Args args(words.begin() + 1, words.end());
-        size_t wanted = SplitWords(spec.usage).size();
+        size_t wanted = SplitWords(command.usage).size();
         if (args.size() != wanted)
-            return ScriptError{line, wanted == 0 ? fmt::format("{} takes no arguments", spec.name)
-                                                 : fmt::format("usage: {} {}", spec.name, spec.usage)};
+            return ScriptError{line, wanted == 0 ? fmt::format("{} takes no arguments", command.name)
+                                                 : fmt::format("usage: {} {}", command.name, command.usage)};
         Command c;
-        c.kind = spec.kind;
+        c.kind = command.kind;
         c.line = line;
-        c.name = spec.name;
-        if (auto error = spec.read(args, c)) return ScriptError{line, fmt::format("{}: {}", spec.name, *error)};
+        c.name = command.name;
+        if (auto error = command.read(args, c)) return ScriptError{line, fmt::format("{}: {}", command.name, *error)};
         return c;
     }
     return ScriptError{line, fmt::format("unknown command '{}'", words[0])};

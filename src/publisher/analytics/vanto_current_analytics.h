@@ -113,7 +113,7 @@ public:
     /// Passes the event on to the engine's own analytics service, unchanged.
     static void OrbisCustomEvent(std::string_view customEventName, const VantoJSONObject::Map& eventData);
 
-    // Callers still call these; in this edition they do nothing.
+    // Callers still call these; they do nothing.
     static void CustomEvent(std::string_view, const VantoJSONObject::Map&) {}
     static void onceCustomEvent(std::string_view, const VantoJSONObject::Map&) {}
     static void UserUpdateMetrics(const Params&) {}

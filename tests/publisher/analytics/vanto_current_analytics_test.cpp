@@ -67,7 +67,7 @@ TEST(VantoCurrentAnalytics, SendsEventsWithTheirParametersInOrder) {
              Analytics::OrbisCustomEvent("freeGift", VantoJSONObject::Map{{"coinsBefore", 120}});
          },
          {{"customEvent", "freeGift", R"({"coinsBefore":120})"}}},
-        {"the hooks of this edition",
+        {"the hooks that do nothing",
          [] {
              Analytics::CustomEvent(Analytics::VantoAnalytics_FreeGift, {{"Endgame", "CLICK"}});
              Analytics::AddUserUpdateMetrics({{"AdsGacha", "1"}});
