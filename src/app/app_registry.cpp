@@ -8,6 +8,7 @@
 #include "foundation/layers.h"
 #include "game/game_types.h"
 #include "gameplay/figure.h"
+#include "level/plain_street.h"
 #include "presentation/presentation_types.h"
 #include "publisher/publisher_types.h"
 #include "ui/ui_types.h"
@@ -22,6 +23,7 @@ void RegisterAllTypes() {
     RegisterFoundationTypes();
     RegisterGameTypes();
     gameplay::RegisterGameplayTypes();
+    RegisterLevelTypes();
     RegisterPresentationTypes();
     RegisterUiTypes();
     RegisterCollectionTypes();

@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 
@@ -29,6 +31,15 @@ void AddSetupOptions(CLI::App& cli, Setup& setup) {
            },
            "seed of the unseeded random source")
         ->type_name("N");
+    cli.add_option("--scene", setup.scene, "the scene to start in, under Scenes/ in the assets (default Game)")
+        ->check(CLI::Validator(
+            [](std::string& name) {
+                bool plain = !name.empty() && std::all_of(name.begin(), name.end(),
+                                                          [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+                return plain ? std::string() : "a scene is named by letters, digits and _ only, not " + name;
+            },
+            ""))
+        ->type_name("NAME");
     cli.add_flag("--dev", setup.developerKeys, "let every key through, not only Space, Escape, Enter and the arrows");
 }
 
@@ -46,10 +57,26 @@ std::optional<int> ParseCommandLine(CLI::App& cli, int argc, const char* const* 
     return std::nullopt;
 }
 
+std::optional<int> CheckSceneExists(const Setup& setup, const char* program) {
+    std::filesystem::path folder = setup.assets / "Scenes";
+    std::string names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file()) continue;
+        std::string stem = entry.path().stem().string();
+        if (stem == setup.scene) return std::nullopt;
+        names += (names.empty() ? "" : ", ") + stem;
+    }
+    std::cerr << program << ": there is no scene " << setup.scene << " under " << folder.string()
+              << (names.empty() ? std::string() : "; there are " + names) << "\n";
+    return kExitBadUsage;
+}
+
 std::optional<int> ParseGameCommandLine(int argc, const char* const* argv, Setup& setup) {
     CLI::App cli("Wendle Jinks: walk the pavement and never step on a crack.", "wendle");
     AddSetupOptions(cli, setup);
     if (auto exit = ParseCommandLine(cli, argc, argv)) return exit;
+    if (auto exit = CheckSceneExists(setup, "wendle")) return exit;
     if (setup.dataDir.empty()) {
         setup.dataDir = DefaultDataDir();
         if (setup.dataDir.empty()) {

@@ -10,7 +10,6 @@
 namespace app {
 
 namespace {
-constexpr const char* kFirstSceneName = "EngineTest";
 std::string currentSceneName;
 }  // namespace
 
@@ -19,13 +18,11 @@ void RegisterAppTypes() {
     RegisterEngineTestSceneTypes();
 }
 
-void LoadFirstScene(engine::Engine& engine) {
-    currentSceneName = kFirstSceneName;
-    engine.LoadScene(BuildEngineTestScene);
+void LoadFirstScene(engine::Engine& engine, const std::string& name) {
+    currentSceneName = name;
+    engine.LoadScene([name](engine::Scene& scene) { engine::LoadSceneInto(scene, "Scenes/" + name); });
 }
 
 const std::string& CurrentSceneName() { return currentSceneName; }
-
-void BuildEngineTestScene(engine::Scene& scene) { engine::LoadSceneInto(scene, "Scenes/EngineTest"); }
 
 }  // namespace app

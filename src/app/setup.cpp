@@ -76,7 +76,7 @@ void StartEngine(engine::Engine& engine, const Setup& setup) {
     input.Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(setup.size.width),
                 static_cast<float>(setup.size.height)});
     InjectOutsideWorld(engine, setup);
-    LoadFirstScene(engine);
+    LoadFirstScene(engine, setup.scene);
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/setup_values.h"
@@ -18,6 +19,7 @@ namespace app {
 struct Setup {
     std::filesystem::path assets = WENDLE_ASSET_DIR;  ///< The folder that resource paths start from.
     std::filesystem::path dataDir;                    ///< Where saves go; must exist.
+    std::string scene = "Game";                       ///< The first scene, at resource path "Scenes/<scene>".
     ScreenSize size;
     bool developerKeys = false;             ///< Every key reaches the game, not only the player's.
     std::optional<uint64_t> seed;           ///< Of the unseeded random source; nothing: drawn from the machine.

@@ -29,6 +29,7 @@
 #include "foundation/utils.h"
 #include "game/global_references.h"
 #include "game/world.h"
+#include "presentation/lag_to_transform.h"
 #include "presentation/sound_collection.h"
 #include "publisher/vanto_community_sdk_manager.h"
 #include "ui/font_renderer.h"
@@ -143,6 +144,9 @@ void Game::Describe(engine::Type<Game>& type) {
         .Field("startupCameraRotationOffset", &Game::startupCameraRotationOffset)
         .Field("startupLogoScale", &Game::startupLogoScale)
         .Field("deathCamera", &Game::deathCamera)
+        .Field("cameraMover", &Game::cameraMover)
+        .Field("pauseMenuHeadCameraLookatOffset", &Game::pauseMenuHeadCameraLookatOffset)
+        .Field("pauseMenuHeadCameraPositionOffset", &Game::pauseMenuHeadCameraPositionOffset)
         .Field("roadHeight", &Game::roadHeight)
         .Field("stopRecordingAtTime", &Game::stopRecordingAtTime)
         .Field("speedupSoundVolume", &Game::speedupSoundVolume);
@@ -259,13 +263,20 @@ void Game::CheckRequiredReferences() const {
         {"missionDisplay", bool(missionDisplay)},
         {"coinMesh_PostLaunch", bool(coinMesh_PostLaunch)},
         {"coinMesh_MainMenu", bool(coinMesh_MainMenu)},
+        {"cameraMover", bool(cameraMover)},
     };
     for (const auto& [name, present] : required)
         if (!present) engine::Log::Error("Game -> {}: the scene gives no {}", Owner().PathName(), name);
 }
 
 void Game::WireCameraFollowers() {
-    // Not built yet: the camera and logo followers, whose targets the camera director will give.
+    if (!cameraMover) return;
+    cameraMover->callback = [this](LagToTransform& lagger, engine::Vec3& position, engine::Quat& rotation,
+                                   float& fieldOfView, bool& instant) {
+        DesiredCameraPositioning(lagger, position, rotation, fieldOfView, instant);
+    };
+    cameraMover->onTransformChanged = [this] { CameraTransformUpdated(); };
+    // Not built yet: the title logo and its follower.
 }
 
 void Game::ChooseWorldAtStart() {

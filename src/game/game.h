@@ -21,11 +21,16 @@ class Collider;
 class Template;
 }  // namespace engine
 
+namespace gameplay {
+class Ground;
+}
+
 class BadgeSelectMenu;
 class CharacterLauncherMachine;
 class CharacterTurnTable;
 class FontRenderer;
 class HolidayMenu;
+class LagToTransform;
 class MainButtons;
 class MeshButton;
 class MissionDisplay;
@@ -397,6 +402,25 @@ public:
     bool DontDrawBackground() const;
     void SetIsInStartupCamera(bool value) { m_IsInStartupCamera = value; }
 
+    // The camera director (game_camera.cpp): where the main camera should be, what it looks at and how stiffly it
+    // follows, for every menu state, the run and its deaths.
+
+    /// A figure at `characterPos` seen by the world's gameplay camera `index`.
+    engine::Vec3 GetGameplayCameraPosition(const engine::Vec3& characterPos, int32_t index) const;
+    engine::Vec3 GetGameplayCameraLookat(const engine::Vec3& characterPos, int32_t index) const;
+    /// The world's first two gameplay cameras blended by how far along the street the figure is.
+    engine::Vec3 GetCurrentGameplayCameraPosition(const engine::Vec3& characterPos) const;
+    engine::Vec3 GetCurrentGameplayCameraLookat(const engine::Vec3& characterPos) const;
+    engine::Quat startupCameraRotation() const;
+    /// 0 with the camera at the gameplay camera, 1 at the main-menu camera; unclamped, by x alone.
+    float currentCameraLerpBetweenInGameAndMenu() const;
+    /// The camera follower's target, asked once per sub-step of the follower; it may also set the follower's drag
+    /// and acceleration.
+    void DesiredCameraPositioning(LagToTransform& lagger, engine::Vec3& position, engine::Quat& rotation,
+                                  float& fieldOfView, bool& instantThisFrame);
+    /// After the follower has placed the camera: the interface in front of it follows and the sky stays round it.
+    void CameraTransformUpdated();
+
     float defaultFieldOfView = 50.0f;  ///< Horizontal degrees.
     float cameraDistanceScale = 1.0f;
     float cameraDrag = 0.9f;
@@ -412,6 +436,9 @@ public:
     bool hasChosenCamera = false;
     DeathCamera deathCamera;
     float roadHeight = -0.16f;
+    engine::Vec3 pauseMenuHeadCameraLookatOffset{0.0f};
+    engine::Vec3 pauseMenuHeadCameraPositionOffset{0.0f, 0.0f, 2.0f};
+    engine::Ref<LagToTransform> cameraMover;  ///< The main camera's follower.
 
     // ---- Authored tuning read by others ----
 
@@ -544,7 +571,23 @@ private:
     void LandPresent(const Present& present);
 
     // Camera (game_camera.cpp).
+    /// One camera target as the director builds it up.
+    struct CameraTarget {
+        engine::Vec3 position{0.0f};
+        engine::Vec3 lookat{0.0f};
+        engine::Quat rotationOffset = engine::math::Identity();
+        float fieldOfView = 50.0f;
+        bool instant = false;
+        bool hasFocus = false;
+        engine::Vec3 focus{0.0f};  ///< A point to pull half-way to the middle of the view.
+        float focusWeight = 0.0f;
+    };
     void UpdateMainMenuCameraDepth();
+    engine::Vec3 CameraCharacterPoint() const;
+    void RunCameraTarget(LagToTransform& lagger, CameraTarget& target) const;
+    void DeathCameraTarget(LagToTransform& lagger, CameraTarget& target) const;
+    bool PauseCamera(engine::Vec3& position, engine::Quat& rotation, float& fieldOfView) const;
+    static void PullTowardsFocus(const CameraTarget& target, const engine::Quat& rotation, engine::Vec3& position);
 
     // What the controller asks of the player's figure, the score, the challenges and the lanes (game_player.cpp).
     bool PlayerExists() const;
@@ -587,6 +630,11 @@ private:
     void MoveBystandersBy(const engine::Vec3& offset);
     void ResetCheckpoints();
 
+public:
+    /// The main player's lane; nullptr while the level has none.
+    gameplay::Ground* mainPlayerGround() const;
+
+private:
     // What the controller asks of the level, music, followers, lighting and recorder (game_level.cpp).
     void ResetLevel(int32_t newBase, bool forceRebuild);
     bool AllChunksAreLoaded() const;

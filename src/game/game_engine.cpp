@@ -1,20 +1,59 @@
-// The controller's calls into engine modules that have not joined this branch yet: physics, rendering, input,
-// animation and analytics. One small function each, so that each module is met in one place.
+// The controller's calls into engine modules: physics, rendering, input, animation and analytics. One small
+// function each, so that each module is met in one place.
 
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "game/game.h"
+#include "presentation/main_camera.h"
 
-// Not built yet: the engine's physics world.
-void Game::SetPhysicsGravity(const engine::Vec3&) {}
-void Game::SetLayerCollision(int32_t, int32_t, bool) {}
+namespace {
+
+constexpr float kPortraitAspect = 540.0f / 960.0f;  // Before the window has said its size.
+
+bool IsLayer(int32_t layer) { return layer >= 0 && layer < engine::PhysicsWorld::kLayerCount; }
+
+const engine::Input* EngineInput() {
+    return engine::Engine::Exists() ? &engine::Engine::Instance().GetInput() : nullptr;
+}
+
+}  // namespace
+
+void Game::SetPhysicsGravity(const engine::Vec3& g) {
+    if (engine::Engine::Exists()) engine::Engine::Instance().Physics().SetGravity(g);
+}
+
+void Game::SetLayerCollision(int32_t a, int32_t b, bool collide) {
+    if (!engine::Engine::Exists() || !IsLayer(a) || !IsLayer(b)) return;
+    engine::Engine::Instance().Physics().SetLayerCollision(a, b, collide);
+}
+
+// Not built yet: the prize machine's launch mode, which is the only thing that stands on this ground.
 void Game::AddLaunchGroundCollider(engine::SceneObject&, const engine::Vec3&) {}
 
-// Not built yet: the engine's renderer, cameras and quality settings.
-void Game::SetShaderGlobal(const char*, const engine::Vec4&) {}
-void Game::SetMainCameraCulling(uint32_t, uint32_t) {}
+void Game::SetShaderGlobal(const char* name, const engine::Vec4& value) {
+    engine::Graphics::SetGlobalVector(name, value);
+}
+
+void Game::SetMainCameraCulling(uint32_t removeMask, uint32_t addMask) {
+    engine::Camera* camera = MainCamera::Instance();
+    if (camera) camera->SetCullingMask((camera->CullingMask() & ~removeMask) | addMask);
+}
+
+// Not built yet: frame pacing and quality levels. The desktop runs at the screen's rate with shadows on.
 void Game::SetTargetFrameRate(int32_t) {}
 void Game::SetQualityLevel(int32_t) {}
 int32_t Game::QualityLevel() { return desiredQualityLevel(); }
-float Game::ScreenAspect() { return 540.0f / 960.0f; }
+
+float Game::ScreenAspect() {
+    const engine::Input* input = EngineInput();
+    if (!input || input->ScreenWidth() <= 0 || input->ScreenHeight() <= 0) return kPortraitAspect;
+    return static_cast<float>(input->ScreenWidth()) / static_cast<float>(input->ScreenHeight());
+}
+
+// Not built yet: the developer's screenshot key, which playtest's shot command stands in for.
 void Game::SaveScreenshot() {}
 
 // Not built yet: the engine's analytics events.
@@ -26,12 +65,40 @@ bool Game::BootAnimationIsPlaying() const { return false; }
 void Game::PlayBootAnimationExit() {}
 bool Game::SampleCountDown(float t) { return t < 5.0f; }
 
-// Not built yet: the engine's keys, pointer and touches. No key is ever down and no finger on the screen; Left
-// Shift and Backslash wait for keys of their own.
-bool Game::KeyWentDown(engine::Key) { return false; }
-bool Game::KeyHeld(engine::Key) { return false; }
+bool Game::KeyWentDown(engine::Key key) {
+    const engine::Input* input = EngineInput();
+    return input && input->GetKeyDown(key);
+}
+
+bool Game::KeyHeld(engine::Key key) {
+    const engine::Input* input = EngineInput();
+    return input && input->GetKey(key);
+}
+
+// The engine has no Left Shift or Backslash key yet: neither is ever down.
 bool Game::LeftShiftHeld() { return false; }
 bool Game::BackslashWentDown() { return false; }
-bool Game::AnyPointerDown() { return false; }
-bool Game::DeveloperKeysOn() { return false; }
-void Game::ReadFingers(std::vector<Finger>& fingers) const { fingers.clear(); }
+
+bool Game::AnyPointerDown() {
+    const engine::Input* input = EngineInput();
+    return input && !input->Touches().empty();
+}
+
+bool Game::DeveloperKeysOn() {
+    const engine::Input* input = EngineInput();
+    return input && input->DeveloperKeys();
+}
+
+void Game::ReadFingers(std::vector<Finger>& fingers) const {
+    fingers.clear();
+    const engine::Input* input = EngineInput();
+    if (!input) return;
+    for (const engine::Touch& t : input->Touches()) {
+        Finger f;
+        f.id = t.id;
+        f.began = t.phase == engine::TouchPhase::Began;
+        f.down = t.phase != engine::TouchPhase::Ended;
+        f.overInterface = f.began && input->IsOverInterface(t.position);
+        fingers.push_back(f);
+    }
+}

@@ -1,22 +1,38 @@
 // What the controller asks of the level, the music, the camera followers, the lighting and the recorder.
 //
-// Not built yet: the level's chunks, pools and traffic, the music director, the camera and logo followers, the
-// lighting director and the gameplay recorder. Each call here has the neutral answer of a street with nothing on
-// it: every chunk is loaded, no car needs moving, nothing records. These are the only places where the controller
-// reaches them.
+// Not built yet: the level's chunks, pools and traffic, the music director, the lighting director and the gameplay
+// recorder. Until the chunks come the level is one plain street, built whole with the scene, so every chunk counts
+// as loaded; no car needs moving and nothing records.
+
+#include <algorithm>
 
 #include "game/game.h"
+#include "level/plain_street.h"
+#include "presentation/lag_to_transform.h"
 
-void Game::ResetLevel(int32_t, bool) {}
+gameplay::Ground* Game::mainPlayerGround() const {
+    PlainStreet* street = PlainStreet::Instance();
+    return street ? street->Lane() : nullptr;
+}
+
+void Game::ResetLevel(int32_t, bool) { ResetLanes(); }
 bool Game::AllChunksAreLoaded() const { return true; }
 bool Game::CarShouldLeaveForSettings(engine::SceneObject&) const { return false; }
 void Game::ResetObstacles(const engine::Vec3&) {}
 void Game::SpawnSparkle(const engine::Vec3&, float) {}
 void Game::PlaySpeedupSound(int32_t, float) {}
 void Game::UpdateMusic() {}
-void Game::SnapCameraFollowers() {}
-void Game::JumpCameraFollowerForFrames(int32_t) {}
+
+void Game::SnapCameraFollowers() {
+    if (cameraMover) cameraMover->InstantUpdate();
+}
+
+void Game::JumpCameraFollowerForFrames(int32_t frames) {
+    if (cameraMover) cameraMover->setToFinalForNextNFrames = std::max(cameraMover->setToFinalForNextNFrames, frames);
+}
+
 void Game::OffsetLighting(const engine::Vec3&) {}
+// Not built yet: the interface objects that stand in front of the camera.
 void Game::UpdatePositionInFrontOfCameraComponents() {}
 bool Game::HasGameplayRecorder() const { return false; }
 void Game::ResetGameplayRecorder() {}

@@ -1,28 +1,71 @@
 // What the controller asks of the player's figure, the score, the challenges, the lanes and the other players.
 //
-// Not built yet: the walking figure and the rest of play. Each question here has the neutral answer of a scene with
-// no figure in it: nobody is walking, nobody has fallen, no challenge is loaded, and actions that need the figure
-// are skipped. These are the only places where the controller reaches them.
+// The figure is the turntable's (`BiPed::Instance`: the dead body while there is one, else the live player). Not
+// built yet: the score, the challenges and the other players. Their questions have the neutral answer of a run in
+// which nothing has been scored and no challenge is loaded.
 
 #include "game/game.h"
+#include "gameplay/biped.h"
+#include "gameplay/character_rigidbody.h"
+#include "level/plain_street.h"
 
-bool Game::PlayerExists() const { return false; }
-bool Game::PlayerHasStartedStepping() const { return false; }
-bool Game::PlayerHasFallenOver() const { return false; }
-bool Game::PlayerIsReversingDeath() const { return false; }
-float Game::PlayerRewindProgress() const { return 0.0f; }
-bool Game::PlayerDiedByStretch() const { return false; }
-bool Game::PlayerDiedByMenuSwap() const { return false; }
-float Game::PlayerUnscaledTimeOfDeath() const { return playerLastDiedAtTime; }
-float Game::PlayerUnscaledTimeSinceDeath() const { return 0.0f; }
-void Game::PlayerFallsOverByMenuSwap() {}
-void Game::PlayerFallsOverByStretch() {}
-void Game::PlayerFallsOverForActivity() {}
-engine::Vec3 Game::PlayerPelvisCenter() const { return characterSpawnOffset(); }
-engine::Vec3 Game::PlayerBellyCenter() const { return characterSpawnOffset(); }
-void Game::MoveCorpseBy(const engine::Vec3&) {}
-void Game::SetCorpseBodiesKinematic(bool) {}
+namespace {
 
+using gameplay::BiPed;
+
+BiPed* Player() { return BiPed::Instance(); }
+
+bool DiedBy(BiPed::DeathType type) {
+    BiPed* b = Player();
+    return b && b->deathType() == type;
+}
+
+void FallOver(BiPed::DeathType type, bool byFrontFoot) {
+    BiPed* b = Player();
+    if (b) b->FallOver(type, byFrontFoot ? b->inFrontFoot() : nullptr);
+}
+
+}  // namespace
+
+bool Game::PlayerExists() const { return Player() != nullptr; }
+bool Game::PlayerHasStartedStepping() const { return Player() && Player()->HasStartedStepping(); }
+bool Game::PlayerHasFallenOver() const { return Player() && Player()->hasFallenOver(); }
+bool Game::PlayerIsReversingDeath() const { return Player() && Player()->isReversingDeath(); }
+float Game::PlayerRewindProgress() const { return Player() ? Player()->amountThroughResurection() : 0.0f; }
+bool Game::PlayerDiedByStretch() const { return DiedBy(BiPed::DeathType::Stretch); }
+bool Game::PlayerDiedByMenuSwap() const { return DiedBy(BiPed::DeathType::MenuSwap); }
+
+float Game::PlayerUnscaledTimeOfDeath() const {
+    BiPed* b = Player();
+    return b && b->hasFallenOver() ? unscaledTime() - b->unscaledTimeSinceDeath() : playerLastDiedAtTime;
+}
+
+float Game::PlayerUnscaledTimeSinceDeath() const {
+    BiPed* b = Player();
+    return b && b->hasFallenOver() ? b->unscaledTimeSinceDeath() : 0.0f;
+}
+
+void Game::PlayerFallsOverByMenuSwap() { FallOver(BiPed::DeathType::MenuSwap, false); }
+void Game::PlayerFallsOverByStretch() { FallOver(BiPed::DeathType::Stretch, true); }
+void Game::PlayerFallsOverForActivity() { FallOver(BiPed::DeathType::ActivityFail, false); }
+
+engine::Vec3 Game::PlayerPelvisCenter() const { return Player() ? Player()->pelvisCenter() : characterSpawnOffset(); }
+engine::Vec3 Game::PlayerBellyCenter() const { return Player() ? Player()->bellyCenter() : characterSpawnOffset(); }
+
+void Game::MoveCorpseBy(const engine::Vec3& offset) {
+    BiPed* corpse = BiPed::ActiveDeadInstance();
+    if (!corpse) return;
+    corpse->Move(offset);
+    if (corpse->forcedBodySlice) corpse->forcedBodySlice->Move(offset);
+    if (corpse->forcedHeadSlice) corpse->forcedHeadSlice->Move(offset);
+}
+
+void Game::SetCorpseBodiesKinematic(bool kinematic) {
+    if (BiPed* corpse = BiPed::ActiveDeadInstance())
+        corpse->ForAllBodies([kinematic](gameplay::CharacterRigidbody& body) { body.SetKinematic(kinematic); });
+}
+
+// Not built yet: the score counter, the challenges and the other players.
 int32_t Game::RunScore() const { return 0; }
 int32_t Game::RunEffectiveScore() const { return 0; }
 float Game::RunTotalGameTime() const { return 0.0f; }
@@ -44,7 +87,11 @@ int32_t Game::ChallengeStartingDistance() const { return 0; }
 bool Game::OpponentsOverrideMainMenuDepth(float&) const { return false; }
 void Game::RefreshNearbyScoreShare() {}
 
-void Game::ResetLanes() {}
+void Game::ResetLanes() {
+    if (PlainStreet* street = PlainStreet::Instance()) street->ResetLane();
+}
+
+// Not built yet: the checkpoints, which only the ever-growing worlds look up by their joint.
 bool Game::FindCheckpointCrackEdge(int32_t, float&) const { return false; }
 void Game::MoveBystandersBy(const engine::Vec3&) {}
 void Game::ResetCheckpoints() {}

@@ -7,6 +7,9 @@
 #include "collection/debug_options.h"
 #include "collection/delivery_truck.h"
 #include "engine/math/random.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
+#include "engine/scene/scene_object.h"
 #include "game/game.h"
 #include "game/global_references.h"
 #include "ui/main_buttons.h"
@@ -24,11 +27,17 @@ constexpr int32_t kMixerGroupCount = 5;
 float Lerp(float p, float q, float t) { return p + (q - p) * t; }
 float Clamp01(float v) { return engine::math::Clamp01(v); }
 
-// Not built yet: the engine's cameras, quality settings and audio sources. Each waits here for its module.
-void SetCameraAngle(engine::SceneObject&, float /*verticalDegrees*/) {}
-float ShadowDistance() { return 0.0f; }
-void SetShadowDistance(float) {}
-void ClearCameraBackground(engine::SceneObject&, bool /*solidColour*/) {}
+void SetCameraAngle(engine::SceneObject& object, float verticalDegrees) {
+    if (engine::Camera* camera = object.GetComponent<engine::Camera>()) camera->SetFieldOfView(verticalDegrees);
+}
+float ShadowDistance() { return engine::RenderSettings::Current().shadowDistance; }
+void SetShadowDistance(float distance) { engine::RenderSettings::Current().shadowDistance = distance; }
+// The sky and the street cover the whole view, so only depth is cleared; without them the background is plain.
+void ClearCameraBackground(engine::SceneObject& object, bool solidColour) {
+    if (engine::Camera* camera = object.GetComponent<engine::Camera>())
+        camera->SetClear(solidColour ? engine::ClearMode::Color : engine::ClearMode::DepthOnly);
+}
+// Not built yet: the mixer groups' audio sources. Each waits here for its module.
 std::vector<engine::Component*> MakeMixerGroupSources(engine::SceneObject&, int32_t /*count*/) { return {}; }
 void PlayOneShot(engine::Component*, SoundClip*, float /*volume*/) {}
 // Not built yet: the lighting director, whose current look says how much night there is, and the engine's lights.
@@ -83,7 +92,10 @@ void MainCamera::OnDestroy() {
     if (s_Instance.Get() == this) s_Instance.Reset();
 }
 
-engine::Camera* MainCamera::Instance() { return nullptr; }
+engine::Camera* MainCamera::Instance() {
+    MainCamera* camera = s_Instance.Get();
+    return camera ? camera->GetComponent<engine::Camera>() : nullptr;
+}
 
 engine::SceneObject* MainCamera::InstanceTransform() {
     MainCamera* camera = s_Instance.Get();

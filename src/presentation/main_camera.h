@@ -61,7 +61,7 @@ public:
 
     static void Describe(engine::Type<MainCamera>& type);
 
-    /// Not built yet: the engine's camera. Answers nullptr.
+    /// The engine's camera on the main camera's object, or nullptr.
     static engine::Camera* Instance();
     /// The main camera's object, or nullptr.
     static engine::SceneObject* InstanceTransform();

@@ -1,14 +1,20 @@
 #include "presentation/presentation_types.h"
 
 #include "engine/scene/type.h"
+#include "presentation/lag_to_transform.h"
+#include "presentation/lighting_settings.h"
 #include "presentation/main_camera.h"
 #include "presentation/sound_collection.h"
 
 void RegisterPresentationTypes() {
     engine::SetEnumNames<AudioMixerType>({{"UI", 0}, {"Foley", 1}, {"VO", 2}, {"Vehicle", 3}, {"Music", 4}});
+    engine::SetEnumNames<LagToTransform::Mode>(
+        {{"PositionAndRotation", 0}, {"PositionOnly", 1}, {"PositionAndLookAt", 2}});
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
     r.Register<MainCamera>("MainCamera");
     r.Register<FieldOfViewSetter>("FieldOfViewSetter");
+    r.Register<LagToTransform>("LagToTransform");
+    r.Register<LightingSettings>("LightingSettings");
     r.Register<NightLight>("NightLight");
     r.Register<RandomSoundCollection>("RandomSoundCollection");
     r.Register<AudioRolloff>("AudioRolloff");

@@ -17,6 +17,10 @@ TEST(GameCommandLine, ABadOptionIsNamedAndEndsWithStatusTwo) {
         {{"--seed"}, "--seed"},
         {{"--assets", data.Path() + "/missing"}, "--assets"},
         {{"stray"}, "stray"},
+        // A scene is a name under Scenes/, never a path out of it.
+        {{"--scene", "Nowhere"}, "Nowhere"},
+        {{"--scene", "../Scenes/Game"}, "--scene"},
+        {{"--scene", ""}, "--scene"},
     };
     for (const auto& [args, named] : cases) {
         std::vector<std::string> command{WENDLE_GAME, "--data-dir", data.Path()};
@@ -30,6 +34,6 @@ TEST(GameCommandLine, ABadOptionIsNamedAndEndsWithStatusTwo) {
 TEST(GameCommandLine, HelpListsTheOptions) {
     auto result = RunProgram({WENDLE_GAME, "--help"});
     EXPECT_EQ(result.status, 0);
-    for (const char* option : {"--data-dir", "--dev", "--size", "--seed", "--assets"})
+    for (const char* option : {"--data-dir", "--dev", "--size", "--seed", "--assets", "--scene"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }

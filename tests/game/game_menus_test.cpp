@@ -45,7 +45,8 @@ TEST(GameMenus, LeavingAMenuReturnsToWhereItWasOpenedFrom) {
           In(M::Settings), In(M::LauncherSelect), Out(M::LauncherSelect)},
          M::Settings},
         {"leaving a state that is not current", {In(M::Settings), Out(M::WorldSelect)}, M::Settings},
-        {"pausing without a figure to pause", {In(M::Paused)}, M::Gameplay},
+        {"pausing the standing figure", {In(M::Paused)}, M::Paused},
+        {"and going on", {In(M::Paused), Out(M::Paused)}, M::Gameplay},
     };
     for (const auto& [path, steps, endsIn] : cases) {
         GameScene scene;

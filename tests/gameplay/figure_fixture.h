@@ -12,6 +12,7 @@
 #include "engine/scene/time.h"
 #include "game/game.h"
 #include "gameplay/figure.h"
+#include "gameplay/figure_random.h"
 #include "gameplay/ground.h"
 
 namespace gameplay_test {
@@ -33,10 +34,15 @@ protected:
         engine::Resources::SetRoot(WENDLE_ASSET_DIR);
         engine::Scene& scene = engine.CurrentScene();
         if (!game) {
-            // The real game scene, run until live play is possible, as a player would find it.
+            // The real game scene, run until live play is possible, as a player would find it. Its own figure and
+            // street make way for the ones each test builds.
             engine::LoadSceneInto(scene, "Scenes/Game");
             game = ::Game::Instance();
             for (int i = 0; i < 600 && !game->IsInGameplay(); ++i) engine.RunFrame({engine::Time::kPhysicsStep, false});
+            for (const char* name : {"Menus/TurnTable", "Street"})
+                if (engine::SceneObject* o = scene.Find(name)) scene.Destroy(*o);
+            engine.RunFrame({engine::Time::kPhysicsStep, false});
+            gameplay::SeedFigureRandom(1);
         }
         gameplay::WalkTuning::Load().ApplyTo(*game);
         lane = gameplay::Ground::MakeLane(kLaneStart, slabs, kGap);

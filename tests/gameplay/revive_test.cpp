@@ -50,7 +50,8 @@ TEST_F(Revive, PlaysTheFallBackwardsAndStandsTheFigureUpToRepeatTheStep) {
     EXPECT_EQ(legs().currentFootIndex, stepsBefore - 1) << "the fatal foot's step counts as not taken";
     for (auto& f : legs().feet()) EXPECT_TRUE(f->isAttachedToGround());
     Run(false, 3);
-    Step(true);
+    // Play comes back from the fall's slow motion gradually: the press may wait a frame or two for a step.
+    for (int i = 0; i < 60 && fatal->isAttachedToGround(); ++i) Step(true);
     EXPECT_EQ(legs().currentFoot(), fatal) << "the next press lifts the foot that fell";
     EXPECT_FALSE(fatal->isAttachedToGround());
 }

@@ -118,6 +118,7 @@ TEST_F(Walk, TheHoldTimesThatLandSafelySpanAtLeastAFifteenthOfASecond) {
         if (game->HasPlayerDied()) {
             game->ReloadScene();
             Run(false, kFramesBeforeAPressCounts);
+            for (int i = 0; i < 600 && engine::Time::timeScale != 1.0f; ++i) Step(false);
         }
         auto f = std::make_unique<gameplay::Figure>(character, gameplay::CharacterType::MainPlayer);
         f->Create(scene, engine::Vec3(0.0f, Foot::kGroundHeight, 0.0f));

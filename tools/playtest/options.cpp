@@ -47,6 +47,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
     cli.add_option("SCRIPT", options.script, "the script: a file, or - for standard input")->required();
 
     if (auto exit = app::ParseCommandLine(cli, argc, argv)) return exit;
+    if (auto exit = app::CheckSceneExists(setup, "playtest")) return exit;
     setup.answerAgePrompt = !firstStart;
     for (const std::string& item : presets) setup.storePresets.push_back(*app::ParseStorePreset(item));
     options.keepDataDir = !setup.dataDir.empty();

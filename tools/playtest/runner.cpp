@@ -1,6 +1,8 @@
 #include "runner.h"
 
 #include <fmt/format.h>
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 
@@ -9,6 +11,9 @@
 #include "engine/audio/audio_system.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene.h"
+#include "game/game.h"
+#include "gameplay/biped.h"
+#include "gameplay/careful_walker.h"
 
 namespace playtest {
 
@@ -16,6 +21,11 @@ namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr float kUntilSeconds = 30.0f;
+// A careful step takes well under a second; a walk that goes slower than this is stuck.
+constexpr float kSecondsPerStepAtMost = 2.0f;
+// A stumble walks a couple of honest steps first, then aims at joints for at most this many.
+constexpr int64_t kStepsBeforeStumble = 2;
+constexpr int64_t kStumbleAttempts = 6;
 
 }  // namespace
 
@@ -56,7 +66,61 @@ void Runner::Resize(app::ScreenSize size) {
 }
 
 nlohmann::ordered_json Runner::State() {
-    return StateJson(app::CurrentSceneName(), probe.Read(engine), HashScenePoses(engine.CurrentScene()));
+    std::string scene = app::CurrentSceneName();
+    std::transform(scene.begin(), scene.end(), scene.begin(), [](unsigned char c) { return std::tolower(c); });
+    return StateJson(scene, probe.Read(engine), HashScenePoses(engine.CurrentScene()));
+}
+
+void Runner::SetButton(bool held) {
+    if (held == buttonHeld) return;
+    Feed({held ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp, engine::Key::Space});
+    buttonHeld = held;
+}
+
+bool Runner::WaitUntilReady(const Command& c) {
+    SetButton(false);
+    for (int64_t frame = 0; frame <= FramesIn(kUntilSeconds); ++frame) {
+        Game* game = Game::Instance();
+        if (game && IsReady(*game, gameplay::BiPed::Instance())) return true;
+        Frame();
+    }
+    return Fail(c, fmt::format("the figure was not ready to walk after {} s", kUntilSeconds));
+}
+
+bool Runner::Walk(const Command& c, bool stumble) {
+    if (!WaitUntilReady(c)) return false;
+    gameplay::BiPed& biPed = *gameplay::BiPed::Instance();
+    gameplay::Ground* lane = Game::Instance()->mainPlayerGround();
+    if (!lane) return Fail(c, "the figure has no lane to walk on");
+    gameplay::CarefulWalker walker(biPed, *lane);
+    int64_t start = StepsTaken(biPed);
+    int64_t goal = start + (stumble ? kStepsBeforeStumble + kStumbleAttempts : c.steps);
+    int64_t limit = FramesIn(kSecondsPerStepAtMost * static_cast<float>(goal - start) + kUntilSeconds);
+    for (int64_t frame = 0;; ++frame) {
+        int64_t taken = StepsTaken(biPed) - start;
+        if (biPed.hasFallenOver()) {
+            SetButton(false);
+            if (stumble) return true;
+            return Fail(c, fmt::format("the figure fell ({}) after {} of {} steps", DeathTypeName(biPed.deathType()),
+                                       taken, c.steps));
+        }
+        if (StepsTaken(biPed) >= goal && !biPed.isFootInTheAir()) break;
+        if (frame == limit) return Fail(c, fmt::format("took {} of {} steps in {} frames", taken, goal - start, frame));
+        walker.AimAtJoint(stumble && taken >= kStepsBeforeStumble);
+        SetButton(walker.Decide());
+        Frame();
+    }
+    SetButton(false);
+    if (stumble) return Fail(c, fmt::format("{} steps aimed at joints, and the figure never fell", kStumbleAttempts));
+    return true;
+}
+
+bool Runner::Restart(const Command& c) {
+    gameplay::BiPed* biPed = gameplay::BiPed::Instance();
+    if (!biPed || !biPed->hasFallenOver()) return Fail(c, "there is no death to restart from");
+    // Not built yet: the end-of-run menu and its offers. Until then a run that has not left the first stretch
+    // starts again by itself once the death camera has had its moment.
+    return WaitUntilReady(c);
 }
 
 void Runner::Print(const nlohmann::ordered_json& line) {
@@ -97,8 +161,14 @@ bool Runner::Execute(const Command& c) {
             for (int64_t i = 0; i < FramesIn(c.seconds); ++i) Frame();
             return true;
         case CommandKind::Until: return Until(c);
-        case CommandKind::Press: PressButton(*this); return true;
-        case CommandKind::Release: ReleaseButton(*this); return true;
+        case CommandKind::Press:
+            PressButton(*this);
+            buttonHeld = true;
+            return true;
+        case CommandKind::Release:
+            ReleaseButton(*this);
+            buttonHeld = false;
+            return true;
         case CommandKind::Key: TypeKey(*this, c.key); return true;
         case CommandKind::Click: Click(*this, c.from); return true;
         case CommandKind::Drag: Drag(*this, c.from, c.to, FramesIn(c.seconds)); return true;
@@ -110,12 +180,12 @@ bool Runner::Execute(const Command& c) {
         case CommandKind::Shot: return Shot(c);
         case CommandKind::State: Print(State()); return true;
         case CommandKind::Profile: Print(profiler.Report(engine.CurrentScene().ObjectCount())); return true;
+        case CommandKind::Walk: return Walk(c, false);
+        case CommandKind::Stumble: return Walk(c, true);
+        case CommandKind::Restart: return Restart(c);
         case CommandKind::Tap:
-        case CommandKind::Walk:
-        case CommandKind::Stumble:
-        case CommandKind::Restart:
-            // Not built yet: the game, whose buttons, figure and menus these commands read.
-            return Fail(c, "needs the game, which this build does not have yet");
+            // Not built yet: the game's buttons, which this command reads.
+            return Fail(c, "the game has no buttons yet");
     }
     return Fail(c, "unknown command");
 }

@@ -35,6 +35,13 @@ private:
     nlohmann::ordered_json State();
     bool Until(const Command& c);
     bool Shot(const Command& c);
+    /// The careful player: walks `c.steps` steps, or with `stumble` a few and then onto a joint.
+    bool Walk(const Command& c, bool stumble);
+    bool Restart(const Command& c);
+    /// Lets frames pass until a press would walk; fails after 30 s.
+    bool WaitUntilReady(const Command& c);
+    /// Presses or lets go of the one button, as a key event, when it is not already so.
+    void SetButton(bool held);
     void Print(const nlohmann::ordered_json& line);
     bool Fail(const Command& c, const std::string& why);
 
@@ -45,6 +52,7 @@ private:
     Profiler profiler;
     GameProbe probe;
     Monkey monkey;
+    bool buttonHeld = false;  ///< As the script's own presses and the walker left it.
 };
 
 }  // namespace playtest

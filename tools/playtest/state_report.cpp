@@ -5,9 +5,18 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
+#include "collection/character_turn_table.h"
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
+#include "foundation/inventory.h"
+#include "game/game.h"
+#include "game/world.h"
+#include "gameplay/character_rigidbody.h"
+#include "gameplay/crack.h"
+#include "gameplay/figure.h"
+#include "gameplay/ground.h"
 
 namespace playtest {
 
@@ -39,15 +48,98 @@ void MixPose(uint64_t& hash, const engine::SceneObject& o) {
 
 std::string Hex(uint64_t value) { return fmt::format("{:016x}", value); }
 
+// Not built yet: the score counter. Every run scores nothing so far.
+int64_t RunScore() { return 0; }
+
+// A press this soon after a new run is ignored by the figure.
+constexpr float kPressIgnoredAfterReset = 0.2f;
+
+void MixLane(uint64_t& hash, const gameplay::Ground& lane, float from, float to, float relativeTo) {
+    for (size_t i = 0; i < lane.CrackCount(); ++i) {
+        const gameplay::Crack& c = lane.CrackAt(i);
+        if (c.maxPos < from || c.maxPos >= to) continue;
+        Mix(hash, c.minPos - relativeTo);
+        Mix(hash, c.maxPos - relativeTo);
+        Mix(hash, static_cast<float>(c.crackType));
+        if (relativeTo == 0.0f) Mix(hash, static_cast<float>(c.stepCount));
+    }
+}
+
+/// The figure's every body, the player's lane and the score.
+uint64_t PlayHash(const Game& game, const gameplay::BiPed* biPed) {
+    uint64_t hash = kFnvOffset;
+    if (biPed)
+        biPed->ForAllBodies([&](const gameplay::CharacterRigidbody& body) {
+            engine::Vec3 p = body.Position();
+            engine::Quat q = body.Rotation();
+            for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) Mix(hash, v);
+        });
+    if (const gameplay::Ground* lane = game.mainPlayerGround())
+        MixLane(hash, *lane, -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(), 0.0f);
+    Mix(hash, static_cast<float>(RunScore()));
+    return hash;
+}
+
+/// The joints and their kinds in the chunk the figure stands in, measured from the chunk's start.
+uint64_t LayoutHash(const Game& game, const gameplay::BiPed* biPed) {
+    const gameplay::Ground* lane = game.mainPlayerGround();
+    int32_t length = Game::LengthPerChunk();
+    if (!lane || length <= 0) return 0;
+    float z = biPed ? biPed->averageFootPos().z : game.characterSpawnOffset().z;
+    float start = std::floor(z / static_cast<float>(length)) * static_cast<float>(length);
+    uint64_t hash = kFnvOffset;
+    MixLane(hash, *lane, start, start + static_cast<float>(length), start);
+    return hash;
+}
+
 }  // namespace
 
 void GameProbe::ObserveFrame(engine::Engine&) {
-    // Not built yet: the game, whose figure gives the worst joint gap and torso tilt.
+    CharacterTurnTable* table = CharacterTurnTable::Instance();
+    gameplay::Figure* figure = table ? table->SelectedFigure() : nullptr;
+    if (!figure || figure->legs().hasFallenOver()) return;
+    worstJointGap = std::max(worstJointGap, figure->WorstJointGap());
+    worstTorsoTilt = std::max(worstTorsoTilt, figure->TorsoTilt());
 }
 
 GameFields GameProbe::Read(engine::Engine&) {
-    // Not built yet: the game, whose menus, run, score and buttons fill these.
-    return {};
+    GameFields f;
+    f.jointGap = worstJointGap;
+    f.torsoTilt = worstTorsoTilt;
+    worstJointGap = worstTorsoTilt = 0.0f;
+    Game* game = Game::Instance();
+    if (!game) return f;
+    gameplay::BiPed* biPed = gameplay::BiPed::Instance();
+    f.ready = IsReady(*game, biPed);
+    f.menuState = engine::EnumName(game->menuState());
+    f.world = engine::EnumName(game->currentWorldType());
+    f.deathType = biPed ? std::string(DeathTypeName(biPed->deathType())) : "None";
+    f.steps = biPed ? StepsTaken(*biPed) : 0;
+    f.score = RunScore();
+    World* world = World::Instance();
+    f.distance = world && world->DistanceReached ? world->DistanceReached->Value() : 0;
+    f.coins = Inventory::Instance().Coins ? Inventory::Instance().Coins->Value() : 0;
+    f.poseHash = PlayHash(*game, biPed);
+    f.layout = LayoutHash(*game, biPed);
+    return f;
+}
+
+bool IsReady(const Game& game, const gameplay::BiPed* biPed) {
+    return biPed && !biPed->hasFallenOver() && game.IsInGameplay() && !Game::BlockInput() &&
+           game.inGameMenuState() == InGameMenuState::None && !biPed->needsToLetGoBeforeAllowingInput &&
+           game.unscaledTimeSinceReset() >= kPressIgnoredAfterReset;
+}
+
+int64_t StepsTaken(const gameplay::BiPed& biPed) {
+    return biPed.currentFootIndex + (biPed.hasStoppedLiftingCurrentFoot() ? 1 : 0);
+}
+
+std::string_view DeathTypeName(gameplay::BiPed::DeathType type) {
+    static constexpr std::string_view kNames[] = {"NotDead", "Crack",       "Stretch",      "HitByCar",
+                                                  "Burned",  "MenuSwap",    "CaughtPlayer", "ReachedCheckpoint",
+                                                  "Ice",     "ActivityFail"};
+    size_t i = static_cast<size_t>(type);
+    return i < std::size(kNames) ? kNames[i] : "Count";
 }
 
 uint64_t HashScenePoses(engine::Scene& scene) {

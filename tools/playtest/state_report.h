@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "gameplay/biped.h"
+
+class Game;
+
 namespace engine {
 class Engine;
 class Scene;
@@ -38,7 +42,17 @@ public:
     void ObserveFrame(engine::Engine& engine);
     /// The fields now; the worst values start again.
     GameFields Read(engine::Engine& engine);
+
+private:
+    float worstJointGap = 0.0f;
+    float worstTorsoTilt = 0.0f;
 };
+
+/// A press now would walk the figure.
+bool IsReady(const Game& game, const gameplay::BiPed* biPed);
+/// Steps begun and let go this run: the same count as `state`'s.
+int64_t StepsTaken(const gameplay::BiPed& biPed);
+std::string_view DeathTypeName(gameplay::BiPed::DeathType type);
 
 /// FNV-1a over the bit patterns of the world position and rotation of every object, in hierarchy order.
 uint64_t HashScenePoses(engine::Scene& scene);

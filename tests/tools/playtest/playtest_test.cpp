@@ -81,6 +81,8 @@ TEST(Playtest, ABadOptionEndsWithStatusTwoNamingIt) {
         {{"--date", "2031-02-30T00:00:00", script}, "--date"},
         {{"--seed", "x", script}, "--seed"},
         {{"--frobnicate", script}, "--frobnicate"},
+        {{"--scene", "Nowhere", script}, "Nowhere"},
+        {{"--scene", "Scenes/Game", script}, "--scene"},
         {{}, "SCRIPT"},
         {{folder.Path() + "/missing.play"}, "missing.play"},
     };
@@ -170,4 +172,65 @@ TEST(Playtest, AFailedCommandStopsTheScriptWithStatusOne) {
     ProgramResult r = Playtest("state\nuntil hash 0000000000000000\nstate\n");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(JsonLines(r.out).size(), 1u);
+}
+
+TEST(Playtest, StartsInTheGameWithTheFigureStandingReady) {
+    ProgramResult r = Playtest("until ready true\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto state = JsonLines(r.out).at(0);
+    EXPECT_EQ(state["scene"], "game");
+    EXPECT_EQ(state["menuState"], "Gameplay");
+    EXPECT_EQ(state["world"], "City");
+    EXPECT_EQ(state["deathType"], "NotDead");
+    EXPECT_EQ(state["steps"], 0);
+    EXPECT_EQ(state["score"], 0);
+}
+
+TEST(Playtest, WalkTakesItsStepsWithTheBodyWholeAndUpright) {
+    ProgramResult r = Playtest("walk 30\nstate\nwalk 5\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["steps"], 30);
+    EXPECT_EQ(lines[1]["steps"], 35) << "a second walk goes on from where the first stopped";
+    for (const auto& state : lines) {
+        EXPECT_EQ(state["deathType"], "NotDead");
+        EXPECT_GT(state["jointGap"].get<double>(), 0.0) << "the worst gap is measured while walking";
+        EXPECT_LE(state["jointGap"].get<double>(), 0.05);
+        EXPECT_LE(state["torsoTilt"].get<double>(), 45.0);
+    }
+}
+
+TEST(Playtest, AStumbleEndsInACrackAndARestartStandsAFreshFigureAtTheStart) {
+    ProgramResult r =
+        Playtest("until ready true\nstate\nstumble\nuntil deathType Crack\nstate\nrestart\nstate\nwalk 3\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_GE(lines[1]["steps"].get<int>(), 2) << "it walks on before it stumbles";
+    EXPECT_FALSE(lines[1]["ready"].get<bool>()) << "a press after the fall walks nothing";
+    EXPECT_EQ(lines[2]["deathType"], "NotDead");
+    EXPECT_TRUE(lines[2]["ready"].get<bool>());
+    EXPECT_EQ(lines[2]["steps"], 0);
+    EXPECT_EQ(lines[2]["layout"], lines[0]["layout"]) << "the new run stands in the chunk where the first began";
+    EXPECT_EQ(lines[3]["steps"], 3);
+}
+
+TEST(Playtest, RestartNeedsADeath) {
+    ProgramResult r = Playtest("restart\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no death"), std::string::npos) << r.err;
+}
+
+TEST(Playtest, TheSameSeedAndScriptWalkTheSameWay) {
+    const char* script = "walk 40\nstate\n";
+    auto hash = [&](const char* seed) {
+        ProgramResult r = Playtest(script, {"--seed", seed});
+        EXPECT_EQ(r.status, 0) << r.err;
+        auto lines = JsonLines(r.out);
+        return lines.empty() ? std::string() : lines.back()["hash"].get<std::string>();
+    };
+    std::string first = hash("3");
+    EXPECT_EQ(first.size(), 16u);
+    EXPECT_EQ(hash("3"), first);
 }
