@@ -2,7 +2,9 @@
 // its views of a death and of the pause.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -70,6 +72,7 @@ TEST(GameCamera, AlwaysShowsBothFeetAndTheNextTwoJointsInPortraitAndLandscape) {
         engine::Input& input = scene.engine.GetInput();
         bool held = false;
         int checked = 0;
+        float closest = 1.0f;  // Of the screen's size, the nearest any of them came to an edge.
         while (walker.StepsTaken() < 40 && !legs.hasFallenOver() && checked < 60 * 60) {
             bool press = walker.Decide();
             if (press != held)
@@ -82,8 +85,9 @@ TEST(GameCamera, AlwaysShowsBothFeetAndTheNextTwoJointsInPortraitAndLandscape) {
             const engine::Camera& camera = *MainCamera::Instance();
             auto seen = [&](const Vec3& p) {
                 Vec3 s = camera.WorldToScreenPoint(p);
-                return s.z > 0.0f && s.x >= 0.0f && s.x <= static_cast<float>(width) && s.y >= 0.0f &&
-                       s.y <= static_cast<float>(height);
+                float w = static_cast<float>(width), h = static_cast<float>(height);
+                closest = std::min({closest, s.x / w, 1.0f - s.x / w, s.y / h, 1.0f - s.y / h});
+                return s.z > 0.0f && s.x >= 0.0f && s.x <= w && s.y >= 0.0f && s.y <= h;
             };
             float front = -1e9f;
             for (auto& foot : legs.feet()) {
@@ -100,6 +104,7 @@ TEST(GameCamera, AlwaysShowsBothFeetAndTheNextTwoJointsInPortraitAndLandscape) {
         }
         EXPECT_FALSE(legs.hasFallenOver());
         EXPECT_EQ(walker.StepsTaken(), 40);
+        std::printf("framing %dx%d: feet and joints came within %.2f of an edge\n", width, height, closest);
     }
 }
 
