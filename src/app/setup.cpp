@@ -16,6 +16,7 @@
 #include "engine/platform/store.h"
 #include "foundation/engine_save_store.h"
 #include "foundation/inventory.h"
+#include "gameplay/figure_random.h"
 
 namespace app {
 
@@ -43,7 +44,11 @@ void WritePresets(engine::KeyValueStore& store, const std::vector<StorePreset>& 
 
 /// Hands the clocks, the random source and the store to the engine.
 void InjectOutsideWorld(engine::Engine& engine, const Setup& setup) {
-    if (setup.seed) engine::Random::Seed(*setup.seed);
+    if (setup.seed) {
+        engine::Random::Seed(*setup.seed);
+        // Until the figures draw from the engine's source, theirs follows the same seed.
+        gameplay::SeedFigureRandom(static_cast<uint32_t>(*setup.seed));
+    }
     if (setup.wallClockStart) engine::Clocks::SetDate(engine::WallTime(std::chrono::seconds(*setup.wallClockStart)));
     // The store opens after the clocks, since saved dates are read against them.
     if (!setup.dataDir.empty()) engine.OpenStore(setup.dataDir / kStoreFileName);

@@ -78,6 +78,7 @@ void StreetRow::Describe(engine::Type<StreetRow>& type) {
         .Field("spacing", &StreetRow::spacing)
         .Field("offset", &StreetRow::offset)
         .Field("jitter", &StreetRow::jitter)
+        .Field("merge", &StreetRow::merge)
         .Field("repaint", &StreetRow::repaint)
         .Field("repaintWith", &StreetRow::repaintWith);
 }
@@ -252,6 +253,8 @@ void PlainStreet::BuildProps(engine::SceneObject& root) {
         if (!row.model || row.spacing <= 0.0f) continue;
         int32_t variants = static_cast<int32_t>(row.repaintWith.size());
         int32_t last = -1;
+        std::vector<MeshInstance> merged;
+        float mergedUpTo = streetStart + chunkLength;
         for (float z = streetStart + row.offset; z < streetEnd; z += row.spacing) {
             MeshAsset* mesh = row.model;
             if (variants > 0 && !row.repaint.empty()) {
@@ -261,15 +264,37 @@ void PlainStreet::BuildProps(engine::SceneObject& root) {
                 last = v;
                 mesh = Repainted(row, v);
             }
+            Vec3 at{row.x, 0.0f, z + row.jitter * (2.0f * static_cast<float>(random.Sample()) - 1.0f)};
+            if (row.merge) {
+                if (z >= mergedUpTo) {
+                    PlaceMerged(root, merged);
+                    mergedUpTo += chunkLength;
+                }
+                merged.push_back(
+                    {&mesh->Data(), engine::math::TRS(at, engine::math::Euler(0.0f, row.yaw, 0.0f), Vec3(1.0f))});
+                continue;
+            }
             engine::SceneObject& o = GetScene()->CreateObject("Prop", &root);
             o.SetLayer(Layers::World);
-            o.SetLocalPosition({row.x, 0.0f, z + row.jitter * (2.0f * static_cast<float>(random.Sample()) - 1.0f)});
+            o.SetLocalPosition(at);
             o.SetLocalEuler({0.0f, row.yaw, 0.0f});
             auto& r = o.AddComponent<engine::MeshRenderer>();
             r.SetMesh(mesh);
             r.SetMaterial(material);
         }
+        PlaceMerged(root, merged);
     }
+}
+
+// Small things that come by the dozen are drawn a stretch of street at a time.
+void PlainStreet::PlaceMerged(engine::SceneObject& root, std::vector<MeshInstance>& placed) {
+    if (placed.empty()) return;
+    engine::SceneObject& o = GetScene()->CreateObject("Props", &root);
+    o.SetLayer(Layers::World);
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.SetMesh(Keep(engine::CombineMeshes(placed, true)));
+    r.SetMaterial(material);
+    placed.clear();
 }
 
 // Far blocks of flats and towers, lost in the haze: the town goes on beyond the street.

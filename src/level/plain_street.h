@@ -22,6 +22,7 @@ struct StreetRow {
     float spacing = 4.0f;  ///< Units along the street from one to the next.
     float offset = 0.0f;   ///< Units along the street of the first, from the start of the street.
     float jitter = 0.0f;   ///< Units either way along the street that each may stray.
+    bool merge = false;    ///< Drawn as one mesh a stretch of street at a time, for small things by the dozen.
     /// A palette colour of the model that each copy repaints with one of `repaintWith`, in turn at random.
     std::string repaint;
     std::vector<std::string> repaintWith;
@@ -55,6 +56,7 @@ private:
     void BuildChunkPaving(engine::SceneObject& root, size_t firstCrack, size_t endCrack, int32_t chunk);
     void BuildColliders(engine::SceneObject& root);
     void BuildProps(engine::SceneObject& root);
+    void PlaceMerged(engine::SceneObject& root, std::vector<engine::MeshInstance>& placed);
     void BuildSkyline(engine::SceneObject& root);
     MeshAsset* Keep(engine::MeshData data);
     MeshAsset* Repainted(const StreetRow& row, int32_t variant);

@@ -26,6 +26,7 @@ void LightingState::Describe(engine::Type<LightingState>& type) {
         .Field("fogStartDistance", &LightingState::fogStartDistance)
         .Field("fogEndDistance", &LightingState::fogEndDistance)
         .Field("shadowStrength", &LightingState::shadowStrength)
+        .Field("shadowDistance", &LightingState::shadowDistance)
         .Field("shadowColour", &LightingState::shadowColour)
         .Field("direction", &LightingState::direction);
 }
@@ -63,6 +64,7 @@ void LightingSettings::Apply(const LightingState& s) {
     air.fogStart = s.fogStartDistance;
     air.fogEnd = s.fogEndDistance;
     air.shadowStrength = s.shadowStrength;
+    air.shadowDistance = s.shadowDistance;
     air.shadowColor = s.shadowColour;
     if (skyMaterial) {
         skyMaterial->SetColor("_SkyColor", s.backgroundTopGradient);

@@ -28,6 +28,7 @@ struct LightingState {
     float fogStartDistance = 30.0f;                    ///< Units from the camera.
     float fogEndDistance = 90.0f;
     float shadowStrength = 0.8f;
+    float shadowDistance = 40.0f;                           ///< Units from the camera that shadows reach.
     engine::Color shadowColour{0.66f, 0.72f, 0.94f, 1.0f};  ///< What the sun's light becomes in shadow.
     engine::Vec3 direction{0.0f};  ///< The way the sun shines; zero keeps the sun object's own.
 };
