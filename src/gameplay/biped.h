@@ -149,8 +149,8 @@ public:
 
 private:
     static BiPed* activeDeadInstance;
-    // Not built yet: the character-select turntable that owns the player's figure. Until then the live player
-    // registers itself.
+    // The turntable owns the player's figure; the figure registers itself here so that others can find it
+    // without asking the turntable.
     static BiPed* livePlayer;
 
     const collection::LegsSliceProperties& legsProperties;

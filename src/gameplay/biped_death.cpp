@@ -49,7 +49,7 @@ bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnC
     m_deathType = withDeathType;
     m_unscaledTimeOfDeath = engine::Time::unscaledTime;
     m_fixedFrameOfDeath = fixedFrameCount;
-    // Not built yet: the turntable keeps the corpse and builds a fresh figure. Until then the corpse is kept here.
+    // The player's corpse is what others find as the player until the next run; the turntable keeps it alive.
     if (isPlayer) activeDeadInstance = this;
     LetBodiesLoose(withDeathType, foot);
     for (auto& f : footList) {
