@@ -310,17 +310,22 @@ int DrawStreet(const fs::path& out, GLRenderer& renderer, Window& window, const 
     return 0;
 }
 
-/// Every street look, each in its own picture.
-int DrawStreets(const fs::path& out) {
+/// The window the pictures are drawn in; nullptr, with the reason printed, where there is no GL.
+std::unique_ptr<Window> OpenGalleryWindow(int width, int height, const char* title) {
     WindowOptions options;
-    options.width = 540;
-    options.height = 960;
+    options.width = width;
+    options.height = height;
+    options.title = title;
     std::string error;
     auto window = Window::Open(options, error);
-    if (!window) {
-        std::fprintf(stderr, "gallery: %s\n", error.c_str());
-        return 1;
-    }
+    if (!window) std::fprintf(stderr, "gallery: %s\n", error.c_str());
+    return window;
+}
+
+/// Every street look, each in its own picture.
+int DrawStreets(const fs::path& out) {
+    auto window = OpenGalleryWindow(540, 960, "Gallery street");
+    if (!window) return 1;
     GLRenderer renderer(window.get());
     int failures = 0;
     for (const StreetLook& look : kStreets) {
@@ -358,23 +363,15 @@ int main(int argc, char** argv) {
     Resources::SetRoot(WENDLE_ASSET_DIR);
     if (prefix == "--street") return DrawStreets(out);
 
-    WindowOptions options;
-    options.width = options.height = kCell;
-    options.title = "Gallery";
-    std::string error;
-    auto window = Window::Open(options, error);
-    if (!window) {
-        std::fprintf(stderr, "gallery: %s\n", error.c_str());
-        return 1;
-    }
+    auto window = OpenGalleryWindow(kCell, kCell, "Gallery");
+    if (!window) return 1;
     GLRenderer renderer(window.get());
     Stage stage;
 
     std::vector<Entry> models = FindModels(prefix);
     const int perSheet = kColumns * kRows;
     int failures = 0, sheetIndex = 0;
-    // The last model drawn stays alive until the next is built, so that the next never reuses its address: the
-    // renderer knows a mesh's bounds by its address and version.
+    // The last model drawn stays alive until the next one is on the stage.
     std::unique_ptr<Mesh> shown;
     for (size_t first = 0; first < models.size(); first += perSheet) {
         size_t count = std::min(models.size() - first, static_cast<size_t>(perSheet));
@@ -408,6 +405,7 @@ int main(int argc, char** argv) {
             Label(sheet, e.path, x, y + kCell);
         }
         fs::path file = out / ("gallery-" + std::to_string(++sheetIndex) + ".png");
+        std::string error;
         if (!WritePng(file, sheet, &error)) {
             std::fprintf(stderr, "gallery: %s\n", error.c_str());
             return 1;
