@@ -7,7 +7,7 @@
 #include "game/game.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
-#include "level/plain_street.h"
+#include "gameplay/ground.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ bool Game::OpponentsOverrideMainMenuDepth(float&) const { return false; }
 void Game::RefreshNearbyScoreShare() {}
 
 void Game::ResetLanes() {
-    if (PlainStreet* street = PlainStreet::Instance()) street->ResetLane();
+    if (gameplay::Ground* lane = mainPlayerGround()) lane->ResetCracks();
 }
 
 // Not built yet: the checkpoints, which only the ever-growing worlds look up by their joint.
