@@ -89,6 +89,12 @@ public:
     bool FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnChallengeOpponent = false);
     void FootTouchedCrack(Foot& foot, Crack& crack);
     float unscaledTimeSinceDeath() const;
+    /// Physics steps alive since stepping began; a death stops the count unless the world revives by itself.
+    int totalFramedAliveStepping() const;
+    /// The world stands this death up again by itself.
+    bool WillAutoRevive() const;
+    /// Seconds alive since stepping began.
+    float totalTimeAliveStepping() const;
     /// Plays the stored states backwards to the moment before the fatal step. False, changing nothing, while
     /// alive, while a rewind runs, or with nothing stored to rewind.
     bool StartRevive();

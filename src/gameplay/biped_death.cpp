@@ -5,6 +5,7 @@
 
 #include "engine/scene/time.h"
 #include "game/game.h"
+#include "game/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
@@ -59,6 +60,24 @@ bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnC
     if (isPlayer)
         if (::Game* g = ::Game::Instance()) g->PlayerDied();
     return true;
+}
+
+int BiPed::totalFramedAliveStepping() const {
+    if (!HasStartedStepping()) return 0;
+    int steps = fixedFrameCount - startedSteppingOnFixedFrame;
+    if (hasFallenOver() && !WillAutoRevive()) steps -= fixedFrameCount - m_fixedFrameOfDeath;
+    return std::max(steps, 0);
+}
+
+bool BiPed::WillAutoRevive() const {
+    World* world = World::Instance();
+    if (!world || !world->AutoRevive()) return false;
+    return m_deathType != DeathType::NotDead && m_deathType != DeathType::MenuSwap &&
+           m_deathType != DeathType::ReachedCheckpoint;
+}
+
+float BiPed::totalTimeAliveStepping() const {
+    return static_cast<float>(totalFramedAliveStepping()) * engine::Time::kPhysicsStep;
 }
 
 void BiPed::LetBodiesLoose(DeathType type, Foot* foot) {

@@ -6,6 +6,7 @@
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/movement_properties.h"
+#include "gameplay/score.h"
 
 namespace gameplay {
 
@@ -150,8 +151,10 @@ void BiPed::CheckOverStretch(bool inputDown) {
 
 void BiPed::StartStepping() {
     if (hasStartedStepping) return;
-    if (characterType == CharacterType::MainPlayer)
+    if (characterType == CharacterType::MainPlayer) {
         if (::Game* g = ::Game::Instance()) g->GameStarted();
+        if (Score* score = Score::Instance()) score->ResetScore();
+    }
     ForAllBodies([](CharacterRigidbody& body) {
         if (!body.IsFoot) body.SetKinematic(false);
     });
