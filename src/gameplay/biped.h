@@ -11,6 +11,7 @@ namespace gameplay {
 
 class Crack;
 class Ground;
+class InputRecording;
 struct MovementProperties;
 
 /// The legs of a figure, and the walking figure itself. One button walks it: holding lifts the current foot and
@@ -88,6 +89,7 @@ public:
     bool hasFallenOver() const { return m_deathType != DeathType::NotDead; }
     bool FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnChallengeOpponent = false);
     void FootTouchedCrack(Foot& foot, Crack& crack);
+    void FootTouchDangerPaver(Foot& foot, Crack& crack);
     float unscaledTimeSinceDeath() const;
     /// Physics steps alive since stepping began; a death stops the count unless the world revives by itself.
     int totalFramedAliveStepping() const;
@@ -105,6 +107,10 @@ public:
     float amountThroughResurection() const;
     void RecordFrame();
     void RestartRecording();
+    /// Notes a death or a revive in the run's recording, so that a replay does the same at the same step.
+    void RecordEvent(int32_t eventId, float value);
+    /// The player's run, step by step, from its first press; nullptr for other figures and before the first press.
+    InputRecording* recordedInput() const { return m_recordedInput.get(); }
     Foot* footThatCausedDeath() const { return causingFoot; }
     Crack* killedByCrack = nullptr;
 
@@ -166,6 +172,7 @@ private:
     float m_unscaledTimeOfDeath = 0.0f;
     int m_fixedFrameOfDeath = 0;
     Foot* causingFoot = nullptr;
+    std::unique_ptr<InputRecording> m_recordedInput;
 
     // The step cycle (biped_step.cpp).
     void UpdateAliveBiPed();

@@ -4,6 +4,7 @@
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
+#include "gameplay/input_recording.h"
 
 namespace gameplay {
 
@@ -26,6 +27,10 @@ void BiPed::RestartRecording() {
     previouslyRecordedFrames = recordedFrames;
     currentStepFrameIndex = 1;
     RecordFrame();
+}
+
+void BiPed::RecordEvent(int32_t eventId, float value) {
+    if (hasStartedStepping && m_recordedInput) m_recordedInput->AddEvent(fixedFrameCount, eventId, value);
 }
 
 float BiPed::amountThroughResurection() const {
