@@ -113,6 +113,16 @@ public:
     InputRecording* recordedInput() const { return m_recordedInput.get(); }
     Foot* footThatCausedDeath() const { return causingFoot; }
     Crack* killedByCrack = nullptr;
+    /// Ends the chain of slabs the figure last landed on: their outlines break from the newest backwards.
+    void LoseCombo();
+
+    // Distance and the step rules.
+    /// The run distance the figure has reached: the best slab it landed on, else where it stands.
+    int32_t CurrentDistanceReached() const;
+    /// Raises the reached distance; the player's also raises the world's saved best distance.
+    void SetCurrentDistanceReached(int32_t value);
+    Crack* lastCrackSteppedOver = nullptr;  ///< Cracks are pooled: this may point at one reused elsewhere.
+    bool flipDirection = false;             ///< Walking back towards the start.
 
     // Posture, in the body's own terms.
     static void FaceRotation(CharacterRigidbody& body, const engine::Quat& rotation, float amount,
@@ -172,6 +182,7 @@ private:
     float m_unscaledTimeOfDeath = 0.0f;
     int m_fixedFrameOfDeath = 0;
     Foot* causingFoot = nullptr;
+    int32_t currentDistanceReached = -1;
     std::unique_ptr<InputRecording> m_recordedInput;
 
     // The step cycle (biped_step.cpp).
@@ -182,6 +193,7 @@ private:
     void CarryLiftedFoot();
     void MoveFeet();
     void CheckOverStretch(bool inputDown);
+    void CheckComboTimer();
     // The rewind (biped_revive.cpp).
     void StoreOrRewind();
     void RewindOneStep();

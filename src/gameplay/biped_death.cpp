@@ -64,6 +64,7 @@ bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnC
     if ((hasFallenOver() || movementProperties().isInvincible) && !menuSwapOverride) return false;
     bool isPlayer = Instance() == this;
     Foot* foot = becauseOfFoot ? becauseOfFoot : currentFoot();
+    if (lane) LoseCombo();
     if (withDeathType != DeathType::MenuSwap)
         RecordEvent(RecordedEventId::GetEventIdForDeathType(withDeathType), foot ? foot->solePos().z : 0.0f);
     accelerateForNextNumberOfFrames = kDeathFallSteps;

@@ -6,6 +6,7 @@
 #include "game/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
+#include "gameplay/crack.h"
 #include "gameplay/input_recording.h"
 #include "gameplay/movement_properties.h"
 #include "gameplay/score.h"
@@ -30,6 +31,7 @@ void BiPed::PhysicsStep() {
 }
 
 void BiPed::UpdateAliveBiPed() {
+    CheckComboTimer();
     bool inputDown = ReadInput();
     if (hasStartedStepping && m_recordedInput) {
         Score* score = Score::Instance();
@@ -114,6 +116,7 @@ void BiPed::BeginStep() {
     if (!foot) return;
     if (hasStartedStepping && m_recordedInput)
         m_recordedInput->AddFootStep(fixedFrameCount, currentFootIndex, foot->solePos().z);
+    if (lastCrackSteppedOver && lastCrackSteppedOver->crackIndex >= 0) lastCrackSteppedOver->StartedLiftingNextFoot();
     hasLiftedCurrentFoot = true;
     foot->SetAttachedToGround(false);
     foot->needsToTouchGround = false;

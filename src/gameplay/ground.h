@@ -68,9 +68,6 @@ public:
     void SteppedInBetween(Crack& crack, Foot& foot);
     int CleanSteps() const { return cleanSteps; }
 
-    int comboIndex = 0;                ///< Counts the chains of pavers begun on this lane; never reset.
-    int lastCollectedComboNumber = 0;  ///< The last completed present combo of this stretch; 0 for none.
-
     /// Solid slabs for a fallen figure to land on; the figure's feet do not need them.
     void BuildSlabColliders(engine::Scene& scene);
 
