@@ -49,6 +49,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
     if (auto exit = app::ParseCommandLine(cli, argc, argv)) return exit;
     if (auto exit = app::CheckSceneExists(setup, "playtest")) return exit;
     setup.answerAgePrompt = !firstStart;
+    // A first start begins where a player's does, at the age prompt; otherwise the script begins in play.
+    if (!cli.count("--scene")) setup.scene = firstStart ? "Launch" : "Game";
     for (const std::string& item : presets) setup.storePresets.push_back(*app::ParseStorePreset(item));
     options.keepDataDir = !setup.dataDir.empty();
     return std::nullopt;
