@@ -18,6 +18,8 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type.h"
+#include "engine/ui/flat_canvas.h"
+#include "engine/ui/flat_widgets.h"
 
 namespace engine {
 
@@ -48,6 +50,16 @@ void RegisterEngineTypes() {
     r.Register<ShapeModel>("ShapeModel");
     r.Register<Material>("Material");
     r.Register<Texture>("Texture");
+
+    r.Register<FlatCanvas>("FlatCanvas");
+    r.Register<FlatWidget>("FlatWidget");
+    r.Register<FlatPanel>("FlatPanel");
+    SetEnumNames<FlatText::Align>({{"Left", 0}, {"Center", 1}, {"Right", 2}});
+    r.Register<FlatText>("FlatText");
+    r.Register<FlatButton>("FlatButton");
+    r.Register<FlatSlider>("FlatSlider");
+    r.Register<FlatScrollList>("FlatScrollList");
+    r.Register<FlatToast>("FlatToast");
 
     Resources::RegisterLoader(".ogg", &AudioClip::Load);
     Resources::RegisterLoader(".model", LoadShapeModel);
