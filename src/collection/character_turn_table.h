@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,7 @@ private:
     float lastPlayedTickAtTime = -100.0f;
     float lastPlayedClickOutAtTime = -100.0f;
     bool initialised = false;
+    std::optional<int> walkingLayer;  ///< The figure's own layer, kept while the screen shows it on the player's.
 
     std::unique_ptr<gameplay::Figure> selected;
     std::unique_ptr<gameplay::Figure> corpse;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 #include "collection/character_slice_properties.h"
 #include "collection/character_turn_table.h"
@@ -12,6 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "foundation/inventory.h"
+#include "foundation/layers.h"
 #include "foundation/utils.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
@@ -49,13 +49,17 @@ constexpr const char* kShownFace = "Frame_Normal";
 
 float ScreenAmount(float menuAmount) { return math::Clamp01((menuAmount - 0.25f) / 0.75f); }
 
-// One colour per box each frame; the draws keep them until the frame is drawn.
-std::deque<engine::MaterialPropertyBlock> s_blocks;
-size_t s_blocksUsed = 0;
+void SetLayerWithChildren(engine::SceneObject& object, int layer) {
+    object.SetLayer(layer);
+    for (size_t i = 0; i < object.ChildCount(); ++i) SetLayerWithChildren(object.Child(i), layer);
+}
 
-engine::MaterialPropertyBlock& NextBlock() {
-    if (s_blocksUsed == s_blocks.size()) s_blocks.emplace_back();
-    return s_blocks[s_blocksUsed++];
+// The level flies away behind the menus and takes its layers out of view; the figure on show stays on the player's
+// layer while the screen is in, and goes back to its walking layer when it is out.
+void ShowFigureOnLayer(gameplay::Figure& figure, int layer) {
+    for (gameplay::CharacterSlice* s :
+         std::initializer_list<gameplay::CharacterSlice*>{&figure.legs(), &figure.body(), &figure.head()})
+        if (engine::SceneObject* o = s->gameObject(); o && o->Layer() != layer) SetLayerWithChildren(*o, layer);
 }
 
 engine::Quat TurnAboutUp(float degrees) { return glm::angleAxis(glm::radians(degrees), math::kUp); }
@@ -66,7 +70,6 @@ void CharacterTurnTable::UpdateTurntable() {
     Game* game = Game::Instance();
     if (!game || !initialised) return;
     float dt = engine::Time::deltaTime;
-    s_blocksUsed = 0;
     HandleKeys();
     ++frame;
     selectionTypeTransitionAmount = math::MoveTowards(
@@ -152,6 +155,8 @@ void CharacterTurnTable::PlaceSelectedFigure(float S, float A, float dt) {
              std::initializer_list<gameplay::CharacterSlice*>{&selected->legs(), &selected->body(), &selected->head()})
             s->zoomedInAmount = inCS ? 0.0f : 1.0f;
     }
+    if (!walkingLayer && selected->legs().gameObject()) walkingLayer = selected->legs().gameObject()->Layer();
+    if (walkingLayer) ShowFigureOnLayer(*selected, S > 0.0f ? Layers::Player.Index() : *walkingLayer);
     if (selected->legs().HasStartedStepping()) return;
     float u = Game::GetDistanceForTime(genderTransitionAmount);
     bool bothSides = genderTransitionAmount > 0.0f && genderTransitionAmount < 1.0f;
@@ -273,8 +278,8 @@ void CharacterTurnTable::DrawBox(float minX, float maxX, float yMin, float yMax,
     centre.x += origin().x;
     engine::Vec3 pivot{origin().x, 0.0f, zPos};
     engine::Vec3 placed = pivot + rot * (centre - pivot);
-    engine::MaterialPropertyBlock& block = NextBlock();
-    block.Clear();
+    // The draw copies the colour, so one block serves every box.
+    static engine::MaterialPropertyBlock block;
     block.SetColor("_Color", color);
     engine::Mat4 matrix = math::TRS(placed, rot, engine::Vec3(std::abs(maxX - minX), std::abs(yMax - yMin), kBoxDepth));
     SceneRender::DrawMesh(cubeMesh, matrix, boxMaterial, 0, nullptr, 0, &block, true, true);
