@@ -115,7 +115,7 @@ void PlainStreet::OnCreate() {
     streetStart = -0.5f - startSlabLength * 0.5f - behind;
     lane = gameplay::Ground::MakeLane(streetStart, slabs, jointWidth);
     const gameplay::Crack& last = lane->CrackAt(lane->CrackCount() - 1);
-    streetEnd = last.maxPos + last.length;
+    streetEnd = last.maxPos() + last.length;
     engine::SceneObject& root = GetScene()->CreateObject("Street", &Owner());
     BuildPaving(root);
     BuildColliders(root);
@@ -156,7 +156,7 @@ void PlainStreet::BuildPaving(engine::SceneObject& root) {
     while (first < lane->CrackCount()) {
         float chunkEnd = streetStart + chunkLength * static_cast<float>(chunk + 1);
         size_t end = first;
-        while (end < lane->CrackCount() && lane->CrackAt(end).maxPos < chunkEnd) ++end;
+        while (end < lane->CrackCount() && lane->CrackAt(end).maxPos() < chunkEnd) ++end;
         if (end == first) ++end;
         BuildChunkPaving(root, first, end, chunk);
         first = end;
@@ -169,8 +169,8 @@ void PlainStreet::BuildChunkPaving(engine::SceneObject& root, size_t firstCrack,
     SeededRandom random(seed + chunk + 1);
     const gameplay::Crack& a = lane->CrackAt(firstCrack);
     const gameplay::Crack& b = lane->CrackAt(endCrack - 1);
-    float from = a.minPos, to = b.maxPos + b.length;
-    if (endCrack < lane->CrackCount()) to = lane->CrackAt(endCrack).minPos;
+    float from = a.minPos(), to = b.maxPos() + b.length;
+    if (endCrack < lane->CrackCount()) to = lane->CrackAt(endCrack).minPos();
     float length = to - from, middle = (from + to) * 0.5f;
     std::vector<MeshData> keep;
     std::vector<MeshInstance> placed;
@@ -179,7 +179,7 @@ void PlainStreet::BuildChunkPaving(engine::SceneObject& root, size_t firstCrack,
         const gameplay::Crack& c = lane->CrackAt(i);
         const char* colour = random.Next(3) == 0 ? "PavementWarm" : "Pavement";
         placed.push_back(PlacedBox(keep, {slabWidth, kSlabThickness, c.length}, kSlabBevel, PaletteColour(colour), 0.0f,
-                                   gameplay::Crack::Height, c.maxPos + c.length * 0.5f));
+                                   gameplay::Crack::Height, c.maxPos() + c.length * 0.5f));
     }
     float half = slabWidth * 0.5f;
     placed.push_back(

@@ -66,7 +66,7 @@ TEST_F(Revive, AfterARevivalTheNextThreeJointsAreHarmless) {
     int filled = 0;
     for (size_t i = 0; i < lane->CrackCount(); ++i) {
         const Crack& c = lane->CrackAt(i);
-        bool ahead = c.maxPos > heel;
+        bool ahead = c.maxPos() > heel;
         if (c.crackType == Crack::CrackType::FILLED) {
             EXPECT_TRUE(ahead) << i;
             ++filled;

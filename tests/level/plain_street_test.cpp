@@ -30,18 +30,18 @@ TEST(PlainStreet, IsALongRowOfSlabsOfOneToOneAndAHalfWithTheStartSlabUnderTheSpa
     float spawn = Game::startCharacterOffset().z;
     const Crack* start = lane.FurthestCrackBeforePosition(spawn);
     ASSERT_NE(start, nullptr);
-    EXPECT_NEAR(start->maxPos + start->length * 0.5f, spawn, 1e-4f);
+    EXPECT_NEAR(start->maxPos() + start->length * 0.5f, spawn, 1e-4f);
     EXPECT_GE(start->crackIndex, 10) << "there is street behind the figure too";
     for (size_t i = 0; i < lane.CrackCount(); ++i) {
         const Crack& c = lane.CrackAt(i);
-        EXPECT_EQ(c.crackIndex, static_cast<int>(i));
+        EXPECT_EQ(c.crackIndex, lane.CrackAt(0).crackIndex + static_cast<int>(i)) << "numbered in order";
         if (&c == start) continue;
         EXPECT_GE(c.length, 1.0f) << i;
         EXPECT_LE(c.length, 1.5f) << i;
         if (i > 0) {
-            EXPECT_NEAR(c.minPos, lane.CrackAt(i - 1).maxPos + lane.CrackAt(i - 1).length, 1e-3f) << i;
+            EXPECT_NEAR(c.minPos(), lane.CrackAt(i - 1).maxPos() + lane.CrackAt(i - 1).length, 1e-3f) << i;
         }
-        EXPECT_GT(c.maxPos - c.minPos, 0.0f) << "every joint is open: " << i;
+        EXPECT_GT(c.maxPos() - c.minPos(), 0.0f) << "every joint is open: " << i;
     }
 }
 

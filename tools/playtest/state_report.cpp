@@ -57,9 +57,9 @@ constexpr float kPressIgnoredAfterReset = 0.2f;
 void MixLane(uint64_t& hash, const gameplay::Ground& lane, float from, float to, float relativeTo) {
     for (size_t i = 0; i < lane.CrackCount(); ++i) {
         const gameplay::Crack& c = lane.CrackAt(i);
-        if (c.maxPos < from || c.maxPos >= to) continue;
-        Mix(hash, c.minPos - relativeTo);
-        Mix(hash, c.maxPos - relativeTo);
+        if (c.maxPos() < from || c.maxPos() >= to) continue;
+        Mix(hash, c.minPos() - relativeTo);
+        Mix(hash, c.maxPos() - relativeTo);
         Mix(hash, static_cast<float>(c.crackType));
         if (relativeTo == 0.0f) Mix(hash, static_cast<float>(c.stepCount));
     }
