@@ -13,6 +13,8 @@ void RenderSettings::Describe(Type<RenderSettings>& type) {
         .Field("shadowStrength", &RenderSettings::shadowStrength)
         .Field("shadowDistance", &RenderSettings::shadowDistance)
         .Field("shadowColor", &RenderSettings::shadowColor)
+        .Field("globalColoring", &RenderSettings::globalColoring)
+        .Field("darkReduction", &RenderSettings::darkReduction)
         .Field("shadowResolution", &RenderSettings::shadowResolution);
 }
 
