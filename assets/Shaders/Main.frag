@@ -73,6 +73,11 @@ void main() {
     fragColor = vec4(Tinted(Fogged(albedo.rgb)), albedo.a * texture(_MainTex, v_uv).a);
     return;
 #endif
+#ifdef _UNLIT
+    // Rain, snow and sparks: their own colour, only fogged and tinted, so night never turns them into dark lines.
+    fragColor = vec4(Tinted(Fogged(albedo.rgb)), albedo.a);
+    return;
+#endif
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     float sunlit = mix(1.0, Sunlit(), u_shadow.x);

@@ -15,7 +15,8 @@ void RenderSettings::Describe(Type<RenderSettings>& type) {
         .Field("shadowColor", &RenderSettings::shadowColor)
         .Field("globalColoring", &RenderSettings::globalColoring)
         .Field("darkReduction", &RenderSettings::darkReduction)
-        .Field("shadowResolution", &RenderSettings::shadowResolution);
+        .Field("shadowResolution", &RenderSettings::shadowResolution)
+        .Field("shadows", &RenderSettings::shadows);
 }
 
 RenderSettings& RenderSettings::Current() {
