@@ -7,6 +7,8 @@
 #include "collection/character_properties.h"
 #include "engine/scene/type.h"
 
+class RandomSoundCollection;
+
 namespace collection {
 
 /// A third of a character: its model and the tuning of each of its body parts. The legs, the body and the head of
@@ -19,6 +21,7 @@ struct CharacterSliceProperties {
     std::vector<NamedBodyProperties> bodies;
     std::vector<NamedBodyProperties> femaleBodies;
     bool HasFemaleVersion = true;
+    RandomSoundCollection* impactSounds = nullptr;  ///< What its fallen parts sound like hitting the world.
 
     /// The tuning of the part called `name`: the entry with the longest name that starts it, letter case aside;
     /// the earlier entry on equal lengths. nullptr when none does.
@@ -29,6 +32,15 @@ struct CharacterSliceProperties {
 struct LegsSliceProperties : CharacterSliceProperties {
     static void Describe(engine::Type<LegsSliceProperties>& type);
     bool danceWhileWalking = false;
+    // What the legs sound like: the heel and toe striking, the right foot's own when it has them, and the stings
+    // of a fall.
+    RandomSoundCollection* heelStepSounds = nullptr;
+    RandomSoundCollection* toeStepSounds = nullptr;
+    RandomSoundCollection* specificRightHeelStepSounds = nullptr;
+    RandomSoundCollection* specificRightToeStepSounds = nullptr;
+    RandomSoundCollection* crackDeathSounds = nullptr;
+    RandomSoundCollection* overStepDeathSound = nullptr;
+    RandomSoundCollection* caughtPlayerDeathSound = nullptr;
 };
 
 /// The torso's posture values: how it leans, sways and swings its hands.
@@ -50,6 +62,8 @@ struct BodySliceProperties : CharacterSliceProperties {
 struct HeadSliceProperties : CharacterSliceProperties {
     static void Describe(engine::Type<HeadSliceProperties>& type);
     float headRotationFixScale = 1.0f;
+    RandomSoundCollection* deathVO = nullptr;  ///< The yelp of a fall; the female one for a female head.
+    RandomSoundCollection* femaleDeathVO = nullptr;
 };
 
 /// One character of the catalogue: its three slices.
