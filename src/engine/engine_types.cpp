@@ -5,6 +5,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/music_loop.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigid_body.h"
@@ -60,6 +61,8 @@ void RegisterEngineTypes() {
     r.Register<FlatSlider>("FlatSlider");
     r.Register<FlatScrollList>("FlatScrollList");
     r.Register<FlatToast>("FlatToast");
+    SetEnumNames<ParticleShape>({{"Quad", 0}, {"Streak", 1}, {"Wings", 2}, {"Puff", 3}});
+    r.Register<ParticleSystem>("ParticleSystem");
 
     Resources::RegisterLoader(".ogg", &AudioClip::Load);
     Resources::RegisterLoader(".model", LoadShapeModel);
