@@ -25,6 +25,7 @@ uniform vec3 u_shadowColor;
 uniform float u_receiveShadows;
 #ifdef _VERTEXCOLORS_FONT
 uniform sampler2D _MainTex;
+uniform vec4 _OutlineColor;
 #endif
 
 out vec4 fragColor;
@@ -63,8 +64,9 @@ vec3 Fogged(vec3 colour) {
 void main() {
     vec4 albedo = v_color * _Color;
 #ifdef _VERTEXCOLORS_FONT
-    // Text: the glyph's coverage, in the vertex colour, unlit.
-    fragColor = vec4(Fogged(albedo.rgb), albedo.a * texture(_MainTex, v_uv).a);
+    // Text, unlit: the letter takes the text's colour and the slab behind it, marked by its uv, the outline's.
+    vec3 ink = v_uv.x > 0.5 ? _Color.rgb : _OutlineColor.rgb;
+    fragColor = vec4(Fogged(ink * v_color.rgb), albedo.a * texture(_MainTex, v_uv).a);
     return;
 #endif
     vec3 n = normalize(v_normal);

@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "level/plain_street.h"
 #include "presentation/lag_to_transform.h"
+#include "presentation/position_in_front_of_camera.h"
 
 gameplay::Ground* Game::mainPlayerGround() const {
     PlainStreet* street = PlainStreet::Instance();
@@ -32,8 +33,7 @@ void Game::JumpCameraFollowerForFrames(int32_t frames) {
 }
 
 void Game::OffsetLighting(const engine::Vec3&) {}
-// Not built yet: the interface objects that stand in front of the camera.
-void Game::UpdatePositionInFrontOfCameraComponents() {}
+void Game::UpdatePositionInFrontOfCameraComponents() { PositionInFrontOfCamera::UpdateAll(); }
 bool Game::HasGameplayRecorder() const { return false; }
 void Game::ResetGameplayRecorder() {}
 bool Game::StickerEditorWantsRecording() const { return false; }

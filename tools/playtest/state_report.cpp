@@ -1,4 +1,5 @@
 #include "state_report.h"
+#include "buttons.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -121,6 +122,7 @@ GameFields GameProbe::Read(engine::Engine&) {
     f.coins = Inventory::Instance().Coins ? Inventory::Instance().Coins->Value() : 0;
     f.poseHash = PlayHash(*game, biPed);
     f.layout = LayoutHash(*game, biPed);
+    for (const PressableButton& b : PressableButtons()) f.buttons.push_back(b.name);
     return f;
 }
 
