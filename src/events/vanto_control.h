@@ -26,6 +26,10 @@ public:
     bool VantoShowReviveVideoRule();
     /// Counts crack deaths on one joint; answers true on the `sameCrackRule`-th in a row, and starts again.
     bool isSameCrackDead();
+    /// One death through the same-joint count: `crackDeath` says whether a joint killed the player.
+    bool CountSameCrackDeath(bool crackDeath);
+    /// The run score that earns a revive for a player with this best; -1 where the rule sets none.
+    static int32_t ReviveScoreThreshold(const std::array<int32_t, 8>& rule, int32_t bestScore);
 
     /// Best-score ranges and the run score each asks for: [lo, hi) -> threshold, twice, then from -> threshold.
     std::array<int32_t, 8> distanceRule{0, 50, 10, 50, 100, 20, 100, 30};

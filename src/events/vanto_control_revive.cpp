@@ -26,22 +26,25 @@ bool VantoControl::VantoShowReviveVideoRule() {
     int32_t score = run_score::Score();
     engine::Log::Info("startingPoint :{}  distanceReached :{}  currentWalkDistance :{}", startingPoint, distance,
                       score);
-    const auto& r = distanceRule;
-    int32_t threshold = 0;
-    if (r[0] <= best && best < r[1])
-        threshold = r[2];
-    else if (r[3] <= best && best < r[4])
-        threshold = r[5];
-    else if (best >= r[6])
-        threshold = r[7];
-    else
-        return isSameCrackDead();
+    int32_t threshold = ReviveScoreThreshold(distanceRule, best);
+    if (threshold < 0) return isSameCrackDead();
     return score >= threshold || isSameCrackDead();
+}
+
+int32_t VantoControl::ReviveScoreThreshold(const std::array<int32_t, 8>& r, int32_t best) {
+    if (r[0] <= best && best < r[1]) return r[2];
+    if (r[3] <= best && best < r[4]) return r[5];
+    if (best >= r[6]) return r[7];
+    return -1;
 }
 
 bool VantoControl::isSameCrackDead() {
     gameplay::BiPed* biPed = gameplay::BiPed::Instance();
-    if (!biPed || biPed->deathType() != gameplay::BiPed::DeathType::Crack) return false;
+    return CountSameCrackDeath(biPed && biPed->deathType() == gameplay::BiPed::DeathType::Crack);
+}
+
+bool VantoControl::CountSameCrackDeath(bool crackDeath) {
+    if (!crackDeath) return false;
     if (vantoDeathCrack < 0) {
         vantoDeathCrack = vantoCurrentCrack;
         ++vantoSameCrackDeadCount;
@@ -49,13 +52,12 @@ bool VantoControl::isSameCrackDead() {
     }
     if (vantoDeathCrack == vantoCurrentCrack) {
         if (vantoSameCrackDeadCount < sameCrackRule) ++vantoSameCrackDeadCount;
-        if (vantoSameCrackDeadCount >= sameCrackRule) {
-            vantoDeathCrack = -1;
-            vantoSameCrackDeadCount = 0;
-            return true;
-        }
-        return false;
+        if (vantoSameCrackDeadCount < sameCrackRule) return false;
+        vantoDeathCrack = -1;
+        vantoSameCrackDeadCount = 0;
+        return true;
     }
+    // The new joint is not recorded by this death; the next one on a joint records it.
     vantoDeathCrack = -1;
     vantoSameCrackDeadCount = 0;
     return false;

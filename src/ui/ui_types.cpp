@@ -2,6 +2,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/scene/type.h"
+#include "foundation/inventory.h"
 #include "ui/font_renderer.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
@@ -31,4 +32,7 @@ void RegisterUiTypes() {
     r.Register<WorldSelectMenu>("WorldSelectMenu");
 
     engine::Resources::RegisterLoader(".bdf", &FontFile::Load);
+    // The player's language choice lives in the save store, -1 meaning "follow the device".
+    Translations::SetLanguageSetting([] { return Inventory::Instance().CurrentLanguage->Value(); },
+                                     [](int language) { Inventory::Instance().CurrentLanguage->SetValue(language); });
 }

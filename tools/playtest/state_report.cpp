@@ -1,5 +1,6 @@
 #include "state_report.h"
 #include "buttons.h"
+#include "ui/translations.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -113,6 +114,7 @@ GameFields GameProbe::Read(engine::Engine&) {
     gameplay::BiPed* biPed = gameplay::BiPed::Instance();
     f.ready = IsReady(*game, biPed);
     f.menuState = engine::EnumName(game->menuState());
+    f.language = std::string(Translations::LanguageName(Translations::currentLanguage()));
     f.world = engine::EnumName(game->currentWorldType());
     f.deathType = biPed ? std::string(DeathTypeName(biPed->deathType())) : "None";
     f.steps = biPed ? StepsTaken(*biPed) : 0;
