@@ -8,6 +8,7 @@
 #include "foundation/layers.h"
 #include "game/game_types.h"
 #include "gameplay/figure.h"
+#include "level/obstacles/obstacle_types.h"
 #include "level/plain_street.h"
 #include "presentation/presentation_types.h"
 #include "publisher/publisher_types.h"
@@ -24,6 +25,7 @@ void RegisterAllTypes() {
     RegisterGameTypes();
     gameplay::RegisterGameplayTypes();
     RegisterLevelTypes();
+    RegisterObstacleTypes();
     RegisterPresentationTypes();
     RegisterUiTypes();
     RegisterCollectionTypes();

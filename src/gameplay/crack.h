@@ -3,6 +3,9 @@
 #include <memory>
 #include <vector>
 
+class ObstacleObject;
+class PaverSoundTag;
+
 namespace gameplay {
 
 class Foot;
@@ -24,6 +27,11 @@ public:
     int crackIndex = -1;  ///< Position in the lane, consecutive; -1 outside one.
     int stepCount = 0;    ///< Clean steps onto this slab; -1 once a foot died in the gap.
     Ground* ground = nullptr;
+    float xPos = 0.0f;                   ///< The lane's middle across the street.
+    ObstacleObject* obstacle = nullptr;  ///< The geyser or web standing in the gap, if any.
+    float obstacleTimeOffset = 0.0f;     ///< Seconds a geyser's rhythm is shifted by.
+    int obstacleIndexOverride = -1;      ///< A pattern's choice of the obstacle's custom stats; -1 none.
+    PaverSoundTag* sfxTag = nullptr;     ///< The slab's own step sound, if it has one.
 
     /// Whether a foot `width` long centred at z `pos` touches the gap.
     bool IsOverlapping(float pos, float width) const;
