@@ -10,6 +10,7 @@
 #include "gameplay/figure.h"
 #include "level/obstacles/obstacle_types.h"
 #include "level/plain_street.h"
+#include "level/traffic/traffic_types.h"
 #include "presentation/presentation_types.h"
 #include "publisher/publisher_types.h"
 #include "ui/ui_types.h"
@@ -26,6 +27,7 @@ void RegisterAllTypes() {
     gameplay::RegisterGameplayTypes();
     RegisterLevelTypes();
     RegisterObstacleTypes();
+    RegisterTrafficTypes();
     RegisterPresentationTypes();
     RegisterUiTypes();
     RegisterCollectionTypes();

@@ -1,13 +1,14 @@
 // What the controller asks of the level, the music, the camera followers, the lighting and the recorder.
 //
-// Not built yet: the level's chunks, pools and traffic, the music director, the lighting director and the gameplay
+// Not built yet: the level's chunks and pools, the music director, the lighting director and the gameplay
 // recorder. Until the chunks come the level is one plain street, built whole with the scene, so every chunk counts
-// as loaded; no car needs moving and nothing records.
+// as loaded and nothing records.
 
 #include <algorithm>
 
 #include "game/game.h"
 #include "level/plain_street.h"
+#include "level/traffic/car.h"
 #include "presentation/lag_to_transform.h"
 
 gameplay::Ground* Game::mainPlayerGround() const {
@@ -17,7 +18,10 @@ gameplay::Ground* Game::mainPlayerGround() const {
 
 void Game::ResetLevel(int32_t, bool) { ResetLanes(); }
 bool Game::AllChunksAreLoaded() const { return true; }
-bool Game::CarShouldLeaveForSettings(engine::SceneObject&) const { return false; }
+bool Game::CarShouldLeaveForSettings(engine::SceneObject& car) const {
+    const Car* driver = car.GetComponent<Car>();
+    return driver && (driver->hasDecidedToCrossCrossing() || driver->isOnMainRoad);
+}
 void Game::ResetObstacles(const engine::Vec3&) {}
 void Game::SpawnSparkle(const engine::Vec3&, float) {}
 void Game::PlaySpeedupSound(int32_t, float) {}
