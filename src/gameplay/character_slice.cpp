@@ -1,7 +1,5 @@
 #include "gameplay/character_slice.h"
 
-#include "foundation/layers.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -28,8 +26,8 @@ namespace math = engine::math;
 
 namespace {
 constexpr float kDeadJointDelaySeconds = 0.125f;  // A fallen figure goes limp at its joints after this.
-// The player's figure is on a layer of its own.
-constexpr int kPlayerLayer = Layers::Player;
+// Not built yet: the layer table. The player's figure is on a layer of its own.
+constexpr int kPlayerLayer = 8;
 
 // Not built yet: the characters' own materials. Every figure is painted in the town's vertex colours.
 engine::Material* FigureMaterial() {

@@ -2,6 +2,7 @@
 
 #include "engine/scene/type.h"
 #include "level/obstacles/obstacle.h"
+#include "level/obstacles/obstacle_driver.h"
 #include "level/obstacles/obstacle_effect.h"
 #include "level/obstacles/paver_sounds.h"
 #include "level/obstacles/web_builder.h"
@@ -12,6 +13,9 @@ void RegisterObstacleTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
     r.Register<Obstacle>("Obstacle");
     r.Register<ObstacleEffect>("ObstacleEffect");
+    r.Register<ObstacleDriver>("ObstacleDriver");
     r.Register<WebSkin>("WebSkin");
     r.Register<PaverSoundTag>("PaverSoundTag");
+    // The paving and the cracks reach the obstacles through these.
+    ObstacleDriver::Install();
 }

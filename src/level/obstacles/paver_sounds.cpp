@@ -1,9 +1,26 @@
 #include "level/obstacles/paver_sounds.h"
 
+#include <iterator>
+
 #include "gameplay/crack.h"
 #include "presentation/sound_collection.h"
 
+namespace {
+constexpr const char* kStyleNames[] = {"PAVEMENT", "CLOTH", "METAL", "WOOD", "DIRT"};
+}  // namespace
+
 void PaverSoundTag::Describe(engine::Type<PaverSoundTag>& type) { type.Field("style", &PaverSoundTag::style); }
+
+std::string PaverSoundTag::StyleName(Style style) {
+    auto i = static_cast<size_t>(style);
+    return i < std::size(kStyleNames) ? kStyleNames[i] : "";
+}
+
+PaverSoundTag::Style PaverSoundTag::StyleNamed(const std::string& name) {
+    for (size_t i = 0; i < std::size(kStyleNames); ++i)
+        if (name == kStyleNames[i]) return static_cast<Style>(i);
+    return Style::COUNT;
+}
 
 void PaverSoundCollection::PaverSound::Describe(engine::Type<PaverSound>& type) {
     type.Field("heelStepSounds", &PaverSound::heelStepSounds).Field("toeStepSounds", &PaverSound::toeStepSounds);
@@ -23,8 +40,7 @@ RandomSoundCollection* PaverSoundCollection::PaverSound::Heel() const { return L
 RandomSoundCollection* PaverSoundCollection::PaverSound::Toe() const { return LoadCollection(toeStepSounds); }
 
 const PaverSoundCollection::PaverSound* PaverSoundCollection::EntryFor(const gameplay::Crack& c) const {
-    if (!c.sfxTag) return nullptr;
-    auto index = static_cast<size_t>(c.sfxTag->style);
+    auto index = static_cast<size_t>(PaverSoundTag::StyleNamed(c.sfxTag));
     return index < sounds.size() && sounds[index].Exists() ? &sounds[index] : nullptr;
 }
 

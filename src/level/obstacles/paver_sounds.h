@@ -19,6 +19,11 @@ public:
 
     static void Describe(engine::Type<PaverSoundTag>& type);
 
+    /// The name a crack keeps in its `sfxTag`, "METAL" for METAL; the crack's tag names its slab's style.
+    static std::string StyleName(Style style);
+    /// COUNT for a name that is no style (an empty tag included).
+    static Style StyleNamed(const std::string& name);
+
     Style style = Style::PAVEMENT;
 };
 

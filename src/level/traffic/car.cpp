@@ -239,11 +239,13 @@ bool Car::ShouldRelease() const {
 }
 
 void Car::RunOverPlayer(const engine::Contact& contact) {
-    if (contact.isTrigger || (contact.otherLayer != Layers::Player && contact.otherLayer != Layers::PlayerCorpse))
-        return;
+    if (contact.isTrigger) return;
     gameplay::BiPed* biped = gameplay::BiPed::Instance();
     if (!biped) return;
+    // The player's figure, standing or fallen, whatever layer it is on: its own bodies say whose they are.
     const engine::Collider* touched = contact.otherCollider.Get();
+    const auto* part = touched ? touched->Owner().GetComponentInParent<gameplay::CharacterRigidbody>() : nullptr;
+    if (!part || part->biPed() != biped) return;
     if (touched && biped->ShouldCharacterDieIfColliderIsHitByCar(*touched) &&
         biped->FallOver(gameplay::BiPed::DeathType::HitByCar, nullptr)) {
         engine::Vec3 sum(0.0f);

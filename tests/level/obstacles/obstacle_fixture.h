@@ -39,7 +39,12 @@ protected:
         if (!engine::TypeRegistry::Instance().Find("CrackStepper"))
             engine::TypeRegistry::Instance().Register<CrackStepper>("CrackStepper");
     }
-    void TearDown() override { ObstacleObject::ReleaseObstacle(obstacle); }
+    void TearDown() override {
+        ObstacleObject::ReleaseObstacle(obstacle);
+        before.RemoveFromList();
+        joint.RemoveFromList();
+        delete sentinel;
+    }
 
     /// An obstacle in `joint`, with a visual of `kSlots` effects and sound sources in child order.
     ObstacleObject& Place(gameplay::Crack::CrackType type, std::vector<Obstacle::Stats> stats) {
@@ -49,7 +54,6 @@ protected:
         obstacle->Init(kind.get());
         joint.crackType = type;
         obstacle->parentCrack = &joint;
-        joint.obstacle = obstacle;
         engine::Scene& scene = engine.CurrentScene();
         if (stepper) {
             stepper->obstacle = nullptr;
@@ -74,14 +78,21 @@ protected:
         return ObstacleObject::GetNewObstacle("Web", r);
     }
 
-    /// A joint whose gap runs from `from` to `to`, on the main lane.
+    /// A joint whose gap runs from `from` to `to`, on the main lane: the slab before it ends at `from`.
     void SetJoint(float from, float to) {
-        joint.minPos = from;
-        joint.maxPos = to;
+        if (!sentinel) {
+            sentinel = gameplay::Crack::NewSentinel();
+            before.InsertAfterCrack(sentinel);
+            joint.InsertAfterCrack(&before);
+        }
+        before.length = 1.0f;
+        before.SetMaxPos(from - before.length);
+        joint.SetMaxPos(to);
     }
 
     std::unique_ptr<Obstacle> kind;
-    gameplay::Crack joint;
+    gameplay::Crack* sentinel = nullptr;
+    gameplay::Crack before, joint;
     ObstacleObject* obstacle = nullptr;
     CrackStepper* stepper = nullptr;
     std::array<ObstacleEffect*, kSlots> effects{};

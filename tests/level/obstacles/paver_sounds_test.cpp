@@ -18,11 +18,9 @@ class PaverSounds : public ::testing::Test {
 protected:
     void SetUp() override { engine::Resources::SetRoot(WENDLE_ASSET_DIR); }
 
-    /// A slab tagged with `style`.
+    /// A slab tagged with `style`, as the paving tags it.
     gameplay::Crack& Tagged(Style style) {
-        PaverSoundTag& tag = engine.CurrentScene().CreateObject("Paver").AddComponent<PaverSoundTag>();
-        tag.style = style;
-        crack.sfxTag = &tag;
+        crack.sfxTag = PaverSoundTag::StyleName(style);
         return crack;
     }
 
@@ -36,6 +34,8 @@ TEST_F(PaverSounds, PlayOnlyWhatTheTableHasForTheSlabsStyle) {
     PaverSoundCollection table;
     table.sounds[static_cast<size_t>(Style::WOOD)].heelStepSounds = "Sounds/Footsteps/Wood/Heel";
     EXPECT_FALSE(table.HasCustom(crack)) << "a plain slab has no tag";
+    crack.sfxTag = "GLITTER";
+    EXPECT_FALSE(table.HasCustom(crack)) << "nor has a slab of a style there is not";
     EXPECT_FALSE(table.HasCustom(Tagged(Style::METAL))) << "no metal entry";
     table.PlayHeel(crack);
     EXPECT_EQ(heel->totalClipsQueued(), 0);
