@@ -8,6 +8,7 @@
 #include "engine/assets/resources.h"
 #include "engine/math/math.h"
 #include "game/world_type.h"
+#include "level/obstacles/paver_sounds.h"
 
 class InventoryItem;
 
@@ -95,7 +96,7 @@ public:
     std::string unlockRequirement;
     int32_t unlockRequirementInsertNumber = 0;
     int32_t chunksPerSpeedupTile = 0;
-    std::string paverSounds;
+    PaverSoundCollection paverSounds;           ///< Step sounds of the decorated slabs, per style.
     bool everIncreasingCheckpointSize = false;  ///< Checkpoints at 1, 3, 6, 10, ...: each stretch one longer.
     bool endGameAtEndOfCheckpoint = false;
     int32_t chunkLength = 0;
