@@ -6,6 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "game/game.h"
 #include "gameplay/character_rigidbody.h"
+#include "gameplay/checkpoint.h"
 #include "gameplay/figure_model.h"
 #include "gameplay/score.h"
 
@@ -112,6 +113,7 @@ void RegisterGameplayTypes() {
     r.Register<CharacterRigidbody>("CharacterRigidbody");
     r.Register<FigureDriver>("FigureDriver");
     r.Register<Score>("Score");
+    r.Register<Checkpoint>("Checkpoint");
     r.Register<ScorePopup>("ScorePopup");
 }
 
