@@ -9,8 +9,8 @@
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/checkpoint.h"
+#include "gameplay/ground.h"
 #include "gameplay/score.h"
-#include "level/plain_street.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ bool Game::OpponentsOverrideMainMenuDepth(float&) const { return false; }
 void Game::RefreshNearbyScoreShare() {}
 
 void Game::ResetLanes() {
-    if (PlainStreet* street = PlainStreet::Instance()) street->ResetLane();
+    if (gameplay::Ground* lane = mainPlayerGround()) lane->ResetCracks();
 }
 
 // Not built yet: the checkpoints, which only the ever-growing worlds look up by their joint.

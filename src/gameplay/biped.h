@@ -34,6 +34,7 @@ public:
     };
 
     explicit BiPed(const collection::LegsSliceProperties& properties);
+    const collection::LegsSliceProperties& legs() const { return legsProperties; }
     ~BiPed() override;
 
     /// The player's figure: the kept corpse while there is one, else the live player.
@@ -168,8 +169,12 @@ public:
     engine::Quat currentHeadForwardsOffset = engine::math::Identity();
     int accelerateForNextNumberOfFrames = 0;
     int dampenAllVelocitiesForNextNumberOfFrames = 0;
+    bool hasPlayedDeathVO = false;
 
 private:
+    void PlayDeathSting(DeathType type);
+    void PlayDeathVoice();
+
     static BiPed* activeDeadInstance;
     // The turntable owns the player's figure; the figure registers itself here so that others can find it
     // without asking the turntable.

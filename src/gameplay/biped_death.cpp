@@ -15,6 +15,7 @@
 #include "gameplay/ground.h"
 #include "gameplay/input_recording.h"
 #include "gameplay/movement_properties.h"
+#include "presentation/sound_collection.h"
 
 namespace gameplay {
 
@@ -74,7 +75,9 @@ bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnC
     m_fixedFrameOfDeath = fixedFrameCount;
     // The player's corpse is what others find as the player until the next run; the turntable keeps it alive.
     if (isPlayer) activeDeadInstance = this;
+    hasPlayedDeathVO = false;
     LetBodiesLoose(withDeathType, foot);
+    PlayDeathSting(withDeathType);
     for (auto& f : footList) {
         f->SetAttachedToGround(false);
         f->rotationAtDeath = f->currentRotation();
@@ -103,6 +106,18 @@ bool BiPed::WillAutoRevive() const {
 
 float BiPed::totalTimeAliveStepping() const {
     return static_cast<float>(totalFramedAliveStepping()) * engine::Time::kPhysicsStep;
+}
+
+void BiPed::PlayDeathSting(DeathType type) {
+    RandomSoundCollection* sting = nullptr;
+    switch (type) {
+        case DeathType::Crack:
+        case DeathType::Ice: sting = legsProperties.crackDeathSounds; break;
+        case DeathType::Stretch: sting = legsProperties.overStepDeathSound; break;
+        case DeathType::CaughtPlayer: sting = legsProperties.caughtPlayerDeathSound; break;
+        default: break;
+    }
+    RandomSoundCollectionHelper::PlayNextSound(sting, AudioMixerType::Foley, 1.0f);
 }
 
 void BiPed::LetBodiesLoose(DeathType type, Foot* foot) {

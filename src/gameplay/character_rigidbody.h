@@ -40,6 +40,8 @@ public:
 
     const std::string& name() const { return CachedName; }
     BiPed* biPed() const;
+    /// The volume of a knock at a closing speed in units/s: silent up to 1, full from 6.5, rising fast between.
+    static float ImpactVolume(float speed);
 
     // The engine body.
     bool isKinematic() const;
@@ -106,6 +108,7 @@ public:
     int lastStoredFrameIndex = -1;
 
 private:
+    void OnContactBegin(const engine::Contact& contact) override;
     /// Gives the engine body its mass (kilograms), damping (per second) and joint limits.
     void ApplyPhysicalProperties(float mass, float drag, float angularDrag);
     static void ApplyJointProperties(engine::Joint& joint, const collection::JointProperties& p);
