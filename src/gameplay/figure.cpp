@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/checkpoint.h"
+#include "gameplay/crack_drawing.h"
 #include "gameplay/figure_model.h"
 #include "gameplay/score.h"
 
@@ -125,6 +126,7 @@ void RegisterGameplayTypes() {
     r.Register<FigureDriver>("FigureDriver");
     r.Register<Score>("Score");
     r.Register<Checkpoint>("Checkpoint");
+    r.Register<CrackDrawing>("CrackDrawing");
     r.Register<ScorePopup>("ScorePopup");
 }
 
