@@ -214,6 +214,7 @@ private:
     void CheckComboTimer();
     // The rewind (biped_revive.cpp).
     void StoreOrRewind();
+    void AutoReviveIfDue();
     void RewindOneStep();
     void FillJointsAhead();
     // Body safety (biped_bodies.cpp).
