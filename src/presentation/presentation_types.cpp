@@ -5,6 +5,7 @@
 #include "presentation/lag_to_transform.h"
 #include "presentation/lighting_settings.h"
 #include "presentation/main_camera.h"
+#include "presentation/play_music_with_steps.h"
 #include "presentation/sound_collection.h"
 
 void RegisterPresentationTypes() {
@@ -30,6 +31,9 @@ void RegisterPresentationTypes() {
                                                                {"StickerEditor", 11},
                                                                {"BadgeSelect", 12}});
     r.Register<LightingSettings>("LightingSettings");
+    r.Register<LightingStateFile>("LightingStateFile");
+    r.Register<LightingSettings::Weather>("Weather");
+    r.Register<PlayMusicWithSteps>("PlayMusicWithSteps");
     r.Register<NightLight>("NightLight");
     r.Register<RandomSoundCollection>("RandomSoundCollection");
     r.Register<AudioRolloff>("AudioRolloff");
