@@ -8,7 +8,7 @@
 #include "foundation/layers.h"
 #include "game/game_types.h"
 #include "gameplay/figure.h"
-#include "level/plain_street.h"
+#include "level/level_types.h"
 #include "presentation/presentation_types.h"
 #include "publisher/publisher_types.h"
 #include "ui/ui_types.h"

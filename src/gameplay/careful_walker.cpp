@@ -32,7 +32,7 @@ float CarefulWalker::ChooseTarget() const {
     float bestMiss = -1.0f;
     for (size_t i = 0; i < lane.CrackCount(); ++i) {
         const Crack& c = lane.CrackAt(i);
-        float middle = aimAtJoint ? c.centerOfCrackHole() : c.maxPos + c.length * 0.5f;
+        float middle = aimAtJoint ? c.centerOfCrackHole() : c.maxPos() + c.length * 0.5f;
         if (middle < from + kShortestStride || middle > from + reach) continue;
         float miss = std::abs(middle - wanted);
         if (bestMiss < 0.0f || miss < bestMiss) best = middle, bestMiss = miss;

@@ -62,6 +62,8 @@ public:
     void Teleport(const engine::Vec3& p, const engine::Quat& q);
     /// An acceleration (units per second squared) applied at a world point, so that it also turns the body.
     void AddAccelerationAtPosition(const engine::Vec3& acceleration, const engine::Vec3& point);
+    /// A blast from `point` (newtons at the centre, none at `radius`), lifting by `upwardsModifier` units.
+    void AddExplosionForce(float force, const engine::Vec3& point, float radius, float upwardsModifier);
     /// An angular acceleration (radians per second squared) about the body's own axes.
     void AddRelativeAngularAcceleration(const engine::Vec3& acceleration);
     engine::Vec3 centerOfMassPos() const;

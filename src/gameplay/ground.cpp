@@ -1,64 +1,140 @@
 #include "gameplay/ground.h"
 
+#include "foundation/utils.h"
+#include "game/game.h"
 #include "gameplay/biped.h"
-#include "gameplay/foot.h"
 
 namespace gameplay {
 
-bool Crack::IsOverlapping(float pos, float width) const {
-    float h = OverlapLenience * width;
-    if (pos - h > maxPos) return false;
-    return pos + h >= minPos;
+Ground::Ground() : sentinel(Crack::NewSentinel()) {}
+
+Ground::~Ground() {
+    while (Crack* c = First()) Crack::Destroy(c);
 }
 
-Crack* Crack::prev() const { return ground ? ground->Neighbour(*this, -1) : nullptr; }
-Crack* Crack::next() const { return ground ? ground->Neighbour(*this, 1) : nullptr; }
+Ground* Ground::MainPlayerInstance() {
+    Game* game = Game::Instance();
+    return game ? game->mainPlayerGround() : nullptr;
+}
 
 std::unique_ptr<Ground> Ground::MakeLane(float start, const std::vector<float>& slabLengths, float gap) {
     auto lane = std::make_unique<Ground>();
     float z = start;
     for (float slab : slabLengths) {
-        auto c = std::make_unique<Crack>();
-        c->minPos = z - gap;
-        c->maxPos = z;
-        c->length = slab;
-        c->crackIndex = static_cast<int>(lane->cracks.size());
-        c->ground = lane.get();
-        lane->cracks.push_back(std::move(c));
+        Crack& c = *Crack::GetNewCrack();
+        c.localStartPoint = z;
+        c.length = slab;
+        lane->AddCrackToListInOrder(c);
         z += slab + gap;
     }
     return lane;
 }
 
+BiPed* Ground::activeBiPed() const { return isForOpponent == 0 ? BiPed::Instance() : nullptr; }
+
+void Ground::AddCrackToListInOrder(Crack& crack) {
+    crack.RemoveFromList();
+    float m = crack.maxPos();
+    Crack* at = sentinel->prevLink();
+    while (at != sentinel.get() && at->maxPos() >= m) at = at->prevLink();
+    crack.InsertAfterCrack(at);
+    crack.ground = this;
+    ListChanged();
+    int32_t n = 0;
+    if (Crack* before = crack.prevCrack())
+        n = engine::math::WrapAdd(before->crackIndex, 1);
+    else {
+        Game* game = Game::Instance();
+        int32_t d = game ? game->GetDistanceForWorldPosition(m) : Utils::FloorToInt(m);
+        n = engine::math::WrapAdd(d, Crack::StartCrackIndexOffset);
+    }
+    if (n < 0) n = 0;
+    for (Crack* c = &crack; c; c = c->nextCrack()) {
+        c->crackIndex = n;
+        n = engine::math::WrapAdd(n, 1);
+        c->ResetCrack(false);
+    }
+}
+
+void Ground::ResetCracks() {
+    for (Crack* c = First(); c; c = c->nextCrack()) c->ResetCrack(false);
+}
+
+const std::vector<Crack*>& Ground::Ordered() const {
+    if (!orderValid) {
+        ordered.clear();
+        for (Crack* c = First(); c; c = c->nextCrack()) ordered.push_back(c);
+        orderValid = true;
+    }
+    return ordered;
+}
+
+size_t Ground::CrackCount() const { return Ordered().size(); }
+Crack& Ground::CrackAt(size_t index) const { return *Ordered()[index]; }
+
 Crack* Ground::Neighbour(const Crack& crack, int offset) const {
-    long i = static_cast<long>(crack.crackIndex) + offset;
-    if (crack.crackIndex < 0 || i < 0 || i >= static_cast<long>(cracks.size())) return nullptr;
-    return cracks[static_cast<size_t>(i)].get();
+    const Crack* c = &crack;
+    for (; c && offset > 0; --offset) c = c->nextCrack();
+    for (; c && offset < 0; ++offset) c = c->prevCrack();
+    return const_cast<Crack*>(c);
 }
 
 Crack* Ground::CrackOverlapping(float zPos, float width) const {
-    for (auto it = cracks.rbegin(); it != cracks.rend(); ++it)
-        if ((*it)->crackType != Crack::CrackType::FILLED && (*it)->IsOverlapping(zPos, width)) return it->get();
+    for (Crack* c = Last(); c; c = c->prevCrack())
+        if (c->crackType != Crack::CrackType::FILLED && c->IsOverlapping(zPos, width)) return c;
     return nullptr;
 }
 
 Crack* Ground::FurthestCrackBeforePosition(float zPos) const {
-    for (auto it = cracks.rbegin(); it != cracks.rend(); ++it)
-        if ((*it)->maxPos <= zPos) return it->get();
+    for (Crack* c = Last(); c; c = c->prevCrack())
+        if (c->maxPos() <= zPos) return c;
+    return nullptr;
+}
+
+Crack* Ground::ClosestCrackBeforePosition(float zPos) const {
+    for (Crack* c = First(); c; c = c->nextCrack())
+        if (c->maxPos() > zPos) return c->prevCrack();
     return nullptr;
 }
 
 Crack* Ground::ClosestCrackAfterPosition(float zPos) const {
-    for (const auto& c : cracks)
-        if (c->maxPos > zPos) return c.get();
+    for (Crack* c = First(); c; c = c->nextCrack())
+        if (c->maxPos() > zPos) return c;
     return nullptr;
 }
 
-void Ground::SteppedOn(Crack& crack, Foot& foot) { foot.biPed.FootTouchedCrack(foot, crack); }
+Crack* Ground::FindCrackWithIndex(int32_t index) const {
+    for (Crack* c = Last(); c; c = c->prevCrack())
+        if (c->crackIndex == index) return c;
+    return nullptr;
+}
 
-void Ground::SteppedInBetween(Crack& crack, Foot&) {
-    if (crack.stepCount >= 0) ++crack.stepCount;
-    ++cleanSteps;
+bool Ground::CanSpawnMidgroundElementAtPos(float centerPos, float size) const {
+    float s = centerPos - size * 0.5f;
+    Crack* c = ClosestCrackBeforePosition(s);
+    if (!c) return false;
+    if (s > c->maxPos() + c->length) c = c->nextCrack();
+    float r = s - c->maxPos() + size;
+    while (r > 0.0f) {
+        if (!c->allowMidgroundCharacters) return false;
+        Crack* n = c->nextCrack();
+        // Past the last slab nobody knows what stands there.
+        if (!n) return false;
+        r -= n->maxPos() - c->maxPos();
+        c = n;
+    }
+    return true;
+}
+
+float Ground::MovementNeededToAvoidAnyCracks(float zPos, float width, float minResult, float maxResult) const {
+    Crack* c = CrackOverlapping(zPos, width);
+    if (!c) return 0.0f;
+    float reach = c->OverlapLenience() * width;
+    float lo = c->minPos(), hi = c->maxPos();
+    float back = lo - (reach + zPos);
+    float forward = hi - (zPos - reach);
+    float middle = (lo + hi) * 0.5f;
+    return ((back < minResult || middle < zPos) && forward <= maxResult) ? forward : back;
 }
 
 }  // namespace gameplay

@@ -13,10 +13,10 @@ constexpr float kSlabWidth = 3.0f;  // Across the lane: a corpse rolls off the s
 // Each slab is a box whose top is the walking height; a fallen figure lands and rests on them.
 void Ground::BuildSlabColliders(engine::Scene& scene) {
     engine::SceneObject& paving = scene.CreateObject("Paving");
-    for (const auto& c : cracks) {
+    for (const Crack* c = First(); c; c = c->nextCrack()) {
         engine::SceneObject& slab = scene.CreateObject("Slab", &paving);
         slab.SetTag("PathCollision");
-        slab.SetPosition({0.0f, Crack::Height - kSlabDepth * 0.5f, c->maxPos + c->length * 0.5f});
+        slab.SetPosition({0.0f, Crack::Height - kSlabDepth * 0.5f, c->maxPos() + c->length * 0.5f});
         slab.AddComponent<engine::BoxCollider>().SetSize({kSlabWidth, kSlabDepth, c->length});
     }
 }

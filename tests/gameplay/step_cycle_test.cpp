@@ -133,7 +133,7 @@ TEST_F(StepCycle, AFootSlidingOverAJointIsCarriedOnAfterTheRelease) {
     Run(true, 10);
     // Land it just short of the joint and keep holding: it slides along the ground onto the joint.
     engine::Vec3 p = f.currentBasePosition();
-    p.z += joint.minPos - 0.1f - (f.solePos().z + f.footLength * 0.5f);
+    p.z += joint.minPos() - 0.1f - (f.solePos().z + f.footLength * 0.5f);
     f.SetCurrentBasePosition(p);
     f.currentVelocity = engine::Vec3(0.0f);
     for (int i = 0; i < 120 && !legs().slidOverCrack && !legs().hasFallenOver(); ++i) Step(true);

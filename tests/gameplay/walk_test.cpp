@@ -131,7 +131,7 @@ TEST_F(Walk, TheHoldTimesThatLandSafelySpanAtLeastAFifteenthOfASecond) {
         for (int i = 0; i < 120 && !lifted.isAttachedToGround() && !legs().hasFallenOver(); ++i) Step(false);
         Run(false, 2);
         float sole = lifted.solePos().z;
-        bool safe = !legs().hasFallenOver() && sole > next.maxPos && sole < next.maxPos + next.length;
+        bool safe = !legs().hasFallenOver() && sole > next.maxPos() && sole < next.maxPos() + next.length;
         if (safe && firstSafe < 0) firstSafe = hold;
         if (safe && (lastSafe < 0 || lastSafe == hold - 1)) lastSafe = hold;
         if (!safe && lastSafe >= 0) break;

@@ -17,6 +17,7 @@
 #include "gameplay/crack.h"
 #include "gameplay/figure.h"
 #include "gameplay/ground.h"
+#include "gameplay/score.h"
 
 namespace playtest {
 
@@ -48,8 +49,10 @@ void MixPose(uint64_t& hash, const engine::SceneObject& o) {
 
 std::string Hex(uint64_t value) { return fmt::format("{:016x}", value); }
 
-// Not built yet: the score counter. Every run scores nothing so far.
-int64_t RunScore() { return 0; }
+int64_t RunScore() {
+    gameplay::Score* s = gameplay::Score::Instance();
+    return s ? s->score() : 0;
+}
 
 // A press this soon after a new run is ignored by the figure.
 constexpr float kPressIgnoredAfterReset = 0.2f;
@@ -57,9 +60,9 @@ constexpr float kPressIgnoredAfterReset = 0.2f;
 void MixLane(uint64_t& hash, const gameplay::Ground& lane, float from, float to, float relativeTo) {
     for (size_t i = 0; i < lane.CrackCount(); ++i) {
         const gameplay::Crack& c = lane.CrackAt(i);
-        if (c.maxPos < from || c.maxPos >= to) continue;
-        Mix(hash, c.minPos - relativeTo);
-        Mix(hash, c.maxPos - relativeTo);
+        if (c.maxPos() < from || c.maxPos() >= to) continue;
+        Mix(hash, c.minPos() - relativeTo);
+        Mix(hash, c.maxPos() - relativeTo);
         Mix(hash, static_cast<float>(c.crackType));
         if (relativeTo == 0.0f) Mix(hash, static_cast<float>(c.stepCount));
     }

@@ -42,7 +42,7 @@ Material* DrawCandidate::MaterialFor(size_t submesh) const {
 const Mat4& DrawCandidate::Matrix() const { return renderer ? renderer->Owner().LocalToWorld() : immediateMatrix; }
 const Bounds& DrawCandidate::WorldBounds() const { return renderer ? renderer->WorldBounds() : immediateBounds; }
 const ShaderProperties* DrawCandidate::Block() const {
-    const ShaderProperties& b = renderer ? renderer->PropertyBlock() : immediateBlock;
+    const ShaderProperties& b = renderer ? renderer->PropertyBlock() : Graphics::QueuedDraws()[immediateIndex].block;
     return b.Empty() ? nullptr : &b;
 }
 
@@ -119,7 +119,7 @@ void GLRenderer::Impl::GatherCandidates(Scene& scene) {
 
 void GLRenderer::Impl::AddImmediateCandidates(size_t& taken) {
     // Draws queued by an earlier camera's hooks join in for the cameras after it.
-    const std::vector<ImmediateDraw>& queued = Graphics::QueuedDraws();
+    std::span<const ImmediateDraw> queued = Graphics::QueuedDraws();
     for (; taken < queued.size(); ++taken) {
         const ImmediateDraw& d = queued[taken];
         DrawCandidate& c = candidates.emplace_back();
@@ -127,7 +127,7 @@ void GLRenderer::Impl::AddImmediateCandidates(size_t& taken) {
         c.immediateMatrix = d.matrix;
         c.immediateBounds = d.mesh->GetBounds().Transformed(d.matrix);
         c.immediateMaterial = d.material;
-        c.immediateBlock = d.block;
+        c.immediateIndex = taken;
         c.layer = d.layer;
         c.castShadows = d.castShadows;
         c.shadowsOnly = d.shadowsOnly;
@@ -180,14 +180,20 @@ void GLRenderer::Impl::Cull(const Camera& camera, const Frustum& frustum, bool w
 
 void GLRenderer::Impl::Sort(std::vector<DrawItem>& items) const {
     // Opaque by program, then material, then mesh, to change as little GL state as can be; see-through ones back
-    // to front so that what is behind shows through.
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    // to front so that what is behind shows through. Ties keep the order the items were gathered in, which a
+    // plain sort can do without the scratch buffer a stable one would take every frame.
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         int qa = a.material->Queue(), qb = b.material->Queue();
         if (qa != qb) return qa < qb;
-        if (a.material->IsTransparent()) return a.distance > b.distance;
-        if (a.variant != b.variant) return a.variant < b.variant;
-        if (a.material != b.material) return a.material < b.material;
-        return a.source->mesh < b.source->mesh;
+        if (a.material->IsTransparent()) {
+            if (a.distance != b.distance) return a.distance > b.distance;
+        } else {
+            if (a.variant != b.variant) return a.variant < b.variant;
+            if (a.material != b.material) return a.material < b.material;
+            if (a.source->mesh != b.source->mesh) return a.source->mesh < b.source->mesh;
+        }
+        if (a.source != b.source) return a.source < b.source;
+        return a.submesh < b.submesh;
     });
 }
 
@@ -290,8 +296,10 @@ void GLRenderer::RenderCameras(Scene& scene, bool draw) {
     r.GatherCandidates(scene);
     r.cameras.clear();
     scene.FindComponents(r.cameras);
-    std::stable_sort(r.cameras.begin(), r.cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    // A handful of cameras: an insertion sort keeps equal depths in scene order and needs no scratch buffer.
+    for (size_t i = 1; i < r.cameras.size(); ++i)
+        for (size_t j = i; j > 0 && r.cameras[j]->Depth() < r.cameras[j - 1]->Depth(); --j)
+            std::swap(r.cameras[j], r.cameras[j - 1]);
     Vec2 screen = Graphics::ScreenSize();
     int width = static_cast<int>(screen.x), height = static_cast<int>(screen.y);
     bool drawing = draw && width > 0 && height > 0;
@@ -306,7 +314,7 @@ void GLRenderer::RenderCameras(Scene& scene, bool draw) {
         auto [windowWidth, windowHeight] = r.window ? r.window->DrawableSize() : std::make_pair(width, height);
         r.device->EndFrame(windowWidth, windowHeight);
     }
-    Graphics::QueuedDraws().clear();
+    Graphics::ClearQueuedDraws();
     Graphics::SetLastFrameStats(r.stats);
 }
 

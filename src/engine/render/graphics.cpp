@@ -4,7 +4,8 @@ namespace engine {
 
 namespace {
 struct GraphicsState {
-    std::vector<ImmediateDraw> queued;
+    std::vector<ImmediateDraw> queued;  ///< Only the first `queuedCount` are this frame's; the rest wait for reuse.
+    size_t queuedCount = 0;
     ShaderProperties globals;
     Vec2 screen{540.0f, 960.0f};
     RenderStats lastFrame;
@@ -19,17 +20,26 @@ GraphicsState& State() {
 void Graphics::DrawMesh(const Mesh* mesh, const Mat4& matrix, Material* material, int layer,
                         const MaterialPropertyBlock* block, bool castShadows, bool shadowsOnly) {
     if (!mesh || !material) return;
-    ImmediateDraw& d = State().queued.emplace_back();
+    GraphicsState& state = State();
+    if (state.queuedCount == state.queued.size()) state.queued.emplace_back();
+    ImmediateDraw& d = state.queued[state.queuedCount++];
     d.mesh = mesh;
     d.matrix = matrix;
     d.material = material;
     d.layer = layer;
-    if (block) d.block = *block;
+    if (block)
+        d.block = *block;
+    else
+        d.block.Clear();
     d.castShadows = castShadows;
     d.shadowsOnly = shadowsOnly;
 }
 
-std::vector<ImmediateDraw>& Graphics::QueuedDraws() { return State().queued; }
+std::span<const ImmediateDraw> Graphics::QueuedDraws() {
+    GraphicsState& state = State();
+    return {state.queued.data(), state.queuedCount};
+}
+void Graphics::ClearQueuedDraws() { State().queuedCount = 0; }
 
 void Graphics::SetGlobalFloat(std::string_view name, float value) { State().globals.SetFloat(name, value); }
 void Graphics::SetGlobalColor(std::string_view name, const Color& value) { State().globals.SetColor(name, value); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -37,8 +38,10 @@ public:
     static void DrawMesh(const Mesh* mesh, const Mat4& matrix, Material* material, int layer,
                          const MaterialPropertyBlock* block = nullptr, bool castShadows = true,
                          bool shadowsOnly = false);
-    /// The draws queued for this frame; the renderer empties it at the end of the frame.
-    static std::vector<ImmediateDraw>& QueuedDraws();
+    /// The draws queued so far this frame, in the order they were asked for.
+    static std::span<const ImmediateDraw> QueuedDraws();
+    /// Forgets this frame's draws. Their storage is kept for the next frame, so steady drawing allocates nothing.
+    static void ClearQueuedDraws();
 
     /// Values any shader's uniform of that name takes unless its material or renderer says otherwise.
     static void SetGlobalFloat(std::string_view name, float value);

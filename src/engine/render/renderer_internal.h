@@ -23,7 +23,7 @@ struct DrawCandidate {
     Mat4 immediateMatrix{1.0f};
     Bounds immediateBounds;
     Material* immediateMaterial = nullptr;
-    MaterialPropertyBlock immediateBlock;
+    size_t immediateIndex = 0;  ///< Which queued draw, by index: the queue may grow while cameras render.
     int layer = 0;
     bool castShadows = true;
     bool receiveShadows = true;

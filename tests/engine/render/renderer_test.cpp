@@ -44,7 +44,7 @@ protected:
 
     void SetUp() override {
         Graphics::SetScreenSize(540, 960);
-        Graphics::QueuedDraws().clear();
+        Graphics::ClearQueuedDraws();
         material.SetShader("Main");
         camera = &scene.CreateObject("Camera").AddComponent<Camera>();
     }
