@@ -11,6 +11,7 @@
 #include "level/level_types.h"
 #include "presentation/presentation_types.h"
 #include "publisher/publisher_types.h"
+#include "standins/stand_ins.h"
 #include "ui/ui_types.h"
 
 namespace app {
@@ -29,6 +30,7 @@ void RegisterAllTypes() {
     RegisterCollectionTypes();
     RegisterEventsTypes();
     RegisterPublisherTypes();
+    standins::RegisterStandInTypes();
     // Templates name layers, so the names come before any asset loads.
     for (const ProjectLayer& layer : kProjectLayers) engine::Layers::SetName(layer.index, std::string(layer.name));
 }

@@ -1,12 +1,41 @@
 #include "collection/character_slice_properties.h"
 
-#include "presentation/sound_collection.h"
-
+#include <algorithm>
 #include <cctype>
+#include <memory>
+
+#include "engine/math/random.h"
+#include "foundation/inventory.h"
+#include "gameplay/figure_model.h"
+#include "presentation/sound_collection.h"
 
 namespace collection {
 
 namespace {
+constexpr int32_t kNumSliceTypes = 3;
+// The prize machine's next draw lies in 0 .. 2^31 - 2.
+constexpr int32_t kRandomUnlockValueEnd = 2147483647;
+constexpr const char* kCataloguePath = "Characters/Catalogue.catalogue";
+constexpr const char* kSharedTuningPath = "Characters/Figure.character";
+
+/// The list of character folders, in catalogue order.
+struct CatalogueFile {
+    static void Describe(engine::Type<CatalogueFile>& type) { type.Field("characters", &CatalogueFile::characters); }
+    std::vector<std::string> characters;
+};
+
+const std::vector<std::unique_ptr<CharacterProperties>>& Catalogue() {
+    static const std::vector<std::unique_ptr<CharacterProperties>> catalogue = [] {
+        std::vector<std::unique_ptr<CharacterProperties>> list;
+        for (const std::string& name : gameplay::LoadAuthored<CatalogueFile>(kCataloguePath).characters) {
+            list.push_back(std::make_unique<CharacterProperties>(CharacterProperties::Load(name)));
+            list.back()->characterIndex = static_cast<int32_t>(list.size()) - 1;
+        }
+        return list;
+    }();
+    return catalogue;
+}
+
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     if (prefix.size() > text.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i)
@@ -31,6 +60,49 @@ void DescribeSliceFields(engine::Type<T>& type) {
 }
 
 void CharacterSliceProperties::Describe(engine::Type<CharacterSliceProperties>& type) { DescribeSliceFields(type); }
+
+const char* CharacterSliceProperties::TypeName() const {
+    static const char* const names[] = {"Legs", "Body", "Head"};
+    return names[TypeIndex()];
+}
+
+const char* CharacterSliceProperties::BaseBodyName() const {
+    static const char* const names[] = {"Pelvis", "Belly", "Head"};
+    return names[TypeIndex()];
+}
+
+int32_t CharacterSliceProperties::characterIndex() const {
+    return characterProperties ? characterProperties->characterIndex : -1;
+}
+
+// Asked of the save store each time rather than kept: the store may be opened afresh while the catalogue lives on.
+InventoryItem* CharacterSliceProperties::unlockedValue() const {
+    std::string stem = characterProperties ? characterProperties->baseProductName() : std::string("character.");
+    return Inventory::Instance().GetItem(stem + "." + TypeName(), 0);
+}
+
+bool CharacterSliceProperties::isUnlocked() const {
+    if (characterProperties && (characterProperties->unlockedByDefault() || characterProperties->hasBeenPurchased()))
+        return true;
+    return unlockedValue()->Value() != 0;
+}
+
+bool CharacterSliceProperties::wasPurchased() const { return unlockedValue()->Value() == -1; }
+
+void CharacterSliceProperties::Unlock() const {
+    Inventory& inventory = Inventory::Instance();
+    InventoryItem& count = *inventory.CharacterUnlockCount;
+    count.SetMax(0);
+    count.SetValue(count.Value() + 1);
+    inventory.RandomValueForNextCharacterUnlock->SetValue(engine::Random::Range(0, kRandomUnlockValueEnd));
+    if (isUnlocked()) inventory.LastGotRepeatAtUnlockCount->SetValue(count.Value());
+    unlockedValue()->SetValue(count.Value());
+}
+
+std::string CharacterSliceProperties::GetPathToModelFile(bool female) const {
+    std::string name = characterProperties ? characterProperties->name : std::string();
+    return "Characters/" + name + "/" + BaseBodyName() + (female && HasFemaleVersion ? "Female" : "");
+}
 
 const std::vector<NamedBodyProperties>& CharacterSliceProperties::GetBodiesList(bool female) const {
     return female && HasFemaleVersion && !femaleBodies.empty() ? femaleBodies : bodies;
@@ -78,15 +150,124 @@ void HeadSliceProperties::Describe(engine::Type<HeadSliceProperties>& type) {
 
 void CharacterProperties::Describe(engine::Type<CharacterProperties>& type) {
     type.Field("name", &CharacterProperties::name)
+        .Field("rarity", &CharacterProperties::rarity)
+        .Field("dontShowIfFullyLocked", &CharacterProperties::dontShowIfFullyLocked)
+        .Field("premiumProductName", &CharacterProperties::premiumProductName)
         .Field("legs", &CharacterProperties::legs)
         .Field("body", &CharacterProperties::body)
         .Field("head", &CharacterProperties::head);
 }
 
+// The slices point back at their character, so a copy must point at itself, not at the original.
+CharacterProperties::CharacterProperties(const CharacterProperties& other)
+    : name(other.name),
+      rarity(other.rarity),
+      dontShowIfFullyLocked(other.dontShowIfFullyLocked),
+      premiumProductName(other.premiumProductName),
+      characterIndex(other.characterIndex),
+      legs(other.legs),
+      body(other.body),
+      head(other.head) {
+    LinkSlices();
+}
+
+CharacterProperties& CharacterProperties::operator=(const CharacterProperties& other) {
+    if (this == &other) return *this;
+    name = other.name;
+    rarity = other.rarity;
+    dontShowIfFullyLocked = other.dontShowIfFullyLocked;
+    premiumProductName = other.premiumProductName;
+    characterIndex = other.characterIndex;
+    legs = other.legs;
+    body = other.body;
+    head = other.head;
+    m_baseProductName.clear();
+    LinkSlices();
+    return *this;
+}
+
 void CharacterProperties::AfterLoad(bool legsAuthored, bool bodyAuthored, bool headAuthored) {
+    m_baseProductName.clear();
     if (!headAuthored) DefaultBodies(head.bodies, {"Head"});
     if (!bodyAuthored) DefaultBodies(body.bodies, {"Belly", "Arm", "Forearm", "Shoulders"});
     if (!legsAuthored) DefaultBodies(legs.bodies, {"Pelvis", "Foot"});
+    LinkSlices();
+}
+
+void CharacterProperties::LinkSlices() {
+    legs.characterProperties = this;
+    body.characterProperties = this;
+    head.characterProperties = this;
+}
+
+CharacterProperties CharacterProperties::Load(const std::string& name) {
+    // Every character starts from the shared figure's tuning and lists only what it does differently.
+    CharacterProperties c = gameplay::LoadAuthored<CharacterProperties>(kSharedTuningPath);
+    gameplay::LoadAuthoredValue("Characters/" + name + "/" + name + ".character",
+                                engine::DescriptionOf<CharacterProperties>(), &c);
+    c.name = name;
+    c.AfterLoad(true, true, true);
+    return c;
+}
+
+const std::string& CharacterProperties::baseProductName() const {
+    if (m_baseProductName.empty()) {
+        m_baseProductName = "character." + name;
+        std::transform(m_baseProductName.begin(), m_baseProductName.end(), m_baseProductName.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    }
+    return m_baseProductName;
+}
+
+InventoryItem* CharacterProperties::premiumPurchaseInventoryItem() const {
+    if (premiumProductName.empty()) return nullptr;
+    return Inventory::Instance().GetItem(premiumProductName, 0);
+}
+
+bool CharacterProperties::hasBeenPurchased() const {
+    InventoryItem* item = premiumPurchaseInventoryItem();
+    return item && item->Value() != 0;
+}
+
+bool CharacterProperties::IsSliceUnlocked(int type) const {
+    const CharacterSliceProperties* slice = GetPropertiesForSliceType(type);
+    return slice && slice->isUnlocked();
+}
+
+int32_t CharacterProperties::numSlicesUnlocked() const {
+    int32_t n = 0;
+    for (int t = 0; t < kNumSliceTypes; ++t) n += IsSliceUnlocked(t) ? 1 : 0;
+    return n;
+}
+
+int32_t CharacterProperties::unlockedCombinationIndex() const {
+    int32_t mask = 0;
+    for (int t = 0; t < kNumSliceTypes; ++t) mask |= IsSliceUnlocked(t) ? 1 << t : 0;
+    return mask;
+}
+
+int32_t CharacterProperties::firstLockedSlice() const {
+    for (int t = 0; t < kNumSliceTypes; ++t)
+        if (!IsSliceUnlocked(t)) return t;
+    return -1;
+}
+
+int32_t CharacterProperties::NumCharacters() { return static_cast<int32_t>(Catalogue().size()); }
+
+const CharacterProperties* CharacterProperties::GetCharacterProperties(int32_t index) {
+    if (index < 0 || index >= NumCharacters()) return nullptr;
+    return Catalogue()[static_cast<size_t>(index)].get();
+}
+
+const CharacterProperties* CharacterProperties::GetCharacterProperties(std::string_view productName) {
+    for (const auto& c : Catalogue())
+        if (c->baseProductName() == productName) return c.get();
+    return nullptr;
+}
+
+const CharacterSliceProperties* CharacterProperties::GetPropertiesForCharacterAndType(int32_t index, int32_t type) {
+    const CharacterProperties* c = GetCharacterProperties(index);
+    return c ? c->GetPropertiesForSliceType(type) : nullptr;
 }
 
 const CharacterSliceProperties* CharacterProperties::GetPropertiesForSliceType(int type) const {

@@ -1,12 +1,18 @@
 #include "collection/character_turn_table.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "collection/character_slice_properties.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "foundation/inventory.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/figure.h"
-#include "gameplay/ground.h"
+#include "presentation/main_camera.h"
+#include "publisher/analytics/vanto_current_analytics.h"
 
 namespace {
 
@@ -14,6 +20,10 @@ engine::Ref<CharacterTurnTable> s_instance;
 
 // Normalising anything shorter gives no direction at all.
 constexpr float kShortestAxis = 1e-5f;
+constexpr float kGenderSoundVolume = 1.0f;
+constexpr float kLandscapeAspect = 1.0f;
+constexpr float kTvSlotScale = 0.65f;
+constexpr const char* kCostumes = "Costumes";
 
 engine::Vec3 OutwardAxis(const engine::Vec3& acrossAxis) {
     engine::Vec3 out = glm::cross(acrossAxis, engine::math::kUp);
@@ -21,15 +31,55 @@ engine::Vec3 OutwardAxis(const engine::Vec3& acrossAxis) {
     return length > kShortestAxis ? out / length : engine::Vec3(0.0f);
 }
 
+/// The order of the list: more owned slices first, then the commoner, then catalogue order.
+bool ComesBefore(int32_t a, int32_t b) {
+    using collection::CharacterProperties;
+    const CharacterProperties* ca = CharacterProperties::GetCharacterProperties(a);
+    const CharacterProperties* cb = CharacterProperties::GetCharacterProperties(b);
+    if (!ca || !cb) return a < b;
+    if (ca->unlockedCombinationIndex() != cb->unlockedCombinationIndex())
+        return ca->unlockedCombinationIndex() > cb->unlockedCombinationIndex();
+    if (ca->rarity != cb->rarity) return ca->rarity < cb->rarity;
+    return a < b;
+}
+
 }  // namespace
 
 void CharacterTurnTable::Describe(engine::Type<CharacterTurnTable>& type) {
-    type.Field("characterName", &CharacterTurnTable::characterName)
-        .Field("cameraDistance", &CharacterTurnTable::cameraDistance)
+    type.Field("cameraDistance", &CharacterTurnTable::cameraDistance)
         .Field("cameraHeight", &CharacterTurnTable::cameraHeight)
+        .Field("slicesAxis", &CharacterTurnTable::slicesAxis)
         .Field("slicesCameraAxis", &CharacterTurnTable::slicesCameraAxis)
         .Field("cameraLookat", &CharacterTurnTable::cameraLookat)
-        .Field("gravity", &CharacterTurnTable::gravity);
+        .Field("m_distanceBetweenCharacters", &CharacterTurnTable::m_distanceBetweenCharacters)
+        .Field("moveSelectedTowardsCameraDistance", &CharacterTurnTable::moveSelectedTowardsCameraDistance)
+        .Field("distanceBewteenBackLayers", &CharacterTurnTable::distanceBewteenBackLayers)
+        .Field("lockedButtonXPos", &CharacterTurnTable::lockedButtonXPos)
+        .Field("bottomBackingLayerBoxHeight", &CharacterTurnTable::bottomBackingLayerBoxHeight)
+        .Field("distanceBetweenBackingLayerBoxes", &CharacterTurnTable::distanceBetweenBackingLayerBoxes)
+        .Field("backingLayerBoxesZPos", &CharacterTurnTable::backingLayerBoxesZPos)
+        .Field("distanceBetweenLines", &CharacterTurnTable::distanceBetweenLines)
+        .Field("tickSoundThrottle", &CharacterTurnTable::tickSoundThrottle)
+        .Field("clickToTickSoundThrottle", &CharacterTurnTable::clickToTickSoundThrottle)
+        .Field("relativeArrowX", &CharacterTurnTable::relativeArrowX)
+        .Field("sliceArrowScale", &CharacterTurnTable::sliceArrowScale)
+        .Field("arrowHeights", &CharacterTurnTable::arrowHeights)
+        .Field("backingColorTints", &CharacterTurnTable::backingColorTints)
+        .Field("unlockedBackingColor", &CharacterTurnTable::unlockedBackingColor)
+        .Field("lockedBackingColor", &CharacterTurnTable::lockedBackingColor)
+        .Field("lockedPremiumBackingColor", &CharacterTurnTable::lockedPremiumBackingColor)
+        .Field("suggestedPurchaseBackingColor", &CharacterTurnTable::suggestedPurchaseBackingColor)
+        .Field("suggestedPremiumPurchaseBackingColor", &CharacterTurnTable::suggestedPremiumPurchaseBackingColor)
+        .Field("pullbackBoundsCurve", &CharacterTurnTable::pullbackBoundsCurve)
+        .Field("cubeMesh", &CharacterTurnTable::cubeMesh)
+        .Field("boxMaterial", &CharacterTurnTable::boxMaterial)
+        .Field("tickSound", &CharacterTurnTable::tickSound)
+        .Field("changeGenderSound", &CharacterTurnTable::changeGenderSound)
+        .Field("waitForWorldToLoadAndEnterGameplay", &CharacterTurnTable::waitForWorldToLoadAndEnterGameplay)
+        .Field("gravity", &CharacterTurnTable::gravity)
+        .Method("AcceptCharacter", &CharacterTurnTable::AcceptCharacter)
+        .Method("BackoutFromMenu", &CharacterTurnTable::BackoutFromMenu)
+        .Method("ChangeGender", &CharacterTurnTable::ChangeGender);
 }
 
 CharacterTurnTable::CharacterTurnTable() = default;
@@ -43,9 +93,17 @@ CharacterTurnTable* CharacterTurnTable::Instance() {
 
 void CharacterTurnTable::Initialise() {
     s_instance = this;
-    character = std::make_unique<collection::CharacterProperties>(gameplay::Figure::LoadCharacter(characterName));
+    initialised = true;
     // Every figure walks by the same tuning, which the game controller holds for them.
     if (Game* game = Game::Instance()) gameplay::WalkTuning::Load().ApplyTo(*game);
+    for (int t = 0; t < NumSliceTypes; ++t) {
+        SliceScrollState& s = Row(t);
+        s.savedIndex = Inventory::GetSelectionValueForSliceType(t);
+        s.selectedIndex = s.savedIndex ? s.savedIndex->Value() : 0;
+    }
+    selectionTypeTransitionAmount = selectionType == SelectionType::Set ? 1.0f : 0.0f;
+    genderTransitionAmount = Inventory::Instance().BeFemale->Bool() ? 1.0f : 0.0f;
+    SortCharacterOrder();
     UpdateTurntable();
 }
 
@@ -59,26 +117,215 @@ void CharacterTurnTable::DestroyFigures() {
     selected.reset();
 }
 
-void CharacterTurnTable::UpdateTurntable() {
-    Game* game = Game::Instance();
-    if (!game || !character) return;
-    ++frame;
-    float along = game->HasEndedGame() ? game->mainMenuCameraLookat().z + 2.0f : game->characterSpawnOffsetInChunk();
-    UpdatePosition(engine::math::kForward * along);
-    PlaceSelectedFigure();
-    if (selected) selected->FrameUpdate();
-    if (corpse) corpse->FrameUpdate();
+bool CharacterTurnTable::ShowCharacterInList(const collection::CharacterProperties* c) {
+    return c && (!c->dontShowIfFullyLocked || c->numSlicesUnlocked() > 0);
 }
 
-// While a dead figure lies in the street and no menu shows the characters, nobody new is made: the next run will.
-void CharacterTurnTable::PlaceSelectedFigure() {
-    if (selected) return;
+int32_t CharacterTurnTable::GetNumCharactersToShowInList(int32_t& unlockedSlices) {
+    int32_t count = 0;
+    unlockedSlices = 0;
+    for (int32_t i = 0; i < collection::CharacterProperties::NumCharacters(); ++i) {
+        const collection::CharacterProperties* c = collection::CharacterProperties::GetCharacterProperties(i);
+        if (!ShowCharacterInList(c)) continue;
+        ++count;
+        unlockedSlices += c->numSlicesUnlocked();
+    }
+    return count;
+}
+
+void CharacterTurnTable::SortCharacterOrder() {
+    int32_t unlockedSlices = 0;
+    int32_t count = GetNumCharactersToShowInList(unlockedSlices);
+    characterOrder.clear();
+    for (int32_t i = 0; i < collection::CharacterProperties::NumCharacters(); ++i)
+        if (ShowCharacterInList(collection::CharacterProperties::GetCharacterProperties(i)))
+            characterOrder.push_back(i);
+    std::stable_sort(characterOrder.begin(), characterOrder.end(), ComesBefore);
+    for (int t = 0; t < NumSliceTypes; ++t) {
+        SliceScrollState& s = Row(t);
+        // The row keeps its slice through the sort. Only a saved slice that is locked is forgotten: a row merely
+        // resting on a locked slice keeps the saved selection.
+        const collection::CharacterSliceProperties* remembered = nullptr;
+        if (!s.selectableSlices.empty())
+            remembered = s.selectableSlices[static_cast<size_t>(
+                std::clamp(s.selectedIndex, 0, static_cast<int32_t>(s.selectableSlices.size()) - 1))];
+        else
+            remembered = collection::CharacterProperties::GetPropertiesForCharacterAndType(
+                s.savedIndex ? s.savedIndex->Value() : 0, t);
+        if (remembered && !remembered->isUnlocked() && s.savedIndex &&
+            s.savedIndex->Value() == remembered->characterIndex()) {
+            s.savedIndex->SetValue(0);
+            remembered = nullptr;
+        }
+        s.maxScrollIndex = count - 1;
+        s.minScrollIndex = 0;
+        s.selectableSlices.assign(static_cast<size_t>(count), nullptr);
+        s.selectedIndex = 0;
+        for (int32_t j = 0; j < count; ++j) {
+            const collection::CharacterSliceProperties* entry =
+                collection::CharacterProperties::GetPropertiesForCharacterAndType(characterOrder[j], t);
+            s.selectableSlices[static_cast<size_t>(j)] = entry;
+            if (!entry) continue;
+            const_cast<collection::CharacterSliceProperties*>(entry)->unlockedIndex = j;
+            if (entry == remembered) s.selectedIndex = j;
+        }
+    }
+    if (!startOnCharacter.empty()) {
+        for (int t = 0; t < NumSliceTypes; ++t)
+            for (int32_t j = 0; j < count; ++j)
+                if (CharacterAtListIndex(j) && CharacterAtListIndex(j)->premiumProductName == startOnCharacter)
+                    Row(t).selectedIndex = j;
+        startOnCharacter.clear();
+    }
+}
+
+const collection::CharacterProperties* CharacterTurnTable::CharacterAtListIndex(int32_t index) const {
+    if (index < 0 || index >= static_cast<int32_t>(characterOrder.size())) return nullptr;
+    return collection::CharacterProperties::GetCharacterProperties(characterOrder[static_cast<size_t>(index)]);
+}
+
+void CharacterTurnTable::SaveSelection() {
+    for (SliceScrollState& s : scrollStates) {
+        const collection::CharacterSliceProperties* slice = s.selectedSlice();
+        if (slice && s.savedIndex) s.savedIndex->SetValue(slice->characterIndex());
+    }
+}
+
+bool CharacterTurnTable::canConfirmSelection() const {
     Game* game = Game::Instance();
-    bool menuShowsCharacters = game && game->anySelectionMenuWithCharacterInAmount() > 0.0f;
-    if (corpse && !menuShowsCharacters) return;
-    selected = std::make_unique<gameplay::Figure>(*character, gameplay::CharacterType::MainPlayer);
-    selected->Create(*GetScene(), origin());
-    if (game) selected->legs().SetGround(game->mainPlayerGround());
+    if (!game || game->characterSelectMenuAmount != 1.0f) return false;
+    for (const SliceScrollState& s : scrollStates)
+        if (!s.isSelectedUnlocked() || !s.canConfirmSelection || s.willLandAtIndex() != s.selectedIndex) return false;
+    return true;
+}
+
+bool CharacterTurnTable::isSavedSelectionSelected() const {
+    if (!canConfirmSelection()) return false;
+    for (int t = 0; t < NumSliceTypes; ++t) {
+        const SliceScrollState& s = Row(t);
+        if (!s.selectedSlice() || s.selectedSlice()->characterIndex() != s.SavedCharacterIndex()) return false;
+    }
+    return true;
+}
+
+bool CharacterTurnTable::allAreAtSameSelection() const {
+    return Row(1).selectedIndex == Row(0).selectedIndex && Row(2).selectedIndex == Row(0).selectedIndex;
+}
+
+bool CharacterTurnTable::willAllLandAtSameSelection() const {
+    return Row(1).willLandAtIndex() == Row(0).willLandAtIndex() && Row(2).willLandAtIndex() == Row(0).willLandAtIndex();
+}
+
+bool CharacterTurnTable::willAllBeUnlocked() const {
+    return std::all_of(scrollStates.begin(), scrollStates.end(), [](const auto& s) { return s.willLandOnUnlocked(); });
+}
+
+bool CharacterTurnTable::charactersAreSettled() const {
+    return std::all_of(scrollStates.begin(), scrollStates.end(), [](const auto& s) { return s.isSettled(); });
+}
+
+int32_t CharacterTurnTable::suggestedPurchasableSelectionIndex() const {
+    bool rowExists = lastSliceTypeWithAnyVelocity >= 0 && lastSliceTypeWithAnyVelocity < NumSliceTypes;
+    if (scrollToPreviousSelectionAndExit) return rowExists ? Row(lastSliceTypeWithAnyVelocity).SavedListIndex() : -1;
+    if (rowExists && !Row(lastSliceTypeWithAnyVelocity).isSelectedUnlocked())
+        return Row(lastSliceTypeWithAnyVelocity).selectedIndex;
+    for (int t = NumSliceTypes - 1; t >= 0; --t)
+        if (!Row(t).isSelectedUnlocked()) return Row(t).selectedIndex;
+    return -1;
+}
+
+int32_t CharacterTurnTable::lockedCombinationIndexOfSuggestedPurchase() const {
+    int32_t index = suggestedPurchasableSelectionIndex();
+    int32_t mask = 0;
+    for (int t = 0; t < NumSliceTypes; ++t)
+        if (Row(t).selectedIndex == index && !Row(t).isSelectedUnlocked()) mask |= 1 << t;
+    return mask;
+}
+
+bool CharacterTurnTable::PlayPressed() {
+    bool can = canConfirmSelection();
+    if (can) {
+        AcceptCharacter();
+    } else {
+        purchasableFlashingTimer = 0.0f;
+        flashLockedSelectedSlicesFromTime = Game::unscaledTime();
+    }
+    return can;
+}
+
+void CharacterTurnTable::AcceptCharacter() {
+    Game* game = Game::Instance();
+    if (scrollToPreviousSelectionAndExit || !game || !game->IsInCharacterSelect()) return;
+    int32_t index = suggestedPurchasableSelectionIndex();
+    if (index < 0 || lockedCombinationIndexOfSuggestedPurchase() == 0) {
+        if (!canConfirmSelection()) {
+            purchasableFlashingTimer = 0.0f;
+            flashLockedSelectedSlicesFromTime = Game::unscaledTime();
+            return;
+        }
+        SaveSelection();
+        game->SetMenuState(MenuState::WorldSelect);
+        VantoCurrentAnalytics::customEventMetrics(kCostumes, {{"Change", "1"}});
+        return;
+    }
+    if (!CharacterAtListIndex(index)) return;
+    for (int t = 0; t < NumSliceTypes; ++t)
+        if (Row(t).selectedIndex == index) {
+            lastSliceTypeWithAnyVelocity = t;
+            break;
+        }
+    // The prize machine and the events own the ways to get a locked slice; here the whole character comes into
+    // view so the player sees what they would be getting.
+    for (SliceScrollState& s : scrollStates) s.ScrollToSelectionIndex(index);
+}
+
+void CharacterTurnTable::BackoutFromMenu() {
+    Game* game = Game::Instance();
+    if (!game) return;
+    bool steppedThisRun = game->HasPlayerStartedStepping();
+    if ((!enteredFromWorldSelect && steppedThisRun && !reloadOnBack) || isSavedSelectionSelected()) {
+        scrollToPreviousSelectionAndExit = false;
+        game->SetIsInCharacterSelect(false);
+        if (reloadOnBack) {
+            reloadOnBack = false;
+            game->ReloadScene();
+        }
+        VantoCurrentAnalytics::customEventMetrics(kCostumes, {{"Back", "1"}});
+        return;
+    }
+    scrollToPreviousSelectionAndExit = true;
+}
+
+void CharacterTurnTable::ChangeGender() {
+    if (forceHideButtons()) return;
+    InventoryItem& female = *Inventory::Instance().BeFemale;
+    female.SetBool(!female.Bool());
+    MainCamera::PlaySound(changeGenderSound, AudioMixerType::UI, kGenderSoundVolume);
+    VantoCurrentAnalytics::customEventMetrics(kCostumes, {{"Sex", female.Bool() ? "Female" : "Male"}});
+}
+
+float CharacterTurnTable::GetFrictionForDt(float friction) {
+    return std::pow(friction, 60.0f * engine::Time::deltaTime);
+}
+
+void CharacterTurnTable::Reload() {
+    DestroyFigures();
+    if (Game* game = Game::Instance()) UpdatePosition(engine::math::kForward * game->characterSpawnOffsetInChunk());
+    UpdateTurntable();
+}
+
+void CharacterTurnTable::UpdatePosition(const engine::Vec3& newPosition) {
+    engine::Vec3 offset = newPosition - Owner().Position();
+    if (offset == engine::Vec3(0.0f)) return;
+    for (gameplay::Figure* f : {selected.get()}) {
+        if (!f) continue;
+        f->legs().Move(offset);
+        f->body().Move(offset);
+        f->head().Move(offset);
+    }
+    Game* game = Game::Instance();
+    if (game && game->characterSelectMenuAmount > 0.0f) MainCamera::SetInstancePos(MainCamera::InstancePos() + offset);
+    Owner().SetPosition(newPosition);
 }
 
 void CharacterTurnTable::OnPhysicsStep() {
@@ -107,29 +354,25 @@ void CharacterTurnTable::UncorpsifyActiveDeadInstance(gameplay::BiPed& biPed) {
     selected = std::move(corpse);
 }
 
-void CharacterTurnTable::Reload() {
-    DestroyFigures();
-    if (Game* game = Game::Instance()) UpdatePosition(engine::math::kForward * game->characterSpawnOffsetInChunk());
-    UpdateTurntable();
-}
-
-void CharacterTurnTable::UpdatePosition(const engine::Vec3& newPosition) {
-    engine::Vec3 offset = newPosition - Owner().Position();
-    if (offset == engine::Vec3(0.0f)) return;
-    if (selected) {
-        selected->legs().Move(offset);
-        selected->body().Move(offset);
-        selected->head().Move(offset);
-    }
-    Owner().SetPosition(newPosition);
-}
-
 gameplay::BiPed* CharacterTurnTable::GetSelectedLegs() const { return selected ? &selected->legs() : nullptr; }
 
 engine::Vec3 CharacterTurnTable::origin() const { return Game::startCharacterOffset() + Owner().Position(); }
 
-engine::Vec3 CharacterTurnTable::desiredCameraPosition() const {
-    return OutwardAxis(slicesCameraAxis) * cameraDistance + engine::math::kUp * cameraHeight + origin();
+float CharacterTurnTable::distanceBetweenCharacters() const {
+    float d = m_distanceBetweenCharacters;
+    if (Game::aspectRatio() > kLandscapeAspect) d *= Game::aspectRatio();
+    if (Game::isTV) d *= kTvSlotScale;
+    return d;
 }
 
+engine::Vec3 CharacterTurnTable::slicesCameraPosition() const {
+    return OutwardAxis(slicesCameraAxis) * cameraDistance + engine::math::kUp * cameraHeight;
+}
+
+engine::Vec3 CharacterTurnTable::desiredCameraPosition() const { return slicesCameraPosition() + origin(); }
+
 engine::Vec3 CharacterTurnTable::desiredCameraLookat() const { return cameraLookat + origin(); }
+
+float CharacterTurnTable::boxZ() const {
+    return backingLayerBoxesZPos + Game::startCharacterOffset().z + Owner().Position().z;
+}

@@ -1,28 +1,94 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/math/curve.h"
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
+#include "presentation/media_types.h"
 
+class InventoryItem;
 namespace collection {
 struct CharacterProperties;
-}
+struct CharacterSliceProperties;
+}  // namespace collection
 namespace gameplay {
 class BiPed;
 class Figure;
 }  // namespace gameplay
 
-/// The owner of every figure the game shows as the player. During a run the player's walking figure is the
-/// selected slices of the three rows; the turntable builds it at the start, steps it every frame and physics step,
-/// hands it to the dead-body keeper when it falls and builds a fresh one at every new run.
-///
-/// Not built yet: the select screen itself (rows, scrolling, the slice cache of other characters, the buttons and
-/// the layout) and the character catalogue. Until they come the rows rest on one character, named here, and the
-/// selected slices are that character's whole figure.
+/// The character-select screen, and the owner of every figure the game shows as the player. Three rows (legs at
+/// the bottom, body, head on top) each list one slice of every shown character; the player scrolls each row by
+/// itself and so mixes any legs with any body and any head. The centre column is the player's figure: during a
+/// run the turntable builds it from the saved selection, steps it every frame and physics step, hands it to the
+/// dead-body keeper when it falls and builds a fresh one at every new run.
 class CharacterTurnTable final : public engine::Component {
 public:
+    static constexpr int NumSliceTypes = 3;
+    /// A landing offset that counts as none: 1000 below the largest 32-bit integer.
+    static constexpr int32_t InvalidWillLandAtSelectionOffset = 2147482647;
+
+    enum class SelectionType { Slice = 0, Set = 1 };
+
+    /// The pop-in "<" or ">" beside a row, drawn from the font's glyphs every frame.
+    struct ArrowState {
+        float newIndicatorOnAmount = 0.0f;  ///< 0..1: the "!" mark.
+        float inAmount = 0.0f;              ///< 0..1: how far the arrow has popped in.
+        float pressedAmount = 0.0f;         ///< 0..1: the press pulse.
+        float pressedAtTime = -100.0f;      ///< Game time of the last press.
+        engine::Vec3 uiOffset{0.0f};
+
+        /// Animates the arrow and draws it at `arrowPos` unless it is hidden or disabled.
+        void UpdateAndDrawArrow(const engine::Vec3& arrowPos, bool isPressed, bool left, bool showArrow, float scale,
+                                bool forceDisable, bool showNewIndicator);
+    };
+
+    /// The scroll state of one row. Positions are in slots: the row shows `selectedIndex + listPosition` at its
+    /// centre; one slot is `distanceBetweenCharacters` wide in the world.
+    struct SliceScrollState {
+        InventoryItem* savedIndex = nullptr;  ///< The saved character index of this row's slice.
+        int32_t selectedIndex = 0;            ///< List index at the centre.
+        float listPosition = 0.0f;            ///< Sub-slot offset from `selectedIndex`.
+        float cappedListPosition = 0.0f;      ///< `listPosition` with the rubber band at the list ends.
+        float velocity = 0.0f;                ///< Slots per second, as the friction model counts it.
+        float totalMouseMoveDistance = 0.0f;  ///< Pointer travel since the touch began, in screen fractions.
+        float listPositionWhenTouchingStarted = 0.0f;
+        engine::Vec3 previousMousePosition{0.0f};
+        engine::Vec3 startTouchPos{0.0f};  ///< x in slots, y a world height, where the touch began.
+        std::array<float, 4> velocities{};
+        bool canConfirmSelection = false;
+        int32_t willLandAtSelectionOffset = 0;
+        int32_t lastUnlockedIndexWasGoingToLandAt = 0;
+        bool inputTaken = false;  ///< The touch has become a drag.
+        bool inputDown = false;   ///< A touch on this row is in progress.
+        bool lastMoveWasFromDrag = false;
+        ArrowState leftArrowState, rightArrowState;
+        std::vector<const collection::CharacterSliceProperties*> selectableSlices;
+        int32_t maxScrollIndex = 0, minScrollIndex = 0;
+
+        const collection::CharacterSliceProperties* selectedSlice() const;
+        int32_t willLandAtIndex() const;
+        const collection::CharacterSliceProperties* willLandAtSlice() const;
+        bool isSelectedUnlocked() const;
+        bool willLandOnUnlocked() const;
+        bool isValidTapPress() const { return inputDown && !inputTaken; }
+        bool isSettled() const;
+        float GetDifferenceToOtherState(const SliceScrollState& other) const;
+        /// Sets the speed whose remaining travel ends exactly on `newSelectedIndex`, and drops any touch.
+        void ScrollToSelectionIndex(int32_t newSelectedIndex);
+        /// The first unlocked list index from `startPoint` walking by -1 (direction <= 0) or +1; -1 when none.
+        int32_t GetUnlockedIndexInDirection(int32_t startPoint, int32_t direction) const;
+        /// The saved character, or character 0 when the saved one is not in the list.
+        int32_t SavedCharacterIndex() const;
+        /// The list index of `SavedCharacterIndex`, or -1 when even character 0 is not listed.
+        int32_t SavedListIndex() const;
+        int32_t ListIndexOfCharacter(int32_t characterIndex) const;
+    };
+
     static void Describe(engine::Type<CharacterTurnTable>& type);
     CharacterTurnTable();
     ~CharacterTurnTable() override;
@@ -30,14 +96,42 @@ public:
     /// The game's turntable, or nullptr.
     static CharacterTurnTable* Instance();
 
-    /// Before the game's first frame: the selection, and with it the player's figure.
+    /// Before the game's first frame: the rows from the saved selection, and with them the player's figure.
     void Initialise();
-    /// The select screen's frame, and every figure's: places, builds and updates them.
+    /// The select screen's frame, and every figure's: scrolls the rows, places, builds and updates the figures.
     void UpdateTurntable();
     /// A new run: lets the dead figure go and makes the player again at the spawn point.
     void Reload();
-    /// Not built yet: the rows of the select screen, which this would sort.
-    void SortCharacterOrder() {}
+    /// Rebuilds the list of shown characters and the rows, keeping each row on its slice where it can.
+    void SortCharacterOrder();
+    /// Every row writes its selected slice's character index to its saved selection.
+    void SaveSelection();
+    /// Return and the accept button: confirms, or flashes the locked slices.
+    bool PlayPressed();
+    void AcceptCharacter();
+    void BackoutFromMenu();
+    void ChangeGender();
+
+    // Queries of the screen.
+    bool canConfirmSelection() const;
+    bool isSavedSelectionSelected() const;
+    bool allAreAtSameSelection() const;
+    bool willAllLandAtSameSelection() const;
+    bool willAllBeUnlocked() const;
+    bool charactersAreSettled() const;
+    int32_t suggestedPurchasableSelectionIndex() const;
+    int32_t lockedCombinationIndexOfSuggestedPurchase() const;
+    bool forceHideButtons() const { return scrollToPreviousSelectionAndExit || waitForWorldToLoadAndEnterGameplay; }
+    const std::vector<int32_t>& CharacterOrder() const { return characterOrder; }
+    SliceScrollState& Row(int type) { return scrollStates[static_cast<size_t>(type)]; }
+    const SliceScrollState& Row(int type) const { return scrollStates[static_cast<size_t>(type)]; }
+    /// The character shown at a list index, or nullptr.
+    const collection::CharacterProperties* CharacterAtListIndex(int32_t index) const;
+    /// Whether the catalogue character is listed: shown unless it hides until one of its slices is owned.
+    static bool ShowCharacterInList(const collection::CharacterProperties* character);
+    /// The shown characters, and through `unlockedSlices` the sum of their owned slices.
+    static int32_t GetNumCharactersToShowInList(int32_t& unlockedSlices);
+    static float GetFrictionForDt(float friction);
 
     /// The legs of the selected figure, which walk as the player; nullptr while there is none.
     gameplay::BiPed* GetSelectedLegs() const;
@@ -52,30 +146,102 @@ public:
     /// Moves every figure by the difference, and the turntable to `newPosition`.
     void UpdatePosition(const engine::Vec3& newPosition);
 
-    /// Where the player's figure stands: the start offset from the turntable.
+    /// Where the centre column stands: the start offset from the turntable.
     engine::Vec3 origin() const;
+    float distanceBetweenCharacters() const;
+    engine::Vec3 slicesCameraPosition() const;
     engine::Vec3 desiredCameraPosition() const;
     engine::Vec3 desiredCameraLookat() const;
 
     bool enteredFromWorldSelect = false;
+    bool reloadOnBack = false;
+    bool scrollToPreviousSelectionAndExit = false;
+    bool waitForWorldToLoadAndEnterGameplay = false;
+    std::string startOnCharacter;
+    SelectionType selectionType = SelectionType::Slice;
+    float genderTransitionAmount = 0.0f;  ///< 0 male .. 1 female; above 0.5 the female slices count.
+    float selectionTypeTransitionAmount = 0.0f;
+    int32_t lastSliceTypeWithAnyVelocity = 0;
     engine::Vec3 gravity{0.0f};  ///< Units/s² given to the player's figure, as menus slide past it.
 
 private:
+    friend class CharacterTurnTableLayout;
     void OnPhysicsStep() override;
     void OnDestroy() override;
 
-    void PlaceSelectedFigure();
+    // Rows (character_turn_table_rows.cpp).
+    struct Pointer {
+        bool computed = false;
+        engine::Vec3 p{0.0f};
+        engine::Vec3 viewport{0.0f};
+    };
+    Pointer ReadPointer(float screenAmount) const;
+    void UpdateScrollBounds(bool newPress);
+    void UpdateRow(int type, const Pointer& pointer, bool newPress, float screenAmount, float dt);
+    void StartTouch(SliceScrollState& s, const Pointer& pointer);
+    void ReleaseGroup(SliceScrollState& s);
+    void ReleaseSingle(int type, SliceScrollState& s);
+    void AlignDragAnchors(float dt);
+    void ScrollBackToSaved();
+    void HandleKeys();
+    bool InBand(int type, const engine::Vec3& p) const;
+    bool OutsideBands(const engine::Vec3& p) const;
+    void PlayTick();
+
+    // Figures and layout (character_turn_table_layout.cpp).
+    void PlaceSelectedFigure(float screenAmount, float menuAmount, float dt);
+    void DrawRows(float screenAmount, float dt);
+    void DrawSlot(int type, int32_t k, int side, float turn, float screenAmount);
+    void DrawBox(float minX, float maxX, float yMin, float yMax, float zPos, const engine::Quat& rot,
+                 const engine::Color& color);
+    engine::Color BoxColor(int type, int32_t k) const;
+    void DrawArrows(float screenAmount);
     void HandOverFallenOrRevived();
     void DestroyFigures();
+    float boxZ() const;
 
-    std::string characterName = "Wendle";  ///< Character 0 of the catalogue still to come.
     float cameraDistance = 4.0f;
     float cameraHeight = 1.0f;
-    engine::Vec3 slicesCameraAxis{0.0f, 0.0f, 1.0f};
+    engine::Vec3 slicesAxis{1.0f, 0.0f, 0.0f};
+    engine::Vec3 slicesCameraAxis{1.0f, 0.0f, 0.0f};
     engine::Vec3 cameraLookat{0.0f, 1.0f, 0.0f};
+    float m_distanceBetweenCharacters = -1.6f;  ///< Slot width; negative so the rows read left to right.
+    float moveSelectedTowardsCameraDistance = 1.5f;
+    float distanceBewteenBackLayers = 0.25f;
+    float lockedButtonXPos = 0.5f;
+    float bottomBackingLayerBoxHeight = 0.75f;
+    float distanceBetweenBackingLayerBoxes = 1.0f;
+    float backingLayerBoxesZPos = -1.9f;
+    float distanceBetweenLines = 0.21499997f;
+    float tickSoundThrottle = 0.1f;
+    float clickToTickSoundThrottle = 0.15f;
+    float relativeArrowX = 0.55f;
+    float sliceArrowScale = 1.0f;
+    std::vector<float> arrowHeights;
+    std::vector<engine::Color> backingColorTints;
+    engine::Color unlockedBackingColor{1.0f, 1.0f, 0.0f, 1.0f};
+    engine::Color lockedBackingColor{0.0f, 0.0f, 1.0f, 1.0f};
+    engine::Color lockedPremiumBackingColor{0.0f, 0.0f, 1.0f, 1.0f};
+    engine::Color suggestedPurchaseBackingColor{0.0f, 0.0f, 1.0f, 1.0f};
+    engine::Color suggestedPremiumPurchaseBackingColor{0.0f, 0.0f, 1.0f, 1.0f};
+    engine::Curve pullbackBoundsCurve;
+    MeshAsset* cubeMesh = nullptr;
+    MaterialAsset* boxMaterial = nullptr;
+    SoundClip* tickSound = nullptr;
+    SoundClip* changeGenderSound = nullptr;
 
-    std::unique_ptr<collection::CharacterProperties> character;
+    std::array<SliceScrollState, NumSliceTypes> scrollStates;
+    ArrowState leftSetArrowState, rightSetArrowState;
+    std::vector<int32_t> characterOrder;
+    int32_t frame = 1;
+    bool inputWasOn = false;
+    float purchasableFlashingTimer = 0.0f;
+    float flashLockedSelectedSlicesFromTime = -100.0f;
+    float lastPlayedTickAtTime = -100.0f;
+    float lastPlayedClickOutAtTime = -100.0f;
+    bool initialised = false;
+    std::optional<int> walkingLayer;  ///< The figure's own layer, kept while the screen shows it on the player's.
+
     std::unique_ptr<gameplay::Figure> selected;
     std::unique_ptr<gameplay::Figure> corpse;
-    int32_t frame = 1;
 };

@@ -1,4 +1,5 @@
 #include "engine/engine_types.h"
+#include "engine/ui/pointer_target.h"
 
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
@@ -19,6 +20,8 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type.h"
+#include "engine/ui/flat_canvas.h"
+#include "engine/ui/flat_widgets.h"
 
 namespace engine {
 
@@ -42,6 +45,7 @@ void RegisterEngineTypes() {
 
     SetEnumNames<ClearMode>({{"Color", 0}, {"DepthOnly", 1}, {"None", 2}});
     r.Register<Camera>("Camera");
+    r.Register<PointerTarget>("PointerTarget");
     r.Register<Light>("Light");
     r.Register<MeshRenderer>("MeshRenderer");
     r.Register<RenderSettings>("RenderSettings");
@@ -50,6 +54,15 @@ void RegisterEngineTypes() {
     r.Register<Material>("Material");
     r.Register<Texture>("Texture");
 
+    r.Register<FlatCanvas>("FlatCanvas");
+    r.Register<FlatWidget>("FlatWidget");
+    r.Register<FlatPanel>("FlatPanel");
+    SetEnumNames<FlatText::Align>({{"Left", 0}, {"Center", 1}, {"Right", 2}});
+    r.Register<FlatText>("FlatText");
+    r.Register<FlatButton>("FlatButton");
+    r.Register<FlatSlider>("FlatSlider");
+    r.Register<FlatScrollList>("FlatScrollList");
+    r.Register<FlatToast>("FlatToast");
     SetEnumNames<ParticleShape>({{"Quad", 0}, {"Streak", 1}, {"Wings", 2}, {"Puff", 3}});
     r.Register<ParticleSystem>("ParticleSystem");
 

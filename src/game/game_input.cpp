@@ -105,6 +105,8 @@ void Game::HandleDeveloperKeys() {
     developerForcesRecording = KeyHeld(engine::Key::D);
     if (KeyWentDown(engine::Key::R)) StartDeveloperRecording();
     if (KeyWentDown(engine::Key::P) && recordedFromDistanceReached >= 0) StartDeveloperPlayback();
+    // The characters' screen, until the menus have a button for it.
+    if (KeyWentDown(engine::Key::C)) SetIsInCharacterSelect(!IsInCharacterSelect());
 }
 
 void Game::HandleLanguageAndCaptureKeys() {

@@ -90,18 +90,6 @@ bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnC
     return true;
 }
 
-void BiPed::PlayDeathSting(DeathType type) {
-    RandomSoundCollection* sting = nullptr;
-    switch (type) {
-        case DeathType::Crack:
-        case DeathType::Ice: sting = legsProperties.crackDeathSounds; break;
-        case DeathType::Stretch: sting = legsProperties.overStepDeathSound; break;
-        case DeathType::CaughtPlayer: sting = legsProperties.caughtPlayerDeathSound; break;
-        default: break;
-    }
-    RandomSoundCollectionHelper::PlayNextSound(sting, AudioMixerType::Foley, 1.0f);
-}
-
 int BiPed::totalFramedAliveStepping() const {
     if (!HasStartedStepping()) return 0;
     int steps = fixedFrameCount - startedSteppingOnFixedFrame;
@@ -118,6 +106,18 @@ bool BiPed::WillAutoRevive() const {
 
 float BiPed::totalTimeAliveStepping() const {
     return static_cast<float>(totalFramedAliveStepping()) * engine::Time::kPhysicsStep;
+}
+
+void BiPed::PlayDeathSting(DeathType type) {
+    RandomSoundCollection* sting = nullptr;
+    switch (type) {
+        case DeathType::Crack:
+        case DeathType::Ice: sting = legsProperties.crackDeathSounds; break;
+        case DeathType::Stretch: sting = legsProperties.overStepDeathSound; break;
+        case DeathType::CaughtPlayer: sting = legsProperties.caughtPlayerDeathSound; break;
+        default: break;
+    }
+    RandomSoundCollectionHelper::PlayNextSound(sting, AudioMixerType::Foley, 1.0f);
 }
 
 void BiPed::LetBodiesLoose(DeathType type, Foot* foot) {

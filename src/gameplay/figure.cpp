@@ -32,16 +32,21 @@ void WalkTuning::ApplyTo(::Game& game) const {
 }
 
 collection::CharacterProperties Figure::LoadCharacter(const std::string& name) {
-    auto c = LoadAuthored<collection::CharacterProperties>("Characters/" + name + "/" + name + ".character");
-    c.AfterLoad(!c.legs.bodies.empty(), !c.body.bodies.empty(), !c.head.bodies.empty());
-    return c;
+    return collection::CharacterProperties::Load(name);
 }
 
 Figure::Figure(const collection::CharacterProperties& c, CharacterType type)
-    : character(c),
-      legsSlice(std::make_unique<BiPed>(c.legs)),
-      bodySlice(std::make_unique<BodySlice>(c.body)),
-      headSlice(std::make_unique<HeadSlice>(c.head)) {
+    : Figure(c.legs, c.body, c.head, false, type) {}
+
+Figure::Figure(const collection::LegsSliceProperties& legs, const collection::BodySliceProperties& body,
+               const collection::HeadSliceProperties& head, bool isFemale, CharacterType type)
+    : legsSource(legs),
+      bodySource(body),
+      headSource(head),
+      female(isFemale),
+      legsSlice(std::make_unique<BiPed>(legs)),
+      bodySlice(std::make_unique<BodySlice>(body)),
+      headSlice(std::make_unique<HeadSlice>(head)) {
     legsSlice->forcedBodySlice = bodySlice.get();
     legsSlice->forcedHeadSlice = headSlice.get();
     CharacterSlice* slices[] = {legsSlice.get(), bodySlice.get(), headSlice.get()};
@@ -49,6 +54,7 @@ Figure::Figure(const collection::CharacterProperties& c, CharacterType type)
         s->characterType = type;
         s->zoomedInAmount = 1.0f;
         s->forcedBiPedConnection = legsSlice.get();
+        s->beFemale = female;
     }
 }
 
@@ -59,10 +65,15 @@ Figure::~Figure() {
 }
 
 void Figure::Create(engine::Scene& scene, const Vec3& basePosition, const engine::Quat& baseRotation) {
-    const std::string folder = "Characters/" + character.name + "/";
-    bodySlice->Create(scene, FigureModel::Load(folder + "Belly"), character.name, basePosition, baseRotation);
-    headSlice->Create(scene, FigureModel::Load(folder + "Head"), character.name, basePosition, baseRotation);
-    legsSlice->Create(scene, FigureModel::Load(folder + "Pelvis"), character.name, basePosition, baseRotation);
+    auto nameOf = [](const collection::CharacterSliceProperties& p) {
+        return p.characterProperties ? p.characterProperties->name : std::string("Figure");
+    };
+    bodySlice->Create(scene, FigureModel::Load(bodySource.GetPathToModelFile(female)), nameOf(bodySource), basePosition,
+                      baseRotation);
+    headSlice->Create(scene, FigureModel::Load(headSource.GetPathToModelFile(female)), nameOf(headSource), basePosition,
+                      baseRotation);
+    legsSlice->Create(scene, FigureModel::Load(legsSource.GetPathToModelFile(female)), nameOf(legsSource), basePosition,
+                      baseRotation);
     bodySlice->FrameUpdate();
     headSlice->FrameUpdate();
 }

@@ -31,6 +31,9 @@ public:
     static collection::CharacterProperties LoadCharacter(const std::string& name);
 
     Figure(const collection::CharacterProperties& character, CharacterType type);
+    /// Legs, body and head of any characters: they share one skeleton, so any three make a figure.
+    Figure(const collection::LegsSliceProperties& legs, const collection::BodySliceProperties& body,
+           const collection::HeadSliceProperties& head, bool female, CharacterType type);
     ~Figure();
 
     /// Builds the three slices standing at `basePosition`, facing along `baseRotation`.
@@ -44,13 +47,21 @@ public:
     BodySlice& body() { return *bodySlice; }
     HeadSlice& head() { return *headSlice; }
 
+    const collection::LegsSliceProperties& legsProperties() const { return legsSource; }
+    const collection::BodySliceProperties& bodyProperties() const { return bodySource; }
+    const collection::HeadSliceProperties& headProperties() const { return headSource; }
+    bool isFemale() const { return female; }
+
     /// The widest any joint of the figure has come apart: between its two anchors.
     float WorstJointGap() const;
     /// How far the torso leans from upright, degrees.
     float TorsoTilt() const;
 
 private:
-    const collection::CharacterProperties& character;
+    const collection::LegsSliceProperties& legsSource;
+    const collection::BodySliceProperties& bodySource;
+    const collection::HeadSliceProperties& headSource;
+    bool female = false;
     std::unique_ptr<BiPed> legsSlice;
     std::unique_ptr<BodySlice> bodySlice;
     std::unique_ptr<HeadSlice> headSlice;

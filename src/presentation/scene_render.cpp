@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/scene.h"
 #include "foundation/utils.h"
 #include "foundation/utils_transforms.h"
@@ -21,9 +22,13 @@ engine::SceneObject* ChildOfRoot(const char* name) {
 // Not built yet: the engine's mesh renderer. A captured draw keeps its place; its mesh and material join it there.
 void GiveMeshAndMaterial(engine::SceneObject&, MeshAsset*, MaterialAsset*, const engine::MaterialPropertyBlock*) {}
 
-// Not built yet: the engine's immediate mesh draw.
-void DrawForOneFrame(MeshAsset*, const engine::Mat4&, MaterialAsset*, int32_t, engine::Camera*, int32_t,
-                     const engine::MaterialPropertyBlock*, ShadowCasting, bool) {}
+// The engine draws for every camera that sees the layer; a draw meant for one camera goes to all of them.
+void DrawForOneFrame(MeshAsset* mesh, const engine::Mat4& matrix, MaterialAsset* material, int32_t layer,
+                     engine::Camera*, int32_t, const engine::MaterialPropertyBlock* properties,
+                     ShadowCasting castShadows, bool) {
+    engine::Graphics::DrawMesh(mesh, matrix, material, layer, properties, castShadows != ShadowCasting::Off,
+                               castShadows == ShadowCasting::ShadowsOnly);
+}
 
 }  // namespace
 

@@ -2,12 +2,18 @@
 // takes a revived one back and builds a fresh one for every new run.
 #include <gtest/gtest.h>
 
+#include "collection/character_slice_properties.h"
 #include "collection/character_turn_table.h"
+#include "engine/input/input.h"
+#include "foundation/inventory.h"
 #include "game/game_test_support.h"
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/figure.h"
 #include "gameplay/ground.h"
+
+#include <array>
+#include <cmath>
 
 using gameplay::BiPed;
 using testing_support::GameScene;
@@ -82,4 +88,200 @@ TEST(CharacterTurnTable, ARevivedFigureComesBackFromTheKeeper) {
     EXPECT_FALSE(legs.hasFallenOver());
     EXPECT_EQ(Turntable(scene).Corpse(), nullptr);
     EXPECT_EQ(Turntable(scene).GetSelectedLegs(), &legs) << "the same figure walks on";
+}
+
+// The select screen: rows of slices from the catalogue, scrolled by the friction model, and the saved mix.
+namespace {
+
+using collection::CharacterProperties;
+
+int32_t Index(const char* productName) {
+    return CharacterProperties::GetCharacterProperties(productName)->characterIndex;
+}
+
+void OwnWhole(const char* productName) {
+    const CharacterProperties& c = *CharacterProperties::GetCharacterProperties(productName);
+    for (int t = 0; t < 3; ++t) c.GetPropertiesForSliceType(t)->unlockedValue()->SetValue(-1);
+}
+
+/// The game scene after the saved values that `before` writes, run until live play.
+struct SelectScreen : GameScene {
+    explicit SelectScreen(const std::function<void()>& before = {})
+        : GameScene(10, 30, [&](testing_support::TestWorlds&) {
+              if (before) before();
+          }) {
+        UntilInGameplay();
+    }
+    CharacterTurnTable& table() { return *game->characterTurnTable; }
+    void Open() {
+        game->SetIsInCharacterSelect(true);
+        Seconds(1.0f);
+    }
+    int32_t CharacterAt(int row) {
+        const collection::CharacterSliceProperties* s = table().Row(row).selectedSlice();
+        return s ? s->characterIndex() : -1;
+    }
+    /// The character each slice of the player's figure comes from.
+    std::array<int32_t, 3> Wearing() {
+        gameplay::Figure* f = table().SelectedFigure();
+        if (!f) return {-1, -1, -1};
+        return {f->legsProperties().characterIndex(), f->bodyProperties().characterIndex(),
+                f->headProperties().characterIndex()};
+    }
+};
+
+}  // namespace
+
+TEST(CharacterSelect, TheSavedMixIsWhatThePlayerWalksAsAndWhatTheRowsShow) {
+    const struct {
+        const char* what;
+        std::array<int32_t, 3> saved;
+        bool owned;
+        std::array<int32_t, 3> wearing;
+    } cases[] = {
+        {"a fresh install", {0, 0, 0}, true, {0, 0, 0}},
+        {"a mix of three",
+         {Index("character.chef"), Index("character.granny"), Index("character.punk")},
+         true,
+         {Index("character.chef"), Index("character.granny"), Index("character.punk")}},
+        // Saved slices that are not owned any more, or characters beyond the catalogue, count as character 0.
+        {"locked slices",
+         {Index("character.chef"), Index("character.granny"), Index("character.punk")},
+         false,
+         {0, 0, 0}},
+        {"outside the catalogue", {CharacterProperties::NumCharacters(), -4, 2147483647}, true, {0, 0, 0}},
+    };
+    for (const auto& [what, saved, owned, wearing] : cases) {
+        SelectScreen scene([&] {
+            for (int t = 0; t < 3; ++t) Inventory::GetSelectionValueForSliceType(t)->SetValue(saved[t]);
+            if (owned)
+                for (const char* name : {"character.chef", "character.granny", "character.punk"}) OwnWhole(name);
+        });
+        EXPECT_EQ(scene.Wearing(), wearing) << what;
+        for (int t = 0; t < 3; ++t) EXPECT_EQ(scene.CharacterAt(t), wearing[t]) << what << " row " << t;
+        ASSERT_NE(BiPed::Instance(), nullptr) << what;
+        EXPECT_EQ(BiPed::Instance(), scene.table().GetSelectedLegs()) << what;
+    }
+}
+
+TEST(CharacterSelect, TheListPutsOwnedCharactersFirstThenCommonerOnesInCatalogueOrder) {
+    SelectScreen scene([] { OwnWhole("character.astronaut"); });
+    const std::vector<int32_t>& order = scene.table().CharacterOrder();
+    ASSERT_EQ(order.size(), static_cast<size_t>(CharacterProperties::NumCharacters()));
+    // Wendle (rarity 0) and the astronaut own all three slices; then the locked ones by rarity, then catalogue order.
+    EXPECT_EQ(order[0], 0);
+    EXPECT_EQ(order[1], Index("character.astronaut"));
+    for (size_t i = 3; i < order.size(); ++i) {
+        const CharacterProperties* a = CharacterProperties::GetCharacterProperties(order[i - 1]);
+        const CharacterProperties* b = CharacterProperties::GetCharacterProperties(order[i]);
+        EXPECT_TRUE(a->rarity < b->rarity || (a->rarity == b->rarity && order[i - 1] < order[i])) << i;
+    }
+}
+
+TEST(CharacterSelect, AFlingLandsExactlyOnThePredictedSlot) {
+    SelectScreen scene;
+    scene.Open();
+    CharacterTurnTable::SliceScrollState& row = scene.table().Row(1);
+    const float speeds[] = {-0.35f, -0.6f, 0.2f};
+    for (float v : speeds) {
+        row.velocity = v;
+        // The remaining travel of a speed v is -v / ln 0.9 slots.
+        int32_t expected = std::clamp(row.selectedIndex + static_cast<int32_t>(std::nearbyint(-v / std::log(0.9f))), 0,
+                                      row.maxScrollIndex);
+        scene.Seconds(3.0f);
+        EXPECT_EQ(row.selectedIndex, expected) << v;
+        EXPECT_NEAR(row.listPosition, 0.0f, 0.01f) << v;
+        EXPECT_TRUE(row.isSettled()) << v;
+    }
+}
+
+TEST(CharacterSelect, ArrowKeysMoveTheWholeFigureAndStopAtTheEnds) {
+    SelectScreen scene;
+    scene.Open();
+    auto press = [&](engine::Key key) {
+        scene.engine.GetInput().Feed({engine::InputEvent::Kind::KeyDown, key});
+        scene.Frames(1);
+        scene.engine.GetInput().Feed({engine::InputEvent::Kind::KeyUp, key});
+        scene.Seconds(1.5f);
+    };
+    press(engine::Key::Left);
+    for (int t = 0; t < 3; ++t) EXPECT_EQ(scene.table().Row(t).selectedIndex, 0) << "no slot left of the first";
+    press(engine::Key::Right);
+    press(engine::Key::Right);
+    for (int t = 0; t < 3; ++t) EXPECT_EQ(scene.table().Row(t).selectedIndex, 2) << t;
+    EXPECT_TRUE(scene.table().charactersAreSettled());
+}
+
+TEST(CharacterSelect, AcceptSavesAnOwnedMixAndOpensTheWorlds) {
+    SelectScreen scene([] {
+        OwnWhole("character.chef");
+        OwnWhole("character.punk");
+    });
+    scene.Open();
+    CharacterTurnTable& t = scene.table();
+    t.Row(0).ScrollToSelectionIndex(t.Row(0).ListIndexOfCharacter(Index("character.punk")));
+    t.Row(2).ScrollToSelectionIndex(t.Row(2).ListIndexOfCharacter(Index("character.chef")));
+    scene.Seconds(2.0f);
+    ASSERT_TRUE(t.canConfirmSelection());
+    t.AcceptCharacter();
+    EXPECT_TRUE(scene.game->IsInWorldSelect());
+    EXPECT_EQ(Inventory::GetSelectionValueForSliceType(0)->Value(), Index("character.punk"));
+    EXPECT_EQ(Inventory::GetSelectionValueForSliceType(1)->Value(), 0);
+    EXPECT_EQ(Inventory::GetSelectionValueForSliceType(2)->Value(), Index("character.chef"));
+}
+
+TEST(CharacterSelect, ALockedSelectionCannotBeSavedAndAcceptShowsTheWholeCharacter) {
+    SelectScreen scene;
+    scene.Open();
+    CharacterTurnTable& t = scene.table();
+    int32_t granny = t.Row(2).ListIndexOfCharacter(Index("character.granny"));
+    t.Row(2).ScrollToSelectionIndex(granny);
+    scene.Seconds(2.0f);
+    EXPECT_FALSE(t.canConfirmSelection());
+    EXPECT_FALSE(t.PlayPressed()) << "a locked head is refused";
+    EXPECT_EQ(t.lockedCombinationIndexOfSuggestedPurchase(), 4);
+    t.AcceptCharacter();
+    scene.Seconds(2.0f);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(t.Row(r).selectedIndex, granny) << "row " << r;
+    EXPECT_EQ(t.lockedCombinationIndexOfSuggestedPurchase(), 7);
+    EXPECT_TRUE(scene.game->IsInCharacterSelect());
+    EXPECT_EQ(Inventory::GetSelectionValueForSliceType(2)->Value(), 0) << "nothing was saved";
+}
+
+TEST(CharacterSelect, BackRollsTheRowsToTheSavedMixThenClosesWithoutSaving) {
+    const struct {
+        const char* what;
+        int32_t savedLegs;
+    } cases[] = {
+        {"a saved character", 0},
+        // Owned but not listed: without a place in the list the rows would roll back for ever.
+        {"a character beyond the catalogue", CharacterProperties::NumCharacters() + 3},
+    };
+    for (const auto& [what, savedLegs] : cases) {
+        SelectScreen scene([&] { Inventory::GetSelectionValueForSliceType(0)->SetValue(savedLegs); });
+        scene.Open();
+        CharacterTurnTable& t = scene.table();
+        t.Row(0).ScrollToSelectionIndex(3);
+        scene.Seconds(2.0f);
+        t.BackoutFromMenu();
+        EXPECT_TRUE(t.scrollToPreviousSelectionAndExit) << what;
+        EXPECT_TRUE(scene.game->IsInCharacterSelect()) << what << ": the rows roll back first";
+        scene.Seconds(3.0f);
+        EXPECT_FALSE(scene.game->IsInCharacterSelect()) << what;
+        EXPECT_FALSE(t.scrollToPreviousSelectionAndExit) << what;
+        EXPECT_EQ(scene.CharacterAt(0), 0) << what;
+        EXPECT_EQ(Inventory::GetSelectionValueForSliceType(0)->Value(), savedLegs) << what << ": back never saves";
+    }
+}
+
+TEST(CharacterSelect, TheGenderSwitchTurnsTheFigureToItsFemaleHead) {
+    SelectScreen scene;
+    scene.Open();
+    scene.table().ChangeGender();
+    EXPECT_TRUE(Inventory::Instance().BeFemale->Bool());
+    scene.Seconds(1.5f);
+    ASSERT_NE(scene.table().SelectedFigure(), nullptr);
+    EXPECT_TRUE(scene.table().SelectedFigure()->isFemale());
+    scene.table().ChangeGender();
+    EXPECT_FALSE(Inventory::Instance().BeFemale->Bool());
 }

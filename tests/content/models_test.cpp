@@ -49,7 +49,7 @@ std::vector<std::string> ModelsUnder(const std::string& folder) {
 
 std::vector<std::string> CharacterFolders() {
     std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(fs::path(WENDLE_ASSET_DIR) / "Models/Characters"))
+    for (const auto& item : fs::directory_iterator(fs::path(WENDLE_ASSET_DIR) / "Characters"))
         if (item.is_directory()) names.push_back(item.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -114,24 +114,35 @@ TEST(Models, EveryCharacterFitsTheSharedSkeleton) {
     std::vector<std::string> characters = CharacterFolders();
     ASSERT_GE(characters.size(), 6u);
     for (const std::string& name : characters) {
-        std::string folder = "Models/Characters/" + name + "/";
+        std::string folder = "Characters/" + name + "/";
+        // A female version, where a character has one, keeps to the same skeleton.
+        std::vector<std::pair<std::string, std::string>> files;
         for (const char* slice : {"Pelvis", "Belly", "Head"}) {
-            auto model = Load(folder + slice);
-            EXPECT_LE(model->TriangleCount(), kSliceTriangles) << folder << slice;
+            files.emplace_back(slice, slice);
+            if (fs::exists(fs::path(WENDLE_ASSET_DIR) / (folder + slice + "Female.model")))
+                files.emplace_back(std::string(slice) + "Female", slice);
+        }
+        for (const auto& [file, slice] : files) {
+            auto model = Load(folder + file);
+            // Only one face frame shows at a time; each is held to its own budget below.
+            size_t triangles = 0;
+            for (const ModelPart& part : model->Parts())
+                if (part.mesh && !part.name.starts_with("Frame_")) triangles += part.mesh->TriangleCount();
+            EXPECT_LE(triangles, kSliceTriangles) << folder << file;
             std::vector<std::string> names;
             for (const ModelPart& part : model->Parts())
-                if (!part.name.empty()) names.push_back(part.name);
+                if (!part.name.empty() && !part.name.starts_with("Frame_")) names.push_back(part.name);
             std::vector<std::string> expected;
             for (const SkeletonPart& s : kSkeleton)
-                if (std::string(s.slice) == slice) expected.push_back(s.name);
+                if (s.slice == slice) expected.push_back(s.name);
             std::sort(names.begin(), names.end());
             std::sort(expected.begin(), expected.end());
-            EXPECT_EQ(names, expected) << folder << slice;
+            EXPECT_EQ(names, expected) << folder << file;
             for (const SkeletonPart& s : kSkeleton) {
-                if (std::string(s.slice) != slice) continue;
+                if (s.slice != slice) continue;
                 const ModelPart* part = model->FindPart(s.name);
                 if (!part) continue;
-                std::string where = folder + slice + "#" + s.name;
+                std::string where = folder + file + "#" + s.name;
                 ExpectZUpAt(*part, s.joint, where);
                 Vec3 size = part->mesh->GetBounds().Size();
                 for (int axis = 0; axis < 3; ++axis) {
@@ -140,13 +151,15 @@ TEST(Models, EveryCharacterFitsTheSharedSkeleton) {
                 }
             }
         }
-        // Each face frame is drawn on the head, so it shares the head's pivot and turn.
-        auto face = Load(folder + "Face");
+        // Each face frame hangs on the head and shares its pivot and turn, so that it sits on the skull.
+        auto head = Load(folder + "Head");
         for (const char* frame : kFaceFrames) {
-            const ModelPart* part = face->FindPart(frame);
-            ASSERT_NE(part, nullptr) << folder << "Face#" << frame;
-            ExpectZUpAt(*part, kSkeleton[std::size(kSkeleton) - 1].joint, folder + "Face#" + frame);
-            EXPECT_LE(part->mesh->TriangleCount(), kFaceFrameTriangles) << folder << "Face#" << frame;
+            std::string name = std::string("Frame_") + frame;
+            const ModelPart* part = head->FindPart(name);
+            ASSERT_NE(part, nullptr) << folder << "Head#" << name;
+            EXPECT_EQ(head->Parts()[part->parent].name, "Head") << folder << "Head#" << name;
+            ExpectZUpAt(*part, kSkeleton[std::size(kSkeleton) - 1].joint, folder + "Head#" + name);
+            EXPECT_LE(part->mesh->TriangleCount(), kFaceFrameTriangles) << folder << "Head#" << name;
         }
     }
 }

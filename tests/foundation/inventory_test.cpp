@@ -156,7 +156,7 @@ TEST(Inventory, RegistersEachKeyOnceAndRefusesEmptyNames) {
     EXPECT_EQ(inv.GetItem("", 0), nullptr);
     EXPECT_EQ(inv.GetDate(""), nullptr);
     EXPECT_EQ(inv.GetString("", ""), nullptr);
-    EXPECT_EQ(inv.GetItem("character.wendle.Legs", 3)->Value(), 3);
+    EXPECT_EQ(inv.GetItem("character.nobody.Legs", 3)->Value(), 3);
     inv.GetItem("!first", 0);
     const std::vector<std::string>& keys = inv.SortedInventoryItems();
     EXPECT_EQ(keys.front(), "!first") << "the sorted keys follow a new registration";

@@ -14,9 +14,9 @@ namespace gallery {
 
 namespace {
 
-const char* const kCharacterFolder = "Models/Characters";
+const char* const kCharacterFolder = "Characters";
 const char* const kSlices[] = {"Pelvis", "Belly", "Head"};
-const char* const kFaceModel = "Face";
+const char* const kFramePrefix = "Frame_";
 const char* const kFaceFrames[] = {"Normal", "Pant", "Blink"};
 // The figures walk along +z; turned nearly round they face the camera with the nose a little in profile.
 constexpr float kFigureTurn = 160.0f;
@@ -40,16 +40,19 @@ struct Assembly {
     std::vector<std::unique_ptr<ShapeModel>> models;
     std::vector<MeshInstance> placed;
 
+    // Face frames hang on the head as parts of their own, one shown at a time: the slice leaves them all out.
     void Slice(const std::string& folder, const std::string& name, const Mat4& at) {
         models.push_back(LoadSlice(root, folder, name));
-        placed.push_back({&models.back()->Data(), at});
+        for (const ModelPart& part : models.back()->Parts())
+            if (part.mesh && !part.name.starts_with(kFramePrefix))
+                placed.push_back({&part.mesh->Data(), at * part.restTransform});
     }
 
     void Face(const std::string& folder, const std::string& frame, const Mat4& at) {
-        models.push_back(LoadSlice(root, folder, kFaceModel));
-        const ModelPart* part = models.back()->FindPart(frame);
+        models.push_back(LoadSlice(root, folder, "Head"));
+        const ModelPart* part = models.back()->FindPart(kFramePrefix + frame);
         if (!part || !part->mesh)
-            throw AssetError(root.string() + "/" + folder + "/" + kFaceModel + ".model: no face frame '" + frame + "'");
+            throw AssetError(root.string() + "/" + folder + "/Head.model: no face frame '" + frame + "'");
         placed.push_back({&part->mesh->Data(), at * part->restTransform});
     }
 

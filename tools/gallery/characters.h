@@ -9,15 +9,15 @@
 
 namespace gallery {
 
-/// A character's models put together as the game wears them: "Models/Characters/<Name>/{Pelvis,Belly,Head}" on
-/// the shared skeleton, with a frame from its "Face" model.
+/// A character's models put together as the game wears them: "Characters/<Name>/{Pelvis,Belly,Head}" on
+/// the shared skeleton, with one of the head's "Frame_<name>" face frames.
 struct CharacterShot {
     enum class Kind {
         Figure,  ///< The whole character in its normal face.
         Faces,   ///< The head three times, with each face frame.
         LineUp,  ///< Every character side by side.
     };
-    std::string path;  ///< The label: "Models/Characters/Wendle", ".../Wendle/Faces", ".../LineUp".
+    std::string path;  ///< The label: "Characters/Wendle", ".../Wendle/Faces", ".../LineUp".
     Kind kind = Kind::Figure;
     std::vector<std::string> folders;  ///< Resource folders of the characters shown.
 };

@@ -1,6 +1,6 @@
 // Draws every model under assets/ on contact sheets, lit and labelled, for judging them by eye.
 //
-// Characters are also drawn whole, from the slices in each folder under Models/Characters, with their face frames.
+// Characters are also drawn whole, from the slices in each folder under Characters, with their face frames.
 //
 //     build/gallery DIR [PREFIX]     # PREFIX filters resource paths, such as "Models/Samples"
 //     build/gallery DIR --street     # streets of each district (and of the samples), in portrait, with timings
@@ -182,7 +182,7 @@ struct StreetLook {
     std::vector<std::string> fronts, furniture, skyline, figures;
 };
 
-const std::string kCity = "Models/City/", kLava = "Models/Lava/", kPeople = "Models/Characters/";
+const std::string kCity = "Models/City/", kLava = "Models/Lava/", kPeople = "Characters/";
 const StreetLook kStreets[] = {
     {"street",
      {"Models/Samples/HouseFront"},

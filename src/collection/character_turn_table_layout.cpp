@@ -1,0 +1,336 @@
+// The turntable's frame: where every slice stands, the player's own figure among them, the coloured box behind
+// every slot, the arrows beside the rows, and the keys that work the screen without a pointer.
+
+#include <algorithm>
+#include <cmath>
+
+#include "collection/character_slice_properties.h"
+#include "collection/character_turn_table.h"
+#include "engine/engine.h"
+#include "engine/render/material.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "foundation/inventory.h"
+#include "foundation/layers.h"
+#include "foundation/utils.h"
+#include "game/game.h"
+#include "gameplay/biped.h"
+#include "gameplay/figure.h"
+#include "gameplay/figure_model.h"
+#include "presentation/scene_render.h"
+#include "ui/pcf_font.h"
+
+namespace {
+
+using ScrollRow = CharacterTurnTable::SliceScrollState;
+namespace math = engine::math;
+
+constexpr float kTransitionSpeed = 2.0f;  // Gender and selection-type turns take half a second.
+constexpr float kZoomInSpeed = 2.0f;
+constexpr float kZoomOutSpeed = 4.0f;
+constexpr float kLiftHeight = 12.5f;        // Slices leaving the screen rise this far out of view.
+constexpr float kCreateReach = 1.8f;        // Slots from the centre within which a neighbour is shown.
+constexpr float kGenderSideHidden = 0.85f;  // Past this much of the turn the side facing away is gone.
+constexpr float kAngledWhenForwards = 20.0f;
+constexpr float kLiftedZoomCap = 0.99f;
+constexpr float kBoxDepth = 0.1f;
+constexpr float kRefusalFlashSeconds = 0.5f;
+constexpr float kRefusalFlashPeriod = 0.25f;
+constexpr float kArrowDepth = 2.0f;
+constexpr float kArrowGlyphScale = 0.05f;
+constexpr float kArrowPressShrink = 0.8f;
+constexpr float kArrowPopSpeed = 4.0f;
+constexpr float kArrowPulseSpeed = 10.0f;
+constexpr float kArrowPulseSeconds = 0.1f;
+constexpr int kLeftArrowGlyph = '<';
+constexpr int kRightArrowGlyph = '>';
+constexpr const char* kFramePrefix = "Frame_";
+constexpr const char* kShownFace = "Frame_Normal";
+
+float ScreenAmount(float menuAmount) { return math::Clamp01((menuAmount - 0.25f) / 0.75f); }
+
+void SetLayerWithChildren(engine::SceneObject& object, int layer) {
+    object.SetLayer(layer);
+    for (size_t i = 0; i < object.ChildCount(); ++i) SetLayerWithChildren(object.Child(i), layer);
+}
+
+// The level flies away behind the menus and takes its layers out of view; the figure on show stays on the player's
+// layer while the screen is in, and goes back to its walking layer when it is out.
+void ShowFigureOnLayer(gameplay::Figure& figure, int layer) {
+    for (gameplay::CharacterSlice* s :
+         std::initializer_list<gameplay::CharacterSlice*>{&figure.legs(), &figure.body(), &figure.head()})
+        if (engine::SceneObject* o = s->gameObject(); o && o->Layer() != layer) SetLayerWithChildren(*o, layer);
+}
+
+engine::Quat TurnAboutUp(float degrees) { return glm::angleAxis(glm::radians(degrees), math::kUp); }
+
+}  // namespace
+
+void CharacterTurnTable::UpdateTurntable() {
+    Game* game = Game::Instance();
+    if (!game || !initialised) return;
+    float dt = engine::Time::deltaTime;
+    HandleKeys();
+    ++frame;
+    selectionTypeTransitionAmount = math::MoveTowards(
+        selectionTypeTransitionAmount, selectionType == SelectionType::Set ? 1.0f : 0.0f, kTransitionSpeed * dt);
+    genderTransitionAmount = math::MoveTowards(
+        genderTransitionAmount, Inventory::Instance().BeFemale->Bool() ? 1.0f : 0.0f, kTransitionSpeed * dt);
+    float S = ScreenAmount(game->characterSelectMenuAmount);
+    float A = ScreenAmount(game->anySelectionMenuWithCharacterInAmount());
+    if (S == 0.0f) {
+        selectionType = SelectionType::Slice;
+        selectionTypeTransitionAmount = 0.0f;
+    }
+    float along = game->HasEndedGame() ? game->mainMenuCameraLookat().z + 2.0f : game->characterSpawnOffsetInChunk();
+    UpdatePosition(math::kForward * along);
+    Pointer pointer = ReadPointer(S);
+    bool newPress = pointer.computed && !inputWasOn;
+    int32_t unlockedSlices = 0;
+    if (GetNumCharactersToShowInList(unlockedSlices) != static_cast<int32_t>(characterOrder.size()))
+        SortCharacterOrder();
+    UpdateScrollBounds(newPress);
+    ScrollBackToSaved();
+    for (int t = 0; t < NumSliceTypes; ++t) UpdateRow(t, pointer, newPress, S, dt);
+    AlignDragAnchors(dt);
+    PlaceSelectedFigure(S, A, dt);
+    if (S > 0.0f) DrawRows(S, dt);
+    DrawArrows(S);
+    for (int t = 0; t < NumSliceTypes; ++t)
+        if (std::abs(Row(t).velocity) > std::abs(Row(lastSliceTypeWithAnyVelocity).velocity) + 0.001f)
+            lastSliceTypeWithAnyVelocity = t;
+    if (selected) selected->FrameUpdate();
+    if (corpse) corpse->FrameUpdate();
+    inputWasOn = pointer.computed;
+}
+
+// Without a pointer the screen still works: the arrow keys move the whole figure a character at a time, Return
+// confirms and Escape goes back.
+void CharacterTurnTable::HandleKeys() {
+    Game* game = Game::Instance();
+    engine::Engine* engine = engine::Engine::Exists() ? &engine::Engine::Instance() : nullptr;
+    if (!game || !engine || !game->IsInCharacterSelect() || Game::BlockInput() ||
+        game->characterSelectMenuAmount != 1.0f)
+        return;
+    const engine::Input& input = engine->GetInput();
+    if (input.GetKeyDown(engine::Key::Enter)) PlayPressed();
+    if (game->escapePressed()) {
+        game->SetEscapePressed(false);
+        BackoutFromMenu();
+    }
+    if (forceHideButtons()) return;
+    int step = (input.GetKeyDown(engine::Key::Right) ? 1 : 0) - (input.GetKeyDown(engine::Key::Left) ? 1 : 0);
+    if (input.GetKeyDown(engine::Key::Up) || input.GetKeyDown(engine::Key::Down)) ChangeGender();
+    if (step == 0) return;
+    int32_t base = Row(0).willLandAtIndex();
+    for (const ScrollRow& r : scrollStates)
+        base = step < 0 ? std::min(base, r.willLandAtIndex()) : std::max(base, r.willLandAtIndex());
+    int32_t target = willAllLandAtSameSelection() ? base + step : base;
+    target = std::clamp(target, 0, std::max(0, Row(0).maxScrollIndex));
+    for (ScrollRow& r : scrollStates) r.ScrollToSelectionIndex(target);
+}
+
+void CharacterTurnTable::PlaceSelectedFigure(float S, float A, float dt) {
+    Game* game = Game::Instance();
+    const auto* legs = static_cast<const collection::LegsSliceProperties*>(Row(0).selectedSlice());
+    const auto* body = static_cast<const collection::BodySliceProperties*>(Row(1).selectedSlice());
+    const auto* head = static_cast<const collection::HeadSliceProperties*>(Row(2).selectedSlice());
+    bool female = genderTransitionAmount > 0.5f;
+    // While a dead figure lies in the street and no menu shows the characters, nobody new is made: the next run
+    // will.
+    if (corpse && S == 0.0f && A == 0.0f) {
+        selected.reset();
+        return;
+    }
+    bool same = selected && &selected->legsProperties() == legs && &selected->bodyProperties() == body &&
+                &selected->headProperties() == head && selected->isFemale() == female;
+    if (selected && !same && !selected->legs().HasStartedStepping()) selected.reset();
+    if (!legs || !body || !head) return;
+    bool inCS = game->IsInCharacterSelect();
+    if (!selected) {
+        selected = std::make_unique<gameplay::Figure>(*legs, *body, *head, female, gameplay::CharacterType::MainPlayer);
+        selected->Create(*GetScene(), origin());
+        selected->legs().SetGround(game->mainPlayerGround());
+        for (gameplay::CharacterSlice* s :
+             std::initializer_list<gameplay::CharacterSlice*>{&selected->legs(), &selected->body(), &selected->head()})
+            s->zoomedInAmount = inCS ? 0.0f : 1.0f;
+    }
+    if (!walkingLayer && selected->legs().gameObject()) walkingLayer = selected->legs().gameObject()->Layer();
+    if (walkingLayer) ShowFigureOnLayer(*selected, S > 0.0f ? Layers::Player.Index() : *walkingLayer);
+    if (selected->legs().HasStartedStepping()) return;
+    float u = Game::GetDistanceForTime(genderTransitionAmount);
+    bool bothSides = genderTransitionAmount > 0.0f && genderTransitionAmount < 1.0f;
+    bool allLanding =
+        std::all_of(scrollStates.begin(), scrollStates.end(), [](const ScrollRow& r) { return r.willLandAtSlice(); });
+    float lift = inCS || game->HasPlayerDied() ? kLiftHeight * Game::GetDistanceForTimeHalf(1.0f - A) : 0.0f;
+    gameplay::CharacterSlice* slices[] = {&selected->legs(), &selected->body(), &selected->head()};
+    engine::Vec3 across = glm::normalize(slicesAxis);
+    engine::Vec3 outward = glm::normalize(glm::cross(across, math::kUp));
+    for (int t = 0; t < NumSliceTypes; ++t) {
+        const ScrollRow& s = Row(t);
+        gameplay::CharacterSlice& slice = *slices[t];
+        float o = -s.cappedListPosition * S;
+        float Z = math::Clamp01((0.5f - std::abs(o)) / 0.49f);
+        bool zoomIn = s.willLandAtIndex() == s.selectedIndex && !s.inputTaken && !bothSides &&
+                      !(!allLanding && slice.zoomedInAmount < 0.1f);
+        float zoom = zoomIn ? std::min(slice.zoomedInAmount + kZoomInSpeed * dt, Z)
+                            : std::max(0.0f, std::min(slice.zoomedInAmount - kZoomOutSpeed * dt, Z));
+        if (lift > 0.0f) zoom = std::min(zoom, kLiftedZoomCap);
+        slice.zoomedInAmount = zoom;
+        float theta = (u + (female ? 1.0f : 0.0f)) * 180.0f;
+        engine::Vec3 F = origin() + across * o * distanceBetweenCharacters();
+        engine::Vec3 K = F - outward * moveSelectedTowardsCameraDistance +
+                         math::kUp * distanceBewteenBackLayers * static_cast<float>(t);
+        engine::Vec3 r = TurnAboutUp(theta) * engine::Vec3(0.0f, 0.0f, K.z - boxZ());
+        engine::Vec3 R{K.x + r.x, K.y + r.y, boxZ() + r.z};
+        if (!s.isSelectedUnlocked()) R.x += lockedButtonXPos;
+        engine::Vec3 position = R + (F - R) * math::Clamp01(Game::GetDistanceForTime(zoom)) + math::kUp * lift;
+        engine::Quat rotation = TurnAboutUp(theta + A * kAngledWhenForwards * zoom);
+        bool moved = glm::distance(position, slice.currentBasePosition()) > 1e-5f ||
+                     std::abs(glm::dot(rotation, slice.currentBaseRotation())) < 1.0f - 1e-6f;
+        if (moved) slice.Rebase(position, rotation);
+    }
+}
+
+void CharacterTurnTable::DrawRows(float S, float) {
+    float u = Game::GetDistanceForTime(genderTransitionAmount);
+    for (int t = 0; t < NumSliceTypes; ++t) {
+        const ScrollRow& s = Row(t);
+        int32_t n = static_cast<int32_t>(s.selectableSlices.size());
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0 && u > kGenderSideHidden) || (side == 1 && u < 1.0f - kGenderSideHidden)) continue;
+            for (int32_t k = std::max(s.selectedIndex - 1, 0); k <= std::min(s.selectedIndex + 1, n - 1); ++k)
+                DrawSlot(t, k, side, (u + static_cast<float>(side)) * 180.0f, S);
+        }
+    }
+}
+
+// A neighbour stands back and a little higher per row, drawn from its model as it rests; the centre column of
+// the selected gender is the live figure and is only boxed here.
+void CharacterTurnTable::DrawSlot(int t, int32_t k, int side, float theta, float S) {
+    const ScrollRow& s = Row(t);
+    const collection::CharacterSliceProperties* slice = s.selectableSlices[static_cast<size_t>(k)];
+    if (!slice) return;
+    float o = -(s.cappedListPosition + static_cast<float>(s.selectedIndex - k));
+    if (k != s.selectedIndex && std::abs(o) >= kCreateReach) return;
+    float D = distanceBetweenCharacters(), L = distanceBetweenLines, spacing = distanceBetweenBackingLayerBoxes;
+    float lift = kLiftHeight * Game::GetDistanceForTimeHalf(1.0f - S);
+    float rowY = lift + bottomBackingLayerBoxHeight + spacing * static_cast<float>(t);
+    float beta = (Game::GetDistanceForTime(genderTransitionAmount) > 0.5f
+                      ? Game::GetDistanceForTime(genderTransitionAmount) - 1.0f
+                      : Game::GetDistanceForTime(genderTransitionAmount)) *
+                 180.0f;
+    bool live = k == s.selectedIndex && side == (genderTransitionAmount > 0.5f ? 1 : 0) && selected;
+    if (!live) {
+        engine::Vec3 across = glm::normalize(slicesAxis);
+        engine::Vec3 outward = glm::normalize(glm::cross(across, math::kUp));
+        engine::Vec3 F = origin() + across * o * D;
+        engine::Vec3 K = F - outward * moveSelectedTowardsCameraDistance +
+                         math::kUp * distanceBewteenBackLayers * static_cast<float>(t);
+        engine::Vec3 r = TurnAboutUp(theta) * engine::Vec3(0.0f, 0.0f, K.z - boxZ());
+        engine::Vec3 R{K.x + r.x, K.y + r.y + (k == s.selectedIndex ? 0.0f : lift), boxZ() + r.z};
+        if (!slice->isUnlocked()) R.x += lockedButtonXPos;
+        engine::Quat rotation = TurnAboutUp(theta);
+        const gameplay::FigureModel& model = gameplay::FigureModel::Load(slice->GetPathToModelFile(side == 1));
+        for (const gameplay::FigureNode& node : model.nodes) {
+            if (!node.mesh) continue;
+            if (node.name.starts_with(kFramePrefix) && node.name != kShownFace) continue;
+            SceneRender::DrawMesh(const_cast<MeshAsset*>(node.mesh), R + rotation * node.position,
+                                  rotation * node.rotation, boxMaterial, 0);
+        }
+    }
+    float e = 0.5f * L;
+    DrawBox((o + 0.5f) * D + e, (o - 0.5f) * D - e, rowY - 0.5f * spacing + e, rowY + 0.5f * spacing - e, boxZ(),
+            TurnAboutUp(beta), BoxColor(t, k));
+}
+
+engine::Color CharacterTurnTable::BoxColor(int t, int32_t k) const {
+    const ScrollRow& s = Row(t);
+    const collection::CharacterSliceProperties* slice = s.selectableSlices[static_cast<size_t>(k)];
+    bool premium = slice->characterProperties && !slice->characterProperties->premiumProductName.empty();
+    engine::Color c =
+        slice->isUnlocked() ? unlockedBackingColor : (premium ? lockedPremiumBackingColor : lockedBackingColor);
+    if (!slice->isUnlocked() && k == s.selectedIndex && charactersAreSettled()) {
+        float since = Game::unscaledTime() - flashLockedSelectedSlicesFromTime;
+        if (since >= 0.0f && since < kRefusalFlashSeconds &&
+            std::fmod(since, kRefusalFlashPeriod) < 0.5f * kRefusalFlashPeriod) {
+            c = engine::Color(0.2f * (c.r - 1.0f) + 1.0f, 0.2f * c.g, 0.2f * c.b, c.a);
+        } else if ((lockedCombinationIndexOfSuggestedPurchase() & (1 << t)) &&
+                   purchasableFlashingTimer - std::floor(purchasableFlashingTimer) > 0.5f) {
+            c = premium ? suggestedPremiumPurchaseBackingColor : suggestedPurchaseBackingColor;
+        }
+    }
+    if (!backingColorTints.empty()) {
+        const engine::Color& tint = backingColorTints[static_cast<size_t>(
+            std::clamp<int>(t, 0, static_cast<int>(backingColorTints.size()) - 1))];
+        c = engine::Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, 1.0f);
+    }
+    c.a = 1.0f;
+    return c;
+}
+
+void CharacterTurnTable::DrawBox(float minX, float maxX, float yMin, float yMax, float zPos, const engine::Quat& rot,
+                                 const engine::Color& color) {
+    if (!cubeMesh) return;
+    engine::Vec3 across = glm::normalize(slicesAxis);
+    engine::Vec3 centre =
+        across * (0.5f * (minX + maxX)) + engine::Vec3(0.0f, 0.5f * (yMin + yMax), zPos - 0.5f * kBoxDepth);
+    centre.x += origin().x;
+    engine::Vec3 pivot{origin().x, 0.0f, zPos};
+    engine::Vec3 placed = pivot + rot * (centre - pivot);
+    // The draw copies the colour, so one block serves every box.
+    static engine::MaterialPropertyBlock block;
+    block.SetColor("_Color", color);
+    engine::Mat4 matrix = math::TRS(placed, rot, engine::Vec3(std::abs(maxX - minX), std::abs(yMax - yMin), kBoxDepth));
+    SceneRender::DrawMesh(cubeMesh, matrix, boxMaterial, 0, nullptr, 0, &block, true, true);
+}
+
+void CharacterTurnTable::DrawArrows(float S) {
+    Game* game = Game::Instance();
+    bool showable = game && game->IsInCharacterSelect() && !forceHideButtons();
+    bool forceDisable = selectionTypeTransitionAmount >= 0.5f || !game || game->characterSelectMenuAmount <= 0.5f;
+    bool everyRowTapped =
+        std::all_of(scrollStates.begin(), scrollStates.end(), [](const ScrollRow& r) { return r.isValidTapPress(); });
+    float lift = kLiftHeight * Game::GetDistanceForTimeHalf(1.0f - S);
+    for (int t = 0; t < NumSliceTypes; ++t) {
+        ScrollRow& s = Row(t);
+        float height = t < static_cast<int>(arrowHeights.size()) ? arrowHeights[static_cast<size_t>(t)] : 0.0f;
+        for (bool left : {true, false}) {
+            float sign = left ? 1.0f : -1.0f;
+            bool show = left ? s.selectedIndex > 0 : s.selectedIndex < s.maxScrollIndex;
+            bool pressed = !everyRowTapped && s.isValidTapPress() && s.startTouchPos.x * -sign > 0.5f;
+            engine::Vec3 at = origin() +
+                              glm::normalize(slicesAxis) * (distanceBetweenCharacters() * -sign * relativeArrowX) +
+                              engine::Vec3(0.0f, lift + height, boxZ() - origin().z + kArrowDepth);
+            (left ? s.leftArrowState : s.rightArrowState)
+                .UpdateAndDrawArrow(at, pressed, left, show && showable, sliceArrowScale, forceDisable, false);
+        }
+    }
+}
+
+void CharacterTurnTable::ArrowState::UpdateAndDrawArrow(const engine::Vec3& arrowPos, bool isPressed, bool left,
+                                                        bool showArrow, float scale, bool forceDisable,
+                                                        bool showNewIndicator) {
+    if (forceDisable) {
+        newIndicatorOnAmount = inAmount = 0.0f;
+        uiOffset = engine::Vec3(0.0f);
+        return;
+    }
+    float dt = engine::Time::deltaTime;
+    newIndicatorOnAmount = math::MoveTowards(newIndicatorOnAmount, showNewIndicator ? 1.0f : 0.0f, kArrowPopSpeed * dt);
+    uiOffset *= std::pow(0.85f, 60.0f * engine::Time::unscaledDeltaTime);
+    inAmount = math::MoveTowards(inAmount, showArrow ? 1.0f : 0.0f, kArrowPopSpeed * dt);
+    if (isPressed) pressedAtTime = engine::Time::time;
+    bool pulsing = engine::Time::time - pressedAtTime < kArrowPulseSeconds;
+    pressedAmount = math::MoveTowards(pressedAmount, pulsing ? 1.0f : 0.0f, kArrowPulseSpeed * dt);
+    if (inAmount <= 0.0f) return;
+    PCFFont& font = PCFFont::Instance();
+    const engine::Mesh* glyph = font.ReferenceMesh(left ? kLeftArrowGlyph : kRightArrowGlyph);
+    if (!glyph) return;
+    float k = std::pow(kArrowPressShrink, pressedAmount) * scale * inAmount;
+    engine::Vec3 centre = glyph->GetBounds().Center();
+    engine::Mat4 m = math::TRS(arrowPos + uiOffset * scale, TurnAboutUp(180.0f),
+                               engine::Vec3(kArrowGlyphScale * k, kArrowGlyphScale * k, 2.0f * kArrowGlyphScale * k)) *
+                     math::TRS(-centre, math::Identity(), engine::Vec3(1.0f));
+    SceneRender::DrawMesh(const_cast<MeshAsset*>(glyph), m, font.sharedMaterial(), 0);
+}

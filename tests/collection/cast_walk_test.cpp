@@ -1,0 +1,90 @@
+// Every character walks, and so does any mix of their slices, within the figure's limits: the cast shares one
+// skeleton and one walk, and each character's own tuning must not break it.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "../gameplay/figure_fixture.h"
+#include "collection/character_slice_properties.h"
+#include "gameplay/careful_walker.h"
+
+using collection::CharacterProperties;
+using gameplay_test::FigureFixture;
+
+namespace {
+
+constexpr int kSteps = 100;
+
+class CastWalk : public FigureFixture {
+protected:
+    void SetUp() override {}
+
+    /// A street of slabs 1.0 to 1.5 long, and on it a figure of these slices.
+    void BuildMixed(const CharacterProperties& legs, const CharacterProperties& body, const CharacterProperties& head,
+                    bool female) {
+        std::mt19937 random(3);
+        std::uniform_real_distribution<float> length(1.0f, 1.5f);
+        std::vector<float> slabs(kSteps + 40);
+        for (float& s : slabs) s = length(random);
+        slabs[0] = kBehind;
+        slabs[1] = 1.2f;
+        if (figure)
+            Rebuild(slabs);
+        else
+            Build(slabs);
+        // The fixture's own figure makes way for the mix.
+        engine::Scene& scene = engine.CurrentScene();
+        if (engine::SceneObject* o = scene.Find("Figure")) scene.Destroy(*o);
+        Step(false);
+        auto f = std::make_unique<gameplay::Figure>(legs.legs, body.body, head.head, female,
+                                                    gameplay::CharacterType::MainPlayer);
+        f->Create(scene, engine::Vec3(0.0f, gameplay::Foot::kGroundHeight, 0.0f));
+        f->legs().SetGround(lane.get());
+        figure = f.get();
+        scene.CreateObject("Figure").AddComponent<gameplay::FigureDriver>().SetFigure(std::move(f));
+        Run(false, 30);
+    }
+};
+
+const CharacterProperties& Named(const std::string& name) {
+    return *CharacterProperties::GetCharacterProperties("character." + name);
+}
+
+TEST_F(CastWalk, EveryCharacterAndMixesOfThemWalkAHundredStepsInOnePieceAndUpright) {
+    engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+    const struct {
+        const char *legs, *body, *head;
+        bool female;
+    } cases[] = {
+        {"wendle", "wendle", "wendle", false},
+        {"chef", "chef", "chef", false},
+        {"postwoman", "postwoman", "postwoman", false},
+        {"punk", "punk", "punk", true},
+        {"granny", "granny", "granny", false},
+        {"astronaut", "astronaut", "astronaut", false},
+        // Mixes: a stooped body on long legs, a leaning one under a heavy hat, and two bodies that swing wide.
+        {"astronaut", "granny", "chef", true},
+        {"granny", "punk", "wendle", true},
+        {"postwoman", "chef", "astronaut", false},
+        {"punk", "astronaut", "granny", false},
+    };
+    for (const auto& [legsName, bodyName, headName, female] : cases) {
+        std::string what = std::string(legsName) + "/" + bodyName + "/" + headName + (female ? " female" : "");
+        BuildMixed(Named(legsName), Named(bodyName), Named(headName), female);
+        gameplay::CarefulWalker walker(legs(), *lane);
+        float worstGap = 0.0f, worstTilt = 0.0f;
+        for (int i = 0; i < 60 * 120 && walker.StepsTaken() < kSteps && !legs().hasFallenOver(); ++i) {
+            Step(walker.Decide());
+            worstGap = std::max(worstGap, figure->WorstJointGap());
+            worstTilt = std::max(worstTilt, figure->TorsoTilt());
+        }
+        std::printf("%s: %d steps, jointGap %.4f, torsoTilt %.1f\n", what.c_str(), walker.StepsTaken(), worstGap,
+                    worstTilt);
+        EXPECT_FALSE(legs().hasFallenOver()) << what;
+        EXPECT_EQ(walker.StepsTaken(), kSteps) << what;
+        EXPECT_LE(worstGap, 0.05f) << what;
+        EXPECT_LE(worstTilt, 45.0f) << what;
+    }
+}
+
+}  // namespace
