@@ -197,6 +197,9 @@ private:
     engine::Color BoxColor(int type, int32_t k) const;
     void DrawArrows(float screenAmount);
     void HandOverFallenOrRevived();
+    /// The body and the head of the selected figure are both jointed to the slice below.
+    bool SelectedJointsConnected() const;
+    void PlayClicks(bool jointsAtStart, float screenAmount);
     void DestroyFigures();
     float boxZ() const;
 
@@ -229,6 +232,8 @@ private:
     MaterialAsset* boxMaterial = nullptr;
     SoundClip* tickSound = nullptr;
     SoundClip* changeGenderSound = nullptr;
+    SoundClip* clickInSound = nullptr;   ///< The figure's seams close.
+    SoundClip* clickOutSound = nullptr;  ///< They open.
 
     std::array<SliceScrollState, NumSliceTypes> scrollStates;
     ArrowState leftSetArrowState, rightSetArrowState;
@@ -239,6 +244,7 @@ private:
     float flashLockedSelectedSlicesFromTime = -100.0f;
     float lastPlayedTickAtTime = -100.0f;
     float lastPlayedClickOutAtTime = -100.0f;
+    bool hasDoneInitialClickIn = false;
     bool initialised = false;
     std::optional<int> walkingLayer;  ///< The figure's own layer, kept while the screen shows it on the player's.
 

@@ -15,8 +15,10 @@
 #include "foundation/utils.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
+#include "gameplay/character_rigidbody.h"
 #include "gameplay/figure.h"
 #include "gameplay/figure_model.h"
+#include "presentation/main_camera.h"
 #include "presentation/scene_render.h"
 #include "ui/pcf_font.h"
 
@@ -42,6 +44,7 @@ constexpr float kArrowPressShrink = 0.8f;
 constexpr float kArrowPopSpeed = 4.0f;
 constexpr float kArrowPulseSpeed = 10.0f;
 constexpr float kArrowPulseSeconds = 0.1f;
+constexpr float kClickVolume = 0.7f;
 constexpr int kLeftArrowGlyph = '<';
 constexpr int kRightArrowGlyph = '>';
 constexpr const char* kFramePrefix = "Frame_";
@@ -89,6 +92,8 @@ void CharacterTurnTable::UpdateTurntable() {
     int32_t unlockedSlices = 0;
     if (GetNumCharactersToShowInList(unlockedSlices) != static_cast<int32_t>(characterOrder.size()))
         SortCharacterOrder();
+    if (S < 1.0f) hasDoneInitialClickIn = false;
+    bool jointsAtStart = SelectedJointsConnected();
     UpdateScrollBounds(newPress);
     ScrollBackToSaved();
     for (int t = 0; t < NumSliceTypes; ++t) UpdateRow(t, pointer, newPress, S, dt);
@@ -101,6 +106,7 @@ void CharacterTurnTable::UpdateTurntable() {
             lastSliceTypeWithAnyVelocity = t;
     if (selected) selected->FrameUpdate();
     if (corpse) corpse->FrameUpdate();
+    PlayClicks(jointsAtStart, S);
     inputWasOn = pointer.computed;
 }
 
@@ -128,6 +134,25 @@ void CharacterTurnTable::HandleKeys() {
     int32_t target = willAllLandAtSameSelection() ? base + step : base;
     target = std::clamp(target, 0, std::max(0, Row(0).maxScrollIndex));
     for (ScrollRow& r : scrollStates) r.ScrollToSelectionIndex(target);
+}
+
+bool CharacterTurnTable::SelectedJointsConnected() const {
+    if (!selected) return false;
+    const gameplay::CharacterRigidbody* body = selected->body().connectFromBody;
+    const gameplay::CharacterRigidbody* head = selected->head().connectFromBody;
+    return body && head && body->jointIsConnected() && head->jointIsConnected();
+}
+
+// The figure clicks together as its slices join and apart as they leave; the first joining after the screen comes
+// in is silent, since nothing was picked yet.
+void CharacterTurnTable::PlayClicks(bool jointsAtStart, float S) {
+    bool jointsNow = SelectedJointsConnected();
+    if (jointsNow == jointsAtStart) return;
+    if (S == 1.0f && hasDoneInitialClickIn) {
+        lastPlayedClickOutAtTime = Game::unscaledTime();
+        MainCamera::PlaySound(jointsNow ? clickInSound : clickOutSound, AudioMixerType::UI, kClickVolume);
+    }
+    if (jointsNow && !hasDoneInitialClickIn) hasDoneInitialClickIn = true;
 }
 
 void CharacterTurnTable::PlaceSelectedFigure(float S, float A, float dt) {
