@@ -200,6 +200,7 @@ private:
     /// The body and the head of the selected figure are both jointed to the slice below.
     bool SelectedJointsConnected() const;
     void PlayClicks(bool jointsAtStart, float screenAmount);
+    void UpdatePurchaseFlash(float screenAmount);
     void DestroyFigures();
     float boxZ() const;
 

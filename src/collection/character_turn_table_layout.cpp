@@ -104,6 +104,7 @@ void CharacterTurnTable::UpdateTurntable() {
     for (int t = 0; t < NumSliceTypes; ++t)
         if (std::abs(Row(t).velocity) > std::abs(Row(lastSliceTypeWithAnyVelocity).velocity) + 0.001f)
             lastSliceTypeWithAnyVelocity = t;
+    UpdatePurchaseFlash(S);
     if (selected) selected->FrameUpdate();
     if (corpse) corpse->FrameUpdate();
     PlayClicks(jointsAtStart, S);
@@ -134,6 +135,15 @@ void CharacterTurnTable::HandleKeys() {
     int32_t target = willAllLandAtSameSelection() ? base + step : base;
     target = std::clamp(target, 0, std::max(0, Row(0).maxScrollIndex));
     for (ScrollRow& r : scrollStates) r.ScrollToSelectionIndex(target);
+}
+
+// A suggested locked slice blinks in its box, once a second, for as long as the rows rest on it.
+void CharacterTurnTable::UpdatePurchaseFlash(float S) {
+    bool suggesting = S > 0.0f && !forceHideButtons() && lockedCombinationIndexOfSuggestedPurchase() > 0;
+    if (suggesting && charactersAreSettled())
+        purchasableFlashingTimer += Game::unscaledDeltaTime();
+    else
+        purchasableFlashingTimer = 0.0f;
 }
 
 bool CharacterTurnTable::SelectedJointsConnected() const {
