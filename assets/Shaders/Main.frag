@@ -23,6 +23,7 @@ uniform sampler2DShadow u_shadowMap;
 uniform vec4 u_shadow;  // strength, texel in map units, reach in world units, normal offset
 uniform vec3 u_shadowColor;
 uniform float u_receiveShadows;
+uniform vec4 u_globalColoring;  // rgb multiplies everything; a lifts the darks
 #ifdef _VERTEXCOLORS_FONT
 uniform sampler2D _MainTex;
 #endif
@@ -50,6 +51,11 @@ float Sunlit() {
     return mix(lit, 1.0, smoothstep(kShadowFadeStart, 1.0, reach));
 }
 
+vec3 Tinted(vec3 colour) {
+    vec3 lifted = mix(colour, vec3(1.0), u_globalColoring.a * (vec3(1.0) - colour));
+    return lifted * u_globalColoring.rgb;
+}
+
 vec3 Fogged(vec3 colour) {
 #ifdef _FOG_ON
     if (u_fog.z > 0.5) {
@@ -64,7 +70,12 @@ void main() {
     vec4 albedo = v_color * _Color;
 #ifdef _VERTEXCOLORS_FONT
     // Text: the glyph's coverage, in the vertex colour, unlit.
-    fragColor = vec4(Fogged(albedo.rgb), albedo.a * texture(_MainTex, v_uv).a);
+    fragColor = vec4(Tinted(Fogged(albedo.rgb)), albedo.a * texture(_MainTex, v_uv).a);
+    return;
+#endif
+#ifdef _UNLIT
+    // Rain, snow and sparks: their own colour, only fogged and tinted, so night never turns them into dark lines.
+    fragColor = vec4(Tinted(Fogged(albedo.rgb)), albedo.a);
     return;
 #endif
     vec3 n = normalize(v_normal);
@@ -78,5 +89,5 @@ void main() {
     }
     // Shadows are tinted, not just darker: the sky's blue fills them.
     vec3 colour = albedo.rgb * light * mix(u_shadowColor, vec3(1.0), sunlit);
-    fragColor = vec4(Fogged(colour), albedo.a);
+    fragColor = vec4(Tinted(Fogged(colour)), albedo.a);
 }

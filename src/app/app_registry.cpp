@@ -8,9 +8,10 @@
 #include "foundation/layers.h"
 #include "game/game_types.h"
 #include "gameplay/figure.h"
-#include "level/plain_street.h"
+#include "level/level_types.h"
 #include "presentation/presentation_types.h"
 #include "publisher/publisher_types.h"
+#include "standins/stand_ins.h"
 #include "ui/ui_types.h"
 
 namespace app {
@@ -29,6 +30,7 @@ void RegisterAllTypes() {
     RegisterCollectionTypes();
     RegisterEventsTypes();
     RegisterPublisherTypes();
+    standins::RegisterStandInTypes();
     // Templates name layers, so the names come before any asset loads.
     for (const ProjectLayer& layer : kProjectLayers) engine::Layers::SetName(layer.index, std::string(layer.name));
 }

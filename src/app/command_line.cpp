@@ -31,7 +31,7 @@ void AddSetupOptions(CLI::App& cli, Setup& setup) {
            },
            "seed of the unseeded random source")
         ->type_name("N");
-    cli.add_option("--scene", setup.scene, "the scene to start in, under Scenes/ in the assets (default Game)")
+    cli.add_option("--scene", setup.scene, "the scene to start in, under Scenes/ in the assets (default Launch)")
         ->check(CLI::Validator(
             [](std::string& name) {
                 bool plain = !name.empty() && std::all_of(name.begin(), name.end(),
@@ -40,6 +40,10 @@ void AddSetupOptions(CLI::App& cli, Setup& setup) {
             },
             ""))
         ->type_name("NAME");
+    cli.add_option("--settings", setup.settingsFile,
+                   "the settings file of keys, hosts and what the stand-ins answer (docs/settings.md)")
+        ->check(CLI::Validator(CLI::ExistingFile).description(""))
+        ->type_name("FILE");
     cli.add_flag("--dev", setup.developerKeys, "let every key through, not only Space, Escape, Enter and the arrows");
 }
 

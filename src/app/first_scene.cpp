@@ -6,6 +6,8 @@
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/type.h"
+#include "publisher/async/vanto_async.h"
+#include "publisher/net/vanto_request_manager.h"
 
 namespace app {
 
@@ -20,7 +22,12 @@ void RegisterAppTypes() {
 
 void LoadFirstScene(engine::Engine& engine, const std::string& name) {
     currentSceneName = name;
-    engine.LoadScene([name](engine::Scene& scene) { engine::LoadSceneInto(scene, "Scenes/" + name); });
+    engine.LoadScene([name](engine::Scene& scene) {
+        engine::LoadSceneInto(scene, "Scenes/" + name);
+        // The publisher's request layer and dispatcher come up once, with the first scene, and stay.
+        if (!Vanto::Net::VantoRequestManager::Instance()) Vanto::Net::VantoRequestManager::Create();
+        if (!Vanto::Async::VantoQueueManager::Instance()) Vanto::Async::VantoQueueManager::Create();
+    });
 }
 
 const std::string& CurrentSceneName() { return currentSceneName; }

@@ -17,6 +17,12 @@
 #include "foundation/engine_save_store.h"
 #include "foundation/inventory.h"
 #include "gameplay/figure_random.h"
+#include "publisher/launch/vanto_launch.h"
+#include "publisher/privacy/vanto_privacy_policy.h"
+#include "publisher/publisher_settings.h"
+#include "standins/stand_ins.h"
+#include "ui/pcf_flat_font.h"
+#include "ui/pcf_font.h"
 
 namespace app {
 
@@ -53,6 +59,10 @@ void InjectOutsideWorld(engine::Engine& engine, const Setup& setup) {
     // The store opens after the clocks, since saved dates are read against them.
     if (!setup.dataDir.empty()) engine.OpenStore(setup.dataDir / kStoreFileName);
     WritePresets(engine.Store(), setup.storePresets);
+    if (setup.answerAgePrompt && !engine.Store().Has(VantoPrivacyPolicy::kShownKey)) {
+        engine.Store().SetInt(VantoPrivacyPolicy::kShownKey, 1);
+        engine.Store().SetFloat(VantoPrivacyPolicy::kAgeKey, static_cast<float>(setup.agePromptAnswer));
+    }
     Inventory::Open(std::make_unique<EngineSaveStore>(engine.Store()), std::make_unique<EngineSaveClock>());
 }
 
@@ -81,6 +91,11 @@ void StartEngine(engine::Engine& engine, const Setup& setup) {
     input.Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(setup.size.width),
                 static_cast<float>(setup.size.height)});
     InjectOutsideWorld(engine, setup);
+    // Keys and hosts first: the stand-ins and the first scene's start-up read them.
+    PublisherSettings::Load(setup.settingsFile);
+    standins::InstallStandIns(engine.Bridge(), standins::StandInSettings::Load(setup.settingsFile));
+    engine::FlatCanvas::SetFont(std::make_shared<PCFFlatFont>(PCFFont::Instance()));
+    VantoLaunch::SetSceneLoader([&engine](std::string_view scene) { LoadFirstScene(engine, std::string(scene)); });
     LoadFirstScene(engine, setup.scene);
 }
 

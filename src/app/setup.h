@@ -19,7 +19,8 @@ namespace app {
 struct Setup {
     std::filesystem::path assets = WENDLE_ASSET_DIR;  ///< The folder that resource paths start from.
     std::filesystem::path dataDir;                    ///< Where saves go; must exist.
-    std::string scene = "Game";                       ///< The first scene, at resource path "Scenes/<scene>".
+    std::string scene = "Launch";                     ///< The first scene, at resource path "Scenes/<scene>".
+    std::filesystem::path settingsFile;               ///< The publisher's keys and hosts and the stand-ins' answers.
     ScreenSize size;
     bool developerKeys = false;             ///< Every key reaches the game, not only the player's.
     std::optional<uint64_t> seed;           ///< Of the unseeded random source; nothing: drawn from the machine.

@@ -1,5 +1,7 @@
 #include "collection/character_properties.h"
 
+#include "presentation/sound_collection.h"
+
 #include <algorithm>
 
 namespace collection {
@@ -51,7 +53,8 @@ void BodyProperties::Describe(engine::Type<BodyProperties>& type) {
         .Field("forceCapsuleCollider", &BodyProperties::forceCapsuleCollider)
         .Field("canBeExploded", &BodyProperties::canBeExploded)
         .Field("canBeAcceleratedAfterDeath", &BodyProperties::canBeAcceleratedAfterDeath)
-        .Field("disableCollisionWith", &BodyProperties::disableCollisionWith);
+        .Field("disableCollisionWith", &BodyProperties::disableCollisionWith)
+        .Field("impactSounds", &BodyProperties::impactSounds);
 }
 
 bool BodyProperties::ShouldIgnoreBodyWithName(std::string_view name) const {

@@ -7,6 +7,8 @@
 #include "engine/math/math.h"
 #include "engine/scene/type.h"
 
+class RandomSoundCollection;
+
 namespace collection {
 
 /// How far one joint of a figure may turn, and how springy it is there. Angles are degrees.
@@ -43,6 +45,7 @@ struct BodyProperties {
     bool canBeAcceleratedAfterDeath = false;
     /// Name prefixes of the parts this one passes through.
     std::vector<std::string> disableCollisionWith;
+    RandomSoundCollection* impactSounds = nullptr;  ///< A fallen part hitting the world; none takes its slice's.
 
     bool ShouldIgnoreBodyWithName(std::string_view name) const;
 };

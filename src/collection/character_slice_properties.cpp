@@ -7,6 +7,7 @@
 #include "engine/math/random.h"
 #include "foundation/inventory.h"
 #include "gameplay/figure_model.h"
+#include "presentation/sound_collection.h"
 
 namespace collection {
 
@@ -54,7 +55,8 @@ void DescribeSliceFields(engine::Type<T>& type) {
     using Bodies = std::vector<NamedBodyProperties>;
     type.Field("bodies", static_cast<Bodies T::*>(&CharacterSliceProperties::bodies))
         .Field("femaleBodies", static_cast<Bodies T::*>(&CharacterSliceProperties::femaleBodies))
-        .Field("HasFemaleVersion", static_cast<bool T::*>(&CharacterSliceProperties::HasFemaleVersion));
+        .Field("HasFemaleVersion", static_cast<bool T::*>(&CharacterSliceProperties::HasFemaleVersion))
+        .Field("impactSounds", static_cast<RandomSoundCollection * T::*>(&CharacterSliceProperties::impactSounds));
 }
 
 void CharacterSliceProperties::Describe(engine::Type<CharacterSliceProperties>& type) { DescribeSliceFields(type); }
@@ -115,7 +117,14 @@ const BodyProperties* CharacterSliceProperties::GetPropertiesForBody(std::string
 
 void LegsSliceProperties::Describe(engine::Type<LegsSliceProperties>& type) {
     DescribeSliceFields(type);
-    type.Field("danceWhileWalking", &LegsSliceProperties::danceWhileWalking);
+    type.Field("danceWhileWalking", &LegsSliceProperties::danceWhileWalking)
+        .Field("heelStepSounds", &LegsSliceProperties::heelStepSounds)
+        .Field("toeStepSounds", &LegsSliceProperties::toeStepSounds)
+        .Field("specificRightHeelStepSounds", &LegsSliceProperties::specificRightHeelStepSounds)
+        .Field("specificRightToeStepSounds", &LegsSliceProperties::specificRightToeStepSounds)
+        .Field("crackDeathSounds", &LegsSliceProperties::crackDeathSounds)
+        .Field("overStepDeathSound", &LegsSliceProperties::overStepDeathSound)
+        .Field("caughtPlayerDeathSound", &LegsSliceProperties::caughtPlayerDeathSound);
 }
 
 void BodySliceProperties::Describe(engine::Type<BodySliceProperties>& type) {
@@ -134,7 +143,9 @@ void BodySliceProperties::Describe(engine::Type<BodySliceProperties>& type) {
 
 void HeadSliceProperties::Describe(engine::Type<HeadSliceProperties>& type) {
     DescribeSliceFields(type);
-    type.Field("headRotationFixScale", &HeadSliceProperties::headRotationFixScale);
+    type.Field("headRotationFixScale", &HeadSliceProperties::headRotationFixScale)
+        .Field("deathVO", &HeadSliceProperties::deathVO)
+        .Field("femaleDeathVO", &HeadSliceProperties::femaleDeathVO);
 }
 
 void CharacterProperties::Describe(engine::Type<CharacterProperties>& type) {

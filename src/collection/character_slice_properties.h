@@ -8,6 +8,7 @@
 #include "engine/scene/type.h"
 
 class InventoryItem;
+class RandomSoundCollection;
 
 namespace collection {
 
@@ -47,6 +48,7 @@ struct CharacterSliceProperties {
 
     /// "Characters/<name>/<root part>", with "Female" after it for a female figure when the slice has one.
     std::string GetPathToModelFile(bool female) const;
+    RandomSoundCollection* impactSounds = nullptr;  ///< What its fallen parts sound like hitting the world.
 
     /// The tuning of the part called `name`: the entry with the longest name that starts it, letter case aside;
     /// the earlier entry on equal lengths. nullptr when none does.
@@ -61,6 +63,15 @@ struct LegsSliceProperties : CharacterSliceProperties {
     static void Describe(engine::Type<LegsSliceProperties>& type);
     LegsSliceProperties() : CharacterSliceProperties(Type::Legs) {}
     bool danceWhileWalking = false;
+    // What the legs sound like: the heel and toe striking, the right foot's own when it has them, and the stings
+    // of a fall.
+    RandomSoundCollection* heelStepSounds = nullptr;
+    RandomSoundCollection* toeStepSounds = nullptr;
+    RandomSoundCollection* specificRightHeelStepSounds = nullptr;
+    RandomSoundCollection* specificRightToeStepSounds = nullptr;
+    RandomSoundCollection* crackDeathSounds = nullptr;
+    RandomSoundCollection* overStepDeathSound = nullptr;
+    RandomSoundCollection* caughtPlayerDeathSound = nullptr;
 };
 
 /// The torso's posture values: how it leans, sways and swings its hands.
@@ -84,6 +95,8 @@ struct HeadSliceProperties : CharacterSliceProperties {
     static void Describe(engine::Type<HeadSliceProperties>& type);
     HeadSliceProperties() : CharacterSliceProperties(Type::Head) {}
     float headRotationFixScale = 1.0f;
+    RandomSoundCollection* deathVO = nullptr;  ///< The yelp of a fall; the female one for a female head.
+    RandomSoundCollection* femaleDeathVO = nullptr;
 };
 
 /// One character of the catalogue: its three slices, which the player collects one by one, and whether they are

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/music_loop.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigid_body.h"
@@ -18,6 +19,8 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type.h"
+#include "engine/ui/flat_canvas.h"
+#include "engine/ui/flat_widgets.h"
 
 namespace engine {
 
@@ -48,6 +51,18 @@ void RegisterEngineTypes() {
     r.Register<ShapeModel>("ShapeModel");
     r.Register<Material>("Material");
     r.Register<Texture>("Texture");
+
+    r.Register<FlatCanvas>("FlatCanvas");
+    r.Register<FlatWidget>("FlatWidget");
+    r.Register<FlatPanel>("FlatPanel");
+    SetEnumNames<FlatText::Align>({{"Left", 0}, {"Center", 1}, {"Right", 2}});
+    r.Register<FlatText>("FlatText");
+    r.Register<FlatButton>("FlatButton");
+    r.Register<FlatSlider>("FlatSlider");
+    r.Register<FlatScrollList>("FlatScrollList");
+    r.Register<FlatToast>("FlatToast");
+    SetEnumNames<ParticleShape>({{"Quad", 0}, {"Streak", 1}, {"Wings", 2}, {"Puff", 3}});
+    r.Register<ParticleSystem>("ParticleSystem");
 
     Resources::RegisterLoader(".ogg", &AudioClip::Load);
     Resources::RegisterLoader(".model", LoadShapeModel);

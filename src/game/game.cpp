@@ -29,6 +29,7 @@
 #include "foundation/utils.h"
 #include "game/global_references.h"
 #include "game/world.h"
+#include "gameplay/score.h"
 #include "presentation/lag_to_transform.h"
 #include "presentation/sound_collection.h"
 #include "publisher/vanto_community_sdk_manager.h"
@@ -108,6 +109,7 @@ void Game::Describe(engine::Type<Game>& type) {
         .Field("settingsCreditsStuff", &Game::settingsCreditsStuff);
     // Systems.
     type.Field("mainButtons", &Game::mainButtons)
+        .Field("score", &Game::score)
         .Field("characterTurnTable", &Game::characterTurnTable)
         .Field("worldSelectMenu", &Game::worldSelectMenu)
         .Field("launcherMachine", &Game::launcherMachine)

@@ -23,7 +23,8 @@ class Template;
 
 namespace gameplay {
 class Ground;
-}
+class Score;
+}  // namespace gameplay
 
 class BadgeSelectMenu;
 class CharacterLauncherMachine;
@@ -462,6 +463,7 @@ public:
     engine::Ref<HolidayMenu> holidayMenu;
     engine::Ref<VantoHalloweenMenu> vantoHalloweenMenu;
     engine::Ref<MissionDisplay> missionDisplay;
+    engine::Ref<gameplay::Score> score;  ///< The run's score and its display.
     engine::Ref<engine::SceneObject> carsRoot;
     engine::Ref<engine::SceneObject> skySphere;
     engine::Ref<engine::SceneObject> rootTransform;

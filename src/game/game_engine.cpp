@@ -6,6 +6,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "engine/render/render_settings.h"
 #include "game/game.h"
 #include "presentation/main_camera.h"
 
@@ -42,10 +43,16 @@ void Game::SetMainCameraCulling(uint32_t removeMask, uint32_t addMask) {
     if (camera) camera->SetCullingMask((camera->CullingMask() & ~removeMask) | addMask);
 }
 
-// Not built yet: frame pacing and quality levels. The desktop runs at the screen's rate with shadows on.
+namespace {
+constexpr int32_t kLowestQuality = 0;
+constexpr int32_t kShadowQuality = 2;
+}  // namespace
+
+// Not built yet: frame pacing. The desktop runs at the screen's rate.
 void Game::SetTargetFrameRate(int32_t) {}
-void Game::SetQualityLevel(int32_t) {}
-int32_t Game::QualityLevel() { return desiredQualityLevel(); }
+// The lowest quality draws no shadows; the game's other level does.
+void Game::SetQualityLevel(int32_t level) { engine::RenderSettings::Current().shadows = level > kLowestQuality; }
+int32_t Game::QualityLevel() { return engine::RenderSettings::Current().shadows ? kShadowQuality : kLowestQuality; }
 
 float Game::ScreenAspect() {
     const engine::Input* input = EngineInput();

@@ -1,27 +1,41 @@
 // What the controller asks of the level, the music, the camera followers, the lighting and the recorder.
 //
-// Not built yet: the level's chunks, pools and traffic, the music director, the lighting director and the gameplay
-// recorder. Until the chunks come the level is one plain street, built whole with the scene, so every chunk counts
-// as loaded; no car needs moving and nothing records.
+// Not built yet: the level's traffic and the gameplay recorder: no car needs moving and nothing records.
 
 #include <algorithm>
 
 #include "game/game.h"
-#include "level/plain_street.h"
+#include "gameplay/ground.h"
+#include "level/persistent_level_chunk_placer.h"
 #include "presentation/lag_to_transform.h"
+#include "presentation/lighting_settings.h"
+#include "presentation/play_music_with_steps.h"
 
 gameplay::Ground* Game::mainPlayerGround() const {
-    PlainStreet* street = PlainStreet::Instance();
-    return street ? street->Lane() : nullptr;
+    level::PersistentLevelChunkPlacer* placer = level::PersistentLevelChunkPlacer::Instance();
+    return placer ? placer->Lane() : nullptr;
 }
 
-void Game::ResetLevel(int32_t, bool) { ResetLanes(); }
-bool Game::AllChunksAreLoaded() const { return true; }
+void Game::ResetLevel(int32_t newBase, bool forceRebuild) {
+    if (auto* placer = level::PersistentLevelChunkPlacer::Instance()) {
+        placer->SetBaseChunkIndex(newBase, forceRebuild);
+        // A new run must find its street, whatever frame it starts in.
+        placer->Stream();
+    }
+    ResetLanes();
+}
+
+bool Game::AllChunksAreLoaded() const {
+    level::PersistentLevelChunkPlacer* placer = level::PersistentLevelChunkPlacer::Instance();
+    return !placer || placer->allChunksAreLoaded();
+}
 bool Game::CarShouldLeaveForSettings(engine::SceneObject&) const { return false; }
 void Game::ResetObstacles(const engine::Vec3&) {}
 void Game::SpawnSparkle(const engine::Vec3&, float) {}
 void Game::PlaySpeedupSound(int32_t, float) {}
-void Game::UpdateMusic() {}
+void Game::UpdateMusic() {
+    if (PlayMusicWithSteps* music = PlayMusicWithSteps::Instance()) music->UpdateMusic();
+}
 
 void Game::SnapCameraFollowers() {
     if (cameraMover) cameraMover->InstantUpdate();
@@ -31,7 +45,9 @@ void Game::JumpCameraFollowerForFrames(int32_t frames) {
     if (cameraMover) cameraMover->setToFinalForNextNFrames = std::max(cameraMover->setToFinalForNextNFrames, frames);
 }
 
-void Game::OffsetLighting(const engine::Vec3&) {}
+void Game::OffsetLighting(const engine::Vec3& offset) {
+    if (LightingSettings* lighting = LightingSettings::Instance()) lighting->OffsetEffects(offset);
+}
 // Not built yet: the interface objects that stand in front of the camera.
 void Game::UpdatePositionInFrontOfCameraComponents() {}
 bool Game::HasGameplayRecorder() const { return false; }

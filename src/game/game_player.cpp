@@ -1,13 +1,14 @@
 // What the controller asks of the player's figure, the score, the challenges, the lanes and the other players.
 //
 // The figure is the turntable's (`BiPed::Instance`: the dead body while there is one, else the live player). Not
-// built yet: the score, the challenges and the other players. Their questions have the neutral answer of a run in
-// which nothing has been scored and no challenge is loaded.
+// built yet: the challenges and the other players. Their questions have the neutral answer of a run in which no
+// challenge is loaded.
 
 #include "game/game.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
-#include "level/plain_street.h"
+#include "gameplay/ground.h"
+#include "gameplay/score.h"
 
 namespace {
 
@@ -65,14 +66,27 @@ void Game::SetCorpseBodiesKinematic(bool kinematic) {
         corpse->ForAllBodies([kinematic](gameplay::CharacterRigidbody& body) { body.SetKinematic(kinematic); });
 }
 
-// Not built yet: the score counter, the challenges and the other players.
-int32_t Game::RunScore() const { return 0; }
-int32_t Game::RunEffectiveScore() const { return 0; }
-float Game::RunTotalGameTime() const { return 0.0f; }
-void Game::MarkScoreAsNewBest() {}
-void Game::UpdateBestScoreText() {}
-void Game::AddScoreStep() {}
-void Game::ResetScoreCounter() {}
+int32_t Game::RunScore() const { return score ? score->score() : 0; }
+int32_t Game::RunEffectiveScore() const { return gameplay::Score::effectiveScore(); }
+float Game::RunTotalGameTime() const { return score ? score->totalGameTime() : 0.0f; }
+
+void Game::MarkScoreAsNewBest() {
+    if (score) score->MarkAsNewBest();
+}
+
+void Game::UpdateBestScoreText() {
+    if (score) score->UpdateBestScoreText();
+}
+
+void Game::AddScoreStep() {
+    if (score) score->AddStep(1);
+}
+
+void Game::ResetScoreCounter() {
+    if (score) score->ResetScore();
+}
+
+// Not built yet: the challenges and the other players.
 
 void Game::InitialiseChallenges() {}
 void Game::UpdateChallenges() {}
@@ -88,7 +102,7 @@ bool Game::OpponentsOverrideMainMenuDepth(float&) const { return false; }
 void Game::RefreshNearbyScoreShare() {}
 
 void Game::ResetLanes() {
-    if (PlainStreet* street = PlainStreet::Instance()) street->ResetLane();
+    if (gameplay::Ground* lane = mainPlayerGround()) lane->ResetCracks();
 }
 
 // Not built yet: the checkpoints, which only the ever-growing worlds look up by their joint.

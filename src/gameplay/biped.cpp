@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/figure_random.h"
+#include "gameplay/input_recording.h"
 #include "gameplay/movement_properties.h"
 
 namespace gameplay {

@@ -11,6 +11,7 @@ namespace gameplay {
 
 class Crack;
 class Ground;
+class InputRecording;
 struct MovementProperties;
 
 /// The legs of a figure, and the walking figure itself. One button walks it: holding lifts the current foot and
@@ -33,6 +34,7 @@ public:
     };
 
     explicit BiPed(const collection::LegsSliceProperties& properties);
+    const collection::LegsSliceProperties& legs() const { return legsProperties; }
     ~BiPed() override;
 
     /// The player's figure: the kept corpse while there is one, else the live player.
@@ -88,7 +90,14 @@ public:
     bool hasFallenOver() const { return m_deathType != DeathType::NotDead; }
     bool FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnChallengeOpponent = false);
     void FootTouchedCrack(Foot& foot, Crack& crack);
+    void FootTouchDangerPaver(Foot& foot, Crack& crack);
     float unscaledTimeSinceDeath() const;
+    /// Physics steps alive since stepping began; a death stops the count unless the world revives by itself.
+    int totalFramedAliveStepping() const;
+    /// The world stands this death up again by itself.
+    bool WillAutoRevive() const;
+    /// Seconds alive since stepping began.
+    float totalTimeAliveStepping() const;
     /// Plays the stored states backwards to the moment before the fatal step. False, changing nothing, while
     /// alive, while a rewind runs, or with nothing stored to rewind.
     bool StartRevive();
@@ -99,8 +108,22 @@ public:
     float amountThroughResurection() const;
     void RecordFrame();
     void RestartRecording();
+    /// Notes a death or a revive in the run's recording, so that a replay does the same at the same step.
+    void RecordEvent(int32_t eventId, float value);
+    /// The player's run, step by step, from its first press; nullptr for other figures and before the first press.
+    InputRecording* recordedInput() const { return m_recordedInput.get(); }
     Foot* footThatCausedDeath() const { return causingFoot; }
     Crack* killedByCrack = nullptr;
+    /// Ends the chain of slabs the figure last landed on: their outlines break from the newest backwards.
+    void LoseCombo();
+
+    // Distance and the step rules.
+    /// The run distance the figure has reached: the best slab it landed on, else where it stands.
+    int32_t CurrentDistanceReached() const;
+    /// Raises the reached distance; the player's also raises the world's saved best distance.
+    void SetCurrentDistanceReached(int32_t value);
+    Crack* lastCrackSteppedOver = nullptr;  ///< Cracks are pooled: this may point at one reused elsewhere.
+    bool flipDirection = false;             ///< Walking back towards the start.
 
     // Posture, in the body's own terms.
     static void FaceRotation(CharacterRigidbody& body, const engine::Quat& rotation, float amount,
@@ -146,8 +169,12 @@ public:
     engine::Quat currentHeadForwardsOffset = engine::math::Identity();
     int accelerateForNextNumberOfFrames = 0;
     int dampenAllVelocitiesForNextNumberOfFrames = 0;
+    bool hasPlayedDeathVO = false;
 
 private:
+    void PlayDeathSting(DeathType type);
+    void PlayDeathVoice();
+
     static BiPed* activeDeadInstance;
     // The turntable owns the player's figure; the figure registers itself here so that others can find it
     // without asking the turntable.
@@ -160,6 +187,8 @@ private:
     float m_unscaledTimeOfDeath = 0.0f;
     int m_fixedFrameOfDeath = 0;
     Foot* causingFoot = nullptr;
+    int32_t currentDistanceReached = -1;
+    std::unique_ptr<InputRecording> m_recordedInput;
 
     // The step cycle (biped_step.cpp).
     void UpdateAliveBiPed();
@@ -169,6 +198,7 @@ private:
     void CarryLiftedFoot();
     void MoveFeet();
     void CheckOverStretch(bool inputDown);
+    void CheckComboTimer();
     // The rewind (biped_revive.cpp).
     void StoreOrRewind();
     void RewindOneStep();

@@ -4,6 +4,8 @@
 
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
+#include "gameplay/movement_properties.h"
+#include "presentation/sound_collection.h"
 
 namespace gameplay {
 
@@ -16,7 +18,21 @@ constexpr int kDampenSteps = 15;       // Physics steps of calming down after a 
 constexpr float kDampenFactor = 0.9f;  // On every velocity, each of those steps.
 }  // namespace
 
-void BiPed::FrameUpdate() {}
+void BiPed::FrameUpdate() { PlayDeathVoice(); }
+
+// The figure yelps a moment after it starts to fall, not at the very instant: the sting comes first.
+void BiPed::PlayDeathVoice() {
+    if (hasPlayedDeathVO || Instance() != this || !forcedHeadSlice) return;
+    if (m_deathType == DeathType::NotDead || m_deathType == DeathType::MenuSwap ||
+        m_deathType == DeathType::ReachedCheckpoint)
+        return;
+    const collection::HeadSliceProperties& head = forcedHeadSlice->sliceProperties;
+    RandomSoundCollection* voice = forcedHeadSlice->beFemale && head.femaleDeathVO ? head.femaleDeathVO : head.deathVO;
+    RandomSoundCollectionHelper::PreloadNextClip(voice);
+    if (unscaledTimeSinceDeath() <= movementProperties().delayBeforePlayingDeathVO) return;
+    RandomSoundCollectionHelper::PlayNextSound(voice, AudioMixerType::VO, 1.0f);
+    hasPlayedDeathVO = true;
+}
 
 void BiPed::KeepBodiesSane() {
     bool allFinite = true;

@@ -4,12 +4,18 @@
 #include <cmath>
 
 #include "engine/scene/time.h"
+#include "foundation/inventory.h"
+#include "foundation/saved_items.h"
 #include "game/game.h"
+#include "game/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
 #include "gameplay/figure_random.h"
+#include "gameplay/ground.h"
+#include "gameplay/input_recording.h"
 #include "gameplay/movement_properties.h"
+#include "presentation/sound_collection.h"
 
 namespace gameplay {
 
@@ -30,6 +36,21 @@ constexpr float kStretchFootDrag = 0.92f;
 constexpr float kStretchFootFall = 50.0f;
 constexpr float kTumbleJitter = 60.0f;
 
+constexpr float kIcePushPerUnitApart = 50.0f;  // The wider the feet, the harder a slip throws the foot.
+constexpr float kIcePushBase = 50.0f;
+constexpr float kIcePushUpShare = 1.5f;
+
+// As the save keys spell them.
+constexpr const char* kDeathTypeNames[] = {"NotDead",  "Crack",        "Stretch",           "HitByCar", "Burned",
+                                           "MenuSwap", "CaughtPlayer", "ReachedCheckpoint", "Ice",      "ActivityFail"};
+
+void CountDeath(BiPed::DeathType type) {
+    auto i = static_cast<size_t>(type);
+    if (i >= std::size(kDeathTypeNames)) return;
+    if (InventoryItem* item = Inventory::Instance().GetItem(std::string("DeathCount_") + kDeathTypeNames[i], 0))
+        item->SetValue(item->Value() + 1);
+}
+
 bool NameContainsArm(const std::string& name) {
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -44,6 +65,9 @@ bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnC
     if ((hasFallenOver() || movementProperties().isInvincible) && !menuSwapOverride) return false;
     bool isPlayer = Instance() == this;
     Foot* foot = becauseOfFoot ? becauseOfFoot : currentFoot();
+    if (lane) LoseCombo();
+    if (withDeathType != DeathType::MenuSwap)
+        RecordEvent(RecordedEventId::GetEventIdForDeathType(withDeathType), foot ? foot->solePos().z : 0.0f);
     accelerateForNextNumberOfFrames = kDeathFallSteps;
     causingFoot = foot;
     m_deathType = withDeathType;
@@ -51,14 +75,49 @@ bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnC
     m_fixedFrameOfDeath = fixedFrameCount;
     // The player's corpse is what others find as the player until the next run; the turntable keeps it alive.
     if (isPlayer) activeDeadInstance = this;
+    hasPlayedDeathVO = false;
     LetBodiesLoose(withDeathType, foot);
+    PlayDeathSting(withDeathType);
     for (auto& f : footList) {
         f->SetAttachedToGround(false);
         f->rotationAtDeath = f->currentRotation();
     }
-    if (isPlayer)
-        if (::Game* g = ::Game::Instance()) g->PlayerDied();
+    if (isPlayer) {
+        CountDeath(withDeathType);
+        if (::Game* g = ::Game::Instance(); g && !WillAutoRevive()) g->PlayerDied();
+    }
+    if (lane) lane->lastCollectedComboNumber = 0;
     return true;
+}
+
+int BiPed::totalFramedAliveStepping() const {
+    if (!HasStartedStepping()) return 0;
+    int steps = fixedFrameCount - startedSteppingOnFixedFrame;
+    if (hasFallenOver() && !WillAutoRevive()) steps -= fixedFrameCount - m_fixedFrameOfDeath;
+    return std::max(steps, 0);
+}
+
+bool BiPed::WillAutoRevive() const {
+    World* world = World::Instance();
+    if (!world || !world->AutoRevive()) return false;
+    return m_deathType != DeathType::NotDead && m_deathType != DeathType::MenuSwap &&
+           m_deathType != DeathType::ReachedCheckpoint;
+}
+
+float BiPed::totalTimeAliveStepping() const {
+    return static_cast<float>(totalFramedAliveStepping()) * engine::Time::kPhysicsStep;
+}
+
+void BiPed::PlayDeathSting(DeathType type) {
+    RandomSoundCollection* sting = nullptr;
+    switch (type) {
+        case DeathType::Crack:
+        case DeathType::Ice: sting = legsProperties.crackDeathSounds; break;
+        case DeathType::Stretch: sting = legsProperties.overStepDeathSound; break;
+        case DeathType::CaughtPlayer: sting = legsProperties.caughtPlayerDeathSound; break;
+        default: break;
+    }
+    RandomSoundCollectionHelper::PlayNextSound(sting, AudioMixerType::Foley, 1.0f);
 }
 
 void BiPed::LetBodiesLoose(DeathType type, Foot* foot) {
@@ -83,6 +142,11 @@ void BiPed::LetBodiesLoose(DeathType type, Foot* foot) {
         }
     }
     if (foot && type == DeathType::Stretch) foot->bodyContainer.massScale = kStretchedFootMassScale;
+    if (foot && type == DeathType::Ice && foot->otherFoot()) {
+        // A slip throws the foot up and forward.
+        float d = std::abs(foot->solePos().z - foot->otherFoot()->solePos().z) * kIcePushPerUnitApart + kIcePushBase;
+        foot->bodyContainer.afterDeathAccelerationDirection = Vec3(0.0f, kIcePushUpShare * d, d);
+    }
 }
 
 // The foot stays stuck in the joint while the body topples over it.
@@ -92,6 +156,13 @@ void BiPed::FootTouchedCrack(Foot& foot, Crack& crack) {
     crack.stepCount = -1;
     foot.bodyContainer.SetKinematic(true);
     foot.bodyContainer.massScale = kStuckFootMassScale;
+}
+
+// A slippery slab: the foot skids away, and is not held.
+void BiPed::FootTouchDangerPaver(Foot& foot, Crack& crack) {
+    if (!FallOver(DeathType::Ice, &foot)) return;
+    killedByCrack = &crack;
+    crack.stepCount = -1;
 }
 
 void BiPed::UpdateDeathFall() {

@@ -1,9 +1,13 @@
 // The rewind revive: the figure keeps the states of its last two steps and plays them backwards after a fall.
 #include "game/game.h"
+#include "game/global_references.h"
+#include "game/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
+#include "gameplay/input_recording.h"
+#include "presentation/main_camera.h"
 
 namespace gameplay {
 
@@ -28,6 +32,10 @@ void BiPed::RestartRecording() {
     RecordFrame();
 }
 
+void BiPed::RecordEvent(int32_t eventId, float value) {
+    if (hasStartedStepping && m_recordedInput) m_recordedInput->AddEvent(fixedFrameCount, eventId, value);
+}
+
 float BiPed::amountThroughResurection() const {
     if (recordedFrames <= 0) return 1.0f;
     return 1.0f - static_cast<float>(playbackwardsFrame) / static_cast<float>(recordedFrames);
@@ -46,6 +54,9 @@ void BiPed::StoreOrRewind() {
 bool BiPed::StartRevive() {
     if (playbackwardsFrame >= 0 || !hasFallenOver() || recordedFrames <= 0) return false;
     ++numberOfRevives;
+    if (::Game* g = ::Game::Instance()) g->DoTimeSlowdown();
+    if (GlobalReferences* refs = GlobalReferences::Instance())
+        MainCamera::PlaySound(refs->rewindSound, AudioMixerType::UI, 1.0f);
     if (causingFoot == currentFoot() && recordedFrames > previouslyRecordedFrames) {
         // Back to the moment the fatal foot was lifted: the player takes that step again.
         recordedFrames -= previouslyRecordedFrames;
@@ -98,12 +109,25 @@ void BiPed::Resurect() {
     hasGivenUpLiftingCurrentFoot = false;
 }
 
-// Never past the end of the lane.
+// The slabs from the back foot on are fresh again, and the next joints ahead are harmless: the player gets a fair
+// start. Never past the end of the lane.
 void BiPed::FillJointsAhead() {
     Foot* back = backFoot();
     if (!lane || !back) return;
-    Crack* c = lane->ClosestCrackAfterPosition(back->heelPos().z);
-    for (int i = 0; i < kJointsFilledAfterRevive && c; ++i, c = c->next()) c->crackType = Crack::CrackType::FILLED;
+    float heel = back->heelPos().z;
+    Crack* c = lane->ClosestCrackBeforePosition(heel);
+    if (c && isChallengeOpponent() && c->prev()) c = c->prev();
+    for (; c; c = c->next()) c->ResetCrack(true);
+    Crack* ahead = lane->ClosestCrackAfterPosition(heel);
+    if (!ahead) return;
+    if (Crack* p = ahead->prev()) p->isSafePaver = true;
+    World* world = World::Instance();
+    if (world && world->AutoRevive()) return;
+    Crack* f = flipDirection ? ahead->prev() : ahead;
+    for (int i = 0; i < kJointsFilledAfterRevive && f; ++i, f = flipDirection ? f->prev() : f->next()) {
+        f->crackType = Crack::CrackType::FILLED;
+        f->isSafePaver = true;
+    }
 }
 
 }  // namespace gameplay

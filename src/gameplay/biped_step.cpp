@@ -3,9 +3,13 @@
 
 #include "engine/scene/time.h"
 #include "game/game.h"
+#include "game/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
+#include "gameplay/crack.h"
+#include "gameplay/input_recording.h"
 #include "gameplay/movement_properties.h"
+#include "gameplay/score.h"
 
 namespace gameplay {
 
@@ -27,7 +31,12 @@ void BiPed::PhysicsStep() {
 }
 
 void BiPed::UpdateAliveBiPed() {
+    CheckComboTimer();
     bool inputDown = ReadInput();
+    if (hasStartedStepping && m_recordedInput) {
+        Score* score = Score::Instance();
+        m_recordedInput->AddFrame(fixedFrameCount, inputDown, score ? score->score() : 0);
+    }
     bool overStretchedAhead = hasStretchedToFar(false) && currentFoot() != backFoot();
     bool mayBeginStep = inputDown && !(!isChaser() && overStretchedAhead);
     if (inputDown) hasHasInputDown = true;
@@ -105,6 +114,9 @@ void BiPed::BeginStep() {
     }
     Foot* foot = currentFoot();
     if (!foot) return;
+    if (hasStartedStepping && m_recordedInput)
+        m_recordedInput->AddFootStep(fixedFrameCount, currentFootIndex, foot->solePos().z);
+    if (lastCrackSteppedOver && lastCrackSteppedOver->crackIndex >= 0) lastCrackSteppedOver->StartedLiftingNextFoot();
     hasLiftedCurrentFoot = true;
     foot->SetAttachedToGround(false);
     foot->needsToTouchGround = false;
@@ -150,8 +162,13 @@ void BiPed::CheckOverStretch(bool inputDown) {
 
 void BiPed::StartStepping() {
     if (hasStartedStepping) return;
-    if (characterType == CharacterType::MainPlayer)
+    if (characterType == CharacterType::MainPlayer) {
+        m_recordedInput = std::make_unique<InputRecording>();
+        World* world = World::Instance();
+        m_recordedInput->recordsScore = !(world && world->scoreType == World::ScoreType::TIMED);
+        if (Score* score = Score::Instance()) score->ResetScore();
         if (::Game* g = ::Game::Instance()) g->GameStarted();
+    }
     ForAllBodies([](CharacterRigidbody& body) {
         if (!body.IsFoot) body.SetKinematic(false);
     });

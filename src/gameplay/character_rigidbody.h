@@ -40,6 +40,8 @@ public:
 
     const std::string& name() const { return CachedName; }
     BiPed* biPed() const;
+    /// The volume of a knock at a closing speed in units/s: silent up to 1, full from 6.5, rising fast between.
+    static float ImpactVolume(float speed);
 
     // The engine body.
     bool isKinematic() const;
@@ -60,6 +62,8 @@ public:
     void Teleport(const engine::Vec3& p, const engine::Quat& q);
     /// An acceleration (units per second squared) applied at a world point, so that it also turns the body.
     void AddAccelerationAtPosition(const engine::Vec3& acceleration, const engine::Vec3& point);
+    /// A blast from `point` (newtons at the centre, none at `radius`), lifting by `upwardsModifier` units.
+    void AddExplosionForce(float force, const engine::Vec3& point, float radius, float upwardsModifier);
     /// An angular acceleration (radians per second squared) about the body's own axes.
     void AddRelativeAngularAcceleration(const engine::Vec3& acceleration);
     engine::Vec3 centerOfMassPos() const;
@@ -104,6 +108,7 @@ public:
     int lastStoredFrameIndex = -1;
 
 private:
+    void OnContactBegin(const engine::Contact& contact) override;
     /// Gives the engine body its mass (kilograms), damping (per second) and joint limits.
     void ApplyPhysicalProperties(float mass, float drag, float angularDrag);
     static void ApplyJointProperties(engine::Joint& joint, const collection::JointProperties& p);

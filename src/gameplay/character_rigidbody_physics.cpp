@@ -189,6 +189,11 @@ void CharacterRigidbody::AddAccelerationAtPosition(const Vec3& acceleration, con
         physics->body->AddForceAtPosition(acceleration, point, engine::ForceMode::Acceleration);
 }
 
+void CharacterRigidbody::AddExplosionForce(float force, const Vec3& point, float radius, float upwardsModifier) {
+    if (physics && physics->body && !physics->body->IsKinematic())
+        physics->body->AddExplosionForce(force, point, radius, upwardsModifier);
+}
+
 void CharacterRigidbody::AddRelativeAngularAcceleration(const Vec3& acceleration) {
     if (physics && physics->body && !physics->body->IsKinematic())
         physics->body->AddRelativeTorque(acceleration, engine::ForceMode::Acceleration);

@@ -8,8 +8,14 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene_object.h"
 
+class World;
+namespace engine {
+class Template;
+}
+
 namespace gameplay {
 
+class BiPed;
 class Foot;
 class Ground;
 
@@ -93,6 +99,33 @@ public:
     /// Clears the marks of a run. A revive in a world that counts presents keeps which presents were taken.
     void ResetCrack(bool revive);
 
+    // The step rules.
+    /// A foot touched the joint: the run ends, unless the joint is filled where the foot is.
+    void SteppedOn(Foot& foot);
+    /// A foot landed cleanly on the slab: distance, score, combos, coins, coffee and checkpoints.
+    void SteppedInBetween(Foot& foot);
+    void SteppedOff(Foot& foot);
+    /// The foot after the one that landed here began to lift.
+    void StartedLiftingNextFoot();
+    /// Seconds after the landing within which the next foot must lift, or the combo is lost.
+    float timeNeededToLiftFootBeforeLosingCombo() const;
+    /// 0 for the first two slabs of a chain, then 1, 2, 3, ...; every third completes a group.
+    int32_t currentComboNumber() const;
+    /// What the slab's outline shows: the worth of the group it completes, else 1.
+    int32_t currentPointsValueNumber() const;
+    engine::Color currentComboColor() const;
+    void Explode();
+    /// A timed slab begins to wobble and will drop away.
+    void Collapse();
+    void CollectCoin();
+    /// Once a physics step: a timed slab that has dropped no longer holds anything up.
+    void UpdateCollision();
+    /// Once a frame: the blast of a touched TNT joint.
+    void UpdateExplosion();
+    /// True when this present completes its stretch's present combo.
+    bool CheckCollectedCombo();
+    void CheckCollectedFailed(Foot& foot);
+
     // Placement.
     engine::Ref<engine::SceneObject> chunkTransform;
     float localStartPoint = 0.0f;  ///< Units from the chunk's origin along the lane to the crack line.
@@ -154,6 +187,20 @@ public:
     bool collectedComboFailed = false;
 
 private:
+    void KillOnPaver(Foot& foot);
+    bool IsDangerFor(const Foot& foot) const;
+    bool WasSkipped() const;
+    void FirstLanding(BiPed& b, bool isPlayer);
+    void ScoreLanding(BiPed& b, const World& w, bool isPlayer);
+    void CashIn();
+    void LightNeighbours(bool reversed, int direction);
+    void CrossedIntoNewStretch(Foot& foot, int32_t before, bool isPlayer);
+    void JudgeCheckpoint(int32_t finishedStretch);
+    void TakeCoffee(bool isPlayer);
+    void CountPresents(Foot& foot);
+    static engine::SceneObject* SpawnEffect(engine::Template* effect, const engine::Vec3& at,
+                                            const engine::Quat& rotation);
+
     float ChunkZ() const;
     bool IsCheckpointStart() const;
     bool CarriesCoffee() const;

@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/figure_model.h"
+#include "gameplay/score.h"
 
 namespace gameplay {
 
@@ -121,6 +122,8 @@ void RegisterGameplayTypes() {
     r.Register<::Game>("Game");
     r.Register<CharacterRigidbody>("CharacterRigidbody");
     r.Register<FigureDriver>("FigureDriver");
+    r.Register<Score>("Score");
+    r.Register<ScorePopup>("ScorePopup");
 }
 
 }  // namespace gameplay

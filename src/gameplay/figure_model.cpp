@@ -14,7 +14,7 @@
 namespace gameplay {
 
 namespace {
-/// Authored values hold numbers and text only: any reference in them is an error.
+/// Authored values hold numbers, text and shared assets such as sounds; a reference to an object is an error.
 class PlainLoadContext final : public engine::LoadContext {
 public:
     void ResolveLater(std::function<void()> resolve) override { resolve(); }
@@ -22,8 +22,13 @@ public:
                                    const engine::TypeInfo&) override {
         throw engine::AssetError(where + ": no references here (" + path + ")");
     }
-    engine::Object* LoadAsset(const engine::AssetValue& where, const std::string&, const engine::TypeInfo&) override {
-        where.Fail("no asset references here");
+    engine::Object* LoadAsset(const engine::AssetValue& where, const std::string& path,
+                              const engine::TypeInfo& type) override {
+        try {
+            return engine::Resources::LoadOrThrow(path, &type);
+        } catch (const engine::AssetError& e) {
+            where.Fail(e.what());
+        }
     }
 };
 

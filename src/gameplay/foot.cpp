@@ -8,6 +8,7 @@
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/ground.h"
 #include "gameplay/movement_properties.h"
+#include "presentation/sound_collection.h"
 
 namespace gameplay {
 
@@ -20,6 +21,7 @@ namespace {
 constexpr float kRiseBrakeDistance = 0.05f;
 constexpr float kSpeedBrakeDistance = 0.15f;
 constexpr float kRiseBrakeFactor = 0.65f;
+constexpr float kFlatFootDegrees = 5.0f;  // Turned less than this from its rest, a foot lands flat.
 }  // namespace
 
 Vec3 Foot::FootTransform::TransformPoint(const Vec3& point) const { return position + rotation * (point * scale); }
@@ -85,6 +87,8 @@ void Foot::SetAttachedToGround(bool value) {
     } else {
         isLikelyToLandOnCrack = false;
         firstNeededToTouchGroundAtTime = -1.0f;
+        hasPlayedHeelSound = false;
+        hasPlayedToeSound = false;
     }
     attached = value;
 }
@@ -141,6 +145,7 @@ void Foot::UpdateFoot() {
         ReachDesiredHeight(startBase.y);
     }
     ClaimStep();
+    if (attached) PlayStepSounds();
     bodyContainer.MoveRotation(rotation);
     bodyContainer.MovePosition(basePosition);
     if (biPed.hasStartedStepping) ++frameCount;
@@ -259,6 +264,32 @@ void Foot::ResurectFoot() {
     rotationAtDeath = math::Identity();
     currentVelocity = Vec3(0.0f);
     firstNeededToTouchGroundAtTime = engine::Time::time - 0.5f;
+}
+
+// A flat landing strikes heel and toe at once; a landing on the heel strikes it now and the toe as the foot rolls
+// flat.
+void Foot::PlayStepSounds() {
+    const collection::LegsSliceProperties& legs = biPed.legs();
+    bool right = !IsLeft();
+    if (!biPed.isBystander()) {
+        RandomSoundCollectionHelper::PreloadNextClip(legs.heelStepSounds);
+        RandomSoundCollectionHelper::PreloadNextClip(legs.toeStepSounds);
+    }
+    float angle = glm::degrees(glm::angle(glm::inverse(defaultRotation()) * rotation));
+    bool flat = !(angle >= kFlatFootDegrees);
+    auto pick = [right](RandomSoundCollection* own, RandomSoundCollection* shared) {
+        return right && own ? own : shared;
+    };
+    if (!hasPlayedHeelSound && (flat || heelIsLower())) {
+        RandomSoundCollectionHelper::PlayNextSound(pick(legs.specificRightHeelStepSounds, legs.heelStepSounds),
+                                                   AudioMixerType::Foley, 1.0f);
+        hasPlayedHeelSound = true;
+    }
+    if (!hasPlayedToeSound && (flat || !heelIsLower())) {
+        RandomSoundCollectionHelper::PlayNextSound(pick(legs.specificRightToeStepSounds, legs.toeStepSounds),
+                                                   AudioMixerType::Foley, 1.0f);
+        hasPlayedToeSound = true;
+    }
 }
 
 }  // namespace gameplay

@@ -90,6 +90,9 @@ public:
     bool isLikelyToLandOnCrack = false;
     float distanceToOtherFoot = 0.0f;  ///< Along the figure's forward, from the other foot's sole to this one's.
     bool hasClaimedScoreForLastStep = true;
+    // A new foot makes no sound until it has been lifted and has landed once.
+    bool hasPlayedHeelSound = true;
+    bool hasPlayedToeSound = true;
     engine::Quat rotationAtDeath = engine::math::Identity();
     int frameCount = 0;
 
@@ -107,6 +110,7 @@ private:
     void LandIfDown();
     void ReachDesiredHeight(float startBaseY);
     void ClaimStep();
+    void PlayStepSounds();
 
     engine::Vec3 basePosition{0.0f};
     engine::Quat rotation = engine::math::Identity();

@@ -6,12 +6,18 @@
 #include "collection/character_launcher_machine.h"
 #include "collection/debug_options.h"
 #include "collection/delivery_truck.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/engine.h"
 #include "engine/math/random.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene/scene_object.h"
 #include "game/game.h"
 #include "game/global_references.h"
+#include "presentation/lighting_settings.h"
 #include "ui/main_buttons.h"
 
 namespace {
@@ -37,12 +43,39 @@ void ClearCameraBackground(engine::SceneObject& object, bool solidColour) {
     if (engine::Camera* camera = object.GetComponent<engine::Camera>())
         camera->SetClear(solidColour ? engine::ClearMode::Color : engine::ClearMode::DepthOnly);
 }
-// Not built yet: the mixer groups' audio sources. Each waits here for its module.
-std::vector<engine::Component*> MakeMixerGroupSources(engine::SceneObject&, int32_t /*count*/) { return {}; }
-void PlayOneShot(engine::Component*, SoundClip*, float /*volume*/) {}
-// Not built yet: the lighting director, whose current look says how much night there is, and the engine's lights.
-float NightLightAmount() { return 0.0f; }
-void SwitchLight(engine::SceneObject&, bool /*on*/, float /*intensity*/) {}
+// The mixer groups, in the order of AudioMixerType. All but the music sit under the effects' volume, so the
+// settings' switch and a pause silence them together.
+struct MixerGroupName {
+    const char* name;
+    const char* parent;
+};
+constexpr MixerGroupName kMixerGroups[kMixerGroupCount] = {
+    {"UI", "SFX"}, {"Foley", "SFX"}, {"VO", "SFX"}, {"Vehicle", "SFX"}, {"Music", engine::AudioMixer::kMaster}};
+
+std::vector<engine::AudioSource*> MakeMixerGroupSources(engine::SceneObject& owner) {
+    engine::SceneObject* at = &owner;
+    if (auto* listener = owner.GetComponentInChildren<engine::AudioListener>(true)) at = &listener->Owner();
+    engine::AudioMixer* mixer = engine::Engine::Exists() ? &engine::Engine::Instance().Audio().Mixer() : nullptr;
+    std::vector<engine::AudioSource*> sources;
+    for (const MixerGroupName& g : kMixerGroups) {
+        if (mixer && !mixer->HasGroup(g.name)) mixer->AddGroup(g.name, g.parent);
+        engine::AudioSource& source = at->AddComponent<engine::AudioSource>();
+        source.mixerGroup = g.name;
+        sources.push_back(&source);
+    }
+    return sources;
+}
+void PlayOneShot(engine::AudioSource* source, SoundClip* clip, float volume) { source->PlayOneShot(clip, volume); }
+float NightLightAmount() {
+    LightingSettings* director = LightingSettings::Instance();
+    return director ? director->currentState().nightLightAmount : 0.0f;
+}
+void SwitchLight(engine::SceneObject& object, bool on, float intensity) {
+    engine::Light* light = object.GetComponent<engine::Light>();
+    if (!light) return;
+    if (light->Enabled() != on) light->SetEnabled(on);
+    if (on) light->SetIntensity(intensity);
+}
 
 }  // namespace
 
@@ -85,7 +118,7 @@ void MainCamera::Describe(engine::Type<MainCamera>& type) {
 void MainCamera::OnCreate() {
     s_Instance = this;
     fovSetter = GetComponent<FieldOfViewSetter>();
-    audioSources = MakeMixerGroupSources(Owner(), kMixerGroupCount);
+    audioSources = MakeMixerGroupSources(Owner());
 }
 
 void MainCamera::OnDestroy() {
@@ -125,10 +158,10 @@ engine::Vec3 MainCamera::ListenerPos() { return InstancePos(); }
 void MainCamera::PlaySound(SoundClip* clip, AudioMixerType group, float volume) {
     MainCamera* camera = s_Instance.Get();
     if (!camera || !clip) return;
-    if (engine::Component* source = camera->GetSourceForType(group)) PlayOneShot(source, clip, volume);
+    if (engine::AudioSource* source = camera->GetSourceForType(group)) PlayOneShot(source, clip, volume);
 }
 
-engine::Component* MainCamera::GetSourceForType(AudioMixerType group) const {
+engine::AudioSource* MainCamera::GetSourceForType(AudioMixerType group) const {
     if (audioSources.empty()) return nullptr;
     int32_t last = static_cast<int32_t>(audioSources.size()) - 1;
     int32_t index = std::clamp(static_cast<int32_t>(group), 0, last);

@@ -9,7 +9,8 @@
 
 namespace engine {
 class Camera;
-}
+class AudioSource;
+}  // namespace engine
 
 /// A camera target, or the main camera's one-frame override. Valid when its field of view is above zero, so an
 /// all-zero state means "none". As an override its drag picks the mode: negative shows it for the render only,
@@ -77,7 +78,7 @@ public:
     static bool DontDrawBackground();
 
     /// The source of a mixer group, the index clamped; none without sources.
-    engine::Component* GetSourceForType(AudioMixerType group) const;
+    engine::AudioSource* GetSourceForType(AudioMixerType group) const;
     /// Nothing to capture: no render target is given to the recorder.
     void UpdateAndCaptureSharingFrame() {}
 
@@ -101,7 +102,7 @@ private:
     void ApplyShakes();
 
     engine::Ref<FieldOfViewSetter> fovSetter;
-    std::vector<engine::Component*> audioSources;
+    std::vector<engine::AudioSource*> audioSources;
     float prevShadowDistance = 0.0f;
 };
 

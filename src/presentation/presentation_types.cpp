@@ -4,6 +4,7 @@
 #include "presentation/lag_to_transform.h"
 #include "presentation/lighting_settings.h"
 #include "presentation/main_camera.h"
+#include "presentation/play_music_with_steps.h"
 #include "presentation/sound_collection.h"
 
 void RegisterPresentationTypes() {
@@ -15,6 +16,9 @@ void RegisterPresentationTypes() {
     r.Register<FieldOfViewSetter>("FieldOfViewSetter");
     r.Register<LagToTransform>("LagToTransform");
     r.Register<LightingSettings>("LightingSettings");
+    r.Register<LightingStateFile>("LightingStateFile");
+    r.Register<LightingSettings::Weather>("Weather");
+    r.Register<PlayMusicWithSteps>("PlayMusicWithSteps");
     r.Register<NightLight>("NightLight");
     r.Register<RandomSoundCollection>("RandomSoundCollection");
     r.Register<AudioRolloff>("AudioRolloff");

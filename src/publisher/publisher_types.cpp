@@ -3,8 +3,15 @@
 #include "engine/scene/type.h"
 #include "publisher/async/vanto_async.h"
 #include "publisher/async/vanto_queues.h"
+#include "publisher/audio/audio_adverts.h"
+#include "publisher/bridges/vanto_kz3_sdk.h"
+#include "publisher/launch/vanto_launch.h"
 #include "publisher/net/vanto_request_manager.h"
 #include "publisher/net/vanto_request_sync_queue.h"
+#include "publisher/privacy/privacy_pop_up_config.h"
+#include "publisher/privacy/vanto_privacy_policy.h"
+#include "publisher/ui/vanto_dialog_ui.h"
+#include "publisher/vadz/vanto_kz3_vadz.h"
 #include "publisher/vanto_community_sdk_manager.h"
 
 void RegisterPublisherTypes() {
@@ -15,4 +22,15 @@ void RegisterPublisherTypes() {
     r.Register<Vanto::Async::VantoQueueManager>("VantoQueueManager");
     r.Register<Vanto::Async::VantoSyncQueue>("VantoSyncQueue");
     r.Register<Vanto::Async::VantoAsyncQueue>("VantoAsyncQueue");
+    r.Register<VantoKz3SDK>("VantoKz3SDK");
+    r.Register<Vanto::VADZ::VantoKz3VadzCallback>("VantoKz3VadzCallback");
+    r.Register<Vanto::VADZ::VantoVadzAdRevenue>("VantoVadzAdRevenue");
+    r.Register<Vanto::VADZ::VantoAdSettings>("VantoAdSettings");
+    r.Register<AudioAdvertsCallback>("AudioAdvertsCallback");
+    r.Register<VantoLaunch>("VantoLaunch");
+    r.Register<PrivacyPopUpTexts>("PrivacyPopUpTexts");
+    r.Register<PrivacyPopUpConfig>("PrivacyPopUpConfig");
+    r.Register<VantoPrivacyPolicy>("VantoPrivacyPolicy");
+    r.Register<OpenHyperLink>("OpenHyperLink");
+    r.Register<VantoDialogUI>("VantoDialogUI");
 }

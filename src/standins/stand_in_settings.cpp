@@ -11,22 +11,93 @@ namespace standins {
 
 namespace {
 
-void ReadOnlineParameters(const nlohmann::json& section, StandInSettings& settings, const std::string& file) {
-    if (!section.is_object()) {
-        engine::Log::Warning("StandInSettings -> {}: \"standIns.onlineParameters\" is not an object", file);
-        return;
-    }
+using Json = nlohmann::json;
+
+constexpr std::pair<const char*, AdvertBehaviour> kBehaviours[] = {
+    {"none", AdvertBehaviour::None},         {"load", AdvertBehaviour::Load}, {"failLoad", AdvertBehaviour::FailLoad},
+    {"failOpen", AdvertBehaviour::FailOpen}, {"skip", AdvertBehaviour::Skip},
+};
+constexpr const char* kFormats[] = {"appOpen", "rewarded", "interstitial"};
+constexpr const char* kStandIns[] = {"gameSdk", "advertising", "analytics", "audioAdvert"};
+
+void Warn(const std::string& file, const std::string& what) {
+    engine::Log::Warning("StandInSettings -> {}: {}", file, what);
+}
+
+void ReadOnlineParameters(const Json& section, StandInSettings& settings, const std::string& file) {
+    if (!section.is_object()) return Warn(file, "\"standIns.onlineParameters\" is not an object");
     for (const auto& [key, value] : section.items()) {
         if (value.is_string())
             settings.onlineParameters[key] = value.get<std::string>();
         else if (value.is_boolean() || value.is_number())
             settings.onlineParameters[key] = value.dump();
         else
-            engine::Log::Warning("StandInSettings -> {}: online parameter \"{}\" is not text", file, key);
+            Warn(file, "online parameter \"" + key + "\" is not text");
+    }
+}
+
+void ReadAdverts(const Json& section, StandInSettings& settings, const std::string& file) {
+    if (!section.is_object()) return Warn(file, "\"standIns.adverts\" is not an object");
+    for (const auto& [format, value] : section.items()) {
+        if (std::find(std::begin(kFormats), std::end(kFormats), format) == std::end(kFormats)) {
+            Warn(file, "\"standIns.adverts\" has no format \"" + format + "\"");
+            continue;
+        }
+        const std::pair<const char*, AdvertBehaviour>* found = nullptr;
+        if (value.is_string())
+            for (const auto& b : kBehaviours)
+                if (value.get<std::string>() == b.first) found = &b;
+        if (found)
+            settings.adverts[format] = found->second;
+        else
+            Warn(file, "\"standIns.adverts." + format + "\" is not one of none, load, failLoad, failOpen, skip");
+    }
+}
+
+void ReadMissing(const Json& section, StandInSettings& settings, const std::string& file) {
+    if (!section.is_array()) return Warn(file, "\"standIns.missing\" is not a list");
+    for (const Json& name : section) {
+        if (name.is_string() &&
+            std::find(std::begin(kStandIns), std::end(kStandIns), name.get<std::string>()) != std::end(kStandIns))
+            settings.missing.insert(name.get<std::string>());
+        else
+            Warn(file, "\"standIns.missing\" names something that is no stand-in");
+    }
+}
+
+void ReadEntry(const std::string& name, const Json& value, StandInSettings& settings, const std::string& file) {
+    if (name == "onlineParameters") {
+        ReadOnlineParameters(value, settings, file);
+    } else if (name == "adverts") {
+        ReadAdverts(value, settings, file);
+    } else if (name == "missing") {
+        ReadMissing(value, settings, file);
+    } else if (name == "advertSeconds") {
+        if (value.is_number() && value.get<double>() >= 0.0)
+            settings.advertSeconds = value.get<float>();
+        else
+            Warn(file, "\"standIns.advertSeconds\" is not a number of seconds");
+    } else if (name == "audioAdvert") {
+        if (value.is_boolean())
+            settings.audioAdvert = value.get<bool>();
+        else
+            Warn(file, "\"standIns.audioAdvert\" is not true or false");
+    } else if (name == "channelCode") {
+        if (value.is_string())
+            settings.channelCode = value.get<std::string>();
+        else
+            Warn(file, "\"standIns.channelCode\" is not text");
+    } else {
+        Warn(file, "\"standIns\" has no entry \"" + name + "\"");
     }
 }
 
 }  // namespace
+
+AdvertBehaviour StandInSettings::Advert(const std::string& format) const {
+    auto it = adverts.find(format);
+    return it == adverts.end() ? AdvertBehaviour::None : it->second;
+}
 
 StandInSettings StandInSettings::Load(const std::filesystem::path& file) {
     StandInSettings settings;
@@ -34,7 +105,7 @@ StandInSettings StandInSettings::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false, true);
+    Json root = Json::parse(text.str(), nullptr, false, true);
     if (!in || !root.is_object()) {
         engine::Log::Warning("StandInSettings -> {} cannot be read as a JSON object: the stand-ins offer nothing",
                              file.string());
@@ -43,15 +114,10 @@ StandInSettings StandInSettings::Load(const std::filesystem::path& file) {
     auto section = root.find("standIns");
     if (section == root.end()) return settings;
     if (!section->is_object()) {
-        engine::Log::Warning("StandInSettings -> {}: \"standIns\" is not an object", file.string());
+        Warn(file.string(), "\"standIns\" is not an object");
         return settings;
     }
-    for (const auto& [name, value] : section->items()) {
-        if (name == "onlineParameters")
-            ReadOnlineParameters(value, settings, file.string());
-        else
-            engine::Log::Warning("StandInSettings -> {}: \"standIns\" has no entry \"{}\"", file.string(), name);
-    }
+    for (const auto& [name, value] : section->items()) ReadEntry(name, value, settings, file.string());
     return settings;
 }
 

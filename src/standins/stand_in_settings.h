@@ -2,15 +2,36 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 namespace standins {
 
+/// What a stand-in advert of one format does when the game asks for it.
+enum class AdvertBehaviour {
+    None,      ///< Never loads: there is no advert to show.
+    Load,      ///< Loads; shown, it runs its count-down and closes when the player closes it.
+    FailLoad,  ///< Loading fails.
+    FailOpen,  ///< Loads, but fails to open when shown.
+    Skip,      ///< Loads; shown, it closes by itself at once, as if skipped.
+};
+
 /// What the desktop stand-ins answer in place of the phone's SDKs: the "standIns" object of the settings file
-/// (docs/settings.md). Without a file they have nothing to offer: no online parameter.
+/// (docs/settings.md). Without a file they have nothing to offer: no advert, no online parameter.
 struct StandInSettings {
     /// Online parameters by key, as the publisher's analytics would fetch them.
     std::map<std::string, std::string> onlineParameters;
+    /// By format: "appOpen", "rewarded", "interstitial". A format not named has no advert.
+    std::map<std::string, AdvertBehaviour> adverts;
+    float advertSeconds = 5.0f;  ///< The count-down of a stand-in advert before it may be closed.
+    bool audioAdvert = false;    ///< The audio-advert unit has an advert whenever it is asked.
+    /// Stand-ins left out, as if that SDK were not in the build: "gameSdk", "advertising", "analytics",
+    /// "audioAdvert".
+    std::set<std::string> missing;
+    std::string channelCode = "GooglePlay";  ///< The publish channel the game SDK reports.
+
+    AdvertBehaviour Advert(const std::string& format) const;
+    bool Has(const std::string& standIn) const { return !missing.count(standIn); }
 
     /// Reads the file; a missing or broken one gives the defaults, with a warning that quotes none of it.
     static StandInSettings Load(const std::filesystem::path& file);

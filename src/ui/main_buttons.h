@@ -18,6 +18,8 @@ public:
     /// Chooses the offers of this death.
     void ResetMenuButtons() {}
     bool shouldMuteSoundForAd() const { return false; }
+    /// True while a menu in front wants the world behind it dimmed.
+    bool shouldDarkenWorld() const { return false; }
     DeliveryTruck* deliveryTruck() const { return nullptr; }
     bool DeliveryTruckStopsDeepLink() const { return false; }
 

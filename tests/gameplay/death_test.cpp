@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "figure_fixture.h"
+#include "foundation/inventory.h"
+#include "foundation/saved_items.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
+#include "gameplay/input_recording.h"
 #include "gameplay/movement_properties.h"
 
 using gameplay::BiPed;
@@ -61,6 +64,55 @@ TEST_F(Deaths, AFootInAJointMarksTheJointAndStaysStuckForAMoment) {
     EXPECT_EQ(legs().killedByCrack, &joint);
     EXPECT_EQ(joint.stepCount, -1);
     EXPECT_EQ(f.bodyContainer.massScale, 30.0f);
+}
+
+TEST_F(Deaths, EveryKindOfDeathIsCountedAndRecordedForAReplay) {
+    const struct {
+        Death type;
+        const char* key;
+        bool recorded;
+    } cases[] = {
+        {Death::Crack, "DeathCount_Crack", true},
+        {Death::Stretch, "DeathCount_Stretch", true},
+        {Death::HitByCar, "DeathCount_HitByCar", true},
+        {Death::Burned, "DeathCount_Burned", true},
+        {Death::MenuSwap, "DeathCount_MenuSwap", false},  // leaving for a menu is no part of the run
+        {Death::CaughtPlayer, "DeathCount_CaughtPlayer", true},
+        {Death::ReachedCheckpoint, "DeathCount_ReachedCheckpoint", true},
+        {Death::Ice, "DeathCount_Ice", true},
+        {Death::ActivityFail, "DeathCount_ActivityFail", true},
+    };
+    for (const auto& [type, key, recorded] : cases) {
+        Rebuild({kBehind, 1.2f, 1.3f});
+        Run(true, 8);  // the first press starts the run's recording
+        InventoryItem* count = Inventory::Instance().GetItem(key, 0);
+        int32_t before = count->Value();
+        int deathsBefore = game->DeathsThisRun();
+        ASSERT_TRUE(legs().FallOver(type, &foot(1))) << key;
+        EXPECT_EQ(legs().deathType(), type) << key;
+        EXPECT_EQ(count->Value(), before + 1) << key;
+        EXPECT_EQ(game->DeathsThisRun(), deathsBefore + 1) << key << ": the game is told";
+        ASSERT_NE(legs().recordedInput(), nullptr);
+        const auto& events = legs().recordedInput()->events;
+        ASSERT_EQ(events.size(), recorded ? 1u : 0u) << key;
+        if (!recorded) continue;
+        EXPECT_EQ(gameplay::RecordedEventId::GetDeathTypeForEventId(events[0].eventId), type) << key;
+        EXPECT_FLOAT_EQ(events[0].value, foot(1).solePos().z) << key << ": where the foot was";
+    }
+}
+
+TEST_F(Deaths, ASlipperySlabThrowsTheFootUpAndForward) {
+    gameplay::Crack& slab = lane->CrackAt(kFirstJointAhead - 1);
+    gameplay::Foot& f = foot(0);
+    float apart = std::abs(f.solePos().z - foot(1).solePos().z);
+    legs().FootTouchDangerPaver(f, slab);
+    EXPECT_EQ(legs().deathType(), Death::Ice);
+    EXPECT_EQ(legs().killedByCrack, &slab);
+    EXPECT_EQ(slab.stepCount, -1);
+    float d = apart * 50.0f + 50.0f;
+    EXPECT_NEAR(f.bodyContainer.afterDeathAccelerationDirection.y, 1.5f * d, 1e-3f);
+    EXPECT_NEAR(f.bodyContainer.afterDeathAccelerationDirection.z, d, 1e-3f);
+    EXPECT_FALSE(f.bodyContainer.isKinematic()) << "a slipping foot is not held";
 }
 
 }  // namespace

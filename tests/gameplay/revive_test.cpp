@@ -75,6 +75,33 @@ TEST_F(Revive, AfterARevivalTheNextThreeJointsAreHarmless) {
     EXPECT_EQ(filled, 3);
 }
 
+TEST_F(Revive, ReviveFreshensTheSlabsAheadAndStopsAtTheLaneEnd) {
+    // Fewer than three joints lie ahead of the figure.
+    Rebuild({kBehind, 1.2f, 1.25f, 1.3f});
+    TakeStep();
+    Run(true, 10);
+    for (size_t i = 0; i < lane->CrackCount(); ++i) lane->CrackAt(i).stepCount = 2;
+    legs().FallOver(BiPed::DeathType::Crack, nullptr);
+    ASSERT_TRUE(legs().StartRevive());
+    RunUntilAlive();
+    ASSERT_FALSE(legs().hasFallenOver());
+    float heel = legs().backFoot()->heelPos().z;
+    int filled = 0, ahead = 0;
+    for (size_t i = 0; i < lane->CrackCount(); ++i) {
+        const Crack& c = lane->CrackAt(i);
+        if (c.maxPos() > heel) ++ahead;
+        if (c.crackType == Crack::CrackType::FILLED) {
+            ++filled;
+            EXPECT_TRUE(c.isSafePaver) << i;
+        }
+        if (c.maxPos() > heel) {
+            EXPECT_LT(c.stepCount, 2) << i << ": fresh again, though the standing feet may claim it at once";
+        }
+    }
+    ASSERT_LT(ahead, 3);
+    EXPECT_EQ(filled, ahead) << "as many as there are";
+}
+
 TEST_F(Revive, ASecondFallBeforeTheNextLiftCannotBeRevived) {
     TakeStep();
     Run(true, 10);

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace publisher_testing {
@@ -75,6 +82,37 @@ private:
 
     std::vector<std::string> seeds;
     uint64_t state;
+};
+
+/// Ends the process, naming the input, if a whole run of inputs takes far longer than it should: only a reader
+/// that loops for ever gets there.
+class HangWatch {
+public:
+    HangWatch(std::chrono::seconds limit, const char* what) : limit(limit), what(what), thread([this] { Watch(); }) {}
+    ~HangWatch() {
+        {
+            std::lock_guard lock(mutex);
+            done = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+    std::atomic<int> current{-1};
+
+private:
+    void Watch() {
+        std::unique_lock lock(mutex);
+        if (!wake.wait_for(lock, limit, [this] { return done; })) {
+            std::fprintf(stderr, "%s hangs on mutated input %d\n", what, current.load());
+            std::abort();
+        }
+    }
+    std::chrono::seconds limit;
+    const char* what;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    std::thread thread;
 };
 
 }  // namespace publisher_testing

@@ -43,12 +43,16 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
            },
            std::string("the wall clock at the start (default ") + kDefaultDate + ")")
         ->type_name("YYYY-MM-DDTHH:MM:SS");
+    cli.add_flag("--trace-native", options.traceNative,
+                 "log every call into the phone's native classes, keys masked, as 'native: Class.method(args)'");
     cli.add_option("--wav", options.wav, "write the mixed sound as 16-bit PCM")->type_name("FILE");
     cli.add_option("SCRIPT", options.script, "the script: a file, or - for standard input")->required();
 
     if (auto exit = app::ParseCommandLine(cli, argc, argv)) return exit;
     if (auto exit = app::CheckSceneExists(setup, "playtest")) return exit;
     setup.answerAgePrompt = !firstStart;
+    // A first start begins where a player's does, at the age prompt; otherwise the script begins in play.
+    if (!cli.count("--scene")) setup.scene = firstStart ? "Launch" : "Game";
     for (const std::string& item : presets) setup.storePresets.push_back(*app::ParseStorePreset(item));
     options.keepDataDir = !setup.dataDir.empty();
     return std::nullopt;

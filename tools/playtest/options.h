@@ -13,6 +13,7 @@ struct Options {
     std::string script;                        ///< A file, or "-" for standard input.
     bool keepDataDir = false;                  ///< --data-dir was given: the saves stay after the run.
     std::optional<std::filesystem::path> wav;  ///< Where to write the mixed sound.
+    bool traceNative = false;                  ///< Log every call into the phone's native classes.
 };
 
 /// Fills `options` from the command line. Returns the exit status when playtest should end at once: 0 after

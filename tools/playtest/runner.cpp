@@ -9,11 +9,14 @@
 #include "allocation_counter.h"
 #include "app/first_scene.h"
 #include "engine/audio/audio_system.h"
+#include "engine/platform/links.h"
 #include "engine/platform/log.h"
+#include "engine/platform/native_bridge.h"
 #include "engine/scene/scene.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
 #include "gameplay/careful_walker.h"
+#include "publisher/publisher_settings.h"
 
 namespace playtest {
 
@@ -27,9 +30,40 @@ constexpr float kSecondsPerStepAtMost = 2.0f;
 constexpr int64_t kStepsBeforeStumble = 2;
 constexpr int64_t kStumbleAttempts = 6;
 
+/// One native call as a line of the log, with every configured key replaced, so traces are safe to keep.
+std::string TraceLine(std::string_view className, std::string_view method, const engine::NativeArgs& args) {
+    std::string line = fmt::format("native: {}.{}(", className, method);
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i) line += ", ";
+        std::visit(
+            [&line](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, std::string>)
+                    line += v;
+                else if constexpr (std::is_same_v<V, bool>)
+                    line += v ? "true" : "false";
+                else
+                    line += std::to_string(v);
+            },
+            args[i]);
+    }
+    line += ")";
+    for (const std::string& secret : PublisherSettings::Secrets()) {
+        for (size_t at = line.find(secret); !secret.empty() && at != std::string::npos; at = line.find(secret, at))
+            line.replace(at, secret.size(), "***");
+    }
+    return line;
+}
+
 }  // namespace
 
 Runner::Runner(const Options& options) : screen(options.setup.size), monkey(options.setup.seed.value_or(0)) {
+    // A tool must never start the player's browser.
+    engine::Links::SetOpener([](const std::string& url) { engine::Log::Info("playtest: would open {}", url); });
+    if (options.traceNative)
+        engine.Bridge().SetCallObserver([](std::string_view c, std::string_view m, const engine::NativeArgs& a) {
+            engine::Log::Info("{}", TraceLine(c, m, a));
+        });
     app::StartEngine(engine, options.setup);
     display = app::OpenDisplay(engine, {screen, true}, displayError);
     if (options.wav && !engine.Audio().StartWavCapture(*options.wav))

@@ -17,6 +17,7 @@
 #include "gameplay/crack.h"
 #include "gameplay/figure.h"
 #include "gameplay/ground.h"
+#include "gameplay/score.h"
 
 namespace playtest {
 
@@ -48,8 +49,10 @@ void MixPose(uint64_t& hash, const engine::SceneObject& o) {
 
 std::string Hex(uint64_t value) { return fmt::format("{:016x}", value); }
 
-// Not built yet: the score counter. Every run scores nothing so far.
-int64_t RunScore() { return 0; }
+int64_t RunScore() {
+    gameplay::Score* s = gameplay::Score::Instance();
+    return s ? s->score() : 0;
+}
 
 // A press this soon after a new run is ignored by the figure.
 constexpr float kPressIgnoredAfterReset = 0.2f;

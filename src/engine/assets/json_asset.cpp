@@ -23,7 +23,7 @@ std::unique_ptr<Asset> LoadDataAsset(const AssetValue& top) {
     std::unique_ptr<Object> made(type->create());
     auto* asset = dynamic_cast<Asset*>(made.get());
     if (!asset) typeName.Fail(fmt::format("'{}' does not derive from Asset", type->name));
-    made.release();
+    static_cast<void>(made.release());  // `result` owns it now
     std::unique_ptr<Asset> result(asset);
     result->SetTypeInfo(*type);
     AssetLoadContext context;

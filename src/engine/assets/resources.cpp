@@ -148,7 +148,7 @@ std::string WrongType(const Asset& asset, const TypeInfo& type) {
 
 }  // namespace
 
-void Resources::SetRoot(std::filesystem::path assetsFolder) {
+void Resources::SetRoot(const std::filesystem::path& assetsFolder) {
     fs::path root = assetsFolder.lexically_normal();
     if (root.filename().empty()) root = root.parent_path();
     TheStore().root = std::move(root);

@@ -74,7 +74,7 @@ public:
     using Loader = std::function<std::unique_ptr<Asset>(const AssetSource&)>;
 
     /// The folder that resource paths start from.
-    static void SetRoot(std::filesystem::path assetsFolder);
+    static void SetRoot(const std::filesystem::path& assetsFolder);
     static const std::filesystem::path& Root();
     /// Files with this extension (".model") are read by `loader`.
     static void RegisterLoader(std::string extension, Loader loader);

@@ -91,6 +91,9 @@ public:
     static void Describe(Type<AudioListener>&) {}
     ~AudioListener() override;
 
+    /// The loudness of everything heard, 0 silent to 1 as mixed.
+    static inline float volume = 1.0f;
+
 private:
     friend class AudioSystem;
 

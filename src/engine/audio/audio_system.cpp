@@ -126,7 +126,7 @@ void AudioSystem::SyncToDevice(AudioSource& source, const AudioListener* listene
         place[1] = heard.y;
         place[2] = -heard.z;
     }
-    float gain = source.volume * mixer.Gain(source.mixerGroup);
+    float gain = source.volume * mixer.Gain(source.mixerGroup) * AudioListener::volume;
     if (source.main.active) SyncVoice(source, source.main, gain, place);
     for (AudioVoice& v : source.oneShots) SyncVoice(source, v, gain * v.volumeScale, place);
 }

@@ -148,8 +148,12 @@ private:
             curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
             curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
         }
-        for (const auto& [name, value] : r.headers)
-            t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+        for (const auto& [name, value] : r.headers) {
+            std::string line = name;
+            line += ": ";
+            line += value;
+            t->headers = curl_slist_append(t->headers, line.c_str());
+        }
         if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
         curl_multi_add_handle(multi, e);
         transfers.emplace(e, std::move(t));

@@ -66,6 +66,7 @@ const NativeStandIn* NativeBridge::Find(std::string_view className, std::string_
 }
 
 NativeValue NativeBridge::CallStatic(std::string_view className, std::string_view method, const NativeArgs& args) {
+    if (callObserver) callObserver(className, method, args);
     const NativeStandIn* s = Find(className, method, true);
     if (!s) return {};
     // Copied: the method may register or remove classes.

@@ -66,6 +66,10 @@ public:
 
     /// Calls a static method. With no such class or method the call is skipped, with one warning for each name.
     NativeValue CallStatic(std::string_view className, std::string_view method, const NativeArgs& args = {});
+    /// Told of every static call as it is made, skipped ones included: for tests of what the game asks and when.
+    using CallObserver = std::function<void(std::string_view className, std::string_view method, const NativeArgs&)>;
+    void SetCallObserver(CallObserver observer) { callObserver = std::move(observer); }
+
     /// Reads a static field, skipped in the same way.
     NativeValue GetStatic(std::string_view className, std::string_view field);
 
@@ -87,6 +91,7 @@ private:
     void Deliver(const Message& m);
 
     std::map<std::string, NativeStandIn, std::less<>> classes;
+    CallObserver callObserver;
     std::set<std::string, std::less<>> warned;
     mutable std::mutex queueLock;
     std::vector<Message> queue;

@@ -20,9 +20,10 @@ Key ToKey(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));
     switch (k) {
         case SDLK_SPACE: return Key::Space;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_AC_BACK: return Key::Escape;  // A phone's back button.
-        case SDLK_RETURN: return Key::Enter;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // A phone's back button.
+            return Key::Escape;
+        case SDLK_RETURN:
         case SDLK_KP_ENTER: return Key::Enter;
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;

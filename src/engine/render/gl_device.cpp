@@ -175,6 +175,8 @@ void GlDevice::State::SetFrameUniforms(const ShaderProgram& p, const CameraSetup
                 shadow.texelWorldSize * kShadowNormalOffsetTexels);
     glUniform3fv(p.Uniform("u_shadowColor"), 1, glm::value_ptr(Rgb(settings.shadowColor)));
     glUniform1i(p.Uniform("u_shadowMap"), kShadowMapUnit);
+    glUniform4f(p.Uniform("u_globalColoring"), settings.globalColoring.r, settings.globalColoring.g,
+                settings.globalColoring.b, math::Clamp01(settings.darkReduction));
 }
 
 void GlDevice::State::Draw(const ShaderProgram& p, const DrawItem& item, bool receiveShadows) {

@@ -144,7 +144,7 @@ LightSetup GLRenderer::Impl::GatherLights(Scene& scene) {
         setup.direction[i] = glm::normalize(l->Direction());
         const Color& c = l->GetColor();
         setup.color[i] = Vec3(c.r, c.g, c.b) * l->Intensity();
-        if (l->Shadows() && setup.shadowLight < 0) setup.shadowLight = i;
+        if (l->Shadows() && RenderSettings::Current().shadows && setup.shadowLight < 0) setup.shadowLight = i;
     }
     return setup;
 }

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -30,7 +31,7 @@ struct PackedVertex {
     float uv[2];
 };
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(math::Clamp01(v) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
 }  // namespace
 
 namespace gl {
@@ -210,7 +211,7 @@ std::unique_ptr<ShaderProgram> Build(const std::string& shader, const std::vecto
         std::string n = name;
         if (n.size() > 3 && n.compare(n.size() - 3, 3, "[0]") == 0) n.resize(n.size() - 3);
         GLint location = glGetUniformLocation(program->id, n.c_str());
-        if (n.rfind("_", 0) == 0) {
+        if (n.starts_with('_')) {
             ShaderProgram::Property p{n, location, type, -1};
             if (type == GL_SAMPLER_2D) {
                 p.textureUnit = nextUnit++;

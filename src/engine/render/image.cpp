@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -27,7 +28,7 @@ void Image::Blit(const Image& source, int x, int y) {
 }
 
 void Image::Fill(const Color& c) {
-    auto channel = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto channel = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     const uint8_t px[4] = {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
     for (size_t i = 0; i < rgba.size(); i += 4) std::memcpy(&rgba[i], px, 4);
 }

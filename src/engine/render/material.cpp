@@ -131,7 +131,7 @@ Color ReadColor(const AssetValue& v) {
     Color c;
     std::string text = v.AsString();
     if (ParseHexColor(text, c)) return c;
-    if (text.rfind("#", 0) == 0) v.Fail("expected a colour such as \"#ffcc00\"");
+    if (text.starts_with('#')) v.Fail("expected a colour such as \"#ffcc00\"");
     const Palette* palette = nullptr;
     try {
         palette = &Palette::Shared();

@@ -13,7 +13,10 @@ void RenderSettings::Describe(Type<RenderSettings>& type) {
         .Field("shadowStrength", &RenderSettings::shadowStrength)
         .Field("shadowDistance", &RenderSettings::shadowDistance)
         .Field("shadowColor", &RenderSettings::shadowColor)
-        .Field("shadowResolution", &RenderSettings::shadowResolution);
+        .Field("globalColoring", &RenderSettings::globalColoring)
+        .Field("darkReduction", &RenderSettings::darkReduction)
+        .Field("shadowResolution", &RenderSettings::shadowResolution)
+        .Field("shadows", &RenderSettings::shadows);
 }
 
 RenderSettings& RenderSettings::Current() {

@@ -25,6 +25,10 @@ struct RenderSettings {
     float shadowDistance = 40.0f;                  ///< Units from the camera that shadows reach.
     Color shadowColor{0.66f, 0.72f, 0.94f, 1.0f};  ///< What the shadowed light is replaced by: a cool blue.
     int shadowResolution = 2048;                   ///< Pixels along a side of the shadow map.
+    bool shadows = true;                           ///< Off draws no shadow map at all, whatever the lights ask.
+
+    Color globalColoring{1.0f, 1.0f, 1.0f, 1.0f};  ///< Multiplies every lit colour: dusk, or a menu in front.
+    float darkReduction = 0.0f;                    ///< 0..1: lifts the darkest colours towards the tint.
 };
 
 }  // namespace engine

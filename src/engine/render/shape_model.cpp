@@ -201,6 +201,7 @@ MeshData BuildShapes(const AssetValue& part, const Palette& palette) {
         for (size_t i = 0; i < list.Size(); ++i) AddShape(list.At(i), palette, built, placed);
     }
     std::vector<MeshInstance> instances;
+    instances.reserve(placed.size());
     for (const PlacedShape& p : placed) instances.push_back({&built[p.shape], p.transform});
     return CombineMeshes(instances, true);
 }

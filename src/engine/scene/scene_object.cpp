@@ -113,7 +113,7 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
 
 std::string SceneObject::PathName() const {
     std::string path = name;
-    for (const SceneObject* o = Parent(); o; o = o->Parent()) path = o->name + "/" + path;
+    for (const SceneObject* o = Parent(); o; o = o->Parent()) path.insert(0, o->name + '/');
     return path;
 }
 

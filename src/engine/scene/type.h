@@ -123,8 +123,8 @@ struct EnumNames {
 };
 
 template <class E>
-void SetEnumNames(std::vector<std::pair<std::string, int>> names) {
-    EnumNames<E>::names = std::move(names);
+void SetEnumNames(const std::vector<std::pair<std::string, int>>& names) {
+    EnumNames<E>::names = names;
 }
 
 template <class E>
@@ -138,6 +138,7 @@ std::string EnumName(E value) {
 template <class V, class Enable = void>
 struct FieldCodec;
 
+// NOLINTBEGIN(bugprone-macro-parentheses): V names a type, which cannot be parenthesised.
 #define ENGINE_PLAIN_CODEC(V)                                                      \
     template <>                                                                    \
     struct FieldCodec<V> {                                                         \
@@ -159,6 +160,7 @@ ENGINE_PLAIN_CODEC(Color);
 ENGINE_PLAIN_CODEC(Curve);
 ENGINE_PLAIN_CODEC(Gradient);
 #undef ENGINE_PLAIN_CODEC
+// NOLINTEND(bugprone-macro-parentheses)
 
 int ReadEnumValue(const AssetValue& in, const std::vector<std::pair<std::string, int>>& names);
 

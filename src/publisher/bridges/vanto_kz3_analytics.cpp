@@ -1,5 +1,7 @@
 #include "publisher/bridges/vanto_kz3_analytics.h"
 
+#include <fmt/format.h>
+
 #include "engine/engine.h"
 #include "engine/platform/native_bridge.h"
 
@@ -40,4 +42,27 @@ void VantoKz3Analytics::TrackEvent(std::string_view eventId, const VantoJSONObje
 
 void VantoKz3Analytics::TrackUAEvent(std::string_view eventId, const AnalyticsParams& map) {
     VantoKz3AnalyticsForAndroid::trackUAEvent(eventId, ToJson(map));
+}
+
+namespace {
+
+// Locale-free and exact enough to round-trip: revenues are tiny fractions of a cent.
+std::string RevenueText(double revenue) { return fmt::format("{}", revenue); }
+
+}  // namespace
+
+std::string VantoKz3AdRevenue::ToString() const {
+    VantoJSONObject::Map map;
+    map.Set("source", source);
+    map.Set("revenue", RevenueText(revenue));
+    map.Set("currency", currency);
+    map.Set("network_name", networkName);
+    map.Set("unit_id", unitId);
+    map.Set("placement_id", placementd);
+    return VantoJSONObject::Serialize(VantoJSONObject::Value(std::move(map)));
+}
+
+void VantoKz3Analytics::TrackAdRevenue(const VantoKz3AdRevenue& r) {
+    Call("trackAdRevenue",
+         {r.source, r.currency, RevenueText(r.revenue), r.networkName, r.unitId, r.placementd, std::string()});
 }

@@ -19,34 +19,6 @@ constexpr int kInputs = 100'000;
 // Far more than the whole run needs; only a reader that loops for ever gets here.
 constexpr auto kHangLimit = std::chrono::seconds(60);
 
-/// Ends the process, naming the input, if the reader takes far too long on one.
-class HangWatch {
-public:
-    HangWatch() : thread([this] { Watch(); }) {}
-    ~HangWatch() {
-        {
-            std::lock_guard lock(mutex);
-            done = true;
-        }
-        wake.notify_all();
-        thread.join();
-    }
-    std::atomic<int> current{-1};
-
-private:
-    void Watch() {
-        std::unique_lock lock(mutex);
-        if (!wake.wait_for(lock, kHangLimit, [this] { return done; })) {
-            std::fprintf(stderr, "the JSON reader hangs on mutated input %d\n", current.load());
-            std::abort();
-        }
-    }
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool done = false;
-    std::thread thread;
-};
-
 std::vector<std::string> Seeds() {
     return {
         R"({"resulType":3001,"code":1,"error":"","data":{"playerId":"p1","opsToken":"t0k","isNewUser":true,"level":"7"}})",
@@ -60,7 +32,7 @@ std::vector<std::string> Seeds() {
 
 TEST(JsonCodecFuzz, ReadsMutatedTextWithoutCrashOrHangAndWritesWhatItReadsBack) {
     publisher_testing::JsonMutator mutator(Seeds(), 20240917);
-    HangWatch watch;
+    publisher_testing::HangWatch watch(kHangLimit, "the JSON reader");
     int read = 0;
     auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < kInputs; ++i) {

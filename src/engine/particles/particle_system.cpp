@@ -1,0 +1,251 @@
+#include "engine/particles/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kMaxStep = 0.1f;       // Longer frames are simulated in pieces, so a hitch never flings particles.
+constexpr float kStreakWidth = 0.25f;  // Of a streak's size: rain is a thin line.
+constexpr float kWingLift = 0.6f;      // Of a wing's length its tip rises and falls.
+
+Color Clamped(const Color& c) {
+    return {math::Clamp01(c.r), math::Clamp01(c.g), math::Clamp01(c.b), math::Clamp01(c.a)};
+}
+
+// Grows in over the start of its life and shrinks away over the end, so nothing pops.
+float LifeScale(const Particle& p, float fadeIn, float fadeOut) {
+    float t = p.lifetime > 0.0f ? p.age / p.lifetime : 1.0f;
+    float in = fadeIn > 0.0f ? math::Clamp01(t / fadeIn) : 1.0f;
+    float out = fadeOut > 0.0f ? math::Clamp01((1.0f - t) / fadeOut) : 1.0f;
+    return std::min(in, out);
+}
+
+}  // namespace
+
+void ParticleSystem::Describe(Type<ParticleSystem>& type) {
+    type.Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("emissionRate", &ParticleSystem::emissionRate)
+        .Field("emissionEnabled", &ParticleSystem::emissionEnabled)
+        .Field("worldSpace", &ParticleSystem::worldSpace)
+        .Field("prewarm", &ParticleSystem::prewarm)
+        .Field("boxSize", &ParticleSystem::boxSize)
+        .Field("startVelocity", &ParticleSystem::startVelocity)
+        .Field("velocityRandom", &ParticleSystem::velocityRandom)
+        .Field("gravity", &ParticleSystem::gravity)
+        .Field("drag", &ParticleSystem::drag)
+        .Field("lifetime", &ParticleSystem::lifetime)
+        .Field("lifetimeRandom", &ParticleSystem::lifetimeRandom)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("sizeRandom", &ParticleSystem::sizeRandom)
+        .Field("fadeInTime", &ParticleSystem::fadeInTime)
+        .Field("fadeOutTime", &ParticleSystem::fadeOutTime)
+        .Field("streakLength", &ParticleSystem::streakLength)
+        .Field("flapSpeed", &ParticleSystem::flapSpeed)
+        .Field("colour", &ParticleSystem::colour)
+        .Field("colourRandom", &ParticleSystem::colourRandom)
+        .Field("shape", &ParticleSystem::shape)
+        .Field("material", &ParticleSystem::material)
+        .Field("seed", &ParticleSystem::seed);
+}
+
+ParticleSystem::ParticleSystem() : mesh(MakeAsset<Mesh>()) {}
+
+ParticleSystem::~ParticleSystem() = default;
+
+void ParticleSystem::OnCreate() {
+    maxParticles = std::clamp(maxParticles, 0, kMaxParticles);
+    particles.reserve(static_cast<size_t>(maxParticles));
+    tints.reserve(static_cast<size_t>(maxParticles));
+    randomState = seed == 0 ? 1u : seed;
+    MeshRenderer* r = GetComponent<MeshRenderer>();
+    if (!r) r = &Owner().AddComponent<MeshRenderer>();
+    r->SetMesh(mesh.get());
+    if (material) r->SetMaterial(material);
+    r->SetCastShadows(false);
+    renderer = r;
+}
+
+void ParticleSystem::OnFrame() {
+    if (prewarm && !warmed) {
+        // A sky already full of rain, not one that starts to fill as the player watches.
+        for (float t = 0.0f; t < lifetime; t += kMaxStep) Simulate(kMaxStep);
+    }
+    warmed = true;
+    Simulate(Time::deltaTime);
+    BuildMesh();
+}
+
+float ParticleSystem::RandomValue() {
+    // Each system has its own little generator, so that weather never changes what the game's random draws give.
+    randomState ^= randomState << 13;
+    randomState ^= randomState >> 17;
+    randomState ^= randomState << 5;
+    return static_cast<float>(randomState >> 8) * (1.0f / 16777216.0f);
+}
+
+Vec3 ParticleSystem::RandomIn(const Vec3& halfExtents) {
+    float x = RandomValue() * 2.0f - 1.0f, y = RandomValue() * 2.0f - 1.0f, z = RandomValue() * 2.0f - 1.0f;
+    return {x * halfExtents.x, y * halfExtents.y, z * halfExtents.z};
+}
+
+Particle ParticleSystem::Spawn() {
+    Particle p;
+    Vec3 local = RandomIn(boxSize * 0.5f);
+    Vec3 velocity = startVelocity + RandomIn(velocityRandom);
+    if (worldSpace) {
+        p.position = Owner().TransformPoint(local);
+        p.velocity = Owner().TransformDirection(velocity);
+    } else {
+        p.position = local;
+        p.velocity = velocity;
+    }
+    p.lifetime = std::max(0.01f, lifetime * (1.0f + lifetimeRandom * (RandomValue() * 2.0f - 1.0f)));
+    p.size = std::max(0.0f, startSize * (1.0f + sizeRandom * (RandomValue() * 2.0f - 1.0f)));
+    p.spin = RandomValue() * 360.0f;
+    return p;
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count && particles.size() < static_cast<size_t>(maxParticles); ++i) {
+        particles.push_back(Spawn());
+        tints.push_back(RandomValue() * 2.0f - 1.0f);
+    }
+}
+
+void ParticleSystem::Clear() {
+    particles.clear();
+    tints.clear();
+    emitDebt = 0.0f;
+}
+
+void ParticleSystem::Simulate(float seconds) {
+    while (seconds > 0.0f) {
+        float dt = std::min(seconds, kMaxStep);
+        seconds -= dt;
+        float keep = std::max(0.0f, 1.0f - drag * dt);
+        for (size_t i = 0; i < particles.size();) {
+            Particle& p = particles[i];
+            p.age += dt;
+            if (p.age >= p.lifetime) {
+                // Order does not matter, so the last one fills the gap.
+                particles[i] = particles.back();
+                tints[i] = tints.back();
+                particles.pop_back();
+                tints.pop_back();
+                continue;
+            }
+            p.velocity = (p.velocity + gravity * dt) * keep;
+            p.position += p.velocity * dt;
+            ++i;
+        }
+        if (!emissionEnabled || emissionRate <= 0.0f) {
+            emitDebt = 0.0f;
+            continue;
+        }
+        emitDebt += emissionRate * dt;
+        int whole = static_cast<int>(emitDebt);
+        emitDebt -= static_cast<float>(whole);
+        Emit(whole);
+    }
+}
+
+size_t ParticleSystem::GetParticles(std::span<Particle> out) const {
+    size_t n = std::min(out.size(), particles.size());
+    std::copy_n(particles.begin(), n, out.begin());
+    return n;
+}
+
+void ParticleSystem::SetParticles(std::span<const Particle> in) {
+    size_t n = std::min(in.size(), particles.size());
+    std::copy_n(in.begin(), n, particles.begin());
+}
+
+void ParticleSystem::BuildMesh() {
+    MeshData data;
+    size_t corners = shape == ParticleShape::Puff ? 24 : 6;
+    data.positions.reserve(particles.size() * corners);
+    data.normals.reserve(particles.size() * corners);
+    data.colors.reserve(particles.size() * corners);
+    data.indices.reserve(particles.size() * corners);
+    Mat4 toLocal = worldSpace ? Owner().WorldToLocal() : Mat4(1.0f);
+    Vec3 towardsCamera{1.0f, 0.0f, 0.0f};
+    if (Camera* camera = Camera::Main()) {
+        Vec3 back = -camera->Owner().Forward();
+        towardsCamera = Owner().InverseTransformDirection(back);
+    }
+    for (size_t i = 0; i < particles.size(); ++i) {
+        float t = tints[i];
+        Color c = Clamped(
+            {colour.r + colourRandom.r * t, colour.g + colourRandom.g * t, colour.b + colourRandom.b * t, colour.a});
+        AddParticleShape(data, particles[i], toLocal, towardsCamera, c);
+    }
+    mesh->SetData(std::move(data));
+}
+
+void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const Mat4& toLocal, const Vec3& towardsCamera,
+                                      const Color& c) const {
+    float s = p.size * LifeScale(p, fadeInTime, fadeOutTime) * 0.5f;
+    if (s <= 0.0f) return;
+    Vec3 centre = Vec3(toLocal * Vec4(p.position, 1.0f));
+    Vec3 velocity = Vec3(toLocal * Vec4(p.velocity, 0.0f));
+    Vec3 forward = glm::normalize(towardsCamera);
+    Vec3 up = std::fabs(forward.y) > 0.99f ? math::kForward : math::kUp;
+    Vec3 right = glm::normalize(glm::cross(up, forward));
+    up = glm::cross(forward, right);
+    switch (shape) {
+        case ParticleShape::Quad: {
+            float turn = p.spin * math::kDegToRad;
+            Vec3 r = (right * std::cos(turn) + up * std::sin(turn)) * s;
+            Vec3 u = glm::cross(forward, r);
+            data.AddFlatQuad(centre - r - u, centre - r + u, centre + r + u, centre + r - u, c);
+            break;
+        }
+        case ParticleShape::Streak: {
+            Vec3 along = velocity * streakLength;
+            if (glm::length(along) < s) along = up * s;
+            Vec3 side = glm::cross(forward, glm::normalize(along)) * (s * kStreakWidth);
+            Vec3 a = centre - along * 0.5f, b = centre + along * 0.5f;
+            data.AddFlatQuad(a - side, b - side, b + side, a + side, c);
+            break;
+        }
+        case ParticleShape::Wings: {
+            // Flying along its velocity, the two wings beat out of step with the other birds.
+            Vec3 heading = glm::length(velocity) > 1e-4f ? glm::normalize(velocity) : math::kForward;
+            Vec3 wing = glm::cross(math::kUp, heading);
+            if (glm::length(wing) < 1e-4f) wing = math::kRight;
+            wing = glm::normalize(wing);
+            float lift = std::sin((p.age * flapSpeed + p.spin / 360.0f) * 2.0f * math::kPi) * kWingLift;
+            Vec3 nose = centre + heading * (s * 0.5f), tail = centre - heading * (s * 0.5f);
+            Vec3 left = centre + (wing + math::kUp * lift) * (s * 2.0f);
+            Vec3 rightTip = centre + (-wing + math::kUp * lift) * (s * 2.0f);
+            data.AddFlatTriangle(nose, left, tail, c);
+            data.AddFlatTriangle(tail, rightTip, nose, c);
+            break;
+        }
+        case ParticleShape::Puff: {
+            // Squashed a little: clouds and mist lie flat rather than stand as balls.
+            Vec3 x{s, 0.0f, 0.0f}, y{0.0f, s * 0.6f, 0.0f}, z{0.0f, 0.0f, s};
+            Vec3 top = centre + y, bottom = centre - y;
+            Vec3 ring[4] = {centre + x, centre + z, centre - x, centre - z};
+            for (int k = 0; k < 4; ++k) {
+                const Vec3& a = ring[k];
+                const Vec3& b = ring[(k + 1) % 4];
+                data.AddFlatTriangle(top, b, a, c);
+                data.AddFlatTriangle(bottom, a, b, c);
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/math/math.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class Mesh;
+struct MeshData;
+class Material;
+class MeshRenderer;
+
+/// One live particle. In a world-space system its place is in the world; otherwise in the system's object.
+struct Particle {
+    Vec3 position{0.0f};
+    Vec3 velocity{0.0f};
+    float age = 0.0f;       ///< Seconds lived.
+    float lifetime = 1.0f;  ///< Seconds it lives.
+    float size = 0.1f;      ///< Units across at birth.
+    float spin = 0.0f;      ///< Degrees about the facing axis.
+};
+
+/// How each particle is drawn.
+enum class ParticleShape {
+    Quad,    ///< A square facing the camera.
+    Streak,  ///< A thin quad drawn out along its velocity: rain.
+    Wings,   ///< Two flapping triangles: birds.
+    Puff,    ///< A small eight-sided blob: clouds, dust, fog.
+};
+
+/// A small CPU particle system: particles are born in a box, fly with gravity and drag and shrink away at the end
+/// of their life. Each frame they are built into one mesh drawn by the object's MeshRenderer (added when absent),
+/// so they are lit, fogged and sorted like everything else. At most `kMaxParticles` live at once.
+class ParticleSystem final : public Component {
+public:
+    static constexpr int kMaxParticles = 512;
+
+    static void Describe(Type<ParticleSystem>& type);
+
+    ParticleSystem();
+    ~ParticleSystem() override;
+
+    float EmissionRate() const { return emissionRate; }  ///< Particles a second.
+    void SetEmissionRate(float value) { emissionRate = value; }
+    bool EmissionEnabled() const { return emissionEnabled; }
+    void SetEmissionEnabled(bool value) { emissionEnabled = value; }
+    bool SimulatesInWorldSpace() const { return worldSpace; }
+
+    size_t ParticleCount() const { return particles.size(); }
+    /// Copies the live particles into `out`, up to its size; how many were copied.
+    size_t GetParticles(std::span<Particle> out) const;
+    /// Replaces the first particles with `in`, as many as there are of both.
+    void SetParticles(std::span<const Particle> in);
+    /// Births `count` particles at once, as far as there is room.
+    void Emit(int count);
+    void Clear();
+    /// Ages, moves and births particles over `seconds` of game time.
+    void Simulate(float seconds);
+    /// The mesh of this frame's particles, in the object's space.
+    const Mesh& BuiltMesh() const { return *mesh; }
+
+private:
+    void OnCreate() override;
+    void OnFrame() override;
+
+    Particle Spawn();
+    float RandomValue();
+    Vec3 RandomIn(const Vec3& halfExtents);
+    void BuildMesh();
+    void AddParticleShape(MeshData& data, const Particle& p, const Mat4& toLocal, const Vec3& towardsCamera,
+                          const Color& c) const;
+
+    int maxParticles = kMaxParticles;
+    float emissionRate = 10.0f;
+    bool emissionEnabled = true;
+    bool worldSpace = true;
+    bool prewarm = false;         ///< Starts full, as if it had been running for a lifetime.
+    Vec3 boxSize{1.0f};           ///< Units; particles are born anywhere inside this box round the object.
+    Vec3 startVelocity{0.0f};     ///< Units a second.
+    Vec3 velocityRandom{0.0f};    ///< Each axis varies by up to this either way.
+    Vec3 gravity{0.0f};           ///< Units a second a second.
+    float drag = 0.0f;            ///< Of the speed lost each second.
+    float lifetime = 2.0f;        ///< Seconds.
+    float lifetimeRandom = 0.0f;  ///< Of the lifetime, either way.
+    float startSize = 0.1f;       ///< Units.
+    float sizeRandom = 0.0f;      ///< Of the size, either way.
+    float fadeInTime = 0.1f;      ///< Of the lifetime spent growing to full size.
+    float fadeOutTime = 0.2f;     ///< Of the lifetime spent shrinking away.
+    float streakLength = 0.05f;   ///< Seconds of travel a streak spans.
+    float flapSpeed = 6.0f;       ///< Wing beats a second.
+    Color colour{1.0f, 1.0f, 1.0f, 1.0f};
+    Color colourRandom{0.0f, 0.0f, 0.0f, 0.0f};  ///< Added, times a random -1..1, per particle.
+    ParticleShape shape = ParticleShape::Quad;
+    Material* material = nullptr;
+    uint32_t seed = 1;
+
+    std::vector<Particle> particles;
+    std::vector<float> tints;  ///< A random -1..1 per particle, for its colour.
+    float emitDebt = 0.0f;     ///< Part of a particle owed to the next frame.
+    uint32_t randomState = 1;
+    bool warmed = false;
+    std::unique_ptr<Mesh> mesh;
+    Ref<MeshRenderer> renderer;
+};
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/curve.h"
+#include "engine/scene/component.h"
+#include "presentation/media_types.h"
+#include "ui/translations.h"
+
+namespace engine {
+class Template;
+}
+class FontRenderer;
+
+namespace gameplay {
+
+class Ground;
+
+/// The run's score and its display. In step-scoring worlds the points come from clean landings and completed
+/// combos; timed worlds score the seconds alive in tenths; present worlds count presents apart and pay them out at
+/// checkpoints. The saved best of the world rises the moment the score passes it. The display is a number in front
+/// of the camera while walking, that moves into the end-of-run view after a death, with floating combo texts.
+class Score final : public engine::Component {
+public:
+    static void Describe(engine::Type<Score>& type);
+
+    /// The game's one score, or nullptr.
+    static Score* Instance();
+
+    int32_t score() const;
+    /// Raises the saved best as the score passes it, except in timed worlds, which keep their best at the death.
+    void SetScore(int32_t value);
+    /// Seconds the player's figure has been alive while stepping; 0 without one.
+    float totalGameTime() const;
+    /// The score once the player has begun to step, else 0: what menus and prices read.
+    static int32_t effectiveScore();
+    int32_t collectedScore() const { return m_collectedScore; }
+    void SetCollectedScore(int32_t value) { m_collectedScore = value; }
+    /// The present combo's worth: twice the main lane's present combo number, at most 10.
+    static int32_t CollectedComboScore();
+    bool IsNewBest() const { return isNewBest; }
+    void MarkAsNewBest() { isNewBest = true; }
+    bool hasReachedFullMenuSincePlayerDied() const { return m_hasReachedFullMenuSincePlayerDied; }
+
+    /// One clean scoring step.
+    void AddStep(int32_t value);
+    /// A completed group of a combo: `value` points, with a text at `zPos` along the lane.
+    void GiveCombo(int32_t value, int32_t comboNumber, float zPos);
+    /// In speed-up worlds a completed group makes the walk faster instead of paying.
+    FontRenderer* ShowSpeedupComboText(Ground* ground, int32_t comboNumber, const engine::Vec3& pos);
+    /// A completed present combo: a text at `pos`, no points.
+    void ShowComboText(Ground* ground, int32_t value, const engine::Vec3& pos);
+    /// A new run: nothing scored and no best beaten yet.
+    void ResetScore();
+    void UpdateBestScoreText();
+    bool shouldShowNewBest() const;
+    float scaleWhenInMenu() const;
+    const std::vector<engine::Ref<FontRenderer>>& comboTexts() const { return spawnedComboTexts; }
+
+    float comboSoundVolume = 0.75f;
+
+private:
+    void OnCreate() override;
+    void OnAfterFrame() override;
+    FontRenderer* SpawnComboText(const TranslationReference& key, int32_t number, int32_t colourCombo,
+                                 int32_t soundIndex);
+    void PlayComboSound(int32_t index) const;
+    void UpdateDisplay();
+
+    int32_t m_score = 0;
+    int32_t m_collectedScore = 0;
+    bool isNewBest = false;
+    bool bestWasZero = false;
+    bool m_hasReachedFullMenuSincePlayerDied = false;
+    float resetAtUnscaledTime = 0.0f;
+
+    engine::Ref<FontRenderer> counter;  ///< Found among the children.
+    engine::Ref<FontRenderer> bestScoreText;
+    engine::Template* comboTextPrefab = nullptr;
+    std::vector<engine::Ref<FontRenderer>> spawnedComboTexts;
+    std::vector<SoundClip*> comboSounds;                 ///< By the size of the combo.
+    float scaleWhenInGame = 0.2f;                        ///< Font size of the score while walking.
+    engine::Vec3 screenPosWhenInGame{0.0f, 1.0f, 4.0f};  ///< From the camera, in its frame.
+    engine::Vec3 screenPosWhenInGamePortrait{0.0f, 1.4f, 4.0f};
+    engine::Vec3 screenPosWhenInMenu{0.0f, 0.6f, 4.0f};
+};
+
+/// A floating number that rises from where it was earned, flies to the score and adds its worth on arrival. It
+/// pays at once when the player dies on the way.
+class ScorePopup final : public engine::Component {
+public:
+    static void Describe(engine::Type<ScorePopup>& type);
+
+    void StartPopup(const engine::Vec3& pos, int32_t worth);
+    void Award();
+    float GetEndTimeScale() const;
+    /// Moves the pop-up on by `dt` seconds of the game clock.
+    void Advance(float dt);
+    bool hasAwardedPoints() const { return m_hasAwardedPoints; }
+
+    engine::Curve scaleCurve, heightCurve, moveTowardsScoreCurve;
+    float timeScale = 1.0f;
+    float heightScale = 5.0f;
+
+private:
+    void OnFrame() override;
+
+    engine::Vec3 startPos{0.0f};
+    engine::Vec3 startScale{1.0f};
+    float currentTime = 0.0f;
+    bool m_hasAwardedPoints = false;
+    int32_t worth = 0;
+};
+
+}  // namespace gameplay

@@ -1,0 +1,20 @@
+#include "level/level_types.h"
+
+#include "engine/scene/type.h"
+#include "level/level_environment.h"
+#include "level/pavement_placer.h"
+#include "level/persistent_level_chunk.h"
+#include "level/persistent_level_chunk_placer.h"
+#include "level/tagged_asset_loader.h"
+#include "level/tagged_assets.h"
+
+void RegisterLevelTypes() {
+    engine::TypeRegistry& r = engine::TypeRegistry::Instance();
+    r.Register<level::TaggedAssets>("TaggedAssets");
+    r.Register<level::EnvironmentType>("EnvironmentType");
+    r.Register<level::Difficulty>("Difficulty");
+    r.Register<level::PavementPlacer>("PavementPlacer");
+    r.Register<level::TaggedAssetLoader>("TaggedAssetLoader");
+    r.Register<level::PersistentLevelChunkPlacer>("PersistentLevelChunkPlacer");
+    r.Register<level::ChunkMesh>("ChunkMesh");
+}

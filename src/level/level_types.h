@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the level's described types.
+void RegisterLevelTypes();

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/math.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene_object.h"
+#include "foundation/seeded_random.h"
+#include "game/world_type.h"
+#include "level/tagged_assets.h"
+
+namespace engine {
+class Material;
+class Mesh;
+}  // namespace engine
+
+namespace gameplay {
+class Crack;
+class Ground;
+}  // namespace gameplay
+
+namespace level {
+
+/// Owns a mesh merged for one chunk, so that the mesh goes when its object does.
+class ChunkMesh final : public engine::Component {
+public:
+    static void Describe(engine::Type<ChunkMesh>& type);
+    std::unique_ptr<engine::Mesh> mesh;
+};
+
+class EnvironmentType;
+class PavementPlacer;
+class TaggedAssetLoader;
+
+/// One chunk of the street, built from its template one item at a time so the work spreads over frames: still
+/// meshes are merged into a few meshes, boxes become collision, paving rows lay cracks into the lanes, slots are
+/// filled with pieces picked by tag, and anything that must stay alive is copied whole. Last come the merged meshes
+/// and the checkpoint gates. Every choice comes from the chunk's own generator, in the order of the walk.
+class PersistentLevelChunk {
+public:
+    static constexpr int32_t MeshesWide = 3;
+    static constexpr int32_t MeshesLong = 5;
+    static constexpr int32_t kStackSize = 128;
+
+    /// One merged mesh: the pieces of one material and shadow setting in one part of the chunk.
+    struct BakedMesh {
+        std::vector<engine::MeshInstance> meshes;
+        int32_t xPos = 0, yPos = 0;
+        engine::Material* material = nullptr;
+        bool noShadowsCast = false, noShadowsRecieved = false;
+    };
+    struct CrackList {
+        gameplay::Ground* ground = nullptr;
+        gameplay::Crack* firstCrack = nullptr;
+        gameplay::Crack* lastCrack = nullptr;
+    };
+
+    PersistentLevelChunk(int32_t chunkIndex, WorldType world, const EnvironmentType* start, const EnvironmentType* end,
+                         gameplay::Ground& mainLane);
+    ~PersistentLevelChunk();
+    PersistentLevelChunk(const PersistentLevelChunk&) = delete;
+    PersistentLevelChunk& operator=(const PersistentLevelChunk&) = delete;
+
+    /// Starts the walk of `chunkTemplate` under `root`, drawing from `random` from now on. While the game loads
+    /// everything at once the chunk is assembled here whole.
+    void Init(engine::SceneObject& root, const engine::SceneObject& chunkTemplate, SeededRandom random);
+    /// One step of work; false when nothing is left. `heavy` is raised after a costly step.
+    bool CreateNextItem(bool& heavy);
+    /// Removes everything the chunk made and gives its cracks back.
+    void Destroy();
+    /// Gives the cracks back only: for when the chunk's objects go with the scene.
+    void ReleaseCracks();
+
+    bool isFullyCreated() const { return fullyCreated; }
+    bool isFullyCreatedWithMeshes() const {
+        return fullyCreated && bakedMeshesCreated >= static_cast<int32_t>(bakedMeshes.size());
+    }
+    int32_t chunkIndex() const { return index; }
+    WorldType madeForWorldType() const { return world; }
+    engine::SceneObject* Root() const { return root.Get(); }
+    const std::vector<CrackList>& CrackLists() const { return crackLists; }
+    CrackList& GetCrackListForGround(gameplay::Ground& ground);
+    /// Which merged mesh a piece centred at `pos` (chunk space) goes in.
+    BakedMesh& GetBakedMeshForPos(const engine::Vec3& pos, engine::Material* material, bool noShadowsCast,
+                                  bool noShadowsRecieved);
+    void AddMesh(const engine::Mesh* mesh, const engine::Mat4& matrix, engine::Material* material, bool noShadowsCast,
+                 bool noShadowsRecieved);
+
+private:
+    struct CreationStack {
+        engine::Mat4 transform{1.0f};
+        const engine::SceneObject* asset = nullptr;
+        TaggedAsset* assetToLoad = nullptr;
+        int32_t childrenMade = 0;
+        size_t restrictedTagsCount = 0;
+        int32_t forceLoadOnChild = -1;
+        const TaggedAssetLoader* assetLoader = nullptr;
+        bool walkChildren = true;
+        bool processed = false;
+    };
+
+    bool AssembleStep(bool& heavy);
+    bool ProcessItem(CreationStack& t, bool& heavy);
+    bool HandleComponents(CreationStack& t, bool& heavy);
+    void AddBox(const engine::SceneObject& item, const engine::Mat4& matrix, const engine::Vec3& centre,
+                const engine::Vec3& size, float sideLimit, const char* tag, int layer);
+    void PlacePavers(PavementPlacer& placer, float xOffset, gameplay::Ground& ground, const CreationStack& t,
+                     bool& heavy);
+    void DecorateCrack(gameplay::Crack& c, gameplay::Ground& ground, const PavementPlacer& placer, bool& heavy);
+    /// The next child or slot to walk into; false when the entry has none left.
+    bool PushNextChild(CreationStack& t);
+    bool FillSlot(CreationStack& t, int32_t k, CreationStack& pushed);
+    int32_t NumChildrenToMake(const CreationStack& t) const;
+    bool BakeStep(bool& heavy);
+    void PlaceCheckpoints();
+    engine::SceneObject& Clone(const engine::SceneObject& original, const engine::Mat4& matrix);
+
+    int32_t index;
+    WorldType world;
+    const EnvironmentType* startEnviron;
+    const EnvironmentType* endEnviron;
+    gameplay::Ground* mainLane;
+    SeededRandom rand{0};
+    engine::Ref<engine::SceneObject> root, dynamicObjects, boxes;
+    std::vector<BakedMesh> bakedMeshes;
+    int32_t bakedMeshesCreated = 0;
+    bool fullyCreated = false;
+    bool checkUnlocks = true;
+    int32_t currentStackDepth = 0;
+    std::unique_ptr<std::array<CreationStack, kStackSize>> creationStack;
+    RestrictedTagIdentifiers restrictedTags;
+    std::vector<CrackList> crackLists;
+};
+
+}  // namespace level

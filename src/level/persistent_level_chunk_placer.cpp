@@ -1,0 +1,243 @@
+#include "level/persistent_level_chunk_placer.h"
+
+#include "engine/assets/template.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "foundation/utils.h"
+#include "game/game.h"
+#include "game/world.h"
+#include "gameplay/biped.h"
+#include "gameplay/ground.h"
+#include "level/persistent_level_chunk.h"
+
+namespace level {
+
+namespace {
+
+engine::Ref<PersistentLevelChunkPlacer> s_instance;
+
+constexpr int32_t kWarmUpCycle = 31;
+constexpr int32_t kAssemblyCalls = 10;  // Counted down to -1: twelve calls at most per chunk and frame.
+
+WorldType CurrentWorld() {
+    Game* game = Game::Instance();
+    return game ? game->currentWorldType() : WorldType::City;
+}
+
+}  // namespace
+
+void PersistentLevelChunkPlacer::Describe(engine::Type<PersistentLevelChunkPlacer>& type) {
+    type.Field("tagConditionIfChunkEnvironmentsAreDifferent",
+               &PersistentLevelChunkPlacer::tagConditionIfChunkEnvironmentsAreDifferent);
+}
+
+PersistentLevelChunkPlacer::PersistentLevelChunkPlacer() : lane(std::make_unique<gameplay::Ground>()) {}
+
+// The chunks' objects are children of this one and go with it; the lane takes their cracks back.
+PersistentLevelChunkPlacer::~PersistentLevelChunkPlacer() = default;
+
+PersistentLevelChunkPlacer* PersistentLevelChunkPlacer::Instance() { return s_instance.Get(); }
+
+void PersistentLevelChunkPlacer::OnCreate() {
+    s_instance = this;
+    // The game may have set the origin before the level existed.
+    if (Game* game = Game::Instance(); game && Game::LengthPerChunk() > 0)
+        base = game->GetDistanceForWorldPosition(0.0f) / Game::LengthPerChunk();
+}
+
+void PersistentLevelChunkPlacer::OnDestroy() {
+    for (auto& c : chunks) c->ReleaseCracks();
+    chunks.clear();
+    if (s_instance.Get() == this) s_instance.Reset();
+}
+
+SeededRandom PersistentLevelChunkPlacer::GetFreshRandForChunkIndex(int32_t chunkIndex) {
+    SeededRandom r(chunkIndex);
+    for (int32_t k = chunkIndex % kWarmUpCycle; k > 1;) {
+        --k;
+        r.Next(k);
+    }
+    return r;
+}
+
+void PersistentLevelChunkPlacer::RefreshPlan() {
+    const World* world = World::Instance();
+    if (world == planFor) return;
+    planFor = world;
+    plan = LevelPlan{};
+    if (!world) return;
+    for (const std::string& path : world->environments)
+        if (auto* e = engine::Resources::Load<EnvironmentType>(path)) plan.environments.push_back(e);
+    for (const std::string& path : world->difficulties)
+        if (auto* d = engine::Resources::Load<Difficulty>(path)) plan.difficulties.push_back(d);
+    plan.forceOneChunk = world->forceNumberOfChunksToLoad == 1;
+}
+
+int32_t PersistentLevelChunkPlacer::ChunkAtPosition(float z) const {
+    float length = static_cast<float>(Game::LengthPerChunk());
+    int32_t offset = length > 0.0f ? Utils::RoundToInt(z / length) : 0;
+    return engine::math::WrapAdd(base, offset);
+}
+
+int32_t PersistentLevelChunkPlacer::PlayerChunk() const {
+    Game* game = Game::Instance();
+    float z = 0.0f;
+    if (game && game->HasPlayerDied())
+        z = game->mainMenuCameraZOffset();
+    else if (gameplay::BiPed* b = gameplay::BiPed::Instance())
+        z = b->averageFootPos().z;
+    else if (game)
+        z = game->characterSpawnOffset().z;
+    return ChunkAtPosition(z);
+}
+
+TaggedAsset* PersistentLevelChunkPlacer::ChooseChunkAsset(int32_t index, SeededRandom& random) {
+    TaggedAssets* db = TaggedAssets::Instance();
+    const EnvironmentType* s = plan.EnvironmentForChunk(engine::math::WrapSub(index, 1));
+    const EnvironmentType* n = plan.EnvironmentForChunk(index);
+    const Difficulty* d = plan.DifficultyForChunk(index);
+    candidates.Reset(db ? db->assets.size() : 0);
+    if (db && s && n)
+        for (TaggedAsset& a : db->assets) {
+            float w = s->tagConditionsForStartOfChunk.GetChanceForAssetOrOneIfInvalid(a);
+            if (w > 0.0f) w *= n->tagConditionsForEndOfChunk.GetChanceForAssetOrOneIfInvalid(a);
+            // Without a difficulty every band weighs the same.
+            if (w > 0.0f && d) w *= d->tags.GetChanceForAssetOrOneIfInvalid(a);
+            if (w > 0.0f) {
+                const TagConditionsSerialized& rule =
+                    s != n ? tagConditionIfChunkEnvironmentsAreDifferent : s->tagConditionsForMiddleChunks;
+                w *= rule.GetChanceForAssetOrOneIfInvalid(a);
+            }
+            candidates.AddPossibleMatch(&a, w);
+        }
+    return candidates.PickRandom(Utils::NextUnilateral(random));
+}
+
+void PersistentLevelChunkPlacer::CreateChunk(int32_t index) {
+    SeededRandom random = GetFreshRandForChunkIndex(index);
+    TaggedAsset* pick = ChooseChunkAsset(index, random);
+    engine::Template* chunkTemplate = pick ? pick->loadedAsset() : nullptr;
+    if (!chunkTemplate) return;
+    auto chunk = std::make_unique<PersistentLevelChunk>(index, CurrentWorld(),
+                                                        plan.EnvironmentForChunk(engine::math::WrapSub(index, 1)),
+                                                        plan.EnvironmentForChunk(index), *lane);
+    engine::SceneObject& root = GetScene()->CreateObject(chunkTemplate->Root().Name(), &Owner());
+    float length = static_cast<float>(Game::LengthPerChunk());
+    root.SetLocalPosition(engine::math::kForward * static_cast<float>(engine::math::WrapSub(index, base)) * length);
+    PersistentLevelChunk& c = *chunk;
+    chunks.push_back(std::move(chunk));
+    c.Init(root, chunkTemplate->Root(), random);
+}
+
+void PersistentLevelChunkPlacer::GiveWork(PersistentLevelChunk& chunk) {
+    bool heavy = false;
+    for (int32_t counter = kAssemblyCalls;; --counter) {
+        if (!chunk.CreateNextItem(heavy) || heavy || counter == -1) return;
+    }
+}
+
+template <class Drop>
+void PersistentLevelChunkPlacer::DropChunks(Drop drop) {
+    for (size_t i = chunks.size(); i-- > 0;) {
+        if (!drop(*chunks[i])) continue;
+        chunks[i]->Destroy();
+        chunks.erase(chunks.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void PersistentLevelChunkPlacer::Stream() { StreamAround(PlayerChunk()); }
+
+void PersistentLevelChunkPlacer::StreamAround(int32_t i) {
+    RefreshPlan();
+    if (Game::LengthPerChunk() <= 0) return;
+    int32_t first = plan.FirstChunkToLoad(i), last = plan.LastChunkToLoad(i);
+    WorldType world = CurrentWorld();
+    DropChunks([world](const PersistentLevelChunk& c) { return c.madeForWorldType() != world; });
+    for (int32_t k = first; k <= last && k >= first; ++k) {
+        if (PersistentLevelChunk* c = GetChunkAtIndex(k))
+            GiveWork(*c);
+        else
+            CreateChunk(k);
+    }
+}
+
+void PersistentLevelChunkPlacer::OnFrame() {
+    Stream();
+    DropChunksBehindANewCheckpoint();
+}
+
+// The street behind a checkpoint is never walked again in this run, so its chunks go once the player is past it.
+void PersistentLevelChunkPlacer::DropChunksBehindANewCheckpoint() {
+    const World* world = World::Instance();
+    Game* game = Game::Instance();
+    gameplay::BiPed* biPed = gameplay::BiPed::Instance();
+    if (!world || !game || !biPed || world->checkpointLength <= 0) return;
+    int32_t stretch = game->GetDistanceForWorldPosition(biPed->averageFootPos().z) / world->checkpointLength;
+    if (stretch != lastCheckpointStretch) OnCheckpointChange();
+    lastCheckpointStretch = stretch;
+}
+
+PersistentLevelChunk* PersistentLevelChunkPlacer::GetChunkAtIndex(int32_t index) const {
+    for (const auto& c : chunks)
+        if (c->chunkIndex() == index) return c.get();
+    return nullptr;
+}
+
+bool PersistentLevelChunkPlacer::IsChunkCompleteAtPos(float zPos) const {
+    PersistentLevelChunk* c = GetChunkAtIndex(ChunkAtPosition(zPos));
+    return c && c->isFullyCreated();
+}
+
+bool PersistentLevelChunkPlacer::allChunksAreLoaded() const {
+    const World* world = World::Instance();
+    return AreChunksLoadedAround(world && world->forceNumberOfChunksToLoad >= 1 ? base : PlayerChunk());
+}
+
+bool PersistentLevelChunkPlacer::AreChunksLoadedAround(int32_t i) const {
+    WorldType current = CurrentWorld();
+    for (int32_t k = plan.FirstChunkToLoad(i), last = plan.LastChunkToLoad(i); k <= last && k >= 0; ++k) {
+        PersistentLevelChunk* c = GetChunkAtIndex(k);
+        if (!c || !c->isFullyCreatedWithMeshes() || c->madeForWorldType() != current) return false;
+    }
+    return true;
+}
+
+void PersistentLevelChunkPlacer::SetBaseChunkIndex(int32_t newBaseIndex, bool forceDestroy) {
+    RefreshPlan();
+    int32_t old = base;
+    base = newBaseIndex;
+    int32_t first = plan.FirstChunkToLoad(newBaseIndex), last = plan.LastChunkToLoad(newBaseIndex);
+    float shift =
+        static_cast<float>(engine::math::WrapSub(newBaseIndex, old)) * static_cast<float>(Game::LengthPerChunk());
+    const World* world = World::Instance();
+    bool activity = world && world->scoreType == World::ScoreType::COLLECTEDTIME;
+    WorldType current = CurrentWorld();
+    for (auto& c : chunks)
+        if (engine::SceneObject* r = c->Root())
+            r->SetLocalPosition(r->LocalPosition() - engine::math::kForward * shift);
+    DropChunks([&](const PersistentLevelChunk& c) {
+        return forceDestroy || activity || c.madeForWorldType() != current || c.chunkIndex() < first ||
+               c.chunkIndex() > last;
+    });
+}
+
+void PersistentLevelChunkPlacer::OnCheckpointChange() { DropChunksOutsideWindowOf(PlayerChunk()); }
+
+void PersistentLevelChunkPlacer::DropChunksOutsideWindowOf(int32_t i) {
+    int32_t first = plan.FirstChunkToLoad(i), last = plan.LastChunkToLoad(i);
+    WorldType current = CurrentWorld();
+    DropChunks([&](const PersistentLevelChunk& c) {
+        return c.madeForWorldType() != current || c.chunkIndex() < first || c.chunkIndex() > last;
+    });
+}
+
+int32_t PersistentLevelChunkPlacer::GetGameplayCameraIndexForChunk(int32_t chunkIndex) const {
+    const EnvironmentType* e = plan.EnvironmentForChunk(chunkIndex);
+    int32_t fromEnvironment = e ? e->GetCameraIndexForChunk(chunkIndex) : -1;
+    if (fromEnvironment >= 0) return fromEnvironment;
+    const World* world = World::Instance();
+    int32_t cameras = world ? static_cast<int32_t>(world->gameplayCameraPositions.size()) : 0;
+    return Utils::Mod(chunkIndex / 5, cameras);
+}
+
+}  // namespace level

@@ -1,0 +1,111 @@
+#include "standins/advert_card.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "engine/ui/flat_canvas.h"
+#include "engine/ui/flat_widgets.h"
+
+namespace standins {
+
+namespace {
+
+// Above any pop-up of the game.
+constexpr int kSortingOrder = 1000;
+const engine::Color kBackdrop{0.12f, 0.12f, 0.16f, 1.0f};
+const engine::Color kCard{0.97f, 0.95f, 0.88f, 1.0f};
+const engine::Color kInk{0.15f, 0.15f, 0.2f, 1.0f};
+const engine::Color kCloseColor{0.93f, 0.33f, 0.33f, 1.0f};
+const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+template <class W>
+W& AddWidget(engine::Scene& scene, engine::SceneObject& parent, const char* name) {
+    engine::SceneObject& o = scene.CreateObject(name, &parent);
+    o.SetLayer(parent.Layer());
+    return o.AddComponent<W>();
+}
+
+}  // namespace
+
+AdvertCard& AdvertCard::Open(const std::string& title, float seconds, std::function<void()> closed) {
+    engine::Scene& scene = engine::Engine::Instance().CurrentScene();
+    engine::SceneObject& root = scene.CreateObject("StandInAdvert");
+    int ui = engine::Layers::IndexOf("UI");
+    root.SetLayer(ui >= 0 ? ui : 0);
+    scene.KeepAcrossLoads(root);
+    root.AddComponent<engine::FlatCanvas>().SetSortingOrder(kSortingOrder);
+
+    auto& backdrop = AddWidget<engine::FlatPanel>(scene, root, "Backdrop");
+    backdrop.stretch = true;
+    backdrop.color = kBackdrop;
+    backdrop.blocksPointer = true;
+
+    auto& card = AddWidget<engine::FlatPanel>(scene, backdrop.Owner(), "Card");
+    card.anchor = card.pivot = {0.5f, 0.5f};
+    card.size = {440.0f, 300.0f};
+    card.color = kCard;
+    card.blocksPointer = true;
+
+    auto& heading = AddWidget<engine::FlatText>(scene, card.Owner(), "Title");
+    heading.anchor = heading.pivot = {0.5f, 0.0f};
+    heading.offset = {0.0f, 30.0f};
+    heading.size = {400.0f, 80.0f};
+    heading.fontSize = 32.0f;
+    heading.color = kInk;
+    heading.SetText(title);
+
+    auto& count = AddWidget<engine::FlatText>(scene, card.Owner(), "Countdown");
+    count.anchor = count.pivot = {0.5f, 0.5f};
+    count.offset = {0.0f, 10.0f};
+    count.size = {400.0f, 60.0f};
+    count.fontSize = 48.0f;
+    count.color = kInk;
+
+    auto& close = AddWidget<engine::FlatButton>(scene, card.Owner(), "Close");
+    close.anchor = close.pivot = {0.5f, 1.0f};
+    close.offset = {0.0f, -24.0f};
+    close.size = {200.0f, 64.0f};
+    close.color = kCloseColor;
+    auto& closeLabel = AddWidget<engine::FlatText>(scene, close.Owner(), "Label");
+    closeLabel.stretch = true;
+    closeLabel.fontSize = 32.0f;
+    closeLabel.color = kWhite;
+    closeLabel.SetText("Close");
+
+    AdvertCard& self = root.AddComponent<AdvertCard>();
+    self.secondsLeft = seconds;
+    self.closed = std::move(closed);
+    self.countdown = &count;
+    self.closeButton = &close.Owner();
+    engine::Ref<AdvertCard> ref(&self);
+    close.clicked = [ref] {
+        if (AdvertCard* c = ref.Get()) c->Close();
+    };
+    close.Owner().SetActive(self.CanClose());
+    count.SetText(fmt::format("{}", static_cast<int>(std::ceil(seconds))));
+    return self;
+}
+
+void AdvertCard::OnFrame() {
+    if (secondsLeft > 0.0f) {
+        secondsLeft = std::max(0.0f, secondsLeft - engine::Time::unscaledDeltaTime);
+        if (engine::FlatText* t = countdown.Get())
+            t->SetText(secondsLeft > 0.0f ? fmt::format("{}", static_cast<int>(std::ceil(secondsLeft))) : "");
+    }
+    if (engine::SceneObject* b = closeButton.Get()) b->SetActive(CanClose());
+}
+
+void AdvertCard::Close() {
+    if (!CanClose() || !closed) return;
+    auto done = std::move(closed);
+    closed = nullptr;
+    if (engine::Scene* scene = GetScene()) scene->Destroy(Owner());
+    done();
+}
+
+}  // namespace standins

@@ -1,0 +1,18 @@
+#include "standins/stand_ins.h"
+
+#include "engine/platform/native_bridge.h"
+#include "engine/scene/type.h"
+#include "standins/advert_card.h"
+
+namespace standins {
+
+std::shared_ptr<AnalyticsStandIn> InstallStandIns(engine::NativeBridge& bridge, const StandInSettings& settings) {
+    if (settings.Has("gameSdk")) InstallGameSdkStandIn(bridge, settings);
+    if (settings.Has("advertising")) InstallAdvertStandIn(bridge, settings);
+    if (settings.Has("audioAdvert")) InstallAudioAdvertStandIn(bridge, settings);
+    return settings.Has("analytics") ? AnalyticsStandIn::Install(bridge, settings) : nullptr;
+}
+
+void RegisterStandInTypes() { engine::TypeRegistry::Instance().Register<AdvertCard>("StandInAdvertCard"); }
+
+}  // namespace standins

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "standins/analytics_stand_in.h"
+#include "standins/stand_in_settings.h"
+
+namespace engine {
+class NativeBridge;
+}
+
+namespace standins {
+
+/// Installs a stand-in for every SDK the settings do not leave out: the publisher's game SDK with its utilities
+/// and user centre, the advertising SDK, the analytics and the audio adverts. A stand-in left out is as if that SDK
+/// were missing from the build: every call to it is skipped with a warning. Returns the analytics record, or
+/// nullptr when analytics is left out.
+std::shared_ptr<AnalyticsStandIn> InstallStandIns(engine::NativeBridge& bridge, const StandInSettings& settings);
+
+void InstallGameSdkStandIn(engine::NativeBridge& bridge, const StandInSettings& settings);
+void InstallAdvertStandIn(engine::NativeBridge& bridge, const StandInSettings& settings);
+void InstallAudioAdvertStandIn(engine::NativeBridge& bridge, const StandInSettings& settings);
+
+void RegisterStandInTypes();
+
+}  // namespace standins

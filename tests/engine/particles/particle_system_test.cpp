@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/engine.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+
+using namespace engine;
+
+namespace {
+
+struct Particles {
+    Particles() { Resources::SetRoot(WENDLE_TEST_DATA); }
+    ParticleSystem& Place(const char* path) {
+        const Template* t = Resources::Load<Template>(path);
+        SceneObject& o = engine.CurrentScene().Instantiate(t->Root());
+        return *o.GetComponent<ParticleSystem>();
+    }
+    Engine engine;
+};
+
+}  // namespace
+
+TEST(ParticleSystem, BirthsAtItsRateAndEachLivesItsLifetime) {
+    Particles p;
+    ParticleSystem& drizzle = p.Place("Particles/Drizzle");
+    drizzle.Simulate(0.55f);
+    EXPECT_EQ(drizzle.ParticleCount(), 5u);
+    drizzle.Simulate(2.0f);
+    // One may be born in the very step that another reaches its lifetime.
+    EXPECT_NEAR(static_cast<double>(drizzle.ParticleCount()), 10.0, 1.0) << "as many die each second as are born";
+    drizzle.SetEmissionEnabled(false);
+    drizzle.Simulate(1.01f);
+    EXPECT_EQ(drizzle.ParticleCount(), 0u);
+}
+
+TEST(ParticleSystem, NeverHoldsMoreThanItsLimit) {
+    Particles p;
+    ParticleSystem& downpour = p.Place("Particles/Downpour");
+    downpour.Simulate(1.0f);
+    EXPECT_EQ(downpour.ParticleCount(), static_cast<size_t>(ParticleSystem::kMaxParticles));
+    downpour.Emit(100);
+    EXPECT_EQ(downpour.ParticleCount(), static_cast<size_t>(ParticleSystem::kMaxParticles));
+}
+
+// World-space particles stay in the air when their emitter moves; the mesh is drawn from the emitter, so it
+// carries them back to where they are.
+TEST(ParticleSystem, WorldSpaceParticlesStayPutWhenTheEmitterMoves) {
+    Particles p;
+    ParticleSystem& drizzle = p.Place("Particles/Drizzle");
+    drizzle.Simulate(0.35f);
+    std::array<Particle, 8> before{}, after{};
+    size_t n = drizzle.GetParticles(before);
+    ASSERT_EQ(n, 3u);
+    drizzle.Owner().SetPosition({0.0f, 0.0f, 50.0f});
+    p.engine.RunFrame({0.0f, false});
+    drizzle.GetParticles(after);
+    for (size_t i = 0; i < n; ++i) EXPECT_EQ(after[i].position, before[i].position) << i;
+    const MeshData& mesh = drizzle.BuiltMesh().Data();
+    EXPECT_EQ(mesh.TriangleCount(), 2 * n) << "a streak is a quad";
+    for (const Vec3& v : mesh.positions) EXPECT_LT(v.z, -45.0f) << "drawn back where the particles are";
+}
+
+TEST(ParticleSystem, MovedParticlesAreWrittenBack) {
+    Particles p;
+    ParticleSystem& drizzle = p.Place("Particles/Drizzle");
+    drizzle.Simulate(0.35f);
+    std::array<Particle, 8> buffer{};
+    size_t n = drizzle.GetParticles(buffer);
+    for (size_t i = 0; i < n; ++i) buffer[i].position.x += 100.0f;
+    drizzle.SetParticles(std::span<const Particle>(buffer.data(), n));
+    std::array<Particle, 8> read{};
+    drizzle.GetParticles(read);
+    for (size_t i = 0; i < n; ++i) EXPECT_GT(read[i].position.x, 90.0f);
+}

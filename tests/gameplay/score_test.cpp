@@ -1,0 +1,119 @@
+// The run's score: the saved best it raises, combos and their texts, present combos, and pop-ups.
+#include "gameplay/score.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "../game/game_test_support.h"
+#include "foundation/saved_items.h"
+#include "gameplay/ground.h"
+#include "ui/font_renderer.h"
+
+using gameplay::Score;
+using testing_support::GameScene;
+using testing_support::TestWorlds;
+
+namespace {
+
+// The scene's own score, under the main camera.
+Score& TheScore(GameScene&) {
+    Score* s = Score::Instance();
+    if (!s) throw std::runtime_error("the game scene has no score");
+    return *s;
+}
+
+TEST(Score, RaisesTheSavedBestAsItPassesItButOnlyABestBeatenIsNew) {
+    const struct {
+        int32_t savedBest;
+        std::vector<int32_t> scores;
+        int32_t bestAfter;
+        bool newBest;
+    } cases[] = {
+        {0, {1, 2, 3}, 3, false},  // a first run in the world has nothing to beat
+        {5, {4, 5}, 5, false},
+        {5, {4, 6}, 6, true},
+        {5, {9, 2}, 9, true},  // the best never falls back
+    };
+    for (const auto& [savedBest, scores, bestAfter, newBest] : cases) {
+        GameScene scene(10, 30, [&](TestWorlds& w) { w[WorldType::City].BestScore->SetValue(savedBest); });
+        Score& s = TheScore(scene);
+        s.ResetScore();
+        for (int32_t v : scores) s.SetScore(v);
+        EXPECT_EQ(s.score(), scores.back());
+        EXPECT_EQ(scene.worlds[WorldType::City].BestScore->Value(), bestAfter) << savedBest;
+        EXPECT_EQ(s.IsNewBest(), newBest) << savedBest;
+    }
+}
+
+TEST(Score, ATimedWorldScoresTheTimeAliveAndKeepsItsBestForTheDeath) {
+    GameScene scene(10, 30, [](TestWorlds& w) {
+        w[WorldType::RaceTrack].scoreType = World::ScoreType::TIMED;
+        w[WorldType::RaceTrack].BestScore->SetValue(300);
+    });
+    scene.game->SetCurrentWorldType(WorldType::RaceTrack);
+    Score& s = TheScore(scene);
+    s.ResetScore();
+    s.SetScore(900);
+    EXPECT_EQ(scene.worlds[WorldType::RaceTrack].BestScore->Value(), 300);
+    EXPECT_EQ(s.score(), 0) << "no figure has walked: no time alive";
+}
+
+TEST(Score, ACompletedComboPaysWithATextInItsColourAndNothingForZero) {
+    GameScene scene;
+    Score& s = TheScore(scene);
+    s.ResetScore();
+    s.GiveCombo(0, 3, 12.0f);
+    EXPECT_EQ(s.score(), 0);
+    EXPECT_TRUE(s.comboTexts().empty());
+
+    s.GiveCombo(2, 6, 12.0f);
+    EXPECT_EQ(s.score(), 2);
+    ASSERT_EQ(s.comboTexts().size(), 1u);
+    FontRenderer& text = *s.comboTexts()[0];
+    engine::Color c = scene.game->GetColorForCombo(6);
+    EXPECT_FLOAT_EQ(text.color.r, (c.r + 1.0f) / 2.0f);
+    EXPECT_FLOAT_EQ(text.outlineColor.g, 0.75f * c.g);
+    EXPECT_FLOAT_EQ(text.Owner().Position().z, 12.0f);
+    // The text goes away by itself.
+    scene.Seconds(4.0f);
+    EXPECT_TRUE(s.comboTexts().empty());
+}
+
+TEST(Score, APresentComboIsWorthTwiceItsNumberUpToTen) {
+    GameScene scene;
+    gameplay::Ground* lane = scene.game->mainPlayerGround();
+    ASSERT_NE(lane, nullptr);
+    const struct { int number, worth; } cases[] = {{0, 0}, {1, 2}, {5, 10}, {7, 10}};
+    for (const auto& [number, worth] : cases) {
+        lane->lastCollectedComboNumber = number;
+        EXPECT_EQ(Score::CollectedComboScore(), worth) << number;
+    }
+}
+
+TEST(Score, APopupPaysOnArrivalOrAtOnceWhenThePlayerDies) {
+    GameScene scene;
+    Score& s = TheScore(scene);
+    s.ResetScore();
+    auto& popup = scene.engine.CurrentScene().CreateObject("Popup").AddComponent<gameplay::ScorePopup>();
+    popup.scaleCurve = engine::Curve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+    popup.moveTowardsScoreCurve = engine::Curve::Linear(0.0f, 0.0f, 0.5f, 1.0f);
+    popup.StartPopup({0.0f, 0.0f, 5.0f}, 3);
+    popup.Advance(0.25f);
+    EXPECT_EQ(s.score(), 0) << "half way";
+    popup.Advance(0.25f);
+    EXPECT_EQ(s.score(), 3) << "arrived";
+    popup.Advance(0.1f);
+    EXPECT_EQ(s.score(), 3) << "pays once";
+
+    auto& second = scene.engine.CurrentScene().CreateObject("Popup2").AddComponent<gameplay::ScorePopup>();
+    second.scaleCurve = popup.scaleCurve;
+    second.moveTowardsScoreCurve = popup.moveTowardsScoreCurve;
+    second.StartPopup({0.0f, 0.0f, 5.0f}, 4);
+    scene.game->PlayerDied();
+    second.Advance(0.01f);
+    EXPECT_EQ(s.score(), 7);
+    EXPECT_TRUE(second.hasAwardedPoints());
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The shipped street of every world, built chunk by chunk as the player would meet it: every chunk has a template
+// to be built from, its row of slabs fills it, every checkpoint has its gate and no joint is too wide to step over.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../foundation/save_test_support.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/engine.h"
+#include "engine/scene/scene_object.h"
+#include "game/game.h"
+#include "game/world.h"
+#include "gameplay/crack.h"
+#include "gameplay/ground.h"
+#include "level/persistent_level_chunk.h"
+#include "level/persistent_level_chunk_placer.h"
+
+using gameplay::Crack;
+using level::PersistentLevelChunk;
+using level::PersistentLevelChunkPlacer;
+
+namespace {
+
+constexpr int32_t kChunksToWalk = 200;
+constexpr int kCallsToBuildAWindow = 400;
+// The widest joint is one with an explosive or a web in it, 0.65 wider than a plain one: still one step across.
+constexpr float kWidestJoint = 0.0625f + 0.65f + 0.01f;
+constexpr float kShortestSlab = 0.5f;  // Longer than any foot, so a foot fits between two joints.
+constexpr float kEps = 1e-3f;
+
+class Street : public ::testing::TestWithParam<WorldType> {
+protected:
+    void SetUp() override {
+        engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+        World::LoadWorlds([](const std::string& path) { return engine::Resources::Load<World>(path); });
+        engine::LoadSceneInto(engine.CurrentScene(), "Scenes/Game");
+        game = Game::Instance();
+        ASSERT_NE(game, nullptr);
+        game->SetCurrentWorldType(GetParam());
+        placer = PersistentLevelChunkPlacer::Instance();
+        ASSERT_NE(placer, nullptr);
+        world = World::Instance();
+        ASSERT_NE(world, nullptr);
+    }
+    void TearDown() override {
+        World::LoadWorlds([](const std::string&) -> World* { return nullptr; });
+    }
+
+    bool HasGateAt(const PersistentLevelChunk& chunk, float localZ) const {
+        const engine::SceneObject* root = chunk.Root();
+        for (size_t i = 0; root && i < root->ChildCount(); ++i) {
+            const engine::SceneObject& holder = root->Child(i);
+            if (holder.Name() != "DynamicObjects") continue;
+            for (size_t j = 0; j < holder.ChildCount(); ++j) {
+                const engine::SceneObject& o = holder.Child(j);
+                if (o.Name() == "Checkpoint" &&
+                    std::abs(o.LocalPosition().z - localZ - world->checkpointOffset.z) < kEps)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    testing_support::FreshSave save;
+    engine::Engine engine;
+    Game* game = nullptr;
+    PersistentLevelChunkPlacer* placer = nullptr;
+    World* world = nullptr;
+};
+
+}  // namespace
+
+TEST_P(Street, EveryChunkIsBuiltPavedEdgeToEdgeWithGatesAtItsCheckpoints) {
+    const float length = static_cast<float>(Game::LengthPerChunk());
+    ASSERT_GT(length, 0.0f);
+    int32_t gates = 0;
+    for (int32_t i = 0; i < kChunksToWalk; ++i) {
+        for (int k = 0; k < kCallsToBuildAWindow && !placer->AreChunksLoadedAround(i); ++k) placer->StreamAround(i);
+        PersistentLevelChunk* chunk = placer->GetChunkAtIndex(i);
+        ASSERT_NE(chunk, nullptr) << "no template for chunk " << i;
+        ASSERT_TRUE(chunk->isFullyCreatedWithMeshes()) << i;
+        const PersistentLevelChunk::CrackList* row = nullptr;
+        for (const auto& list : chunk->CrackLists())
+            if (list.ground == placer->Lane()) row = &list;
+        ASSERT_TRUE(row && row->firstCrack && row->lastCrack) << "no paving in chunk " << i;
+        float start = chunk->Root()->Position().z;
+        // The row starts at the chunk's start, pushed on only by obstacles in its first joint.
+        EXPECT_GE(row->firstCrack->localStartPoint, -kEps) << i;
+        EXPECT_LE(row->firstCrack->localStartPoint, 2.0f * 0.65f + kEps) << i;
+        EXPECT_LE(row->lastCrack->maxPos() + row->lastCrack->length, start + length + kEps) << i;
+        EXPECT_GE(row->lastCrack->maxPos() + row->lastCrack->length, start + length - kWidestJoint) << i;
+        for (Crack* c = row->firstCrack; c; c = c == row->lastCrack ? nullptr : c->nextCrack()) {
+            float joint = c->maxPos() - c->minPos();
+            EXPECT_GT(joint, 0.0f) << "chunk " << i << " crack " << c->crackIndex;
+            EXPECT_LE(joint, kWidestJoint) << "chunk " << i << " crack " << c->crackIndex;
+            EXPECT_GE(c->length, kShortestSlab) << "chunk " << i << " crack " << c->crackIndex;
+            if (c->isFirstCrackOfCheckpoint) {
+                EXPECT_TRUE(HasGateAt(*chunk, c->localStartPoint)) << "chunk " << i << " crack " << c->crackIndex;
+                ++gates;
+            }
+        }
+        bool startsACheckpoint = !world->everIncreasingCheckpointSize && world->checkpointLength > 0 &&
+                                 (i * static_cast<int32_t>(length)) % world->checkpointLength == 0;
+        if (startsACheckpoint) {
+            EXPECT_TRUE(row->firstCrack->isFirstCrackOfCheckpoint) << "chunk " << i;
+        }
+        placer->DropChunksOutsideWindowOf(i);
+    }
+    EXPECT_GT(gates, 0);
+}
+
+TEST_P(Street, AChunkBuiltAgainIsTheSame) {
+    if (world->scoreType == World::ScoreType::COLLECTEDTIME) GTEST_SKIP() << "the activity's slabs vary on purpose";
+    auto lines = [&](int32_t i) {
+        for (int k = 0; k < kCallsToBuildAWindow && !placer->AreChunksLoadedAround(i); ++k) placer->StreamAround(i);
+        std::vector<float> out;
+        PersistentLevelChunk* chunk = placer->GetChunkAtIndex(i);
+        if (!chunk) return out;
+        for (const auto& list : chunk->CrackLists())
+            for (Crack* c = list.firstCrack; c; c = c == list.lastCrack ? nullptr : c->nextCrack()) {
+                out.push_back(c->localStartPoint);
+                out.push_back(c->length);
+                out.push_back(static_cast<float>(c->crackType));
+            }
+        return out;
+    };
+    std::vector<float> first = lines(37);
+    ASSERT_FALSE(first.empty());
+    placer->DropChunksOutsideWindowOf(3);
+    ASSERT_EQ(placer->GetChunkAtIndex(37), nullptr);
+    EXPECT_EQ(lines(37), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, Street,
+                         ::testing::Values(WorldType::City, WorldType::Lava, WorldType::Halloween, WorldType::Holiday,
+                                           WorldType::CheckpointChallenge, WorldType::RaceTrack, WorldType::Moxbellow),
+                         [](const auto& info) {
+                             for (const WorldTypeName& n : kWorldTypeNames)
+                                 if (n.type == info.param) return std::string(n.name);
+                             return std::string("Unknown");
+                         });
