@@ -137,30 +137,33 @@ struct SelectScreen : GameScene {
 }  // namespace
 
 TEST(CharacterSelect, TheSavedMixIsWhatThePlayerWalksAsAndWhatTheRowsShow) {
+    // Saved values by name; "beyond", "negative" and "huge" are characters the catalogue does not have.
+    auto saved = [](const std::string& name) {
+        if (name == "beyond") return CharacterProperties::NumCharacters();
+        if (name == "negative") return -4;
+        if (name == "huge") return 2147483647;
+        return Index(("character." + name).c_str());
+    };
+    using Names = std::array<const char*, 3>;
     const struct {
         const char* what;
-        std::array<int32_t, 3> saved;
+        Names saved;
         bool owned;
-        std::array<int32_t, 3> wearing;
+        Names wearing;
     } cases[] = {
-        {"a fresh install", {0, 0, 0}, true, {0, 0, 0}},
-        {"a mix of three",
-         {Index("character.chef"), Index("character.granny"), Index("character.punk")},
-         true,
-         {Index("character.chef"), Index("character.granny"), Index("character.punk")}},
+        {"a fresh install", {"wendle", "wendle", "wendle"}, true, {"wendle", "wendle", "wendle"}},
+        {"a mix of three", {"chef", "granny", "punk"}, true, {"chef", "granny", "punk"}},
         // Saved slices that are not owned any more, or characters beyond the catalogue, count as character 0.
-        {"locked slices",
-         {Index("character.chef"), Index("character.granny"), Index("character.punk")},
-         false,
-         {0, 0, 0}},
-        {"outside the catalogue", {CharacterProperties::NumCharacters(), -4, 2147483647}, true, {0, 0, 0}},
+        {"locked slices", {"chef", "granny", "punk"}, false, {"wendle", "wendle", "wendle"}},
+        {"outside the catalogue", {"beyond", "negative", "huge"}, true, {"wendle", "wendle", "wendle"}},
     };
-    for (const auto& [what, saved, owned, wearing] : cases) {
+    for (const auto& [what, names, owned, wearingNames] : cases) {
         SelectScreen scene([&] {
-            for (int t = 0; t < 3; ++t) Inventory::GetSelectionValueForSliceType(t)->SetValue(saved[t]);
+            for (int t = 0; t < 3; ++t) Inventory::GetSelectionValueForSliceType(t)->SetValue(saved(names[t]));
             if (owned)
                 for (const char* name : {"character.chef", "character.granny", "character.punk"}) OwnWhole(name);
         });
+        std::array<int32_t, 3> wearing{saved(wearingNames[0]), saved(wearingNames[1]), saved(wearingNames[2])};
         EXPECT_EQ(scene.Wearing(), wearing) << what;
         for (int t = 0; t < 3; ++t) EXPECT_EQ(scene.CharacterAt(t), wearing[t]) << what << " row " << t;
         ASSERT_NE(BiPed::Instance(), nullptr) << what;
@@ -255,14 +258,18 @@ TEST(CharacterSelect, ALockedSelectionCannotBeSavedAndAcceptShowsTheWholeCharact
 TEST(CharacterSelect, BackRollsTheRowsToTheSavedMixThenClosesWithoutSaving) {
     const struct {
         const char* what;
-        int32_t savedLegs;
+        int32_t beyondTheCatalogue;  // How far past the last character the saved legs are; -1 for character 0.
     } cases[] = {
-        {"a saved character", 0},
+        {"a saved character", -1},
         // Owned but not listed: without a place in the list the rows would roll back for ever.
-        {"a character beyond the catalogue", CharacterProperties::NumCharacters() + 3},
+        {"a character beyond the catalogue", 3},
     };
-    for (const auto& [what, savedLegs] : cases) {
-        SelectScreen scene([&] { Inventory::GetSelectionValueForSliceType(0)->SetValue(savedLegs); });
+    for (const auto& [what, beyond] : cases) {
+        int32_t savedLegs = 0;
+        SelectScreen scene([&] {
+            if (beyond >= 0) savedLegs = CharacterProperties::NumCharacters() + beyond;
+            Inventory::GetSelectionValueForSliceType(0)->SetValue(savedLegs);
+        });
         scene.Open();
         CharacterTurnTable& t = scene.table();
         t.Row(0).ScrollToSelectionIndex(3);
