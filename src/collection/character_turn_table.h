@@ -192,6 +192,7 @@ private:
     void PlaceSelectedFigure(float screenAmount, float menuAmount, float dt);
     void DrawRows(float screenAmount, float dt);
     void DrawSlot(int type, int32_t k, int side, float turn, float screenAmount);
+    void DrawMinimap(int type, float screenAmount);
     void DrawBox(float minX, float maxX, float yMin, float yMax, float zPos, const engine::Quat& rot,
                  const engine::Color& color);
     engine::Color BoxColor(int type, int32_t k) const;

@@ -237,7 +237,51 @@ void CharacterTurnTable::DrawRows(float S, float) {
             for (int32_t k = std::max(s.selectedIndex - 1, 0); k <= std::min(s.selectedIndex + 1, n - 1); ++k)
                 DrawSlot(t, k, side, (u + static_cast<float>(side)) * 180.0f, S);
         }
+        DrawMinimap(t, S);
     }
+}
+
+// Thin bars above and below a row show where in the whole list it stands, in the colour of the slot they pass.
+// With the slots counted right to left (a negative width) the marker runs the same way as the list.
+void CharacterTurnTable::DrawMinimap(int t, float S) {
+    const ScrollRow& s = Row(t);
+    int32_t n = static_cast<int32_t>(s.selectableSlices.size());
+    if (n <= 0) return;
+    float D = distanceBetweenCharacters(), L = distanceBetweenLines, spacing = distanceBetweenBackingLayerBoxes;
+    float c = s.cappedListPosition;
+    // A list of one has nowhere to go: the marker rests at its start.
+    float p = n > 1 ? (static_cast<float>(s.selectedIndex) + c) / static_cast<float>(n - 1) : 0.0f;
+    float left = -0.5f * D - 0.5f * L, right = 0.5f * D + 0.5f * L;
+    if (p < 0.0f) {
+        left -= c * D;
+        p = 0.0f;
+    }
+    if (p > 1.0f) {
+        right -= c * D;
+        p = 1.0f;
+    }
+    float count = static_cast<float>(n);
+    float m = 0.5f / count + (1.0f - 1.0f / count) * p;
+    float markerX = left + (right - left) * math::Clamp01(m);
+    float width = (right - left) / count;
+    const collection::CharacterSliceProperties* under = nullptr;
+    int32_t underIndex = 0;
+    for (int32_t k = std::max(s.selectedIndex - 1, 0); k <= std::min(s.selectedIndex + 1, n - 1); ++k) {
+        float o = -(c + static_cast<float>(s.selectedIndex - k));
+        if ((o + 0.5f) * D <= markerX && markerX <= (o - 0.5f) * D && s.selectableSlices[static_cast<size_t>(k)]) {
+            under = s.selectableSlices[static_cast<size_t>(k)];
+            underIndex = k;
+        }
+    }
+    if (!under) return;
+    float rowY = kLiftHeight * Game::GetDistanceForTimeHalf(1.0f - S) + bottomBackingLayerBoxHeight +
+                 spacing * static_cast<float>(t);
+    float g = Game::GetDistanceForTime(genderTransitionAmount);
+    engine::Quat beta = TurnAboutUp((g > 0.5f ? g - 1.0f : g) * 180.0f);
+    engine::Color color = BoxColor(t, underIndex);
+    float x0 = markerX - 0.5f * width, x1 = markerX + 0.5f * width;
+    DrawBox(x0, x1, rowY + 0.5f * spacing - 0.5f * L, rowY + 0.5f * spacing, boxZ(), beta, color);
+    DrawBox(x0, x1, rowY - 0.5f * spacing, rowY - 0.5f * spacing + 0.5f * L, boxZ(), beta, color);
 }
 
 // A neighbour stands back and a little higher per row, drawn from its model as it rests; the centre column of
