@@ -4,6 +4,7 @@
 
 #include "app/app_registry.h"
 #include "app/first_scene.h"
+#include "engine/assets/resources.h"
 #include "engine/platform/log.h"
 #include "test_support.h"
 
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     app::RegisterAllTypes();
     app::RegisterAppTypes();
+    // The shipped assets, unless a test points elsewhere: some game tables load once, on first use.
+    engine::Resources::SetRoot(WENDLE_ASSET_DIR);
     engine::Log::SetListener([](engine::LogLevel level, std::string_view text) {
         if (level == engine::LogLevel::Error && expectedErrors == 0)
             ADD_FAILURE() << "unexpected logged error: " << text;

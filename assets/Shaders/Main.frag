@@ -26,6 +26,7 @@ uniform float u_receiveShadows;
 uniform vec4 u_globalColoring;  // rgb multiplies everything; a lifts the darks
 #ifdef _VERTEXCOLORS_FONT
 uniform sampler2D _MainTex;
+uniform vec4 _OutlineColor;
 #endif
 
 out vec4 fragColor;
@@ -69,8 +70,9 @@ vec3 Fogged(vec3 colour) {
 void main() {
     vec4 albedo = v_color * _Color;
 #ifdef _VERTEXCOLORS_FONT
-    // Text: the glyph's coverage, in the vertex colour, unlit.
-    fragColor = vec4(Tinted(Fogged(albedo.rgb)), albedo.a * texture(_MainTex, v_uv).a);
+    // Text, unlit: the letter takes the text's colour and the slab behind it, marked by its uv, the outline's.
+    vec3 ink = v_uv.x > 0.5 ? _Color.rgb : _OutlineColor.rgb;
+    fragColor = vec4(Tinted(Fogged(ink * v_color.rgb)), albedo.a * texture(_MainTex, v_uv).a);
     return;
 #endif
 #ifdef _UNLIT

@@ -1,4 +1,5 @@
 #include "engine/engine.h"
+#include "engine/ui/pointer_target.h"
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +45,8 @@ Engine::Engine()
     // The clocks run from the engine's start; a test that makes a fresh engine starts them again.
     Time::Reset();
     input->SetPauseListener([this](bool paused) { scene->SendApplicationPause(paused); });
+    // A press on a button of the interface is the button's, not the game's one button.
+    input->SetInterfaceHitTest([](Vec2 pixel) { return Canvas::Hit(pixel) != nullptr; });
 }
 
 Engine::~Engine() {
@@ -109,6 +112,7 @@ void Engine::RunFrame(const FrameRequest& request) {
     scene->RunPendingStarts();
     RunPhysicsSteps();
     physics->Interpolate(Time::kPhysicsStep > 0.0f ? physicsAccumulator / Time::kPhysicsStep : 0.0f);
+    Canvas::DispatchPointerEvents(*input);
     Time::deltaTime = Time::time - scaledBefore;
     scene->RunPendingStarts();
     scene->RunFrameHooks();

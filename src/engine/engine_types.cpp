@@ -1,4 +1,5 @@
 #include "engine/engine_types.h"
+#include "engine/ui/pointer_target.h"
 
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
@@ -44,6 +45,7 @@ void RegisterEngineTypes() {
 
     SetEnumNames<ClearMode>({{"Color", 0}, {"DepthOnly", 1}, {"None", 2}});
     r.Register<Camera>("Camera");
+    r.Register<PointerTarget>("PointerTarget");
     r.Register<Light>("Light");
     r.Register<MeshRenderer>("MeshRenderer");
     r.Register<RenderSettings>("RenderSettings");

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "engine/scene/component.h"
 
 // Not built yet: the edition controller. Only what the game controller asks of it so far, with neutral answers:
@@ -17,6 +20,24 @@ public:
     bool isShowedGDPRView() const { return false; }
     bool isAfterActivity() const { return false; }
     void RefreshSpotLight() {}
+
+    /// Whether a death may be offered a revive: a run long enough for the player's best, or the same joint
+    /// failing them several times in a row.
+    bool VantoShowReviveVideoRule();
+    /// Counts crack deaths on one joint; answers true on the `sameCrackRule`-th in a row, and starts again.
+    bool isSameCrackDead();
+    /// One death through the same-joint count: `crackDeath` says whether a joint killed the player.
+    bool CountSameCrackDeath(bool crackDeath);
+    /// The run score that earns a revive for a player with this best; -1 where the rule sets none.
+    static int32_t ReviveScoreThreshold(const std::array<int32_t, 8>& rule, int32_t bestScore);
+
+    /// Best-score ranges and the run score each asks for: [lo, hi) -> threshold, twice, then from -> threshold.
+    std::array<int32_t, 8> distanceRule{0, 50, 10, 50, 100, 20, 100, 30};
+    int32_t sameCrackRule = 3;
+    /// The joint that a foot of the player touched last, by its place in the lane; -1 for none.
+    int32_t vantoCurrentCrack = -1;
+    int32_t vantoDeathCrack = -1;
+    int32_t vantoSameCrackDeadCount = 0;
 
     bool isShowHolidayEntrance = false;
     engine::Ref<engine::SceneObject> HolidayEntranceButton;

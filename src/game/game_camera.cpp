@@ -165,6 +165,11 @@ void Game::DesiredCameraPositioning(LagToTransform& lagger, Vec3& position, Quat
                 target.lookat = characterTurnTable->desiredCameraLookat();
             }
             break;
+        case MenuState::Settings:
+            // The settings pages stand where the end-of-run view looks, so the camera keeps to that view.
+            target.position = mainMenuCameraPosition();
+            target.lookat = mainMenuCameraLookat();
+            break;
         default:
             // Not built yet: the other menus, whose own views come with them. Until then they keep the run's.
             break;

@@ -10,6 +10,7 @@
 #include "presentation/lag_to_transform.h"
 #include "presentation/lighting_settings.h"
 #include "presentation/play_music_with_steps.h"
+#include "presentation/position_in_front_of_camera.h"
 
 gameplay::Ground* Game::mainPlayerGround() const {
     level::PersistentLevelChunkPlacer* placer = level::PersistentLevelChunkPlacer::Instance();
@@ -48,8 +49,7 @@ void Game::JumpCameraFollowerForFrames(int32_t frames) {
 void Game::OffsetLighting(const engine::Vec3& offset) {
     if (LightingSettings* lighting = LightingSettings::Instance()) lighting->OffsetEffects(offset);
 }
-// Not built yet: the interface objects that stand in front of the camera.
-void Game::UpdatePositionInFrontOfCameraComponents() {}
+void Game::UpdatePositionInFrontOfCameraComponents() { PositionInFrontOfCamera::UpdateAll(); }
 bool Game::HasGameplayRecorder() const { return false; }
 void Game::ResetGameplayRecorder() {}
 bool Game::StickerEditorWantsRecording() const { return false; }

@@ -1,4 +1,5 @@
 #include "presentation/presentation_types.h"
+#include "presentation/position_in_front_of_camera.h"
 
 #include "engine/scene/type.h"
 #include "presentation/lag_to_transform.h"
@@ -15,6 +16,20 @@ void RegisterPresentationTypes() {
     r.Register<MainCamera>("MainCamera");
     r.Register<FieldOfViewSetter>("FieldOfViewSetter");
     r.Register<LagToTransform>("LagToTransform");
+    r.Register<PositionInFrontOfCamera>("PositionInFrontOfCamera");
+    engine::SetEnumNames<PositionInFrontOfCamera::CameraType>({{"Main", 0},
+                                                               {"Menu", 1},
+                                                               {"LauncherSelect", 2},
+                                                               {"CharacterSelect", 3},
+                                                               {"CharacterPieceUnlocked", 4},
+                                                               {"Tutorial", 5},
+                                                               {"CharacterSetsSelect", 6},
+                                                               {"CheckpointStart", 7},
+                                                               {"StartupCamera", 8},
+                                                               {"PauseMenu", 9},
+                                                               {"WorldSelect", 10},
+                                                               {"StickerEditor", 11},
+                                                               {"BadgeSelect", 12}});
     r.Register<LightingSettings>("LightingSettings");
     r.Register<LightingStateFile>("LightingStateFile");
     r.Register<LightingSettings::Weather>("Weather");

@@ -1,28 +1,123 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/curve.h"
+#include "engine/math/math.h"
 #include "engine/scene/component.h"
 
 class DeliveryTruck;
+class FontRenderer;
+class MeshButton;
+class NamedUIElement;
+class NumericCounter;
 
-// Not built yet: the end-of-run menu. Only what the game controller and the main camera ask of it so far, with
-// neutral answers: no offers, no advert, no truck. Its buttons stay hidden until it is built.
+/// The screen that follows a death, and the owner of every interface element that pops in and out by rule. At a
+/// death it decides the offers (a revive paid with coins first of all); every frame it counts them down once the
+/// camera has arrived, ends the game when they are over, slides the end-game buttons in and animates the elements.
+/// Offers whose screens are not built yet (adverts, prize machine, badges, gifts, reminders) are never chosen, and
+/// their buttons stay hidden.
 class MainButtons final : public engine::Component {
 public:
-    static void Describe(engine::Type<MainButtons>& type) {
-        type.Field("costumeReminderButton", &MainButtons::costumeReminderButton)
-            .Field("specialButtons", &MainButtons::specialButtons);
-    }
+    /// One animated element: its rules, how far in it is, and where it rests.
+    struct ButtonState {
+        using ShouldBeVisible = bool (*)();
+        using AnimationSpeed = float (*)(bool shouldBeVisible);
+        ShouldBeVisible visibilityCheck = nullptr;
+        AnimationSpeed animationSpeedCheck = nullptr;
+        float visibility = 0.0f;  ///< 0 hidden, 1 fully in.
+        float ensureVisibleUntilTime = 0.0f;
+        engine::Vec3 initialPosition{0.0f};
+        bool hasSetInitialPosition = false;
+        engine::Vec3 defaultScale{1.0f};
+        engine::Ref<NamedUIElement> namedUIElement;
+    };
 
-    /// The menu's frame on the game clock; it ends the game once the death camera has settled.
-    void UpdateUnscaled() {}
+    static void Describe(engine::Type<MainButtons>& type);
+    static MainButtons* Instance();
+
+    /// Tags register themselves as they are created; only those present when the menu starts are animated.
+    void AddNamedElement(NamedUIElement* element);
+    /// The menu's frame on the game clock: the elements, then the end of the game.
+    void UpdateUnscaled();
+    void UpdateButtonStates(float dt);
     /// Chooses the offers of this death.
-    void ResetMenuButtons() {}
+    void ResetMenuButtons();
     bool shouldMuteSoundForAd() const { return false; }
     /// True while a menu in front wants the world behind it dimmed.
     bool shouldDarkenWorld() const { return false; }
     DeliveryTruck* deliveryTruck() const { return nullptr; }
     bool DeliveryTruckStopsDeepLink() const { return false; }
 
-    engine::Ref<engine::SceneObject> costumeReminderButton;
+    /// The pop-in shape that every element of the game shares: x and y from their curves, z with x.
+    engine::Vec3 GetScaleForInAmount(float inAmount) const;
+    static float DefaultAnimationSpeed(bool shouldBeVisible) { return shouldBeVisible ? 2.0f : 5.0f; }
+    /// 40 coins, and 20 more for every 50 points beyond 100.
+    static int32_t GetReviveCoinCostForScore(int32_t score);
+    int32_t currentReviveScoreCost() const;
+    /// The camera is nearly at the menu, so its buttons may be pressed.
+    static bool CanPressEndGameButton();
+    static int32_t displayedCoins();
+
+    bool shouldShowReviveMenu() const { return reviveMenuTimer > 0.0f; }
+    void SetShouldShowReviveMenu(bool value) { reviveMenuTimer = value ? totalReviveCountDownTime : 0.0f; }
+    bool shouldShowDoubleCoinsMenu() const { return doubleCoinsMenuTimer > 0.0f; }
+    bool shouldShowAnyUpsellsBeforeGameOver() const {
+        return reviveMenuTimer > 0.0f || shouldShowDoubleCoinsMenu() || shouldShowBadgeMenu;
+    }
+    const ButtonState* ReviveMenuState() const { return reviveMenuState; }
+    const ButtonState* UnpauseState() const { return unpauseState; }
+    const std::vector<ButtonState>& buttonTransforms() const { return states; }
+
+    // Handlers bound to the buttons in the scene.
+    void ContinueButtonPressed();
+    void RestartGameOrUnloadChallenge();
+    void PayForRevive();
+    void SkipReviveMenuPressed();
+    void ModeSelectButtonPressed();
+    void SettingsButtonPressed();
+
+    engine::Ref<engine::SceneObject> mainMenuCanvas;
     engine::Ref<engine::SceneObject> specialButtons;
+    engine::Ref<engine::SceneObject> bottomButtons;
+    engine::Ref<engine::SceneObject> costumeReminderButton;
+    engine::Ref<MeshButton> worldSelectButton;
+    engine::Ref<NumericCounter> reviveMenuCounter;
+    engine::Ref<engine::SceneObject> reviveMenuRadialCounter;  ///< Its x scale is the share of the offer left.
+    engine::Ref<FontRenderer> reviveCost;
+    std::vector<engine::Ref<engine::SceneObject>> reviveFromCoinsObjects;
+    std::vector<engine::Ref<engine::SceneObject>> reviveFromVideoObjects;
+    engine::Curve scaleCurveX, scaleCurveY, positionOffsetCurve;
+
+    float reviveMenuTimer = 0.0f;           ///< Seconds left on the revive offer; above 0 means offered.
+    float totalReviveCountDownTime = 5.0f;  ///< Seconds.
+    float doubleCoinsMenuTimer = 0.0f;
+    bool shouldShowBadgeMenu = false;
+    int32_t coinsAtMainMenuReset = 0;
+    int32_t revivedIndex = 0;  ///< 0 no revive this run, 1 with coins.
+    float specialButtonsInAmount = 0.0f;
+    float bottomButtonsInAmount = 0.0f;
+    bool inputWasHeld = false;
+
+private:
+    void OnStart() override;
+
+    void BindElements();
+    void AnimateElement(ButtonState& state, float dt);
+    void ActivateElement(ButtonState& state);
+    void UpdateEndGameButtons();
+    float MenuArrival() const;
+    void CountDownRevive(float m, float dt);
+    void EndGameWhenOffersAreOver();
+    void SlideButtonGroups(float m, float dt);
+    void PlaceBottomButtons();
+    void OfferRevive();
+
+    std::vector<engine::Ref<NamedUIElement>> namedUIElements;
+    std::vector<ButtonState> states;
+    ButtonState* reviveMenuState = nullptr;
+    ButtonState* unpauseState = nullptr;
+    bool bound = false;
 };

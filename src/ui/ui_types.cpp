@@ -2,12 +2,17 @@
 
 #include "engine/assets/resources.h"
 #include "engine/scene/type.h"
+#include "foundation/inventory.h"
 #include "ui/font_renderer.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
+#include "ui/named_ui_element.h"
+#include "ui/numeric_counter.h"
 #include "ui/pcf_font.h"
+#include "ui/screen_fit.h"
 #include "ui/translations.h"
 #include "ui/world_select_menu.h"
+#include "ui/you_died_animator.h"
 
 void RegisterUiTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
@@ -16,7 +21,18 @@ void RegisterUiTypes() {
     r.Register<FontRenderer>("FontRenderer");
     r.Register<MainButtons>("MainButtons");
     r.Register<MeshButton>("MeshButton");
+    r.Register<NamedUIElement>("NamedUIElement");
+    r.Register<SizeCanvasToAspectRatio>("SizeCanvasToAspectRatio");
+    r.Register<CanvasAnchor>("CanvasAnchor");
+    r.Register<NumericCounter>("NumericCounter");
+    engine::SetEnumNames<NumericCounter::CounterType>(
+        {{"Custom", 0}, {"Score", 1}, {"Coins", 2}, {"CollectedScore", 3}, {"CollectedTime", 4}});
+    r.Register<YouDiedAnimator>("YouDiedAnimator");
+    r.Register<LanguageChangeButton>("LanguageChangeButton");
     r.Register<WorldSelectMenu>("WorldSelectMenu");
 
     engine::Resources::RegisterLoader(".bdf", &FontFile::Load);
+    // The player's language choice lives in the save store, -1 meaning "follow the device".
+    Translations::SetLanguageSetting([] { return Inventory::Instance().CurrentLanguage->Value(); },
+                                     [](int language) { Inventory::Instance().CurrentLanguage->SetValue(language); });
 }

@@ -8,6 +8,7 @@
 
 #include "allocation_counter.h"
 #include "app/first_scene.h"
+#include "buttons.h"
 #include "engine/audio/audio_system.h"
 #include "engine/platform/links.h"
 #include "engine/platform/log.h"
@@ -17,6 +18,7 @@
 #include "gameplay/biped.h"
 #include "gameplay/careful_walker.h"
 #include "publisher/publisher_settings.h"
+#include "ui/mesh_button.h"
 
 namespace playtest {
 
@@ -29,6 +31,10 @@ constexpr float kSecondsPerStepAtMost = 2.0f;
 // A stumble walks a couple of honest steps first, then aims at joints for at most this many.
 constexpr int64_t kStepsBeforeStumble = 2;
 constexpr int64_t kStumbleAttempts = 6;
+// A button pressed by a click has run at most the click's two frames since.
+constexpr const char* kDeclineButton = "SkipRevive";
+constexpr const char* kContinueButton = "Continue";
+constexpr float kPressedJustNow = 2.5f / 60.0f;
 
 /// One native call as a line of the log, with every configured key replaced, so traces are safe to keep.
 std::string TraceLine(std::string_view className, std::string_view method, const engine::NativeArgs& args) {
@@ -152,9 +158,39 @@ bool Runner::Walk(const Command& c, bool stumble) {
 bool Runner::Restart(const Command& c) {
     gameplay::BiPed* biPed = gameplay::BiPed::Instance();
     if (!biPed || !biPed->hasFallenOver()) return Fail(c, "there is no death to restart from");
-    // Not built yet: the end-of-run menu and its offers. Until then a run that has not left the first stretch
-    // starts again by itself once the death camera has had its moment.
-    return WaitUntilReady(c);
+    // Like a player in a hurry: say no to any offer, then continue, as soon as each button can be pressed.
+    SetButton(false);
+    for (int64_t frame = 0; frame <= FramesIn(kUntilSeconds); ++frame) {
+        Game* game = Game::Instance();
+        if (game && IsReady(*game, gameplay::BiPed::Instance())) return true;
+        for (const PressableButton& b : PressableButtons())
+            if (b.name == kDeclineButton || b.name == kContinueButton) {
+                Click(*this,
+                      {b.pixel.x / static_cast<float>(screen.width), b.pixel.y / static_cast<float>(screen.height)});
+                break;
+            }
+        Frame();
+    }
+    return Fail(c, fmt::format("the figure was not ready to walk after {} s", kUntilSeconds));
+}
+
+bool Runner::Tap(const Command& c) {
+    std::vector<PressableButton> buttons = PressableButtons();
+    auto it = std::find_if(buttons.begin(), buttons.end(), [&](const PressableButton& b) { return b.name == c.text; });
+    if (it == buttons.end()) {
+        std::string names;
+        for (const PressableButton& b : buttons) names += (names.empty() ? "" : ", ") + b.name;
+        return Fail(c, fmt::format("no button '{}' can be pressed now (there are: {})", c.text,
+                                   names.empty() ? "none" : names));
+    }
+    engine::Ref<MeshButton> button = it->button;
+    float pressedBefore = button->timeSincePressed;
+    Click(*this, {it->pixel.x / static_cast<float>(screen.width), it->pixel.y / static_cast<float>(screen.height)});
+    // A press zeroes the button's clock; a click that went elsewhere leaves it running on.
+    if (!button) return true;
+    if (button->timeSincePressed >= pressedBefore && button->timeSincePressed > kPressedJustNow)
+        return Fail(c, fmt::format("'{}' did not receive the click", c.text));
+    return true;
 }
 
 void Runner::Print(const nlohmann::ordered_json& line) {
@@ -217,9 +253,7 @@ bool Runner::Execute(const Command& c) {
         case CommandKind::Walk: return Walk(c, false);
         case CommandKind::Stumble: return Walk(c, true);
         case CommandKind::Restart: return Restart(c);
-        case CommandKind::Tap:
-            // Not built yet: the game's buttons, which this command reads.
-            return Fail(c, "the game has no buttons yet");
+        case CommandKind::Tap: return Tap(c);
     }
     return Fail(c, "unknown command");
 }

@@ -38,6 +38,7 @@ private:
     /// The careful player: walks `c.steps` steps, or with `stumble` a few and then onto a joint.
     bool Walk(const Command& c, bool stumble);
     bool Restart(const Command& c);
+    bool Tap(const Command& c);
     /// Lets frames pass until a press would walk; fails after 30 s.
     bool WaitUntilReady(const Command& c);
     /// Presses or lets go of the one button, as a key event, when it is not already so.

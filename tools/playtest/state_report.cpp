@@ -1,4 +1,6 @@
 #include "state_report.h"
+#include "buttons.h"
+#include "ui/translations.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -115,6 +117,7 @@ GameFields GameProbe::Read(engine::Engine&) {
     gameplay::BiPed* biPed = gameplay::BiPed::Instance();
     f.ready = IsReady(*game, biPed);
     f.menuState = engine::EnumName(game->menuState());
+    f.language = std::string(Translations::LanguageName(Translations::currentLanguage()));
     f.world = engine::EnumName(game->currentWorldType());
     f.deathType = biPed ? std::string(DeathTypeName(biPed->deathType())) : "None";
     f.steps = biPed ? StepsTaken(*biPed) : 0;
@@ -124,6 +127,7 @@ GameFields GameProbe::Read(engine::Engine&) {
     f.coins = Inventory::Instance().Coins ? Inventory::Instance().Coins->Value() : 0;
     f.poseHash = PlayHash(*game, biPed);
     f.layout = LayoutHash(*game, biPed);
+    for (const PressableButton& b : PressableButtons()) f.buttons.push_back(b.name);
     return f;
 }
 

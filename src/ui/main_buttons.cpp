@@ -1,0 +1,316 @@
+// The end-of-run menu's data, the named elements it animates and the handlers of its buttons.
+
+#include "ui/main_buttons.h"
+
+#include <glm/gtx/norm.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "foundation/inventory.h"
+#include "foundation/utils.h"
+#include "game/game.h"
+#include "game/world.h"
+#include "gameplay/biped.h"
+#include "publisher/analytics/vanto_current_analytics.h"
+#include "ui/font_renderer.h"
+#include "ui/mesh_button.h"
+#include "ui/named_ui_element.h"
+#include "ui/numeric_counter.h"
+#include "ui/run_score.h"
+
+namespace {
+
+constexpr float kSnap = 100.0f;         // A frame this long puts every element straight at its target.
+constexpr float kOfferWindow = 10.0f;   // Seconds after a death in which an offer may still show.
+constexpr float kResetSettle = 0.5f;    // Seconds after a new run before the world switch shows.
+constexpr float kTutorialWait = 2.5f;   // Seconds of standing still before the hint comes back.
+constexpr float kTutorialReach = 2.0f;  // Units past the scoring start in which the hint stays.
+constexpr float kSlicesCounterSpeed = 4.0f;
+constexpr float kMinimalOffset = 1e-10f;     // Squared length below which an element has no disappearing offset.
+constexpr float kActivityCoinDepth = 50.0f;  // Pushes the coin counter's target out of sight in the activity world.
+constexpr float kContinueTapAfterDeath = 0.4f;
+constexpr int32_t kReviveBaseCost = 40;
+constexpr int32_t kReviveCostStep = 20;
+constexpr int32_t kReviveFreeScore = 100;
+constexpr int32_t kReviveScorePerStep = 50;
+
+Game* G() { return Game::Instance(); }
+
+bool Overlay() { return G() && G()->inGameMenuState() != InGameMenuState::None; }
+
+bool Died() { return G() && G()->HasPlayerDied(); }
+
+bool InActivityWorld() {
+    World* world = World::Instance();
+    return world && world->isActivityWorldType(WorldType::AllWorlds);
+}
+
+}  // namespace
+
+// The visibility rules, one per element name. Names without a rule are never animated.
+namespace element_rules {
+
+bool ScoreShouldBeVisible() { return !Overlay(); }
+bool CoinCounterShouldBeVisible() { return !Overlay(); }
+bool PauseShouldBeVisible() { return G() && G()->CanPause(); }
+bool UnpauseShouldBeVisible() { return G() && G()->IsPaused(); }
+
+bool ReviveMenuShouldBeVisible() {
+    MainButtons* menu = MainButtons::Instance();
+    return menu && menu->reviveMenuTimer > 0.0f && Died() && G()->timeSincePlayerLastDied() < kOfferWindow;
+}
+
+bool DoubleCoinsMenuShouldBeVisible() {
+    MainButtons* menu = MainButtons::Instance();
+    return menu && menu->shouldShowDoubleCoinsMenu() && Died() && G()->timeSincePlayerLastDied() < kOfferWindow;
+}
+
+bool BadgeUnlockMenuShouldBeVisible() {
+    MainButtons* menu = MainButtons::Instance();
+    return menu && menu->shouldShowBadgeMenu && Died();
+}
+
+bool WorldSwitchShouldBeVisible() {
+    Game* game = G();
+    return game && !Overlay() && !Died() && game->IsInGameplay() && !game->HasPlayerStartedStepping() &&
+           game->unscaledTimeSinceReset() > kResetSettle;
+}
+
+bool TutorialAnimationShouldBeVisible() {
+    Game* game = G();
+    if (!game || Overlay() || Died() || !game->IsInGameplay()) return false;
+    World* world = World::Instance();
+    gameplay::BiPed* biPed = gameplay::BiPed::Instance();
+    if (world && biPed && world->forceTutorialAtStart &&
+        game->GetDistanceForWorldPosition(biPed->currentBasePosition().z) <
+            static_cast<int32_t>(world->scoreStartDistance + kTutorialReach))
+        return true;
+    return !game->HasPlayerStartedStepping() && game->unscaledTimeSinceReset() > kTutorialWait;
+}
+
+bool CharacterSlicesUnlockedCounterShouldBeVisible() {
+    return G() && G()->worldSelectMenuAmount <= 0.01f && !G()->IsInWorldSelect();
+}
+float CharacterSlicesUnlockedCounterAnimationSpeed(bool) { return kSlicesCounterSpeed; }
+
+struct Rule {
+    std::string_view name;
+    MainButtons::ButtonState::ShouldBeVisible shouldBeVisible;
+    MainButtons::ButtonState::AnimationSpeed animationSpeed;
+};
+
+constexpr Rule kRules[] = {
+    {"CharacterSlicesUnlockedCounter", CharacterSlicesUnlockedCounterShouldBeVisible,
+     CharacterSlicesUnlockedCounterAnimationSpeed},
+    {"TutorialAnimation", TutorialAnimationShouldBeVisible, nullptr},
+    {"WorldSwitch", WorldSwitchShouldBeVisible, nullptr},
+    {"ReviveMenu", ReviveMenuShouldBeVisible, nullptr},
+    {"DoubleCoinsMenu", DoubleCoinsMenuShouldBeVisible, nullptr},
+    {"BadgeUnlockMenu", BadgeUnlockMenuShouldBeVisible, nullptr},
+    {"Score", ScoreShouldBeVisible, nullptr},
+    {"CoinCounter", CoinCounterShouldBeVisible, nullptr},
+    {"Unpause", UnpauseShouldBeVisible, nullptr},
+    {"Pause", PauseShouldBeVisible, nullptr},
+};
+
+const Rule* Find(std::string_view name) {
+    for (const Rule& rule : kRules)
+        if (rule.name == name) return &rule;
+    return nullptr;
+}
+
+}  // namespace element_rules
+
+void MainButtons::Describe(engine::Type<MainButtons>& type) {
+    type.Field("mainMenuCanvas", &MainButtons::mainMenuCanvas)
+        .Field("specialButtons", &MainButtons::specialButtons)
+        .Field("bottomButtons", &MainButtons::bottomButtons)
+        .Field("costumeReminderButton", &MainButtons::costumeReminderButton)
+        .Field("worldSelectButton", &MainButtons::worldSelectButton)
+        .Field("reviveMenuCounter", &MainButtons::reviveMenuCounter)
+        .Field("reviveMenuRadialCounter", &MainButtons::reviveMenuRadialCounter)
+        .Field("reviveCost", &MainButtons::reviveCost)
+        .Field("reviveFromCoinsObjects", &MainButtons::reviveFromCoinsObjects)
+        .Field("reviveFromVideoObjects", &MainButtons::reviveFromVideoObjects)
+        .Field("scaleCurveX", &MainButtons::scaleCurveX)
+        .Field("scaleCurveY", &MainButtons::scaleCurveY)
+        .Field("positionOffsetCurve", &MainButtons::positionOffsetCurve)
+        .Method("ContinueButtonPressed", &MainButtons::ContinueButtonPressed)
+        .Method("RestartGameOrUnloadChallenge", &MainButtons::RestartGameOrUnloadChallenge)
+        .Method("PayForRevive", &MainButtons::PayForRevive)
+        .Method("SkipReviveMenuPressed", &MainButtons::SkipReviveMenuPressed)
+        .Method("ModeSelectButtonPressed", &MainButtons::ModeSelectButtonPressed)
+        .Method("SettingsButtonPressed", &MainButtons::SettingsButtonPressed);
+}
+
+MainButtons* MainButtons::Instance() {
+    Game* game = Game::Instance();
+    return game ? game->mainButtons.Get() : nullptr;
+}
+
+void MainButtons::AddNamedElement(NamedUIElement* element) {
+    if (!element || bound) return;
+    for (const auto& e : namedUIElements)
+        if (e == element) return;
+    namedUIElements.emplace_back(element);
+}
+
+void MainButtons::OnStart() {
+    bottomButtonsInAmount = 1.0f;
+    BindElements();
+    UpdateButtonStates(kSnap);
+}
+
+void MainButtons::BindElements() {
+    // Tags made before the game controller existed could not register; find them in the scene as well.
+    if (engine::Scene* scene = GetScene()) {
+        std::vector<NamedUIElement*> found;
+        scene->Root().GetComponentsInChildren(found, true);
+        for (NamedUIElement* e : found) AddNamedElement(e);
+    }
+    bound = true;
+    states.clear();
+    for (const engine::Ref<NamedUIElement>& ref : namedUIElements) {
+        NamedUIElement* tag = ref.Get();
+        if (!tag) continue;
+        const element_rules::Rule* rule = element_rules::Find(tag->uiName());
+        if (!rule) continue;
+        ButtonState s;
+        s.visibilityCheck = rule->shouldBeVisible;
+        s.animationSpeedCheck = rule->animationSpeed;
+        s.defaultScale = tag->Owner().LocalScale();
+        s.namedUIElement = tag;
+        states.push_back(s);
+    }
+    // The slots point into the list, which no longer grows.
+    for (ButtonState& s : states) {
+        const std::string& name = s.namedUIElement->uiName();
+        if (name == "ReviveMenu" && !reviveMenuState) reviveMenuState = &s;
+        if (name == "Unpause" && !unpauseState) unpauseState = &s;
+    }
+}
+
+engine::Vec3 MainButtons::GetScaleForInAmount(float a) const {
+    float x = scaleCurveX.Empty() ? a : scaleCurveX.Evaluate(a);
+    float y = scaleCurveY.Empty() ? a : scaleCurveY.Evaluate(a);
+    return {x, y, x};
+}
+
+void MainButtons::UpdateUnscaled() { UpdateButtonStates(Game::unscaledDeltaTime()); }
+
+void MainButtons::UpdateButtonStates(float dt) {
+    for (ButtonState& s : states) AnimateElement(s, dt);
+    UpdateEndGameButtons();
+}
+
+void MainButtons::AnimateElement(ButtonState& s, float dt) {
+    NamedUIElement* tag = s.namedUIElement.Get();
+    if (!tag) return;
+    engine::SceneObject& object = tag->Owner();
+    bool v = s.visibilityCheck();
+    float speed = s.animationSpeedCheck ? s.animationSpeedCheck(v) : DefaultAnimationSpeed(v);
+    float target = v ? 1.0f : 0.0f;
+    float step = speed * dt;
+    float old = s.visibility;
+    s.visibility = std::fabs(target - old) <= step ? target : old + std::copysign(step, target - old);
+    bool steady = s.visibility == 1.0f && old == 1.0f;
+    if (s.visibility > 0.0f && (steady || !s.hasSetInitialPosition)) {
+        s.initialPosition = object.LocalPosition();
+        s.hasSetInitialPosition = true;
+    }
+    object.SetLocalScale(GetScaleForInAmount(s.visibility) * s.defaultScale);
+    const engine::Vec3& offset = tag->positionalOffsetWhenDissaperaing;
+    if (s.hasSetInitialPosition && glm::length2(offset) >= kMinimalOffset && !steady) {
+        float o = positionOffsetCurve.Empty() ? 1.0f - s.visibility : positionOffsetCurve.Evaluate(1.0f - s.visibility);
+        object.SetLocalPosition(s.initialPosition + offset * o);
+    }
+    ActivateElement(s);
+}
+
+void MainButtons::ActivateElement(ButtonState& s) {
+    engine::SceneObject& object = s.namedUIElement->Owner();
+    const std::string& name = s.namedUIElement->uiName();
+    if (name == "CoinCounter" && Died()) {
+        // After a death the counter stays where it is; only the target that coins fly to moves.
+        if (engine::SceneObject* coinPos = object.Find("CoinPos")) {
+            engine::Vec3 p = coinPos->LocalPosition();
+            coinPos->SetLocalPosition({p.x, p.y, InActivityWorld() ? kActivityCoinDepth : 0.0f});
+        }
+        return;
+    }
+    if (name == "Score" && InActivityWorld() && Died()) {
+        object.SetActive(false);
+        return;
+    }
+    object.SetActive(s.visibility > 0.0f);
+}
+
+int32_t MainButtons::GetReviveCoinCostForScore(int32_t score) {
+    return kReviveBaseCost + kReviveCostStep * (std::max(0, score - kReviveFreeScore) / kReviveScorePerStep);
+}
+
+int32_t MainButtons::currentReviveScoreCost() const { return GetReviveCoinCostForScore(run_score::EffectiveScore()); }
+
+bool MainButtons::CanPressEndGameButton() { return G() && G()->currentCameraLerpBetweenInGameAndMenu() > 0.9f; }
+
+int32_t MainButtons::displayedCoins() {
+    InventoryItem* coins = Inventory::Instance().Coins;
+    return (coins ? coins->Value() : 0) - (G() ? G()->transientCollectedCoinValue() : 0);
+}
+
+void MainButtons::ContinueButtonPressed() {
+    Game* game = G();
+    if (!game || InActivityWorld()) return;
+    if (reviveMenuTimer > 0.0f) {
+        // Each tap on a fully shown offer takes a second off it, so an impatient player gets through quickly.
+        if (reviveMenuState && reviveMenuState->visibility >= 1.0f) reviveMenuTimer -= 1.0f;
+        return;
+    }
+    if (doubleCoinsMenuTimer > 0.0f) return;
+    if (CanPressEndGameButton() && Died() && specialButtonsInAmount > 0.5f &&
+        game->timeSincePlayerLastDied() > kContinueTapAfterDeath && game->menuState() == MenuState::Gameplay &&
+        bottomButtonsInAmount >= 1.0f)
+        RestartGameOrUnloadChallenge();
+}
+
+void MainButtons::RestartGameOrUnloadChallenge() {
+    Game* game = G();
+    if (!game) return;
+    game->SetMenuState(MenuState::Gameplay);
+    game->ReloadScene();
+}
+
+void MainButtons::PayForRevive() {
+    Game* game = G();
+    gameplay::BiPed* biPed = gameplay::BiPed::Instance();
+    InventoryItem* coins = Inventory::Instance().Coins;
+    int32_t cost = currentReviveScoreCost();
+    if (!game || !biPed || !coins || !CanPressEndGameButton() || coins->Value() < cost) return;
+    if (!biPed->StartRevive()) return;
+    revivedIndex = 1;
+    coins->SetValue(coins->Value() - cost);
+    reviveMenuTimer = 0.0f;
+    VantoCurrentAnalytics::customEventMetrics("Revive", {{"Coin", "1"}});
+    VantoCurrentAnalytics::customEventMetrics("CoinConsume", {{"Revive", std::to_string(cost)}});
+}
+
+void MainButtons::SkipReviveMenuPressed() {
+    if (!CanPressEndGameButton()) return;
+    reviveMenuTimer = 0.0f;
+    VantoCurrentAnalytics::customEventMetrics("Revive", {{"Cancel", "1"}});
+}
+
+void MainButtons::ModeSelectButtonPressed() {
+    Game* game = G();
+    if (!game) return;
+    Inventory::Instance().HasSeenModeSelectButton->SetValue(1);
+    game->SetIsInWorldSelect(true);
+}
+
+void MainButtons::SettingsButtonPressed() {
+    if (Game* game = G()) game->SetIsInSettings(true);
+}

@@ -1,0 +1,193 @@
+// The end-of-run menu at a death and in every frame: the offers chosen, counted down once the camera has
+// arrived, the end of the game, and the button groups sliding in.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/scene_object.h"
+#include "events/revive_rule.h"
+#include "foundation/inventory.h"
+#include "foundation/utils.h"
+#include "game/game.h"
+#include "game/global_references.h"
+#include "game/world.h"
+#include "gameplay/biped.h"
+#include "presentation/main_camera.h"
+#include "publisher/analytics/vanto_current_analytics.h"
+#include "ui/font_renderer.h"
+#include "ui/main_buttons.h"
+#include "ui/mesh_button.h"
+#include "ui/numeric_counter.h"
+#include "ui/run_score.h"
+
+namespace {
+
+constexpr float kFirstReviveOffers = 8.0f;  // Seconds the first two revive offers last.
+constexpr float kLaterReviveOffers = 5.0f;
+constexpr int32_t kLongOffersShown = 2;
+constexpr float kCountDownFrom = 0.9f;  // Of the camera's way to the menu before an offer counts down.
+constexpr float kCountDownVolume = 0.3f;
+constexpr float kSettledAfterReset = 0.5f;
+constexpr float kSettingsOpen = 0.001f;
+constexpr float kSelectionMenuHides = 0.7f;
+constexpr float kGroupInSpeed = 2.0f;  // Of the in-amounts per second; groups leave twice as fast.
+constexpr float kSnapSpeed = 100.0f;
+constexpr float kRowStagger = 0.25f;  // The far ends of the row start this share of the slide late.
+constexpr float kRowDrop = -8.0f;     // Local units the row sits below its place when out.
+constexpr float kGroupHiddenBelow = 0.1f;
+constexpr float kGroupCurveStart = 0.15f;
+
+Game* G() { return Game::Instance(); }
+
+float EaseInOut(float t) { return Game::GetDistanceForTime(t); }
+
+}  // namespace
+
+void MainButtons::ResetMenuButtons() {
+    Inventory& inventory = Inventory::Instance();
+    Game* game = G();
+    totalReviveCountDownTime =
+        inventory.ReviveOptionShowCount->Value() >= kLongOffersShown ? kLaterReviveOffers : kFirstReviveOffers;
+    reviveMenuTimer = 0.0f;
+    doubleCoinsMenuTimer = 0.0f;
+    shouldShowBadgeMenu = false;
+    coinsAtMainMenuReset = inventory.Coins->Value();
+    gameplay::BiPed* biPed = gameplay::BiPed::Instance();
+    int32_t revives = biPed ? biPed->numberOfRevives : 0;
+    bool canRevive = false;
+    if (revives == 0 && game) {
+        World* world = World::Instance();
+        if (world && world->BestScoreWithoutRevive)
+            world->BestScoreWithoutRevive->SetValue(
+                std::max(world->BestScoreWithoutRevive->Value(), run_score::EffectiveScore()));
+        canRevive = ReviveRule::CanRevive();
+    }
+    bool reachedGoal = biPed && biPed->deathType() == gameplay::BiPed::DeathType::ReachedCheckpoint;
+    bool challenge = game && game->IsChallengeLoaded();
+    bool offerRevive = !challenge && !reachedGoal && canRevive;
+    if (offerRevive && revives == 0) OfferRevive();
+    specialButtonsInAmount = 11.0f;
+    bottomButtonsInAmount = 1.0f;
+}
+
+// Rewarded videos are not in this edition, so only coins can pay: without enough of them there is no offer.
+void MainButtons::OfferRevive() {
+    Inventory& inventory = Inventory::Instance();
+    int32_t coins = inventory.Coins->Value();
+    int32_t cost = currentReviveScoreCost();
+    reviveMenuTimer = coins < cost ? 0.0f : totalReviveCountDownTime;
+    if (reviveMenuTimer <= 0.0f) return;
+    inventory.ReviveOptionShowCount->SetValue(inventory.ReviveOptionShowCount->Value() + 1);
+    inventory.LastShowedReviveOptionAtGameCount->SetValue(inventory.Games->Value());
+    if (NumericCounter* counter = reviveMenuCounter.Get()) {
+        counter->SetDesiredValue(reviveMenuTimer);
+        counter->Reset();
+    }
+    for (const auto& object : reviveFromCoinsObjects)
+        if (object) object->SetActive(coins >= cost);
+    for (const auto& object : reviveFromVideoObjects)
+        if (object) object->SetActive(false);
+    VantoCurrentAnalytics::customEventMetrics("Revive", {{"Show", "1"}});
+    if (FontRenderer* text = reviveCost.Get()) text->SetActualText(std::to_string(cost));
+}
+
+float MainButtons::MenuArrival() const {
+    Game* game = G();
+    if (!game || !mainMenuCanvas) return 0.0f;
+    if (!game->HasPlayerDied() && game->unscaledTimeSinceReset() > kSettledAfterReset) return 0.0f;
+    float canvasX = mainMenuCanvas->Position().x;
+    float span = game->preGameCameraPosition.x - canvasX;
+    return span == 0.0f ? 0.0f : (MainCamera::InstancePos().x - canvasX) / span;
+}
+
+void MainButtons::UpdateEndGameButtons() {
+    Game* game = G();
+    if (!game) return;
+    const float dt = Game::unscaledDeltaTime();
+    const float m = MenuArrival();
+    const bool held = game->IsInputHeld();
+    CountDownRevive(m, dt);
+    EndGameWhenOffersAreOver();
+    SlideButtonGroups(game->transitionBackTotal() > 0.99f || MainCamera::overrideCameraState.IsValid() ? 0.0f : m, dt);
+    inputWasHeld = held;
+}
+
+void MainButtons::CountDownRevive(float m, float dt) {
+    if (reviveMenuTimer <= 0.0f) return;
+    if (m > kCountDownFrom) reviveMenuTimer -= dt;
+    if (reviveMenuTimer <= 0.0f) {
+        reviveMenuTimer = 0.0f;
+        return;
+    }
+    // The last second reads 1, never 0.
+    float n = std::max(1.0f, std::ceil(reviveMenuTimer));
+    if (NumericCounter* counter = reviveMenuCounter.Get()) {
+        float shown = std::nearbyint(counter->desiredValue());
+        if (n != shown) {
+            counter->SetDesiredValue(n);
+            GlobalReferences* refs = GlobalReferences::Instance();
+            if (n < shown && refs)
+                MainCamera::PlaySound(refs->reviveCountDownSound, AudioMixerType::UI, kCountDownVolume);
+        }
+    }
+    if (engine::SceneObject* radial = reviveMenuRadialCounter.Get()) {
+        engine::Vec3 s = radial->LocalScale();
+        radial->SetLocalScale({std::clamp(reviveMenuTimer / totalReviveCountDownTime, 0.0f, 1.0f), s.y, s.z});
+    }
+}
+
+void MainButtons::EndGameWhenOffersAreOver() {
+    Game* game = G();
+    if (game->HasPlayerDied() && reviveMenuTimer <= 0.0f && CanPressEndGameButton()) game->GameEnded(false);
+}
+
+void MainButtons::SlideButtonGroups(float m, float dt) {
+    Game* game = G();
+    bool canvas = m > 0.0f && std::fabs(game->settingsMenuAmount - 1.0f) > kSettingsOpen &&
+                  game->anySelectionMenuInAmount() < kSelectionMenuHides;
+    bool atMenu = m > 0.0f && game->HasPlayerDied() && game->IsInGameplay();
+    bool free = game->areCoinsFinished();
+    bool bottom = free;
+    gameplay::BiPed* dead = gameplay::BiPed::ActiveDeadInstance();
+    bottom = bottom && dead && dead->unscaledTimeSinceDeath() >= 2.0f;
+    bool special = free && atMenu;
+    if (shouldShowAnyUpsellsBeforeGameOver()) {
+        bottom = special = false;
+        specialButtonsInAmount = bottomButtonsInAmount = 0.0f;
+    }
+    float speed = kGroupInSpeed * dt;
+    if (mainMenuCanvas && canvas != mainMenuCanvas->ActiveSelf()) {
+        mainMenuCanvas->SetActive(canvas);
+        speed = kSnapSpeed;
+    }
+    auto follow = [speed](float& amount, bool in) {
+        amount = Utils::MoveUnilateralTowards(amount, in, 2.0f * speed, 4.0f * speed);
+    };
+    follow(specialButtonsInAmount, special);
+    follow(bottomButtonsInAmount, bottom);
+    if (engine::SceneObject* group = specialButtons.Get()) {
+        float a = specialButtonsInAmount;
+        float y = a < kGroupHiddenBelow
+                      ? 0.0f
+                      : (scaleCurveY.Empty() ? 1.0f
+                                             : scaleCurveY.Evaluate(std::clamp(
+                                                   (a - kGroupCurveStart) / (1.0f - kGroupCurveStart), 0.0f, 1.0f)));
+        group->SetActive(a > 0.0f);
+        group->SetLocalScale({1.0f, y, 1.0f});
+    }
+    PlaceBottomButtons();
+}
+
+void MainButtons::PlaceBottomButtons() {
+    engine::SceneObject* row = bottomButtons.Get();
+    if (!row) return;
+    float reach = 0.0f;
+    for (size_t i = 0; i < row->ChildCount(); ++i) reach = std::max(reach, std::fabs(row->Child(i).LocalPosition().x));
+    for (size_t i = row->ChildCount(); i-- > 0;) {
+        engine::SceneObject& child = row->Child(i);
+        engine::Vec3 p = child.LocalPosition();
+        float h = reach > 0.0f ? kRowStagger * std::clamp(std::fabs(p.x) / reach, 0.0f, 1.0f) : 0.0f;
+        float l = std::clamp((bottomButtonsInAmount - h) / (1.0f - kRowStagger), 0.0f, 1.0f);
+        child.SetLocalPosition({p.x, kRowDrop * EaseInOut(1.0f - l), p.z});
+    }
+}

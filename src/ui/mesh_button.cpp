@@ -1,0 +1,251 @@
+#include "ui/mesh_button.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/render/graphics.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "foundation/inventory.h"
+#include "foundation/utils.h"
+#include "game/game.h"
+#include "game/global_references.h"
+#include "presentation/main_camera.h"
+#include "publisher/analytics/vanto_current_analytics.h"
+#include "ui/font_renderer.h"
+
+namespace {
+
+constexpr float kPressTime = 0.1f;    // A press holds the face down this long, however short the click.
+constexpr float kPressSpeed = 20.0f;  // Of the push, per second, in and out.
+constexpr float kClickVolume = 0.5f;
+constexpr float kKeySpacing = 0.1f;  // Seconds between two key presses that may both count.
+constexpr float kUnitHeight = 2.5f;  // The button meshes are this many units high.
+constexpr float kCapsWidth = 1.5f;   // Both caps together, in units.
+constexpr float kPushDepth = 0.25f;  // Of a unit, fully pressed.
+constexpr float kScrollSpeed = 0.25f;
+constexpr float kTextureTiling = 0.6f;
+constexpr float kContentDepth = 0.375f;  // In front of the face: a quarter for the face, an eighth to stand off it.
+constexpr float kIconLift = 0.01f;
+
+bool AllZero(const engine::Color& c) { return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f; }
+
+engine::Color Mid(const engine::Color& a, const engine::Color& b) { return engine::Color::Lerp(a, b, 0.5f); }
+
+}  // namespace
+
+void MeshButton::Describe(engine::Type<MeshButton>& type) {
+    type.Base<engine::PointerTarget>()
+        .Field("interactable", &MeshButton::m_interactable)
+        .Field("onClick", &MeshButton::onClick)
+        .Field("icon", &MeshButton::icon)
+        .Field("androidIcon", &MeshButton::androidIcon)
+        .Field("iconScale", &MeshButton::iconScale)
+        .Field("iconDistanceFromEdge", &MeshButton::iconDistanceFromEdge)
+        .Field("recieveShadows", &MeshButton::recieveShadows)
+        .Field("castShadowOnWorld", &MeshButton::castShadowOnWorld)
+        .Field("mainColor", &MeshButton::mainColor)
+        .Field("borderColor", &MeshButton::borderColor)
+        .Field("fontRenderers", &MeshButton::fontRenderers)
+        .Field("toggleInventoryItem", &MeshButton::toggleInventoryItem)
+        .Field("invertLookOfToggleButton", &MeshButton::invertLookOfToggleButton)
+        .Field("innerTransform", &MeshButton::innerTransform)
+        .Field("disabledInnerTransform", &MeshButton::disabledInnerTransform)
+        .Field("flashInvertColours", &MeshButton::flashInvertColours)
+        .Field("invertColours", &MeshButton::invertColours)
+        .Field("respondToKey", &MeshButton::respondToKey)
+        .Field("collisionBorder", &MeshButton::collisionBorder)
+        .Field("zScale", &MeshButton::zScale)
+        .Field("dontDraw", &MeshButton::dontDraw)
+        .Method("OnPressed", &MeshButton::OnPressed);
+}
+
+InventoryItem* MeshButton::inventoryItemToToggle() {
+    if (toggleInventoryItem.empty()) return nullptr;
+    if (!cachedItem || cachedItemName != toggleInventoryItem) {
+        cachedItem = Inventory::Instance().GetItem(toggleInventoryItem, 0);
+        cachedItemName = toggleInventoryItem;
+    }
+    return cachedItem;
+}
+
+void MeshButton::SetInventoryItemToToggle(InventoryItem* item) {
+    cachedItem = item;
+    toggleInventoryItem = item ? item->Name() : std::string();
+    cachedItemName = toggleInventoryItem;
+}
+
+bool MeshButton::isDisabled() {
+    if (InventoryItem* item = inventoryItemToToggle()) return item->Bool() == invertLookOfToggleButton || m_isDisabled;
+    return m_isDisabled;
+}
+
+void MeshButton::OnPressed() {
+    if (!m_interactable) return;
+    timeSincePressed = 0.0f;
+    // Listeners may destroy this button (a screen closing), so the toggle is read first and applied after.
+    InventoryItem* item = inventoryItemToToggle();
+    std::vector<std::function<void()>> listeners = clickListeners;
+    for (const engine::MethodBinding& binding : onClick) binding.Invoke();
+    for (const auto& listener : listeners) listener();
+    if (!item) return;
+    int32_t value = item->Value() == 0 ? 1 : 0;
+    item->SetValue(value);
+    if (item->Name() == "SFXVolume" || item->Name() == "MusicVolume")
+        VantoCurrentAnalytics::customEventMetrics("Setting", {{item->Name(), value != 0 ? "on" : "off"}});
+}
+
+bool MeshButton::ActivateFromKey() {
+    float now = Game::unscaledTime();
+    if (now - lastRespondedToKeyAtTime <= kKeySpacing) return false;
+    lastRespondedToKeyAtTime = now;
+    if (Game* game = Game::Instance()) game->ActivateButtonNextUpdate(this);
+    return true;
+}
+
+void MeshButton::OnPointerClick() { OnPressed(); }
+
+void MeshButton::OnPointerDown() {
+    if (m_interactable) isPointerDown = true;
+}
+
+void MeshButton::OnPointerUp() { isPointerDown = false; }
+
+void MeshButton::OnEnable() {
+    PointerTarget::OnEnable();
+    pressedAmount = 0.0f;
+    timeSincePressed = 1.0f;
+}
+
+bool MeshButton::KeyWentDown() const {
+    if (respondToKey.empty()) return false;
+    if (respondToKey == "Escape") {
+        Game* game = Game::Instance();
+        return game && game->escapePressed();
+    }
+    auto key = engine::KeyFromName(respondToKey);
+    return key && engine::Engine::Exists() && engine::Engine::Instance().GetInput().GetKeyDown(*key);
+}
+
+void MeshButton::AnimatePress(float dt, float previous) {
+    GlobalReferences* refs = GlobalReferences::Instance();
+    if (timeSincePressed < kPressTime) {
+        pressedAmount = std::min(1.0f, pressedAmount + kPressSpeed * dt);
+        if (previous >= kPressTime && refs)
+            MainCamera::PlaySound(refs->buttonDownSound, AudioMixerType::UI, kClickVolume);
+    } else {
+        pressedAmount = std::max(0.0f, pressedAmount - kPressSpeed * dt);
+        if (previous < kPressTime && refs) MainCamera::PlaySound(refs->buttonUpSound, AudioMixerType::UI, kClickVolume);
+    }
+}
+
+void MeshButton::ChooseColors(float pushed, engine::Color& body, engine::Color& border, engine::Color& content) {
+    GlobalReferences* refs = GlobalReferences::Instance();
+    const bool disabled = isDisabled();
+    engine::Color defaultBody = refs ? refs->defaultButtonColour : engine::Color{};
+    engine::Color defaultBorder = refs ? refs->defaultButtonBorderColour : engine::Color{0.0f, 0.0f, 0.0f, 1.0f};
+    body = mainColor;
+    if (AllZero(mainColor)) body = disabled && refs ? refs->disabledButtonColour : defaultBody;
+    border = AllZero(borderColor) || disabled ? defaultBorder : borderColor;
+    content = border;
+    bool flash = m_interactable && flashInvertColours && std::fmod(Game::unscaledTime(), 1.0f) >= 0.5f;
+    if (!m_interactable) {
+        // A plain button that cannot be pressed sits pushed in, its border and text faded towards its face.
+        border = content = Mid(border, body);
+        return;
+    }
+    if (invertColours || pushed > 0.0f || flash) {
+        std::swap(body, border);
+        content = border;
+    }
+}
+
+void MeshButton::ShowInnerContent(float depth) {
+    auto place = [depth](engine::SceneObject* inner) {
+        if (!inner) return;
+        engine::Vec3 p = inner->LocalPosition();
+        inner->SetLocalPosition({p.x, p.y, depth - kContentDepth});
+    };
+    place(innerTransform.Get());
+    place(disabledInnerTransform.Get());
+    if (innerTransform && disabledInnerTransform) {
+        innerTransform->SetActive(m_interactable);
+        disabledInnerTransform->SetActive(!m_interactable);
+    }
+}
+
+void MeshButton::Draw(float depth, float scroll, const engine::Color& body, const engine::Color& border) {
+    GlobalReferences* refs = GlobalReferences::Instance();
+    if (dontDraw || !refs) return;
+    const engine::Vec4 r = Rect();
+    const float b = collisionBorder;
+    const float u = (r.w - 2.0f * b) / kUnitHeight;
+    if (u <= 0.0f) return;
+    const float s = std::max(0.0f, r.z - 2.0f * b - kCapsWidth * u);
+    const float t = engine::Time::time * scroll;
+    engine::Mat4 base = glm::translate(Owner().LocalToWorld(), engine::Vec3(r.x + r.z * 0.5f, r.y + r.w * 0.5f, 0.0f));
+    const int layer = Owner().Layer();
+    MaterialAsset* material = refs->defaultWorldMaterial ? refs->defaultWorldMaterial : refs->defaultMaterial;
+    bodyBlock.Clear();
+    bodyBlock.SetColor("_Color", body);
+    borderBlock.Clear();
+    borderBlock.SetColor("_Color", border);
+    auto piece = [&](MeshAsset* mesh, float x, float z, float width, engine::MaterialPropertyBlock& block, float ts) {
+        if (!mesh) return;
+        block.SetVector("_MainTex_ST", {kTextureTiling * ts, kTextureTiling, t * 0.5f, t});
+        engine::Mat4 m = glm::scale(glm::translate(base, engine::Vec3(x, 0.0f, z)), engine::Vec3(width, u, zScale));
+        engine::Graphics::DrawMesh(mesh, m, material, layer, &block, true);
+    };
+    piece(refs->UIButtonLeft, -s * 0.5f, depth, u, bodyBlock, 1.0f);
+    piece(refs->UIButtonMiddle, 0.0f, depth, s + 0.001f, bodyBlock, s / u);
+    piece(refs->UIButtonRight, s * 0.5f, depth, u, bodyBlock, 1.0f);
+    piece(refs->UIButtonBorderMiddle, 0.0f, depth * 0.5f, s + 0.001f, borderBlock, s / u);
+    piece(refs->UIButtonBorderLeft, -s * 0.5f, depth * 0.5f, u, borderBlock, 1.0f);
+    piece(refs->UIButtonBorderRight, s * 0.5f, depth * 0.5f, u, borderBlock, 1.0f);
+}
+
+void MeshButton::OnAfterFrame() {
+    const float dt = Game::unscaledDeltaTime();
+    MeshAsset* shownIcon = androidIcon ? androidIcon : icon;
+    const float previous = timeSincePressed;
+    timeSincePressed += dt;
+    if (isPressed()) timeSincePressed = 0.0f;
+    if (m_interactable && KeyWentDown()) ActivateFromKey();
+    AnimatePress(dt, previous);
+    float pushed = pressedAmount;
+    float scroll = kScrollSpeed;
+    if (!m_interactable) {
+        timeSincePressed = 1.0f;
+        pushed = 1.0f;
+    }
+    engine::Color body, border, content;
+    ChooseColors(pushed, body, border, content);
+    const float depth = pushed * kPushDepth * zScale;
+    lastDepth = depth;
+    lastBody = body;
+    lastBorder = border;
+    lastContent = content;
+    ShowInnerContent(depth);
+    Draw(depth, scroll, body, border);
+    if (shownIcon && !dontDraw && (m_interactable || !innerTransform)) {
+        const engine::Vec4 r = Rect();
+        const float u = (r.w - 2.0f * collisionBorder) / kUnitHeight;
+        float e = iconDistanceFromEdge == 0.0f
+                      ? 0.0f
+                      : std::copysign(1.0f, iconDistanceFromEdge) * r.z * 0.5f - u * iconDistanceFromEdge;
+        contentBlock.Clear();
+        contentBlock.SetColor("_Color", content);
+        GlobalReferences* refs = GlobalReferences::Instance();
+        MaterialAsset* material = refs ? refs->defaultWorldMaterial : nullptr;
+        engine::Mat4 m = glm::translate(Owner().LocalToWorld(),
+                                        engine::Vec3(r.x + r.z * 0.5f + e, r.y + r.w * 0.5f, depth - kIconLift));
+        m = glm::scale(m, engine::Vec3(u * iconScale, u * iconScale, zScale));
+        engine::Graphics::DrawMesh(shownIcon, m, material, Owner().Layer(), &contentBlock, false);
+    }
+    for (const engine::Ref<FontRenderer>& text : fontRenderers)
+        if (FontRenderer* f = text.Get()) f->color = content;
+}

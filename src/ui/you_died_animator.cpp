@@ -1,0 +1,90 @@
+#include "ui/you_died_animator.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/random.h"
+#include "engine/scene/scene_object.h"
+#include "events/vanto_control.h"
+#include "foundation/inventory.h"
+#include "game/game.h"
+#include "gameplay/biped.h"
+#include "ui/font_renderer.h"
+#include "ui/mesh_button.h"
+#include "ui/run_score.h"
+#include "ui/strings.h"
+#include "ui/translations.h"
+
+namespace {
+
+constexpr std::string_view kDeathPhrasePrefix = "DeathPhrase";
+constexpr int kNoForcedText = -1;
+
+}  // namespace
+
+void YouDiedAnimator::Describe(engine::Type<YouDiedAnimator>& type) {
+    type.Field("holdTime", &YouDiedAnimator::holdTime);
+}
+
+std::string YouDiedAnimator::ChooseKey(bool newBest, bool reachedGoal, int forceDeathText) {
+    if (newBest) return "NewBest";
+    if (reachedGoal) return "RaceModeFinish";
+    if (forceDeathText >= 0) lastChosenKey.clear();
+    Translations* table = Translations::Instance();
+    std::vector<std::string> candidates;
+    if (table)
+        for (int i = 0; i < table->NumTranslations(); ++i) {
+            const std::string* key = table->GetTranslationKey(i);
+            if (key && *key != lastChosenKey && key->starts_with(kDeathPhrasePrefix) && table->IsTranslated(i, -1))
+                candidates.push_back(*key);
+        }
+    std::string chosen;
+    if (!candidates.empty()) {
+        int count = static_cast<int>(candidates.size());
+        int index = forceDeathText >= 0 ? std::min(forceDeathText, count - 1) : engine::Random::Range(0, count);
+        chosen = candidates[static_cast<size_t>(index)];
+    }
+    lastChosenKey = chosen;
+    return chosen;
+}
+
+void YouDiedAnimator::OnEnable() {
+    FontRenderer* text = Owner().GetComponentInChildren<FontRenderer>();
+    if (!text) return;
+    gameplay::BiPed* biPed = gameplay::BiPed::Instance();
+    bool reachedGoal = biPed && biPed->deathType() == gameplay::BiPed::DeathType::ReachedCheckpoint;
+    const bool newBest = run_score::IsNewBest();
+    text->text.clear();
+    text->translationKey = TranslationReference(ChooseKey(newBest, reachedGoal, kNoForcedText), false);
+    text->animateInStartingAtUnscaledTime = FontRenderer::MenuTime();
+    text->AnimateOut(holdTime);
+    Owner().SetLocalScale(engine::Vec3(1.0f));
+}
+
+void LanguageChangeButton::Describe(engine::Type<LanguageChangeButton>& type) {
+    type.Method("ChangeToThisLanguage", &LanguageChangeButton::ChangeToThisLanguage);
+}
+
+void LanguageChangeButton::OnStart() {
+    for (int i = 0; i < Translations::NumSupportedLanguages; ++i)
+        if (Translations::LanguageName(i) == Owner().Name()) language = i;
+    if (FontRenderer* label = Owner().GetComponentInChildren<FontRenderer>()) {
+        TranslationReference name("LocaleLanguageName", false);
+        label->SetActualText(name.GetTranslationForLanguage(language));
+    }
+    if (MeshButton* button = Owner().GetComponent<MeshButton>())
+        button->AddClickListener([this] { ChangeToThisLanguage(); });
+}
+
+void LanguageChangeButton::ChangeToThisLanguage() {
+    Inventory::Instance().CurrentLanguage->SetValue(language);
+    Game* game = Game::Instance();
+    if (game) game->SetIsSelectingLanguage(false);
+    if (game && game->vantoControl) game->vantoControl->ChangeLogo();
+    // A language of -1 follows the device again; its record is the language the game now reads.
+    int current = language >= 0 ? language : Translations::currentLanguage();
+    if (Translations* table = Translations::Instance())
+        if (const Translations::Language* record = table->GetLanguage(current))
+            Translations::SetLocalisationCode(record->localeID);
+}

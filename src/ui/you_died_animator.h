@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/component.h"
+
+/// The banner that pops up when a run ends: the new-best text when the record fell, the finish text at a race's
+/// goal, and otherwise a death phrase that is never the one shown last time.
+class YouDiedAnimator final : public engine::Component {
+public:
+    static void Describe(engine::Type<YouDiedAnimator>& type);
+
+    /// The key to show for this death; empty when no phrase is left to choose.
+    static std::string ChooseKey(bool newBest, bool reachedGoal, int forceDeathText);
+
+    float holdTime = 2.0f;  ///< Seconds from the banner's in-animation start to its out-animation start.
+    static inline std::string lastChosenKey;
+
+private:
+    void OnEnable() override;
+};
+
+/// One entry of the language page: it names its language in that language and switches the game to it.
+class LanguageChangeButton final : public engine::Component {
+public:
+    static void Describe(engine::Type<LanguageChangeButton>& type);
+
+    void ChangeToThisLanguage();
+
+    int language = -1;  ///< Found from the object's name; -1 follows the device.
+
+private:
+    void OnStart() override;
+};

@@ -1,0 +1,107 @@
+// The end-of-run menu in the real game scene: its elements pop in and out by rule, its buttons press, toggle and
+// refuse, and a fall past the first stretch ends the game and continues into a new run.
+#include <gtest/gtest.h>
+
+#include "../game/game_test_support.h"
+#include "engine/scene/scene_object.h"
+#include "foundation/inventory.h"
+#include "gameplay/biped.h"
+#include "ui/main_buttons.h"
+#include "ui/mesh_button.h"
+#include "ui/named_ui_element.h"
+
+using testing_support::GameScene;
+
+namespace {
+
+const MainButtons::ButtonState* StateOf(MainButtons& menu, const std::string& name) {
+    for (const MainButtons::ButtonState& s : menu.buttonTransforms())
+        if (s.namedUIElement && s.namedUIElement->uiName() == name) return &s;
+    return nullptr;
+}
+
+MeshButton* ButtonAt(GameScene& scene, const char* path) {
+    engine::SceneObject* o = scene.engine.CurrentScene().Root().Find(path);
+    return o ? o->GetComponent<MeshButton>() : nullptr;
+}
+
+}  // namespace
+
+TEST(EndOfRunMenu, AnElementPopsInInFiveTenthsAndOutInTwo) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    MainButtons& menu = *scene.game->mainButtons;
+    const MainButtons::ButtonState* unpause = StateOf(menu, "Unpause");
+    ASSERT_NE(unpause, nullptr);
+    EXPECT_EQ(unpause->visibility, 0.0f);
+    scene.game->SetIsPaused(true);
+    ASSERT_TRUE(scene.game->IsPaused());
+    // Appearing at 2 a second and leaving at 5: tenths of a second give five steps in and two out.
+    const float in[] = {0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
+    for (float expected : in) {
+        menu.UpdateButtonStates(0.1f);
+        EXPECT_NEAR(unpause->visibility, expected, 1e-5f);
+    }
+    EXPECT_TRUE(unpause->namedUIElement->Owner().ActiveSelf());
+    scene.game->SetIsPaused(false);
+    menu.UpdateButtonStates(0.1f);
+    EXPECT_NEAR(unpause->visibility, 0.5f, 1e-5f);
+    menu.UpdateButtonStates(0.1f);
+    EXPECT_EQ(unpause->visibility, 0.0f);
+    EXPECT_FALSE(unpause->namedUIElement->Owner().ActiveSelf());
+}
+
+TEST(EndOfRunMenu, ATogglePressFlipsItsSavedSwitchAndAFrozenButtonRefuses) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    MeshButton* sound = ButtonAt(scene, "Settings/Main/Canvas/Sound");
+    ASSERT_NE(sound, nullptr);
+    InventoryItem* item = Inventory::Instance().SFXVolume;
+    item->SetValue(100);
+    const int32_t after[] = {0, 1, 0};
+    for (int32_t expected : after) {
+        sound->OnPressed();
+        EXPECT_EQ(item->Value(), expected);
+    }
+    EXPECT_TRUE(sound->isDisabled());
+    sound->SetInteractable(false);
+    sound->OnPressed();
+    EXPECT_EQ(item->Value(), 0);
+}
+
+TEST(EndOfRunMenu, TheReviveCostsFortyCoinsAndTwentyMoreForEveryFiftyPastAHundred) {
+    const struct {
+        int32_t score, cost;
+    } cases[] = {{0, 40}, {100, 40}, {149, 40}, {150, 60}, {199, 60}, {200, 80}, {-30, 40}};
+    for (const auto& [score, cost] : cases) EXPECT_EQ(MainButtons::GetReviveCoinCostForScore(score), cost) << score;
+}
+
+TEST(EndOfRunMenu, AFallPastTheFirstStretchEndsTheGameAndContinueStartsANewRun) {
+    GameScene scene(10, 30);
+    Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
+    scene.UntilInGameplay();
+    scene.Frames(30);
+    gameplay::BiPed* biPed = gameplay::BiPed::Instance();
+    ASSERT_NE(biPed, nullptr);
+    EXPECT_FALSE(scene.game->HasEndedGame());
+    biPed->FallOver(gameplay::BiPed::DeathType::Stretch, nullptr);
+    MainButtons& menu = *scene.game->mainButtons;
+    MeshButton* continueButton = ButtonAt(scene, "Menus/MainButtons/MenuView/Canvas/SpecialButtons/Continue");
+    ASSERT_NE(continueButton, nullptr);
+    // The camera flies to the menu; only then do the buttons come and continue work.
+    auto ready = [&] {
+        return scene.game->HasPlayerDied() && scene.game->timeSincePlayerLastDied() > 0.5f &&
+               MainButtons::CanPressEndGameButton() && continueButton->Owner().ActiveInHierarchy() &&
+               menu.specialButtonsInAmount > 0.5f && menu.bottomButtonsInAmount >= 1.0f;
+    };
+    // No offer for a run without coins: once the camera is there, the game is over.
+    for (int i = 0; i < 900 && !scene.game->HasEndedGame(); ++i) scene.Frames(1);
+    EXPECT_TRUE(scene.game->HasEndedGame());
+    for (int i = 0; i < 900 && !ready(); ++i) scene.Frames(1);
+    ASSERT_TRUE(continueButton->Owner().ActiveInHierarchy());
+    continueButton->OnPressed();
+    EXPECT_FALSE(scene.game->HasPlayerDied());
+    scene.Seconds(1.0f);
+    ASSERT_NE(gameplay::BiPed::Instance(), nullptr);
+    EXPECT_FALSE(gameplay::BiPed::Instance()->hasFallenOver());
+}
