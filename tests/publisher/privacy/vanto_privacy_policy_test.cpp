@@ -4,11 +4,14 @@
 
 #include <optional>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "app/app_registry.h"
 #include "engine/assets/resources.h"
 #include "engine/engine.h"
+#include "engine/platform/http_test_server.h"
 #include "engine/platform/links.h"
 #include "engine/platform/native_bridge.h"
 #include "engine/platform/platform_test_support.h"
@@ -130,6 +133,28 @@ TEST(VantoPrivacyPolicy, WithNoHostTheLayoutIsTheSliderAtOnceAndRemembered) {
     ASSERT_NE(VantoPrivacyPolicy::Current(), nullptr);
     EXPECT_TRUE(s.PopUp().IsSetUp());
     EXPECT_EQ(s.engine.Store().GetInt("PrivacyDialogUI", -1), 0);
+}
+
+TEST(VantoPrivacyPolicy, ShowsWithinThreeSecondsWhenTheConfigurationServiceNeverAnswers) {
+    http_testing::LoopbackServer server([](const http_testing::ReceivedRequest&) {
+        return http_testing::Reply::Of(http_testing::Reply::Kind::Silence);
+    });
+    platform_testing::TempFolder folder;
+    std::string host = server.Url();
+    host.pop_back();
+    std::ofstream(folder / "settings.json") << R"({"hosts": {"configuration": ")" << host << R"("}})";
+    PublisherSettings::Load(folder / "settings.json");
+    PromptScene s(std::nullopt);
+    auto started = std::chrono::steady_clock::now();
+    s.Show();
+    while (!s.PopUp().IsSetUp() && std::chrono::steady_clock::now() < started + std::chrono::seconds(5)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        s.Frames(1);
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_TRUE(s.PopUp().IsSetUp());
+    EXPECT_LT(seconds, 3.0);
+    EXPECT_EQ(s.engine.Store().GetInt("PrivacyDialogUI", -1), 0) << "a service that does not answer gives the slider";
 }
 
 TEST(VantoPrivacyPolicy, TheLinksOpenThePublishersPagesInThePlayersLanguage) {
