@@ -13,6 +13,8 @@
 #include "engine/platform/log.h"
 #include "engine/platform/native_bridge.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/flat_canvas.h"
+#include "engine/ui/flat_widgets.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
 #include "gameplay/careful_walker.h"
@@ -53,6 +55,20 @@ std::string TraceLine(std::string_view className, std::string_view method, const
             line.replace(at, secret.size(), "***");
     }
     return line;
+}
+
+/// The screen's buttons a press in their middle would reach now, by the name of their object.
+std::vector<std::pair<std::string, engine::Vec2>> ScreenButtons(engine::Scene& scene) {
+    std::vector<engine::FlatButton*> all;
+    scene.FindComponents(all);
+    std::vector<std::pair<std::string, engine::Vec2>> found;
+    for (engine::FlatButton* b : all) {
+        const engine::FlatRect& r = b->Rect();
+        engine::Vec2 middle(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+        if (b->interactable && engine::FlatCanvas::TopmostWidgetAt(middle) == b)
+            found.emplace_back(b->Owner().Name(), middle);
+    }
+    return found;
 }
 
 }  // namespace
@@ -102,7 +118,9 @@ void Runner::Resize(app::ScreenSize size) {
 nlohmann::ordered_json Runner::State() {
     std::string scene = app::CurrentSceneName();
     std::transform(scene.begin(), scene.end(), scene.begin(), [](unsigned char c) { return std::tolower(c); });
-    return StateJson(scene, probe.Read(engine), HashScenePoses(engine.CurrentScene()));
+    GameFields fields = probe.Read(engine);
+    for (const auto& [name, at] : ScreenButtons(engine.CurrentScene())) fields.buttons.push_back(name);
+    return StateJson(scene, fields, HashScenePoses(engine.CurrentScene()));
 }
 
 void Runner::SetButton(bool held) {
@@ -217,11 +235,19 @@ bool Runner::Execute(const Command& c) {
         case CommandKind::Walk: return Walk(c, false);
         case CommandKind::Stumble: return Walk(c, true);
         case CommandKind::Restart: return Restart(c);
-        case CommandKind::Tap:
-            // Not built yet: the game's buttons, which this command reads.
-            return Fail(c, "the game has no buttons yet");
+        case CommandKind::Tap: return Tap(c);
     }
     return Fail(c, "unknown command");
+}
+
+bool Runner::Tap(const Command& c) {
+    for (const auto& [name, at] : ScreenButtons(engine.CurrentScene())) {
+        if (name != c.text) continue;
+        Click(*this, {at.x / static_cast<float>(screen.width), at.y / static_cast<float>(screen.height)});
+        return true;
+    }
+    // Not built yet: the game's own buttons in the world, which this command will reach too.
+    return Fail(c, fmt::format("no button {} is on screen to take a press", c.text));
 }
 
 }  // namespace playtest

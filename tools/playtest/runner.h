@@ -38,6 +38,8 @@ private:
     /// The careful player: walks `c.steps` steps, or with `stumble` a few and then onto a joint.
     bool Walk(const Command& c, bool stumble);
     bool Restart(const Command& c);
+    /// Clicks the middle of the screen button of that name; fails unless a press there would reach it.
+    bool Tap(const Command& c);
     /// Lets frames pass until a press would walk; fails after 30 s.
     bool WaitUntilReady(const Command& c);
     /// Presses or lets go of the one button, as a key event, when it is not already so.
