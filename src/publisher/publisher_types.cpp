@@ -14,6 +14,7 @@
 #include "publisher/ui/vanto_dialog_ui.h"
 #include "publisher/vadz/vanto_kz3_vadz.h"
 #include "publisher/vanto_community_sdk_manager.h"
+#include "publisher/vanto_gdpr_control.h"
 
 void RegisterPublisherTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
@@ -36,4 +37,5 @@ void RegisterPublisherTypes() {
     r.Register<VantoPrivacyPolicy>("VantoPrivacyPolicy");
     r.Register<OpenHyperLink>("OpenHyperLink");
     r.Register<VantoDialogUI>("VantoDialogUI");
+    r.Register<VantoGDPRControl>("VantoGDPRControl");
 }
