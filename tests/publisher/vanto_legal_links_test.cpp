@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../foundation/save_test_support.h"
 #include "engine/engine.h"
 #include "engine/platform/links.h"
 #include "engine/platform/platform_test_support.h"
@@ -59,6 +60,7 @@ TEST(VantoTermsLink, PointsAtThisGamesPagesInChineseOrEnglish) {
 
 TEST(VantoGDPRControl, AgreeingRemembersConsentAndThePolicyButtonOpensThePolicy) {
     LegalHost host;
+    testing_support::FreshSave save;
     engine::Engine engine;
     auto& control = engine.CurrentScene().CreateObject("Control").AddComponent<VantoGDPRControl>();
     control.Privacypolicy();

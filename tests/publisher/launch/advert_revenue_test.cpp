@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../../foundation/save_test_support.h"
 #include "app/setup.h"
 #include "engine/engine.h"
 #include "engine/platform/native_bridge.h"
@@ -31,4 +32,5 @@ TEST(AdvertRevenue, EachPaidImpressionIsReportedToThePublishersAnalytics) {
     receivers[0]->VantoKz3VadzAdRevenueResult(R"({"event_name":"other","event_data":"{}"})");
     // Source is the platform in lower case, the network the source; the format and placement are not passed on.
     EXPECT_EQ(reported, std::vector<std::string>{"max|USD|0.0125|AppLovin|unit1|||"});
+    testing_support::FreshSave();  // The save store must not outlive this engine's store.
 }

@@ -2,6 +2,7 @@
 // it unharmed, whatever order its messages arrive in and even when the game ends in the middle of one.
 #include <gtest/gtest.h>
 
+#include "../../foundation/save_test_support.h"
 #include "app/setup.h"
 #include "engine/engine.h"
 #include "engine/platform/store.h"
@@ -22,6 +23,8 @@ struct LaunchRun {
         Inventory::Instance().SFXVolume->SetValue(kSfx);
         Inventory::Instance().MusicVolume->SetValue(kMusic);
     }
+    // The save store was put on this engine's store: it must not outlive it.
+    ~LaunchRun() { testing_support::FreshSave(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.RunFrame({1.0f / 60.0f, false});
     }
