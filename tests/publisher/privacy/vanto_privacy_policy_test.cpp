@@ -21,6 +21,7 @@
 #include "publisher/publisher_settings.h"
 #include "ui/pcf_flat_font.h"
 #include "ui/pcf_font.h"
+#include "ui/translations.h"
 
 namespace {
 
@@ -215,4 +216,25 @@ TEST(VantoPrivacyPolicy, EveryLanguageHoldsItsLinkNamesInOrder) {
              {&t.TitleText, &t.TitleTextYear, &t.AgeText, &t.LabelText1, &t.ButtonText, &t.AgeWarningText})
             EXPECT_FALSE(text->empty()) << i;
     }
+}
+
+TEST(VantoPrivacyPolicy, SpeaksTheDevicesLanguageOrEnglish) {
+    using L = PrivacyPopUpConfig::Language;
+    const struct {
+        const char* locale;
+        L language;
+    } cases[] = {
+        {"de_DE.UTF-8", L::German}, {"es_ES", L::Spanish},
+        {"fr_FR", L::French},       {"it_IT", L::Italian},
+        {"ja_JP", L::Japanese},     {"ko_KR", L::Korean},
+        {"pt_BR", L::Portuguese},   {"ru_RU", L::Russian},
+        {"zh_CN", L::Chinese},      {"zh_TW", L::ChineseTraditional},
+        {"tr_TR", L::English},      {"id_ID", L::English},
+        {"C", L::English},
+    };
+    for (const auto& [locale, language] : cases) {
+        Translations::SetDeviceLocale(locale);
+        EXPECT_EQ(VantoPrivacyPolicy::LanguageForDevice(), language) << locale;
+    }
+    Translations::SetDeviceLocale("");
 }
