@@ -17,6 +17,7 @@
 #include "game/world.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
+#include "level/asset_pool.h"
 #include "level/level_environment.h"
 #include "level/pavement_placer.h"
 #include "level/tagged_asset_loader.h"
@@ -115,7 +116,7 @@ bool PersistentLevelChunk::ProcessItem(CreationStack& t, bool& heavy) {
             return true;
         }
         if (t.assetToLoad->isDynamic()) {
-            Clone(loaded->Root(), t.transform);
+            PlacePooled(*loaded, t.transform);
             heavy = true;
             t.walkChildren = false;
             return true;
@@ -219,6 +220,15 @@ bool PersistentLevelChunk::FillSlot(CreationStack& t, int32_t k, CreationStack& 
     pushed.transform = m;
     pushed.assetToLoad = pick;
     return true;
+}
+
+void PersistentLevelChunk::PlacePooled(const engine::Template& original, const engine::Mat4& matrix) {
+    AssetPool* pool = AssetPool::GetOrCreateAssetPoolForAsset(&original);
+    engine::SceneObject* o = pool ? pool->InstantiateNewPoolableAsset() : nullptr;
+    if (!o) return;
+    o->SetParent(dynamicObjects.Get(), false);
+    Place(*o, matrix);
+    o->SetActive(true);
 }
 
 engine::SceneObject& PersistentLevelChunk::Clone(const engine::SceneObject& original, const engine::Mat4& matrix) {
@@ -359,6 +369,8 @@ void PersistentLevelChunk::PlaceCheckpoints() {
 
 void PersistentLevelChunk::Destroy() {
     ReleaseCracks();
+    if (engine::SceneObject* live = dynamicObjects.Get())
+        for (size_t i = live->ChildCount(); i-- > 0;) Utils::DestroyObject(&live->Child(i), true);
     bakedMeshes.clear();
     if (engine::SceneObject* r = root.Get()) {
         r->SetActive(false);

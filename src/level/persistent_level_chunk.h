@@ -17,6 +17,7 @@
 namespace engine {
 class Material;
 class Mesh;
+class Template;
 }  // namespace engine
 
 namespace gameplay {
@@ -119,6 +120,7 @@ private:
     bool BakeStep(bool& heavy);
     void PlaceCheckpoints();
     engine::SceneObject& Clone(const engine::SceneObject& original, const engine::Mat4& matrix);
+    void PlacePooled(const engine::Template& original, const engine::Mat4& matrix);
 
     int32_t index;
     WorldType world;
