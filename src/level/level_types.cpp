@@ -2,6 +2,7 @@
 
 #include "engine/scene/type.h"
 #include "level/asset_pool.h"
+#include "level/box_manager.h"
 #include "level/level_environment.h"
 #include "level/pavement_placer.h"
 #include "level/persistent_level_chunk.h"
@@ -19,6 +20,7 @@ void RegisterLevelTypes() {
     r.Register<level::TaggedAssetLoader>("TaggedAssetLoader");
     r.Register<level::PersistentLevelChunkPlacer>("PersistentLevelChunkPlacer");
     r.Register<level::ChunkMesh>("ChunkMesh");
+    r.Register<level::BoxManager>("BoxManager");
     r.Register<level::PoolableAsset>("PoolableAsset");
     r.Register<level::AssetPool>("AssetPool");
     r.Register<level::AssetPoolContainer>("AssetPoolContainer");

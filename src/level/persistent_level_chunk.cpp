@@ -18,6 +18,7 @@
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
 #include "level/asset_pool.h"
+#include "level/box_manager.h"
 #include "level/level_environment.h"
 #include "level/pavement_placer.h"
 #include "level/tagged_asset_loader.h"
@@ -238,18 +239,12 @@ engine::SceneObject& PersistentLevelChunk::Clone(const engine::SceneObject& orig
     return o;
 }
 
-void PersistentLevelChunk::AddBox(const engine::SceneObject& item, const engine::Mat4& matrix,
-                                  const engine::Vec3& centre, const engine::Vec3& size, float sideLimit,
-                                  const char* tag, int layer) {
-    engine::Vec3 at = engine::Vec3(matrix * engine::Vec4(centre, 1.0f));
-    if (sideLimit > 0.0f && std::abs(at.x) >= sideLimit) return;
-    engine::SceneObject& o = root->GetScene()->CreateObject(item.Name(), boxes.Get());
-    Place(o, matrix);
-    o.SetLayer(layer);
-    o.SetTag(tag ? std::string(tag) : item.Tag());
-    auto& box = o.AddComponent<engine::BoxCollider>();
-    box.SetCenter(centre);
-    box.SetSize(size);
+engine::SceneObject* PersistentLevelChunk::AddBox(const engine::SceneObject& item, const engine::Mat4& matrix,
+                                                  const engine::Vec3& centre, const engine::Vec3& size, float sideLimit,
+                                                  const char* tag, int layer) {
+    BoxManager* manager = BoxManager::Instance();
+    if (!manager) return nullptr;
+    return manager->AddBox(*boxes, layer, tag ? std::string(tag) : item.Tag(), matrix, centre, size, sideLimit);
 }
 
 PersistentLevelChunk::CrackList& PersistentLevelChunk::GetCrackListForGround(gameplay::Ground& ground) {
@@ -278,7 +273,8 @@ void PersistentLevelChunk::DecorateCrack(Crack& c, gameplay::Ground&, const Pave
     float h = c.scale.y;
     if (!w || !w->noPaverDrawing) {
         engine::Vec3 centre{c.xPos, Crack::Height - h * 0.5f, c.localStartPoint + c.length * 0.5f};
-        AddBox(*boxes, engine::Mat4(1.0f), centre, {c.width, h, c.length}, 0.0f, kPathCollision, Layers::Ground);
+        c.collision =
+            AddBox(*boxes, engine::Mat4(1.0f), centre, {c.width, h, c.length}, 0.0f, kPathCollision, Layers::Ground);
         if (!c.isSelfDrawn()) {
             c.customPaverColorIndex = placer.pavementMeshIndex;
             GlobalReferences* g = GlobalReferences::Instance();
@@ -369,6 +365,8 @@ void PersistentLevelChunk::PlaceCheckpoints() {
 
 void PersistentLevelChunk::Destroy() {
     ReleaseCracks();
+    if (engine::SceneObject* solid = boxes.Get(); solid && BoxManager::Instance())
+        for (size_t i = solid->ChildCount(); i-- > 0;) BoxManager::Instance()->ReleaseBox(&solid->Child(i));
     if (engine::SceneObject* live = dynamicObjects.Get())
         for (size_t i = live->ChildCount(); i-- > 0;) Utils::DestroyObject(&live->Child(i), true);
     bakedMeshes.clear();

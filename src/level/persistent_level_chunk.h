@@ -108,8 +108,8 @@ private:
     bool AssembleStep(bool& heavy);
     bool ProcessItem(CreationStack& t, bool& heavy);
     bool HandleComponents(CreationStack& t, bool& heavy);
-    void AddBox(const engine::SceneObject& item, const engine::Mat4& matrix, const engine::Vec3& centre,
-                const engine::Vec3& size, float sideLimit, const char* tag, int layer);
+    engine::SceneObject* AddBox(const engine::SceneObject& item, const engine::Mat4& matrix, const engine::Vec3& centre,
+                                const engine::Vec3& size, float sideLimit, const char* tag, int layer);
     void PlacePavers(PavementPlacer& placer, float xOffset, gameplay::Ground& ground, const CreationStack& t,
                      bool& heavy);
     void DecorateCrack(gameplay::Crack& c, gameplay::Ground& ground, const PavementPlacer& placer, bool& heavy);
