@@ -8,6 +8,7 @@
 #include "level/persistent_level_chunk.h"
 #include "level/persistent_level_chunk_placer.h"
 #include "level/pooled_asset_spawner.h"
+#include "level/static_lod.h"
 #include "level/tagged_asset_loader.h"
 #include "level/tagged_assets.h"
 
@@ -21,6 +22,7 @@ void RegisterLevelTypes() {
     r.Register<level::PersistentLevelChunkPlacer>("PersistentLevelChunkPlacer");
     r.Register<level::ChunkMesh>("ChunkMesh");
     r.Register<level::BoxManager>("BoxManager");
+    r.Register<level::StaticLOD>("StaticLOD");
     r.Register<level::PoolableAsset>("PoolableAsset");
     r.Register<level::AssetPool>("AssetPool");
     r.Register<level::AssetPoolContainer>("AssetPoolContainer");

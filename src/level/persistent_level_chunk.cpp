@@ -21,6 +21,7 @@
 #include "level/box_manager.h"
 #include "level/level_environment.h"
 #include "level/pavement_placer.h"
+#include "level/static_lod.h"
 #include "level/tagged_asset_loader.h"
 
 namespace level {
@@ -133,6 +134,7 @@ bool PersistentLevelChunk::ProcessItem(CreationStack& t, bool& heavy) {
 bool PersistentLevelChunk::HandleComponents(CreationStack& t, bool& heavy) {
     const engine::SceneObject& item = *t.asset;
     const engine::MeshRenderer* renderer = nullptr;
+    const StaticLOD* lod = nullptr;
     bool cloneWhole = false;
     for (size_t i = 0; i < item.ComponentCount(); ++i) {
         engine::Component& c = item.ComponentAt(i);
@@ -145,6 +147,8 @@ bool PersistentLevelChunk::HandleComponents(CreationStack& t, bool& heavy) {
             if (loader->maxTransformDepth < 1 || currentStackDepth < loader->maxTransformDepth) t.assetLoader = loader;
         } else if (auto* r = dynamic_cast<engine::MeshRenderer*>(&c)) {
             renderer = r;
+        } else if (auto* l = dynamic_cast<StaticLOD*>(&c)) {
+            lod = l;
         } else if (auto* placer = dynamic_cast<PavementPlacer*>(&c)) {
             PlacePavers(*placer, 0.0f, *mainLane, t, heavy);
         } else {
@@ -156,9 +160,10 @@ bool PersistentLevelChunk::HandleComponents(CreationStack& t, bool& heavy) {
         heavy = true;
         return false;
     }
-    if (renderer && renderer->GetMesh())
-        AddMesh(renderer->GetMesh(), t.transform, renderer->GetMaterial(), !renderer->CastShadows(),
-                !renderer->ReceiveShadows());
+    if (renderer && renderer->GetMesh()) {
+        const engine::Mesh* mesh = lod ? lod->MeshFor(*renderer->GetMesh(), t.transform) : renderer->GetMesh();
+        AddMesh(mesh, t.transform, renderer->GetMaterial(), !renderer->CastShadows(), !renderer->ReceiveShadows());
+    }
     return true;
 }
 
