@@ -19,7 +19,7 @@ void RegisterGameTypes() {
                                      {"VantoHalloween", 12}});
     std::vector<std::pair<std::string, int>> worldNames;
     for (const WorldTypeName& w : kWorldTypeNames) worldNames.emplace_back(w.name, static_cast<int>(w.type));
-    engine::SetEnumNames<WorldType>(std::move(worldNames));
+    engine::SetEnumNames<WorldType>(worldNames);
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
     r.Register<World>("World");
     r.Register<Game>("Game");

@@ -7,7 +7,7 @@ namespace {
 void NameTheEnums() {
     std::vector<std::pair<std::string, int>> worldTypes;
     for (const WorldTypeName& t : kWorldTypeNames) worldTypes.emplace_back(t.name, static_cast<int>(t.type));
-    engine::SetEnumNames<WorldType>(std::move(worldTypes));
+    engine::SetEnumNames<WorldType>(worldTypes);
     engine::SetEnumNames<World::ScoreType>({{"PAVER", 0}, {"COLLECTED", 1}, {"TIMED", 2}, {"COLLECTEDTIME", 3}});
     engine::SetEnumNames<World::ComboType>({{"OFF", 0}, {"NORMAL", 1}, {"UNTIMED", 2}, {"SPEEDUP", 3}});
 }
@@ -30,6 +30,8 @@ void World::Describe(engine::Type<World>& type) {
         .Field("androidLeaderboardID_DistanceReached", &World::androidLeaderboardID_DistanceReached)
         .Field("forceNumberOfChunksToLoad", &World::forceNumberOfChunksToLoad)
         .Field("checkpointCompleteOverrideSound", &World::checkpointCompleteOverrideSound)
+        .Field("checkpointNormalCoinsAmount", &World::checkpointNormalCoinsAmount)
+        .Field("checkpointGoldCoinsAmount", &World::checkpointGoldCoinsAmount)
         .Field("reachedCheckpointSound", &World::reachedCheckpointSound)
         .Field("worldType", &World::worldType)
         .Field("minimapMesh", &World::minimapMesh)

@@ -57,7 +57,7 @@ const std::vector<World*>& World::LoadWorlds(const Loader& load) {
         // City's items use the plain keys; every later world's keys end in its name.
         std::string suffix = first ? "" : name;
         first = false;
-        World* world = load("Environments/" + name + "/" + name);
+        World* world = load(std::string("Environments/").append(name).append("/").append(name));
         if (!world) continue;
         world->BindSavedItems(suffix);
         table.worlds.push_back(world);

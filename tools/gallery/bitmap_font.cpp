@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace gallery {
 
@@ -75,7 +76,7 @@ int TextWidth(std::string_view text, int scale) {
 }
 
 void DrawText(engine::Image& image, std::string_view text, int x, int y, int scale, const engine::Color& color) {
-    auto channel = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto channel = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     const uint8_t ink[4] = {channel(color.r), channel(color.g), channel(color.b), 255};
     for (size_t i = 0; i < text.size(); ++i) {
         const Glyph* g = Find(text[i]);
