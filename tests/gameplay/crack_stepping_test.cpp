@@ -182,4 +182,32 @@ TEST_F(CrackStepping, ThePlayersLandingsRaiseTheSavedDistance) {
     EXPECT_EQ(best->Value(), std::max(0, slab(2).DistanceReachedForCrack()));
 }
 
+TEST_F(CrackStepping, PresentsTakenInTurnCompleteTheStretchsPresentCombo) {
+    world->scoreType = World::ScoreType::COLLECTED;
+    using State = Crack::CollectComboState;
+    // Slabs 3 and 5 take the left foot, slab 4 the right: each present lies on its foot's side.
+    slab(3).presentType = slab(5).presentType = Half::LEFT;
+    slab(4).presentType = Half::RIGHT;
+    for (size_t i = 2; i <= 5; ++i) Land(i);
+    EXPECT_EQ(slab(3).collectedComboState, State::FIRST);
+    EXPECT_EQ(slab(4).collectedComboState, State::MID);
+    EXPECT_EQ(slab(5).collectedComboState, State::LAST);
+    EXPECT_EQ(lane->lastCollectedComboNumber, 1);
+    EXPECT_EQ(score().collectedScore(), 3);
+    EXPECT_EQ(score().score(), 0) << "presents are paid at the checkpoint, not as points";
+}
+
+TEST_F(CrackStepping, AMissedPresentFailsTheStretch) {
+    world->scoreType = World::ScoreType::COLLECTED;
+    lane->lastCollectedComboNumber = 2;
+    slab(3).presentType = slab(5).presentType = Half::LEFT;
+    slab(4).presentType = Half::LEFT;  // on the left, but the right foot lands here
+    for (size_t i = 2; i <= 5; ++i) Land(i);
+    EXPECT_LT(slab(4).presentCollectedAtTime, 0.0f) << "missed";
+    EXPECT_TRUE(slab(3).collectedComboFailed);
+    EXPECT_TRUE(slab(4).collectedComboFailed);
+    EXPECT_EQ(lane->lastCollectedComboNumber, 0);
+    EXPECT_EQ(score().collectedScore(), 2);
+}
+
 }  // namespace

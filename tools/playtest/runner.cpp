@@ -82,7 +82,21 @@ Runner::~Runner() = default;
 
 void Runner::Feed(const engine::InputEvent& event) { engine.GetInput().Feed(event); }
 
-void Runner::Frame() { RunFrame(false); }
+void Runner::Frame() {
+    if (filmEvery <= 0 || !display) {
+        RunFrame(false);
+        return;
+    }
+    bool take = filmFrame++ % filmEvery == 0;
+    RunFrame(take);
+    if (!take) return;
+    std::string error;
+    std::filesystem::path file = filmFolder / fmt::format("frame{:05d}.png", filmTaken++);
+    if (!display->WriteScreenshot(file, error)) {
+        engine::Log::Error("film: {}", error);
+        filmEvery = 0;
+    }
+}
 
 void Runner::RunFrame(bool draw) {
     using Clock = std::chrono::steady_clock;
@@ -225,6 +239,22 @@ bool Runner::Shot(const Command& c) {
     return true;
 }
 
+bool Runner::Film(const Command& c) {
+    if (c.perSecond == 0) {
+        filmEvery = 0;
+        return true;
+    }
+    if (!display) return Fail(c, "cannot draw: " + displayError);
+    std::error_code error;
+    std::filesystem::create_directories(c.file, error);
+    if (error) return Fail(c, fmt::format("cannot make {}: {}", c.file.string(), error.message()));
+    filmFolder = c.file;
+    filmEvery = std::max<int64_t>(1, FramesIn(1.0f / static_cast<float>(c.perSecond)));
+    filmFrame = 0;
+    filmTaken = 0;
+    return true;
+}
+
 bool Runner::Execute(const Command& c) {
     switch (c.kind) {
         case CommandKind::Wait:
@@ -248,6 +278,7 @@ bool Runner::Execute(const Command& c) {
             Frame();
             return true;
         case CommandKind::Shot: return Shot(c);
+        case CommandKind::Film: return Film(c);
         case CommandKind::State: Print(State()); return true;
         case CommandKind::Profile: Print(profiler.Report(engine.CurrentScene().ObjectCount())); return true;
         case CommandKind::Walk: return Walk(c, false);

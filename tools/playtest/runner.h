@@ -35,6 +35,7 @@ private:
     nlohmann::ordered_json State();
     bool Until(const Command& c);
     bool Shot(const Command& c);
+    bool Film(const Command& c);
     /// The careful player: walks `c.steps` steps, or with `stumble` a few and then onto a joint.
     bool Walk(const Command& c, bool stumble);
     bool Restart(const Command& c);
@@ -54,6 +55,11 @@ private:
     GameProbe probe;
     Monkey monkey;
     bool buttonHeld = false;  ///< As the script's own presses and the walker left it.
+    /// While filming, every `filmEvery`-th frame is drawn and written as the next numbered picture in `filmFolder`.
+    std::filesystem::path filmFolder;
+    int64_t filmEvery = 0;
+    int64_t filmFrame = 0;
+    int filmTaken = 0;
 };
 
 }  // namespace playtest
