@@ -7,6 +7,7 @@
 #include "figure_fixture.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
+#include "game/global_references.h"
 #include "game/world.h"
 #include "gameplay/crack.h"
 #include "gameplay/score.h"
@@ -180,6 +181,34 @@ TEST_F(CrackStepping, ThePlayersLandingsRaiseTheSavedDistance) {
     Land(1);
     Land(2);
     EXPECT_EQ(best->Value(), std::max(0, slab(2).DistanceReachedForCrack()));
+}
+
+TEST_F(CrackStepping, ATimedSlabCollapsesOnceTheTimeAfterItsFirstLanding) {
+    slab(2).timedPaverIndex = 0;
+    Land(2);
+    float at = slab(2).collapsePaverAtTime;
+    EXPECT_NEAR(at, engine::Time::time + GlobalReferences::Instance()->timedPaverTimeToCollapse, 1e-4f);
+    Run(false, 5);
+    Land(2);
+    EXPECT_EQ(slab(2).collapsePaverAtTime, at) << "a second landing does not restart the timer";
+}
+
+TEST_F(CrackStepping, ATntBlastWaitsForTheDeathSlowDownToEnd) {
+    Crack& tnt = slab(kFirstJointAhead);
+    tnt.crackType = Crack::CrackType::EXPLOSIVE;
+    legs().FallOver(BiPed::DeathType::Stretch, nullptr);
+    ASSERT_TRUE(game->isDoingDeathSlowdown());
+    tnt.Explode();
+    int slowSteps = 0;
+    for (int i = 0; i < 600 && !tnt.hasSpawnedExplosionParticle; ++i) {
+        if (game->isDoingDeathSlowdown()) ++slowSteps;
+        EXPECT_FALSE(tnt.hasSpawnedExplosionParticle && game->isDoingDeathSlowdown());
+        Step(false);
+        tnt.UpdateExplosion();
+    }
+    EXPECT_TRUE(tnt.hasSpawnedExplosionParticle) << "it goes off in the end";
+    EXPECT_FALSE(game->isDoingDeathSlowdown());
+    EXPECT_GT(slowSteps, 30) << "the fuse of half a second was held back";
 }
 
 TEST_F(CrackStepping, PresentsTakenInTurnCompleteTheStretchsPresentCombo) {

@@ -1,4 +1,4 @@
-// The saved best distance and best score are written as the walk earns them, so killing the game mid-walk loses
+// The coins, best distance and best score are written as the walk earns them, so killing the game mid-walk loses
 // nothing: the real playtest process is killed with SIGKILL and its save is read back.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -45,18 +45,21 @@ nlohmann::json FirstStateThenKill(const std::string& dataDir, const std::string&
     return line.empty() ? nlohmann::json{} : nlohmann::json::parse(line);
 }
 
-TEST(RunSurvivesKill, TheBestDistanceAndScoreOfAKilledWalkAreKept) {
+TEST(RunSurvivesKill, TheCoinsBestDistanceAndScoreOfAKilledWalkAreKept) {
     TemporaryFolder folder;
     nlohmann::json before = FirstStateThenKill(folder.Path(), "walk 40\nstate\nwalk 400\n");
     ASSERT_TRUE(before.contains("distance"));
     int distance = before["distance"].get<int>();
     int score = before["score"].get<int>();
+    int coins = before["coins"].get<int>();
     EXPECT_GT(score, 40) << "forty clean steps in chains pay combos on top";
 
     engine::KeyValueStore store(std::filesystem::path(folder.Path()) / "saves.db");
     EXPECT_GE(store.GetInt("DistanceReached"), distance);
     EXPECT_GE(store.GetInt("BestScore"), score);
+    EXPECT_GE(store.GetInt("Coins"), coins);
     EXPECT_GT(distance, 0);
+    EXPECT_GT(coins, 0) << "the street's coins were picked up on the way";
 }
 
 }  // namespace

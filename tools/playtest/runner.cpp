@@ -14,6 +14,8 @@
 #include "engine/platform/log.h"
 #include "engine/platform/native_bridge.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/flat_canvas.h"
+#include "engine/ui/flat_widgets.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
 #include "gameplay/careful_walker.h"
@@ -59,6 +61,20 @@ std::string TraceLine(std::string_view className, std::string_view method, const
             line.replace(at, secret.size(), "***");
     }
     return line;
+}
+
+/// The screen's buttons a press in their middle would reach now, by the name of their object.
+std::vector<std::pair<std::string, engine::Vec2>> ScreenButtons(engine::Scene& scene) {
+    std::vector<engine::FlatButton*> all;
+    scene.FindComponents(all);
+    std::vector<std::pair<std::string, engine::Vec2>> found;
+    for (engine::FlatButton* b : all) {
+        const engine::FlatRect& r = b->Rect();
+        engine::Vec2 middle(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+        if (b->interactable && engine::FlatCanvas::TopmostWidgetAt(middle) == b)
+            found.emplace_back(b->Owner().Name(), middle);
+    }
+    return found;
 }
 
 }  // namespace
@@ -122,7 +138,9 @@ void Runner::Resize(app::ScreenSize size) {
 nlohmann::ordered_json Runner::State() {
     std::string scene = app::CurrentSceneName();
     std::transform(scene.begin(), scene.end(), scene.begin(), [](unsigned char c) { return std::tolower(c); });
-    return StateJson(scene, probe.Read(engine), HashScenePoses(engine.CurrentScene()));
+    GameFields fields = probe.Read(engine);
+    for (const auto& [name, at] : ScreenButtons(engine.CurrentScene())) fields.buttons.push_back(name);
+    return StateJson(scene, fields, HashScenePoses(engine.CurrentScene()));
 }
 
 void Runner::SetButton(bool held) {
@@ -186,25 +204,6 @@ bool Runner::Restart(const Command& c) {
         Frame();
     }
     return Fail(c, fmt::format("the figure was not ready to walk after {} s", kUntilSeconds));
-}
-
-bool Runner::Tap(const Command& c) {
-    std::vector<PressableButton> buttons = PressableButtons();
-    auto it = std::find_if(buttons.begin(), buttons.end(), [&](const PressableButton& b) { return b.name == c.text; });
-    if (it == buttons.end()) {
-        std::string names;
-        for (const PressableButton& b : buttons) names += (names.empty() ? "" : ", ") + b.name;
-        return Fail(c, fmt::format("no button '{}' can be pressed now (there are: {})", c.text,
-                                   names.empty() ? "none" : names));
-    }
-    engine::Ref<MeshButton> button = it->button;
-    float pressedBefore = button->timeSincePressed;
-    Click(*this, {it->pixel.x / static_cast<float>(screen.width), it->pixel.y / static_cast<float>(screen.height)});
-    // A press zeroes the button's clock; a click that went elsewhere leaves it running on.
-    if (!button) return true;
-    if (button->timeSincePressed >= pressedBefore && button->timeSincePressed > kPressedJustNow)
-        return Fail(c, fmt::format("'{}' did not receive the click", c.text));
-    return true;
 }
 
 void Runner::Print(const nlohmann::ordered_json& line) {
@@ -287,6 +286,32 @@ bool Runner::Execute(const Command& c) {
         case CommandKind::Tap: return Tap(c);
     }
     return Fail(c, "unknown command");
+}
+
+bool Runner::Tap(const Command& c) {
+    // The flat canvas (the age prompt, adverts) lies over the world's buttons, so it is asked first.
+    for (const auto& [name, at] : ScreenButtons(engine.CurrentScene())) {
+        if (name != c.text) continue;
+        Click(*this, {at.x / static_cast<float>(screen.width), at.y / static_cast<float>(screen.height)});
+        return true;
+    }
+    std::vector<PressableButton> buttons = PressableButtons();
+    auto it = std::find_if(buttons.begin(), buttons.end(), [&](const PressableButton& b) { return b.name == c.text; });
+    if (it == buttons.end()) {
+        std::string names;
+        for (const PressableButton& b : buttons) names += (names.empty() ? "" : ", ") + b.name;
+        for (const auto& [name, at] : ScreenButtons(engine.CurrentScene())) names += (names.empty() ? "" : ", ") + name;
+        return Fail(c, fmt::format("no button '{}' can be pressed now (there are: {})", c.text,
+                                   names.empty() ? "none" : names));
+    }
+    engine::Ref<MeshButton> button = it->button;
+    float pressedBefore = button->timeSincePressed;
+    Click(*this, {it->pixel.x / static_cast<float>(screen.width), it->pixel.y / static_cast<float>(screen.height)});
+    // A press zeroes the button's clock; a click that went elsewhere leaves it running on.
+    if (!button) return true;
+    if (button->timeSincePressed >= pressedBefore && button->timeSincePressed > kPressedJustNow)
+        return Fail(c, fmt::format("'{}' did not receive the click", c.text));
+    return true;
 }
 
 }  // namespace playtest
