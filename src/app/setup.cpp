@@ -14,6 +14,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
+#include "engine/ui/flat_canvas.h"
 #include "foundation/engine_save_store.h"
 #include "foundation/inventory.h"
 #include "gameplay/figure_random.h"

@@ -14,6 +14,7 @@
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/foot.h"
 #include "presentation/lag_to_transform.h"
+#include "presentation/lighting_settings.h"
 #include "presentation/main_camera.h"
 
 namespace {
@@ -297,7 +298,9 @@ void Game::PullTowardsFocus(const CameraTarget& target, const Quat& rotation, Ve
 void Game::CameraTransformUpdated() {
     UpdatePositionInFrontOfCameraComponents();
     if (!skySphere) return;
-    // Not built yet: the lighting director, whose look may raise the sky's horizon.
+    // A look may raise the sky's horizon, to hide what lies below it.
+    LightingSettings* lighting = LightingSettings::Instance();
+    float raise = lighting ? lighting->currentState().roadHeightOffset : 0.0f;
     Vec3 camera = MainCamera::InstancePos();
-    skySphere->SetPosition({camera.x, (1.0f - levelBackAmount()) * roadHeight + 0.0625f, camera.z});
+    skySphere->SetPosition({camera.x, (1.0f - levelBackAmount()) * roadHeight + 0.0625f + raise, camera.z});
 }

@@ -87,6 +87,8 @@ public:
     InventoryItem* BestScoreWithoutRevive = nullptr;
     InventoryItem* MissionDistance = nullptr;
     std::string checkpointCompleteOverrideSound;
+    int32_t checkpointNormalCoinsAmount = 5;  ///< Coins a checkpoint pays, before doubling.
+    int32_t checkpointGoldCoinsAmount = 10;   ///< ... and a gold one.
     std::string reachedCheckpointSound;
     WorldType worldType = WorldType::City;
     std::string minimapMesh;

@@ -182,9 +182,15 @@ public:
     int accelerateForNextNumberOfFrames = 0;
     int dampenAllVelocitiesForNextNumberOfFrames = 0;
     bool hasPlayedDeathVO = false;
+    float danceScale = 1.0f;            ///< How far this figure moves to the music.
+    float dancingTimerOffset = 0.0f;    ///< Beats: figures side by side need not move as one.
+    float currentDancingScalar = 0.0f;  ///< Eases towards the music's groove; 0 just after a fall.
 
 private:
     void PlayDeathSting(DeathType type);
+    bool ShouldDance() const;
+    /// The dance amount of this physics step, and the music's beat to sample the dance at.
+    float UpdateDancing(float& beat);
     void PlayDeathVoice();
 
     static BiPed* activeDeadInstance;
@@ -214,6 +220,7 @@ private:
     void CheckComboTimer();
     // The rewind (biped_revive.cpp).
     void StoreOrRewind();
+    void AutoReviveIfDue();
     void RewindOneStep();
     void FillJointsAhead();
     // Body safety (biped_bodies.cpp).

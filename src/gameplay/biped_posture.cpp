@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "engine/scene/time.h"
+#include "game/game.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/movement_properties.h"
+#include "presentation/play_music_with_steps.h"
 
 namespace gameplay {
 
@@ -19,7 +21,10 @@ constexpr float kSwayWithoutBodyProperties = 30.0f;  // Degrees of roll per unit
 constexpr float kArmSwingStartStep = 5.0f;
 constexpr float kArmSwingBuildSteps = 15.0f;
 constexpr float kHeadTurnStrength = 10.0f;
-constexpr float kHeadEaseKeep = 0.95f;  // Share of the old head turn kept every physics step.
+constexpr float kHeadEaseKeep = 0.95f;       // Share of the old head turn kept every physics step.
+constexpr float kDanceRestAfterFall = 2.0f;  // Seconds.
+constexpr float kDanceStopSpeed = 2.0f;      // Of the dance a second.
+constexpr float kDanceStartSpeed = 0.5f;
 
 /// Axis times angle in degrees of the turn from `from` to `to`, in `from`'s own frame, the short way round.
 Vec3 TorqueVectorFromToRotation(const Quat& from, const Quat& to) {
@@ -97,6 +102,29 @@ Quat BiPed::TorsoRotationOffset() const {
     return B ? math::AngleAxis(B->defaultTorsoXRotation, math::kRight) * Q : Q;
 }
 
+// Bystanders always dance; a figure whose legs like to dance does while it walks.
+bool BiPed::ShouldDance() const {
+    if (isBystander()) return true;
+    ::Game* game = ::Game::Instance();
+    return legsProperties.danceWhileWalking && Instance() == this && game && game->IsInGameplay();
+}
+
+float BiPed::UpdateDancing(float& beat) {
+    if (!ShouldDance()) return 0.0f;
+    PlayMusicWithSteps* music = PlayMusicWithSteps::Instance();
+    beat = (music ? music->beatInSolo() : 0.0f) + dancingTimerOffset;
+    ::Game* game = ::Game::Instance();
+    if (Instance() && game) {
+        // The figure stops grooving as it falls, and only slowly warms up to the music again.
+        bool justFell = game->HasPlayerDied() && game->timeSincePlayerLastDied() < kDanceRestAfterFall;
+        float target = justFell || !music ? 0.0f : music->totalMusicGrooviness();
+        float rate = (justFell ? kDanceStopSpeed : kDanceStartSpeed) * ::Game::unscaledDeltaTime();
+        float gap = target - currentDancingScalar;
+        currentDancingScalar = std::fabs(gap) <= rate ? target : currentDancingScalar + (gap > 0.0f ? rate : -rate);
+    }
+    return currentDancingScalar * danceScale;
+}
+
 void BiPed::UpdatePosture() {
     Foot *back = backFoot(), *front = inFrontFoot();
     CharacterRigidbody* pelvisBody = pelvis();
@@ -109,6 +137,14 @@ void BiPed::UpdatePosture() {
     Vec3 T = PelvisTarget(back->anklePos(), front->anklePos());
     Vec3 restGroin = pelvisBody->initialPosition + pelvisBody->initialRotation * groinOffset;
     if (!hasStartedStepping) T.y = restGroin.y + currentBasePosition().y;
+    float beat = 0.0f;
+    float dance = UpdateDancing(beat);
+    if (dance != 0.0f) {
+        Quat base = currentBaseRotation();
+        T += dance *
+             (base * math::kRight * m.dancePelvisX.Evaluate(beat) + base * math::kUp * m.dancePelvisY.Evaluate(beat) +
+              forwardDirection() * m.dancePelvisZ.Evaluate(beat));
+    }
     if (!pelvisBody->isKinematic()) {
         Vec3 groin = groinPos();
         pelvisBody->AddAccelerationAtPosition((T - groin) * m.pelvicForce * strength.pelvis, groin);
@@ -117,6 +153,7 @@ void BiPed::UpdatePosture() {
 
     // The belly and shoulders keep their rest places around the groin, turned with the torso.
     Quat Q = TorsoRotationOffset();
+    if (dance != 0.0f) Q = math::AngleAxis(dance * m.danceRotation.Evaluate(beat), math::kForward) * Q;
     Quat poseRotation = currentBaseRotation() * Q;
     auto pullTowardsPose = [&](CharacterRigidbody* body, float factor) {
         if (!body || body->isKinematic() || factor <= 0.0f) return;

@@ -125,6 +125,8 @@ void MainCamera::OnDestroy() {
     if (s_Instance.Get() == this) s_Instance.Reset();
 }
 
+MainCamera* MainCamera::Singleton() { return s_Instance.Get(); }
+
 engine::Camera* MainCamera::Instance() {
     MainCamera* camera = s_Instance.Get();
     return camera ? camera->GetComponent<engine::Camera>() : nullptr;

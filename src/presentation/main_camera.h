@@ -64,6 +64,10 @@ public:
 
     /// The engine's camera on the main camera's object, or nullptr.
     static engine::Camera* Instance();
+    /// The main camera component itself, or nullptr.
+    static MainCamera* Singleton();
+    /// The field-of-view setter beside it, or nullptr.
+    FieldOfViewSetter* fieldOfViewSetter() const { return fovSetter.Get(); }
     /// The main camera's object, or nullptr.
     static engine::SceneObject* InstanceTransform();
     static engine::Vec3 InstancePos();

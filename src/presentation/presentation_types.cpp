@@ -5,6 +5,7 @@
 #include "presentation/lag_to_transform.h"
 #include "presentation/lighting_settings.h"
 #include "presentation/main_camera.h"
+#include "presentation/overlay_cameras.h"
 #include "presentation/play_music_with_steps.h"
 #include "presentation/sound_collection.h"
 
@@ -34,6 +35,10 @@ void RegisterPresentationTypes() {
     r.Register<LightingStateFile>("LightingStateFile");
     r.Register<LightingSettings::Weather>("Weather");
     r.Register<PlayMusicWithSteps>("PlayMusicWithSteps");
+    r.Register<SecondaryCamera>("SecondaryCamera");
+    r.Register<WorldCamera>("WorldCamera");
+    r.Register<CopyMainCamera>("CopyMainCamera");
+    r.Register<TemporaryCameraOverride>("TemporaryCameraOverride");
     r.Register<NightLight>("NightLight");
     r.Register<RandomSoundCollection>("RandomSoundCollection");
     r.Register<AudioRolloff>("AudioRolloff");

@@ -3,8 +3,10 @@
 #include "collection/debug_options.h"
 #include "engine/assets/resources.h"
 #include "engine/engine.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "presentation/main_camera.h"
+#include "presentation/overlay_cameras.h"
 #include "presentation/scene_render.h"
 
 namespace {
@@ -114,4 +116,67 @@ TEST(SceneRender, ACaptureKeepsEachDrawAsAnObjectUntilTheNextCapture) {
     ASSERT_EQ(meshes->ChildCount(), 1u);
     EXPECT_EQ(meshes->Child(0).Name(), "mesh1");
     EXPECT_EQ(SceneRender::Root()->Name(), "rootCapture");
+}
+
+namespace {
+
+/// The main camera with the overlay camera under it, rendered in the engine's order: main, then overlay.
+struct CameraWithOverlay : CameraScene {
+    CameraWithOverlay() {
+        overlayObject.SetParent(&object, false);
+        overlayObject.AddComponent<engine::Camera>();
+        overlay = &overlayObject.AddComponent<SecondaryCamera>();
+    }
+    void RenderBoth() {
+        Render();
+        engine::ComponentHooks::BeforeCull(*overlay);
+        engine::ComponentHooks::BeforeRender(*overlay);
+        engine::ComponentHooks::AfterRender(*overlay);
+    }
+    engine::SceneObject& overlayObject = engine.CurrentScene().CreateObject("Overlay");
+    SecondaryCamera* overlay = nullptr;
+};
+
+}  // namespace
+
+// Shakes and render-only overrides move the camera for one render; the overlay puts it back each frame, so they
+// never add up in what the follower sees.
+TEST(SecondaryCamera, EveryFrameEndsWithTheCameraBackWhereTheFollowerLeftIt) {
+    CameraWithOverlay s;
+    const engine::Vec3 home{3.0f, 2.0f, -4.0f};
+    MainCamera::AddCameraShake(0.5f, 0.5f, 100.0f, 0.0f);
+    for (int frame = 0; frame < 5; ++frame) {
+        s.RenderBoth();
+        EXPECT_EQ(MainCamera::InstancePos(), home) << frame;
+    }
+    CameraState override;
+    override.pos = {0.0f, 9.0f, 0.0f};
+    override.rot = engine::math::Identity();
+    override.fov = 30.0f;
+    override.drag = -1.0f;
+    MainCamera::overrideCameraState = override;
+    s.Render();
+    EXPECT_NEAR(glm::length(MainCamera::InstancePos() - override.pos), 0.0f, 1.0f) << "shown while rendering";
+    engine::ComponentHooks::AfterRender(*s.overlay);
+    EXPECT_EQ(MainCamera::InstancePos(), home);
+    EXPECT_FALSE(MainCamera::overrideCameraState.IsValid()) << "the override ends with the frame";
+}
+
+TEST(TemporaryCameraOverride, SnappingOnMakesOnlyTheFirstEarlyWriteInstant) {
+    CameraScene s;
+    s.object.AddComponent<engine::Camera>();
+    engine::SceneObject& spot = s.engine.CurrentScene().CreateObject("Spot");
+    spot.SetPosition({1.0f, 5.0f, 2.0f});
+    auto& o = spot.AddComponent<TemporaryCameraOverride>();
+    o.drag = 0.4f;
+    o.snapOn = true;
+    o.SetEnabled(false);
+    o.SetEnabled(true);
+    engine::ComponentHooks::Frame(o);
+    EXPECT_EQ(MainCamera::overrideCameraState.drag, 0.0f);
+    EXPECT_EQ(MainCamera::overrideCameraState.pos, spot.Position());
+    engine::ComponentHooks::AfterFrame(o);
+    EXPECT_EQ(MainCamera::overrideCameraState.drag, 0.4f);
+    engine::ComponentHooks::Frame(o);
+    EXPECT_EQ(MainCamera::overrideCameraState.drag, 0.4f);
 }

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
+#include "gameplay/biped.h"
 #include "presentation/play_music_with_steps.h"
 
 namespace {
@@ -158,4 +159,19 @@ TEST(PlayMusicWithSteps, AFadeTakesItsBeatsOfTime) {
     EXPECT_LT(d.director->menu.currentVolumeAmount(), 1.0f);
     d.Frames(2);
     EXPECT_EQ(d.director->menu.currentVolumeAmount(), 1.0f);
+}
+
+// The player's figure warms up to the music's groove while it walks in play.
+TEST(PlayMusicWithSteps, TheWalkingFigureWarmsUpToTheGroove) {
+    testing_support::GameScene scene;
+    scene.UntilInGameplay();
+    gameplay::BiPed* figure = gameplay::BiPed::Instance();
+    ASSERT_NE(figure, nullptr);
+    PlayMusicWithSteps* music = PlayMusicWithSteps::Instance();
+    ASSERT_NE(music, nullptr);
+    float before = figure->currentDancingScalar;
+    scene.Seconds(0.5f);
+    EXPECT_GT(figure->currentDancingScalar, before);
+    scene.Seconds(3.0f);
+    EXPECT_NEAR(figure->currentDancingScalar, music->totalMusicGrooviness(), 0.05f);
 }

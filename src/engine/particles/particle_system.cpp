@@ -234,7 +234,7 @@ void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const M
         }
         case ParticleShape::Puff: {
             // Squashed a little: clouds and mist lie flat rather than stand as balls.
-            Vec3 x{s, 0.0f, 0.0f}, y{0.0f, s * 0.6f, 0.0f}, z{0.0f, 0.0f, s};
+            Vec3 x{s, 0.0f, 0.0f}, y{0.0f, s * 0.4f, 0.0f}, z{0.0f, 0.0f, s};
             Vec3 top = centre + y, bottom = centre - y;
             Vec3 ring[4] = {centre + x, centre + z, centre - x, centre - z};
             for (int k = 0; k < 4; ++k) {

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <string>
+
+#include "engine/math/math.h"
+#include "engine/scene/component.h"
+#include "presentation/main_camera.h"
+
+namespace engine {
+class Camera;
+}
+
+/// The overlay camera, a child of the main camera: draws the 3D interface in its own even light after the world,
+/// then closes the frame by putting the main camera back where the follower left it (so render-only overrides
+/// and shakes never pile up) and ending the one-frame override.
+class SecondaryCamera final : public engine::Component {
+public:
+    static void Describe(engine::Type<SecondaryCamera>& type);
+
+    bool isSupported() const { return m_isSupported; }
+
+    /// Shaders of the screen pass, by name under "Shaders/".
+    std::string vignetteShader = "Vignette";
+    std::string separableBlurShader = "SeparableBlur";
+    std::string chromAberrationShader = "ChromaticAberration";
+
+private:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnStart() override;
+    void OnBeforeCull() override;
+    void OnBeforeRender() override;
+    void OnAfterRender() override;
+
+    bool CheckShader(const std::string& shader);
+
+    engine::Ref<engine::Camera> parentCamera;
+    engine::Ref<engine::Camera> myCamera;
+    float prevShadowDistance = 18.0f;
+    bool m_isSupported = true;
+};
+
+/// Slides the level out of view to the side while menus are in, by drawing it from a camera moved away.
+class WorldCamera final : public engine::Component {
+public:
+    static void Describe(engine::Type<WorldCamera>&) {}
+
+private:
+    void OnBeforeCull() override;
+};
+
+/// Mirrors the main camera on another camera: same lens, same place.
+class CopyMainCamera final : public engine::Component {
+public:
+    static void Describe(engine::Type<CopyMainCamera>&) {}
+
+private:
+    void OnFrame() override;
+    void OnBeforeCull() override;
+    void Copy();
+};
+
+/// While enabled, this object's place becomes the main camera's view for the frame, optionally shaking. With a
+/// drag of -1 it is shown only while rendering; 0 snaps the camera follower onto it; above 0 the follower flies
+/// there with that drag.
+class TemporaryCameraOverride final : public engine::Component {
+public:
+    static void Describe(engine::Type<TemporaryCameraOverride>& type);
+
+    CameraState cameraState() const;
+
+    float fov = 0.0f;               ///< Horizontal degrees; 0 or less keeps the main camera's.
+    float shakeMagnitude = 0.0f;    ///< Units.
+    float shakeChangeSpeed = 0.0f;  ///< New shake offsets a second of game time.
+    float drag = -1.0f;
+    float acceleration = 20.0f;
+    bool snapOn = false;  ///< The first frame snaps the follower there, whatever the drag.
+
+private:
+    void OnEnable() override;
+    void OnFrame() override;
+    void OnAfterFrame() override;
+
+    engine::Vec2 currentCameraShakeOffset{0.0f};
+    float currentCameraShakeTime = 0.0f;
+    bool makeNextFrameInstant = false;
+};
