@@ -37,8 +37,9 @@ struct TestWorlds {
         }
     }
     // The world table must not outlive the worlds it points at.
+    // The shipped worlds come back for whatever test runs next in this process.
     ~TestWorlds() {
-        World::LoadWorlds([](const std::string&) -> World* { return nullptr; });
+        World::LoadWorlds([](const std::string& path) { return engine::Resources::Load<World>(path); });
     }
     World& operator[](WorldType type) { return *inOrder[static_cast<size_t>(type)]; }
     void Load() {

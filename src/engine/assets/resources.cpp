@@ -41,6 +41,9 @@ struct Store {
     std::unordered_map<std::string, std::unique_ptr<Asset>> cache;
     std::set<std::string> loading;  ///< Paths whose loader is running, to catch files that refer back to themselves.
     std::vector<PendingRequest> pending;
+    /// Assets forgotten by a test's clear. They are kept alive, never used again: tables that load once per
+    /// program may still point at them, and an asset promises to live as long as the program does.
+    std::vector<std::unique_ptr<Asset>> retired;
 };
 
 // Assets live for the whole program, so the store is never torn down: tearing it down after the table of objects
@@ -224,6 +227,7 @@ void Resources::ClearForTests() {
     Store& store = TheStore();
     for (PendingRequest& r : store.pending) r.state->done = true;
     store.pending.clear();
+    for (auto& [path, asset] : store.cache) store.retired.push_back(std::move(asset));
     store.cache.clear();
     store.loading.clear();
 }

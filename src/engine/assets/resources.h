@@ -103,7 +103,8 @@ public:
     static void Update();
     /// Every resource path under the root that a loader can read, for the test that loads them all.
     static std::vector<std::string> AllPaths();
-    /// Forgets every loaded asset; for tests only.
+    /// Forgets every loaded asset, so that the next load reads its file again; for tests only. The old objects
+    /// stay alive, since assets outlive everything that points at them.
     static void ClearForTests();
 };
 
