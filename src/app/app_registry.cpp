@@ -9,6 +9,8 @@
 #include "game/game_types.h"
 #include "gameplay/figure.h"
 #include "level/level_types.h"
+#include "level/obstacles/obstacle_types.h"
+#include "level/traffic/traffic_types.h"
 #include "presentation/presentation_types.h"
 #include "publisher/publisher_types.h"
 #include "standins/stand_ins.h"
@@ -25,6 +27,8 @@ void RegisterAllTypes() {
     RegisterGameTypes();
     gameplay::RegisterGameplayTypes();
     RegisterLevelTypes();
+    RegisterObstacleTypes();
+    RegisterTrafficTypes();
     RegisterPresentationTypes();
     RegisterUiTypes();
     RegisterCollectionTypes();

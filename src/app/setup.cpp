@@ -14,6 +14,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
+#include "engine/ui/flat_canvas.h"
 #include "foundation/engine_save_store.h"
 #include "foundation/inventory.h"
 #include "gameplay/figure_random.h"
@@ -95,6 +96,8 @@ void StartEngine(engine::Engine& engine, const Setup& setup) {
     PublisherSettings::Load(setup.settingsFile);
     standins::InstallStandIns(engine.Bridge(), standins::StandInSettings::Load(setup.settingsFile));
     engine::FlatCanvas::SetFont(std::make_shared<PCFFlatFont>(PCFFont::Instance()));
+    // A press on a screen canvas (a dialog, an advert) is the canvas's, never a step of the figure.
+    input.SetInterfaceHitTest([](engine::Vec2 pixel) { return engine::FlatCanvas::IsOverAnyCanvas(pixel); });
     VantoLaunch::SetSceneLoader([&engine](std::string_view scene) { LoadFirstScene(engine, std::string(scene)); });
     LoadFirstScene(engine, setup.scene);
 }

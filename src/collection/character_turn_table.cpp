@@ -75,6 +75,8 @@ void CharacterTurnTable::Describe(engine::Type<CharacterTurnTable>& type) {
         .Field("boxMaterial", &CharacterTurnTable::boxMaterial)
         .Field("tickSound", &CharacterTurnTable::tickSound)
         .Field("changeGenderSound", &CharacterTurnTable::changeGenderSound)
+        .Field("clickInSound", &CharacterTurnTable::clickInSound)
+        .Field("clickOutSound", &CharacterTurnTable::clickOutSound)
         .Field("waitForWorldToLoadAndEnterGameplay", &CharacterTurnTable::waitForWorldToLoadAndEnterGameplay)
         .Field("gravity", &CharacterTurnTable::gravity)
         .Method("AcceptCharacter", &CharacterTurnTable::AcceptCharacter)

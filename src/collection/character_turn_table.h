@@ -192,11 +192,16 @@ private:
     void PlaceSelectedFigure(float screenAmount, float menuAmount, float dt);
     void DrawRows(float screenAmount, float dt);
     void DrawSlot(int type, int32_t k, int side, float turn, float screenAmount);
+    void DrawMinimap(int type, float screenAmount);
     void DrawBox(float minX, float maxX, float yMin, float yMax, float zPos, const engine::Quat& rot,
                  const engine::Color& color);
     engine::Color BoxColor(int type, int32_t k) const;
     void DrawArrows(float screenAmount);
     void HandOverFallenOrRevived();
+    /// The body and the head of the selected figure are both jointed to the slice below.
+    bool SelectedJointsConnected() const;
+    void PlayClicks(bool jointsAtStart, float screenAmount);
+    void UpdatePurchaseFlash(float screenAmount);
     void DestroyFigures();
     float boxZ() const;
 
@@ -229,6 +234,8 @@ private:
     MaterialAsset* boxMaterial = nullptr;
     SoundClip* tickSound = nullptr;
     SoundClip* changeGenderSound = nullptr;
+    SoundClip* clickInSound = nullptr;   ///< The figure's seams close.
+    SoundClip* clickOutSound = nullptr;  ///< They open.
 
     std::array<SliceScrollState, NumSliceTypes> scrollStates;
     ArrowState leftSetArrowState, rightSetArrowState;
@@ -239,6 +246,7 @@ private:
     float flashLockedSelectedSlicesFromTime = -100.0f;
     float lastPlayedTickAtTime = -100.0f;
     float lastPlayedClickOutAtTime = -100.0f;
+    bool hasDoneInitialClickIn = false;
     bool initialised = false;
     std::optional<int> walkingLayer;  ///< The figure's own layer, kept while the screen shows it on the player's.
 

@@ -15,8 +15,10 @@
 #include "foundation/utils.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
+#include "gameplay/character_rigidbody.h"
 #include "gameplay/figure.h"
 #include "gameplay/figure_model.h"
+#include "presentation/main_camera.h"
 #include "presentation/scene_render.h"
 #include "ui/pcf_font.h"
 
@@ -42,6 +44,7 @@ constexpr float kArrowPressShrink = 0.8f;
 constexpr float kArrowPopSpeed = 4.0f;
 constexpr float kArrowPulseSpeed = 10.0f;
 constexpr float kArrowPulseSeconds = 0.1f;
+constexpr float kClickVolume = 0.7f;
 constexpr int kLeftArrowGlyph = '<';
 constexpr int kRightArrowGlyph = '>';
 constexpr const char* kFramePrefix = "Frame_";
@@ -89,6 +92,8 @@ void CharacterTurnTable::UpdateTurntable() {
     int32_t unlockedSlices = 0;
     if (GetNumCharactersToShowInList(unlockedSlices) != static_cast<int32_t>(characterOrder.size()))
         SortCharacterOrder();
+    if (S < 1.0f) hasDoneInitialClickIn = false;
+    bool jointsAtStart = SelectedJointsConnected();
     UpdateScrollBounds(newPress);
     ScrollBackToSaved();
     for (int t = 0; t < NumSliceTypes; ++t) UpdateRow(t, pointer, newPress, S, dt);
@@ -99,8 +104,10 @@ void CharacterTurnTable::UpdateTurntable() {
     for (int t = 0; t < NumSliceTypes; ++t)
         if (std::abs(Row(t).velocity) > std::abs(Row(lastSliceTypeWithAnyVelocity).velocity) + 0.001f)
             lastSliceTypeWithAnyVelocity = t;
+    UpdatePurchaseFlash(S);
     if (selected) selected->FrameUpdate();
     if (corpse) corpse->FrameUpdate();
+    PlayClicks(jointsAtStart, S);
     inputWasOn = pointer.computed;
 }
 
@@ -128,6 +135,34 @@ void CharacterTurnTable::HandleKeys() {
     int32_t target = willAllLandAtSameSelection() ? base + step : base;
     target = std::clamp(target, 0, std::max(0, Row(0).maxScrollIndex));
     for (ScrollRow& r : scrollStates) r.ScrollToSelectionIndex(target);
+}
+
+// A suggested locked slice blinks in its box, once a second, for as long as the rows rest on it.
+void CharacterTurnTable::UpdatePurchaseFlash(float S) {
+    bool suggesting = S > 0.0f && !forceHideButtons() && lockedCombinationIndexOfSuggestedPurchase() > 0;
+    if (suggesting && charactersAreSettled())
+        purchasableFlashingTimer += Game::unscaledDeltaTime();
+    else
+        purchasableFlashingTimer = 0.0f;
+}
+
+bool CharacterTurnTable::SelectedJointsConnected() const {
+    if (!selected) return false;
+    const gameplay::CharacterRigidbody* body = selected->body().connectFromBody;
+    const gameplay::CharacterRigidbody* head = selected->head().connectFromBody;
+    return body && head && body->jointIsConnected() && head->jointIsConnected();
+}
+
+// The figure clicks together as its slices join and apart as they leave; the first joining after the screen comes
+// in is silent, since nothing was picked yet.
+void CharacterTurnTable::PlayClicks(bool jointsAtStart, float S) {
+    bool jointsNow = SelectedJointsConnected();
+    if (jointsNow == jointsAtStart) return;
+    if (S == 1.0f && hasDoneInitialClickIn) {
+        lastPlayedClickOutAtTime = Game::unscaledTime();
+        MainCamera::PlaySound(jointsNow ? clickInSound : clickOutSound, AudioMixerType::UI, kClickVolume);
+    }
+    if (jointsNow && !hasDoneInitialClickIn) hasDoneInitialClickIn = true;
 }
 
 void CharacterTurnTable::PlaceSelectedFigure(float S, float A, float dt) {
@@ -202,7 +237,51 @@ void CharacterTurnTable::DrawRows(float S, float) {
             for (int32_t k = std::max(s.selectedIndex - 1, 0); k <= std::min(s.selectedIndex + 1, n - 1); ++k)
                 DrawSlot(t, k, side, (u + static_cast<float>(side)) * 180.0f, S);
         }
+        DrawMinimap(t, S);
     }
+}
+
+// Thin bars above and below a row show where in the whole list it stands, in the colour of the slot they pass.
+// With the slots counted right to left (a negative width) the marker runs the same way as the list.
+void CharacterTurnTable::DrawMinimap(int t, float S) {
+    const ScrollRow& s = Row(t);
+    int32_t n = static_cast<int32_t>(s.selectableSlices.size());
+    if (n <= 0) return;
+    float D = distanceBetweenCharacters(), L = distanceBetweenLines, spacing = distanceBetweenBackingLayerBoxes;
+    float c = s.cappedListPosition;
+    // A list of one has nowhere to go: the marker rests at its start.
+    float p = n > 1 ? (static_cast<float>(s.selectedIndex) + c) / static_cast<float>(n - 1) : 0.0f;
+    float left = -0.5f * D - 0.5f * L, right = 0.5f * D + 0.5f * L;
+    if (p < 0.0f) {
+        left -= c * D;
+        p = 0.0f;
+    }
+    if (p > 1.0f) {
+        right -= c * D;
+        p = 1.0f;
+    }
+    float count = static_cast<float>(n);
+    float m = 0.5f / count + (1.0f - 1.0f / count) * p;
+    float markerX = left + (right - left) * math::Clamp01(m);
+    float width = (right - left) / count;
+    const collection::CharacterSliceProperties* under = nullptr;
+    int32_t underIndex = 0;
+    for (int32_t k = std::max(s.selectedIndex - 1, 0); k <= std::min(s.selectedIndex + 1, n - 1); ++k) {
+        float o = -(c + static_cast<float>(s.selectedIndex - k));
+        if ((o + 0.5f) * D <= markerX && markerX <= (o - 0.5f) * D && s.selectableSlices[static_cast<size_t>(k)]) {
+            under = s.selectableSlices[static_cast<size_t>(k)];
+            underIndex = k;
+        }
+    }
+    if (!under) return;
+    float rowY = kLiftHeight * Game::GetDistanceForTimeHalf(1.0f - S) + bottomBackingLayerBoxHeight +
+                 spacing * static_cast<float>(t);
+    float g = Game::GetDistanceForTime(genderTransitionAmount);
+    engine::Quat beta = TurnAboutUp((g > 0.5f ? g - 1.0f : g) * 180.0f);
+    engine::Color color = BoxColor(t, underIndex);
+    float x0 = markerX - 0.5f * width, x1 = markerX + 0.5f * width;
+    DrawBox(x0, x1, rowY + 0.5f * spacing - 0.5f * L, rowY + 0.5f * spacing, boxZ(), beta, color);
+    DrawBox(x0, x1, rowY - 0.5f * spacing, rowY - 0.5f * spacing + 0.5f * L, boxZ(), beta, color);
 }
 
 // A neighbour stands back and a little higher per row, drawn from its model as it rests; the centre column of

@@ -121,14 +121,16 @@ CharacterTurnTable::Pointer CharacterTurnTable::ReadPointer(float screenAmount) 
     Pointer pointer;
     Game* game = Game::Instance();
     engine::Engine* engine = engine::Engine::Exists() ? &engine::Engine::Instance() : nullptr;
-    if (!game || !engine || screenAmount != 1.0f || !game->IsInCharacterSelect() || !game->IsInputHeld() ||
-        forceHideButtons())
-        return pointer;
+    if (!game || !engine) return pointer;
+    // The pointer's place on the screen is known whether or not it is held: a touch measures its travel by it,
+    // up to the frame it lifts.
     const engine::Input& input = engine->GetInput();
     float w = static_cast<float>(std::max(1, input.ScreenWidth()));
     float h = static_cast<float>(std::max(1, input.ScreenHeight()));
     engine::Vec2 pixel = glm::clamp(input.PointerPosition(), engine::Vec2(0.0f), engine::Vec2(w - 1.0f, h - 1.0f));
     pointer.viewport = {pixel.x / w, pixel.y / h, 0.0f};
+    if (screenAmount != 1.0f || !game->IsInCharacterSelect() || !game->IsInputHeld() || forceHideButtons())
+        return pointer;
     pointer.computed = true;
     engine::Camera* camera = MainCamera::Instance();
     if (!camera) return pointer;

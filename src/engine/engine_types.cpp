@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/wheel_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -42,6 +43,7 @@ void RegisterEngineTypes() {
     r.Register<CapsuleCollider>("CapsuleCollider");
     r.Register<MeshCollider>("MeshCollider");
     r.Register<Joint>("Joint");
+    r.Register<WheelCollider>("WheelCollider");
 
     SetEnumNames<ClearMode>({{"Color", 0}, {"DepthOnly", 1}, {"None", 2}});
     r.Register<Camera>("Camera");

@@ -1,12 +1,13 @@
 // What the controller asks of the level, the music, the camera followers, the lighting and the recorder.
 //
-// Not built yet: the level's traffic and the gameplay recorder: no car needs moving and nothing records.
+// Not built yet: the gameplay recorder: nothing records.
 
 #include <algorithm>
 
 #include "game/game.h"
 #include "gameplay/ground.h"
 #include "level/persistent_level_chunk_placer.h"
+#include "level/traffic/car.h"
 #include "presentation/lag_to_transform.h"
 #include "presentation/lighting_settings.h"
 #include "presentation/play_music_with_steps.h"
@@ -30,7 +31,10 @@ bool Game::AllChunksAreLoaded() const {
     level::PersistentLevelChunkPlacer* placer = level::PersistentLevelChunkPlacer::Instance();
     return !placer || placer->allChunksAreLoaded();
 }
-bool Game::CarShouldLeaveForSettings(engine::SceneObject&) const { return false; }
+bool Game::CarShouldLeaveForSettings(engine::SceneObject& car) const {
+    const Car* driver = car.GetComponent<Car>();
+    return driver && (driver->hasDecidedToCrossCrossing() || driver->isOnMainRoad);
+}
 void Game::ResetObstacles(const engine::Vec3&) {}
 void Game::SpawnSparkle(const engine::Vec3&, float) {}
 void Game::PlaySpeedupSound(int32_t, float) {}

@@ -4,9 +4,11 @@
 // built yet: the challenges and the other players. Their questions have the neutral answer of a run in which no
 // challenge is loaded.
 
+#include "engine/scene/scene.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
+#include "gameplay/checkpoint.h"
 #include "gameplay/ground.h"
 #include "gameplay/score.h"
 
@@ -108,4 +110,8 @@ void Game::ResetLanes() {
 // Not built yet: the checkpoints, which only the ever-growing worlds look up by their joint.
 bool Game::FindCheckpointCrackEdge(int32_t, float&) const { return false; }
 void Game::MoveBystandersBy(const engine::Vec3&) {}
-void Game::ResetCheckpoints() {}
+void Game::ResetCheckpoints() {
+    std::vector<gameplay::Checkpoint*> checkpoints;
+    GetScene()->Root().GetComponentsInChildren(checkpoints, true);
+    for (gameplay::Checkpoint* c : checkpoints) c->ResetCheckpoint();
+}

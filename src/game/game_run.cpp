@@ -96,6 +96,9 @@ void Game::PlayerDied() {
     playerLastDiedAtTime = unscaledTime();
     if (speedUpTextAnimator) speedUpTextAnimator->SetActive(false);
     if (PlayerDiedByMenuSwap()) GameEnded(true);
+    // The banner tells of a real fall; leaving play for a menu is no fall.
+    else if (youDied)
+        youDied->SetActive(true);
     overridenMainMenuCameraZOffset = std::numeric_limits<float>::lowest();
     m_mainMenuCameraZOffset = desiredMainMenuCameraZOffset();
     RefreshNearbyScoreShare();

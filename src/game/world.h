@@ -8,6 +8,7 @@
 #include "engine/assets/resources.h"
 #include "engine/math/math.h"
 #include "game/world_type.h"
+#include "level/obstacles/paver_sounds.h"
 
 class InventoryItem;
 
@@ -86,6 +87,8 @@ public:
     InventoryItem* BestScoreWithoutRevive = nullptr;
     InventoryItem* MissionDistance = nullptr;
     std::string checkpointCompleteOverrideSound;
+    int32_t checkpointNormalCoinsAmount = 5;  ///< Coins a checkpoint pays, before doubling.
+    int32_t checkpointGoldCoinsAmount = 10;   ///< ... and a gold one.
     std::string reachedCheckpointSound;
     WorldType worldType = WorldType::City;
     std::string minimapMesh;
@@ -95,7 +98,7 @@ public:
     std::string unlockRequirement;
     int32_t unlockRequirementInsertNumber = 0;
     int32_t chunksPerSpeedupTile = 0;
-    std::string paverSounds;
+    PaverSoundCollection paverSounds;           ///< Step sounds of the decorated slabs, per style.
     bool everIncreasingCheckpointSize = false;  ///< Checkpoints at 1, 3, 6, 10, ...: each stretch one longer.
     bool endGameAtEndOfCheckpoint = false;
     int32_t chunkLength = 0;

@@ -30,6 +30,8 @@ void World::Describe(engine::Type<World>& type) {
         .Field("androidLeaderboardID_DistanceReached", &World::androidLeaderboardID_DistanceReached)
         .Field("forceNumberOfChunksToLoad", &World::forceNumberOfChunksToLoad)
         .Field("checkpointCompleteOverrideSound", &World::checkpointCompleteOverrideSound)
+        .Field("checkpointNormalCoinsAmount", &World::checkpointNormalCoinsAmount)
+        .Field("checkpointGoldCoinsAmount", &World::checkpointGoldCoinsAmount)
         .Field("reachedCheckpointSound", &World::reachedCheckpointSound)
         .Field("worldType", &World::worldType)
         .Field("minimapMesh", &World::minimapMesh)

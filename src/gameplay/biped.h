@@ -7,6 +7,10 @@
 #include "gameplay/character_slice.h"
 #include "gameplay/foot.h"
 
+namespace engine {
+class Collider;
+}
+
 namespace gameplay {
 
 class Crack;
@@ -91,6 +95,14 @@ public:
     bool FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnChallengeOpponent = false);
     void FootTouchedCrack(Foot& foot, Crack& crack);
     void FootTouchDangerPaver(Foot& foot, Crack& crack);
+    /// A geyser's flame is on the fallen figure this physics step.
+    void HitByFlames();
+    float lastBurnedAtTime() const { return m_lastBurnedAtTime; }
+    /// Whether a car touching this collider runs the figure over: only the legs count.
+    bool ShouldCharacterDieIfColliderIsHitByCar(const engine::Collider& collider) const;
+    /// The figure stands between z `min` and `max`: its front toe is past min and its back heel not past max.
+    bool AreFeetWithinRegion(float min, float max) const;
+    engine::Vec3 wasHitByCarAtPoint{0.0f};  ///< Where the car struck, for the death camera.
     float unscaledTimeSinceDeath() const;
     /// Physics steps alive since stepping began; a death stops the count unless the world revives by itself.
     int totalFramedAliveStepping() const;
@@ -191,6 +203,7 @@ private:
     std::vector<std::unique_ptr<Foot>> footList;
     DeathType m_deathType = DeathType::NotDead;
     float m_unscaledTimeOfDeath = 0.0f;
+    float m_lastBurnedAtTime = -100.0f;
     int m_fixedFrameOfDeath = 0;
     Foot* causingFoot = nullptr;
     int32_t currentDistanceReached = -1;
@@ -207,6 +220,7 @@ private:
     void CheckComboTimer();
     // The rewind (biped_revive.cpp).
     void StoreOrRewind();
+    void AutoReviveIfDue();
     void RewindOneStep();
     void FillJointsAhead();
     // Body safety (biped_bodies.cpp).

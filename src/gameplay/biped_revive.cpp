@@ -1,4 +1,6 @@
 // The rewind revive: the figure keeps the states of its last two steps and plays them backwards after a fall.
+#include <limits>
+
 #include "game/game.h"
 #include "game/global_references.h"
 #include "game/world.h"
@@ -16,7 +18,10 @@ constexpr int kStoreEverySteps = 4;  // Physics steps between stored frames whil
 // Room kept free in each body's ring of stored states.
 constexpr int kStoreLimit = CharacterRigidbody::NumberOfPreviousFramesToStore - 1;
 constexpr int kStoreHeadroom = 5;
-constexpr int kJointsFilledAfterRevive = 3;  // After a revive the next joints ahead are harmless.
+constexpr int kJointsFilledAfterRevive = 3;
+constexpr int kAutoReviveAfterSteps = 60;  // A second of lying there.
+constexpr float kAutoReviveClearance =
+    0.1f;  // Room kept between the foot and a joint.  // After a revive the next joints ahead are harmless.
 }  // namespace
 
 void BiPed::RecordFrame() {
@@ -30,6 +35,34 @@ void BiPed::RestartRecording() {
     previouslyRecordedFrames = recordedFrames;
     currentStepFrameIndex = 1;
     RecordFrame();
+}
+
+// A world that revives by itself stands the figure up a second after the fall, past the slab it last landed on and
+// clear of any joint, and the run goes on.
+void BiPed::AutoReviveIfDue() {
+    if (!hasFallenOver() || isReversingDeath() || characterType != CharacterType::MainPlayer || !WillAutoRevive())
+        return;
+    if (fixedFrameCount - m_fixedFrameOfDeath <= kAutoReviveAfterSteps || footList.empty()) return;
+    float x = 0.0f;
+    for (auto& f : footList) x += f->currentBasePosition().x;
+    x /= static_cast<float>(footList.size());
+    Foot* front = inFrontFoot();
+    float z = front ? front->currentBasePosition().z : 0.0f;
+    // Cracks are pooled: one no longer in a lane counts as none.
+    if (Crack* last = lastCrackSteppedOver; last && last->crackIndex >= 0)
+        z = last->maxPos() + last->length + ::Game::startCharacterOffset().z;
+    Foot& first = *footList[0];
+    float middle = first.bodyContainer.TransformInitialPoint((first.toeAnchor + first.heelAnchor) * 0.5f).z;
+    if (lane) {
+        constexpr float kNoLimit = std::numeric_limits<float>::max();
+        z += lane->MovementNeededToAvoidAnyCracks(z + middle, first.footLength + kAutoReviveClearance, -kNoLimit,
+                                                  kNoLimit);
+    }
+    RecordEvent(RecordedEventId::Resurect, z);
+    RebaseWholeBody(engine::Vec3(x, Foot::kGroundHeight, z), engine::math::Identity());
+    for (auto& f : footList) f->bodyContainer.SetKinematic(true);
+    needsToLetGoBeforeAllowingInput = true;
+    Resurect();
 }
 
 void BiPed::RecordEvent(int32_t eventId, float value) {

@@ -25,6 +25,7 @@ void BiPed::PhysicsStep() {
     ++fixedFrameCount;
     KeepBodiesSane();
     StoreOrRewind();
+    AutoReviveIfDue();
     if (!hasFallenOver()) UpdateAliveBiPed();
     UpdatePantingFace();
     if (hasFallenOver()) UpdateDeathFall();

@@ -6,6 +6,8 @@
 #include "engine/scene/scene_object.h"
 #include "game/game.h"
 #include "gameplay/character_rigidbody.h"
+#include "gameplay/checkpoint.h"
+#include "gameplay/crack_drawing.h"
 #include "gameplay/figure_model.h"
 #include "gameplay/score.h"
 
@@ -123,6 +125,8 @@ void RegisterGameplayTypes() {
     r.Register<CharacterRigidbody>("CharacterRigidbody");
     r.Register<FigureDriver>("FigureDriver");
     r.Register<Score>("Score");
+    r.Register<Checkpoint>("Checkpoint");
+    r.Register<CrackDrawing>("CrackDrawing");
     r.Register<ScorePopup>("ScorePopup");
 }
 

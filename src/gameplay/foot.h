@@ -58,6 +58,8 @@ public:
     bool isAttachedToGround() const { return attached; }
     void SetAttachedToGround(bool value);
     float attachedToGroundForTime() const;
+    /// Scaled time at which the foot last landed or lifted.
+    float attachedToGroundChangedAt() const { return attachedToGroundChangedAtTime; }
 
     void Initialize();
     void MoveForwards(float maxSpeed, float acceleration);

@@ -5,6 +5,7 @@
 #include "publisher/async/vanto_queues.h"
 #include "publisher/audio/audio_adverts.h"
 #include "publisher/bridges/vanto_kz3_sdk.h"
+#include "publisher/bridges/vanto_kz3_settings.h"
 #include "publisher/launch/vanto_launch.h"
 #include "publisher/net/vanto_request_manager.h"
 #include "publisher/net/vanto_request_sync_queue.h"
@@ -13,6 +14,7 @@
 #include "publisher/ui/vanto_dialog_ui.h"
 #include "publisher/vadz/vanto_kz3_vadz.h"
 #include "publisher/vanto_community_sdk_manager.h"
+#include "publisher/vanto_gdpr_control.h"
 
 void RegisterPublisherTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
@@ -23,6 +25,8 @@ void RegisterPublisherTypes() {
     r.Register<Vanto::Async::VantoSyncQueue>("VantoSyncQueue");
     r.Register<Vanto::Async::VantoAsyncQueue>("VantoAsyncQueue");
     r.Register<VantoKz3SDK>("VantoKz3SDK");
+    r.Register<VantoKz3SettingsData>("VantoKz3SettingsData");
+    r.Register<VantoKz3Settings>("VantoKz3Settings");
     r.Register<Vanto::VADZ::VantoKz3VadzCallback>("VantoKz3VadzCallback");
     r.Register<Vanto::VADZ::VantoVadzAdRevenue>("VantoVadzAdRevenue");
     r.Register<Vanto::VADZ::VantoAdSettings>("VantoAdSettings");
@@ -33,4 +37,5 @@ void RegisterPublisherTypes() {
     r.Register<VantoPrivacyPolicy>("VantoPrivacyPolicy");
     r.Register<OpenHyperLink>("OpenHyperLink");
     r.Register<VantoDialogUI>("VantoDialogUI");
+    r.Register<VantoGDPRControl>("VantoGDPRControl");
 }

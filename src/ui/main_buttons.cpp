@@ -80,6 +80,9 @@ bool WorldSwitchShouldBeVisible() {
            game->unscaledTimeSinceReset() > kResetSettle;
 }
 
+// The game's name greets a run that has not begun, and steps aside at the first step or a fall.
+bool TitleLogoShouldBeVisible() { return WorldSwitchShouldBeVisible(); }
+
 bool TutorialAnimationShouldBeVisible() {
     Game* game = G();
     if (!game || Overlay() || Died() || !game->IsInGameplay()) return false;
@@ -108,6 +111,7 @@ constexpr Rule kRules[] = {
      CharacterSlicesUnlockedCounterAnimationSpeed},
     {"TutorialAnimation", TutorialAnimationShouldBeVisible, nullptr},
     {"WorldSwitch", WorldSwitchShouldBeVisible, nullptr},
+    {"TitleLogo", TitleLogoShouldBeVisible, nullptr},
     {"ReviveMenu", ReviveMenuShouldBeVisible, nullptr},
     {"DoubleCoinsMenu", DoubleCoinsMenuShouldBeVisible, nullptr},
     {"BadgeUnlockMenu", BadgeUnlockMenuShouldBeVisible, nullptr},
@@ -191,6 +195,8 @@ void MainButtons::BindElements() {
         const std::string& name = s.namedUIElement->uiName();
         if (name == "ReviveMenu" && !reviveMenuState) reviveMenuState = &s;
         if (name == "Unpause" && !unpauseState) unpauseState = &s;
+        if (name == "DoubleCoinsMenu" && !doubleCoinsMenuState) doubleCoinsMenuState = &s;
+        if (name == "BadgeUnlockMenu" && !badgeUnlockMenuState) badgeUnlockMenuState = &s;
     }
 }
 
@@ -247,6 +253,12 @@ void MainButtons::ActivateElement(ButtonState& s) {
         return;
     }
     object.SetActive(s.visibility > 0.0f);
+}
+
+bool MainButtons::shouldDarkenWorld() const {
+    // The world behind an offer dims, so the offer is what the eye finds.
+    auto visible = [](const ButtonState* s) { return s && s->visibility > 0.0f; };
+    return visible(reviveMenuState) || visible(doubleCoinsMenuState) || visible(badgeUnlockMenuState);
 }
 
 int32_t MainButtons::GetReviveCoinCostForScore(int32_t score) {

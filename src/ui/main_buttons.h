@@ -46,8 +46,8 @@ public:
     /// Chooses the offers of this death.
     void ResetMenuButtons();
     bool shouldMuteSoundForAd() const { return false; }
-    /// True while a menu in front wants the world behind it dimmed.
-    bool shouldDarkenWorld() const { return false; }
+    /// An offer is up, so the lighting dims the world behind it.
+    bool shouldDarkenWorld() const;
     DeliveryTruck* deliveryTruck() const { return nullptr; }
     bool DeliveryTruckStopsDeepLink() const { return false; }
 
@@ -119,5 +119,7 @@ private:
     std::vector<ButtonState> states;
     ButtonState* reviveMenuState = nullptr;
     ButtonState* unpauseState = nullptr;
+    ButtonState* doubleCoinsMenuState = nullptr;
+    ButtonState* badgeUnlockMenuState = nullptr;
     bool bound = false;
 };

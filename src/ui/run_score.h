@@ -2,9 +2,17 @@
 
 #include <cstdint>
 
-// Not built yet: the run's score. What the menus read of it, with neutral answers: nothing scored, no record.
+#include "gameplay/score.h"
+
+// What the menus read of the run's score.
 namespace run_score {
-inline int32_t Score() { return 0; }
-inline int32_t EffectiveScore() { return 0; }
-inline bool IsNewBest() { return false; }
+inline int32_t Score() {
+    gameplay::Score* s = gameplay::Score::Instance();
+    return s ? s->score() : 0;
+}
+inline int32_t EffectiveScore() { return gameplay::Score::effectiveScore(); }
+inline bool IsNewBest() {
+    gameplay::Score* s = gameplay::Score::Instance();
+    return s && s->IsNewBest();
+}
 }  // namespace run_score

@@ -50,7 +50,8 @@ std::string YouDiedAnimator::ChooseKey(bool newBest, bool reachedGoal, int force
 }
 
 void YouDiedAnimator::OnEnable() {
-    FontRenderer* text = Owner().GetComponentInChildren<FontRenderer>();
+    // The text's own object comes alive after this one, so it is looked for among the not yet active too.
+    FontRenderer* text = Owner().GetComponentInChildren<FontRenderer>(true);
     if (!text) return;
     gameplay::BiPed* biPed = gameplay::BiPed::Instance();
     bool reachedGoal = biPed && biPed->deathType() == gameplay::BiPed::DeathType::ReachedCheckpoint;
@@ -69,7 +70,7 @@ void LanguageChangeButton::Describe(engine::Type<LanguageChangeButton>& type) {
 void LanguageChangeButton::OnStart() {
     for (int i = 0; i < Translations::NumSupportedLanguages; ++i)
         if (Translations::LanguageName(i) == Owner().Name()) language = i;
-    if (FontRenderer* label = Owner().GetComponentInChildren<FontRenderer>()) {
+    if (FontRenderer* label = Owner().GetComponentInChildren<FontRenderer>(true)) {
         TranslationReference name("LocaleLanguageName", false);
         label->SetActualText(name.GetTranslationForLanguage(language));
     }

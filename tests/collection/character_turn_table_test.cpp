@@ -5,12 +5,16 @@
 #include "collection/character_slice_properties.h"
 #include "collection/character_turn_table.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
 #include "game/game_test_support.h"
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/figure.h"
 #include "gameplay/ground.h"
+#include "presentation/main_camera.h"
 
 #include <array>
 #include <cmath>
@@ -133,30 +137,33 @@ struct SelectScreen : GameScene {
 }  // namespace
 
 TEST(CharacterSelect, TheSavedMixIsWhatThePlayerWalksAsAndWhatTheRowsShow) {
+    // Saved values by name; "beyond", "negative" and "huge" are characters the catalogue does not have.
+    auto saved = [](const std::string& name) {
+        if (name == "beyond") return CharacterProperties::NumCharacters();
+        if (name == "negative") return -4;
+        if (name == "huge") return 2147483647;
+        return Index(("character." + name).c_str());
+    };
+    using Names = std::array<const char*, 3>;
     const struct {
         const char* what;
-        std::array<int32_t, 3> saved;
+        Names saved;
         bool owned;
-        std::array<int32_t, 3> wearing;
+        Names wearing;
     } cases[] = {
-        {"a fresh install", {0, 0, 0}, true, {0, 0, 0}},
-        {"a mix of three",
-         {Index("character.chef"), Index("character.granny"), Index("character.punk")},
-         true,
-         {Index("character.chef"), Index("character.granny"), Index("character.punk")}},
+        {"a fresh install", {"wendle", "wendle", "wendle"}, true, {"wendle", "wendle", "wendle"}},
+        {"a mix of three", {"chef", "granny", "punk"}, true, {"chef", "granny", "punk"}},
         // Saved slices that are not owned any more, or characters beyond the catalogue, count as character 0.
-        {"locked slices",
-         {Index("character.chef"), Index("character.granny"), Index("character.punk")},
-         false,
-         {0, 0, 0}},
-        {"outside the catalogue", {CharacterProperties::NumCharacters(), -4, 2147483647}, true, {0, 0, 0}},
+        {"locked slices", {"chef", "granny", "punk"}, false, {"wendle", "wendle", "wendle"}},
+        {"outside the catalogue", {"beyond", "negative", "huge"}, true, {"wendle", "wendle", "wendle"}},
     };
-    for (const auto& [what, saved, owned, wearing] : cases) {
+    for (const auto& [what, names, owned, wearingNames] : cases) {
         SelectScreen scene([&] {
-            for (int t = 0; t < 3; ++t) Inventory::GetSelectionValueForSliceType(t)->SetValue(saved[t]);
+            for (int t = 0; t < 3; ++t) Inventory::GetSelectionValueForSliceType(t)->SetValue(saved(names[t]));
             if (owned)
                 for (const char* name : {"character.chef", "character.granny", "character.punk"}) OwnWhole(name);
         });
+        std::array<int32_t, 3> wearing{saved(wearingNames[0]), saved(wearingNames[1]), saved(wearingNames[2])};
         EXPECT_EQ(scene.Wearing(), wearing) << what;
         for (int t = 0; t < 3; ++t) EXPECT_EQ(scene.CharacterAt(t), wearing[t]) << what << " row " << t;
         ASSERT_NE(BiPed::Instance(), nullptr) << what;
@@ -251,14 +258,18 @@ TEST(CharacterSelect, ALockedSelectionCannotBeSavedAndAcceptShowsTheWholeCharact
 TEST(CharacterSelect, BackRollsTheRowsToTheSavedMixThenClosesWithoutSaving) {
     const struct {
         const char* what;
-        int32_t savedLegs;
+        int32_t beyondTheCatalogue;  // How far past the last character the saved legs are; -1 for character 0.
     } cases[] = {
-        {"a saved character", 0},
+        {"a saved character", -1},
         // Owned but not listed: without a place in the list the rows would roll back for ever.
-        {"a character beyond the catalogue", CharacterProperties::NumCharacters() + 3},
+        {"a character beyond the catalogue", 3},
     };
-    for (const auto& [what, savedLegs] : cases) {
-        SelectScreen scene([&] { Inventory::GetSelectionValueForSliceType(0)->SetValue(savedLegs); });
+    for (const auto& [what, beyond] : cases) {
+        int32_t savedLegs = 0;
+        SelectScreen scene([&] {
+            if (beyond >= 0) savedLegs = CharacterProperties::NumCharacters() + beyond;
+            Inventory::GetSelectionValueForSliceType(0)->SetValue(savedLegs);
+        });
         scene.Open();
         CharacterTurnTable& t = scene.table();
         t.Row(0).ScrollToSelectionIndex(3);
@@ -284,4 +295,79 @@ TEST(CharacterSelect, TheGenderSwitchTurnsTheFigureToItsFemaleHead) {
     EXPECT_TRUE(scene.table().SelectedFigure()->isFemale());
     scene.table().ChangeGender();
     EXPECT_FALSE(Inventory::Instance().BeFemale->Bool());
+}
+
+namespace {
+
+/// A finger on the select screen, placed by where a point of the rows shows on the screen.
+struct Finger {
+    SelectScreen& scene;
+    static constexpr int kWidth = 540, kHeight = 960;
+
+    explicit Finger(SelectScreen& s) : scene(s) {
+        engine::Graphics::SetScreenSize(kWidth, kHeight);
+        scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, kWidth, kHeight});
+        scene.Frames(1);
+    }
+    /// The screen pixel of a point on the rows' box plane: `slot` slots along the row, at a world height.
+    engine::Vec2 At(float slot, float height) {
+        CharacterTurnTable& t = scene.table();
+        engine::Vec3 world{t.origin().x + slot * t.distanceBetweenCharacters(), height,
+                           -1.9f + Game::startCharacterOffset().z + t.Owner().Position().z};
+        engine::Vec3 p = MainCamera::Instance()->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    void Send(engine::InputEvent::Kind kind, engine::Vec2 at) {
+        scene.engine.GetInput().Feed({kind, engine::Key::None, 0, at.x, at.y});
+        scene.Frames(1);
+    }
+    void Tap(engine::Vec2 at) {
+        Send(engine::InputEvent::Kind::PointerMove, at);
+        Send(engine::InputEvent::Kind::PointerDown, at);
+        Send(engine::InputEvent::Kind::PointerUp, at);
+        scene.Seconds(1.5f);
+    }
+};
+
+constexpr float kLegsRow = 0.75f, kBodyRow = 1.75f, kAboveTheRows = 4.3f;
+
+}  // namespace
+
+TEST(CharacterSelect, ATapBesideTheCentreMovesOnlyThatRowAndATapOnTheCentreCompletesTheSet) {
+    SelectScreen scene;
+    scene.Open();
+    Finger finger(scene);
+    CharacterTurnTable& t = scene.table();
+    finger.Tap(finger.At(1.0f, kBodyRow));
+    EXPECT_EQ(t.Row(1).selectedIndex, 1) << "one slot toward the tapped side";
+    EXPECT_EQ(t.Row(0).selectedIndex, 0);
+    EXPECT_EQ(t.Row(2).selectedIndex, 0);
+    finger.Tap(finger.At(1.0f, kBodyRow));
+    ASSERT_EQ(t.Row(1).selectedIndex, 2);
+    finger.Tap(finger.At(-1.0f, kLegsRow));
+    EXPECT_EQ(t.Row(0).selectedIndex, 0) << "no slot left of the first";
+    finger.Tap(finger.At(0.0f, kBodyRow));
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(t.Row(r).selectedIndex, 2) << "row " << r;
+}
+
+TEST(CharacterSelect, ADragFromOutsideTheRowsMovesAllThreeOntoOneCharacter) {
+    SelectScreen scene;
+    scene.Open();
+    Finger finger(scene);
+    CharacterTurnTable& t = scene.table();
+    t.Row(2).ScrollToSelectionIndex(1);
+    scene.Seconds(1.5f);
+    engine::Vec2 from = finger.At(0.0f, kAboveTheRows), to = finger.At(-1.2f, kAboveTheRows);
+    finger.Send(engine::InputEvent::Kind::PointerMove, from);
+    finger.Send(engine::InputEvent::Kind::PointerDown, from);
+    for (int i = 1; i <= 8; ++i) finger.Send(engine::InputEvent::Kind::PointerMove, from + (to - from) * (i / 8.0f));
+    EXPECT_TRUE(t.Row(0).inputTaken && t.Row(1).inputTaken && t.Row(2).inputTaken) << "every row follows the finger";
+    finger.Send(engine::InputEvent::Kind::PointerUp, to);
+    scene.Seconds(3.0f);
+    EXPECT_TRUE(t.willAllLandAtSameSelection());
+    EXPECT_TRUE(t.allAreAtSameSelection());
+    // The rows follow the finger, so pulling the slots left brings later characters in: the rows gather on the
+    // furthest one any of them was heading for (the head's, 1) and the fling carries them on past it.
+    EXPECT_GE(t.Row(0).selectedIndex, 2);
+    EXPECT_TRUE(t.charactersAreSettled());
 }

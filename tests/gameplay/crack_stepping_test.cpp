@@ -7,6 +7,7 @@
 #include "figure_fixture.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
+#include "game/global_references.h"
 #include "game/world.h"
 #include "gameplay/crack.h"
 #include "gameplay/score.h"
@@ -180,6 +181,62 @@ TEST_F(CrackStepping, ThePlayersLandingsRaiseTheSavedDistance) {
     Land(1);
     Land(2);
     EXPECT_EQ(best->Value(), std::max(0, slab(2).DistanceReachedForCrack()));
+}
+
+TEST_F(CrackStepping, ATimedSlabCollapsesOnceTheTimeAfterItsFirstLanding) {
+    slab(2).timedPaverIndex = 0;
+    Land(2);
+    float at = slab(2).collapsePaverAtTime;
+    EXPECT_NEAR(at, engine::Time::time + GlobalReferences::Instance()->timedPaverTimeToCollapse, 1e-4f);
+    Run(false, 5);
+    Land(2);
+    EXPECT_EQ(slab(2).collapsePaverAtTime, at) << "a second landing does not restart the timer";
+}
+
+TEST_F(CrackStepping, ATntBlastWaitsForTheDeathSlowDownToEnd) {
+    Crack& tnt = slab(kFirstJointAhead);
+    tnt.crackType = Crack::CrackType::EXPLOSIVE;
+    legs().FallOver(BiPed::DeathType::Stretch, nullptr);
+    ASSERT_TRUE(game->isDoingDeathSlowdown());
+    tnt.Explode();
+    int slowSteps = 0;
+    for (int i = 0; i < 600 && !tnt.hasSpawnedExplosionParticle; ++i) {
+        if (game->isDoingDeathSlowdown()) ++slowSteps;
+        EXPECT_FALSE(tnt.hasSpawnedExplosionParticle && game->isDoingDeathSlowdown());
+        Step(false);
+        tnt.UpdateExplosion();
+    }
+    EXPECT_TRUE(tnt.hasSpawnedExplosionParticle) << "it goes off in the end";
+    EXPECT_FALSE(game->isDoingDeathSlowdown());
+    EXPECT_GT(slowSteps, 30) << "the fuse of half a second was held back";
+}
+
+TEST_F(CrackStepping, PresentsTakenInTurnCompleteTheStretchsPresentCombo) {
+    world->scoreType = World::ScoreType::COLLECTED;
+    using State = Crack::CollectComboState;
+    // Slabs 3 and 5 take the left foot, slab 4 the right: each present lies on its foot's side.
+    slab(3).presentType = slab(5).presentType = Half::LEFT;
+    slab(4).presentType = Half::RIGHT;
+    for (size_t i = 2; i <= 5; ++i) Land(i);
+    EXPECT_EQ(slab(3).collectedComboState, State::FIRST);
+    EXPECT_EQ(slab(4).collectedComboState, State::MID);
+    EXPECT_EQ(slab(5).collectedComboState, State::LAST);
+    EXPECT_EQ(lane->lastCollectedComboNumber, 1);
+    EXPECT_EQ(score().collectedScore(), 3);
+    EXPECT_EQ(score().score(), 0) << "presents are paid at the checkpoint, not as points";
+}
+
+TEST_F(CrackStepping, AMissedPresentFailsTheStretch) {
+    world->scoreType = World::ScoreType::COLLECTED;
+    lane->lastCollectedComboNumber = 2;
+    slab(3).presentType = slab(5).presentType = Half::LEFT;
+    slab(4).presentType = Half::LEFT;  // on the left, but the right foot lands here
+    for (size_t i = 2; i <= 5; ++i) Land(i);
+    EXPECT_LT(slab(4).presentCollectedAtTime, 0.0f) << "missed";
+    EXPECT_TRUE(slab(3).collectedComboFailed);
+    EXPECT_TRUE(slab(4).collectedComboFailed);
+    EXPECT_EQ(lane->lastCollectedComboNumber, 0);
+    EXPECT_EQ(score().collectedScore(), 2);
 }
 
 }  // namespace

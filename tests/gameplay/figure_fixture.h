@@ -45,10 +45,10 @@ protected:
             gameplay::SeedFigureRandom(1);
         }
         gameplay::WalkTuning::Load().ApplyTo(*game);
-        lane = gameplay::Ground::MakeLane(kLaneStart, slabs, kGap);
+        lane = gameplay::Ground::MakeLane(kLaneStart + standZ, slabs, kGap);
         lane->BuildSlabColliders(scene);
         auto f = std::make_unique<gameplay::Figure>(character, gameplay::CharacterType::MainPlayer);
-        f->Create(scene, engine::Vec3(0.0f, gameplay::Foot::kGroundHeight, 0.0f));
+        f->Create(scene, engine::Vec3(0.0f, gameplay::Foot::kGroundHeight, standZ));
         f->legs().SetGround(lane.get());
         figure = f.get();
         scene.CreateObject("Figure").AddComponent<gameplay::FigureDriver>().SetFigure(std::move(f));
@@ -80,6 +80,8 @@ protected:
         return gameplay::Figure::LoadCharacter("Wendle");
     }
 
+    /// Where along the street the figure and its lane stand; the slabs above are relative to it.
+    float standZ = 0.0f;
     engine::Engine engine;
     collection::CharacterProperties character = LoadWendle();
     ::Game* game = nullptr;

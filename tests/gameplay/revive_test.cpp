@@ -6,6 +6,7 @@
 #include "figure_fixture.h"
 #include "gameplay/careful_walker.h"
 #include "gameplay/crack.h"
+#include "gameplay/input_recording.h"
 
 using gameplay::BiPed;
 using gameplay::Crack;
@@ -100,6 +101,33 @@ TEST_F(Revive, ReviveFreshensTheSlabsAheadAndStopsAtTheLaneEnd) {
     }
     ASSERT_LT(ahead, 3);
     EXPECT_EQ(filled, ahead) << "as many as there are";
+}
+
+TEST_F(Revive, AWorldThatRevivesByItselfStandsTheFigureUpASecondLaterAndTheRunGoesOn) {
+    WorldType was = game->currentWorldType();
+    game->SetCurrentWorldType(WorldType::RaceTrack);
+    TakeStep();
+    // A slab handed back to the pool is no guide to where to stand.
+    gameplay::Crack* pooled = Crack::GetNewCrack();
+    legs().lastCrackSteppedOver = pooled;
+    float frontZ = legs().inFrontFoot()->currentBasePosition().z;
+    int deaths = game->DeathsThisRun();
+    ASSERT_TRUE(legs().FallOver(BiPed::DeathType::Crack, nullptr));
+    EXPECT_EQ(game->DeathsThisRun(), deaths) << "the run does not end";
+    Run(false, 30);
+    EXPECT_TRUE(legs().hasFallenOver()) << "it lies for a second first";
+    Run(false, 40);
+    EXPECT_FALSE(legs().hasFallenOver());
+    const auto& events = legs().recordedInput()->events;
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().eventId, gameplay::RecordedEventId::Resurect);
+    EXPECT_NEAR(events.back().value, frontZ, 0.5f) << "stood up where its front foot was";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(lane->CrackOverlapping(foot(i).solePos().z, foot(i).footLength)) << "clear of the joints";
+    TakeStep();
+    EXPECT_FALSE(legs().hasFallenOver()) << "and walks on";
+    Crack::Destroy(pooled);
+    game->SetCurrentWorldType(was);
 }
 
 TEST_F(Revive, ASecondFallBeforeTheNextLiftCannotBeRevived) {

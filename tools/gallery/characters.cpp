@@ -48,17 +48,23 @@ struct Assembly {
                 placed.push_back({&part.mesh->Data(), at * part.restTransform});
     }
 
-    void Face(const std::string& folder, const std::string& frame, const Mat4& at) {
-        models.push_back(LoadSlice(root, folder, "Head"));
+    void Face(const std::string& folder, const std::string& frame, const Mat4& at, const std::string& head = "Head") {
+        models.push_back(LoadSlice(root, folder, head));
         const ModelPart* part = models.back()->FindPart(kFramePrefix + frame);
         if (!part || !part->mesh)
-            throw AssetError(root.string() + "/" + folder + "/Head.model: no face frame '" + frame + "'");
+            throw AssetError(root.string() + "/" + folder + "/" + head + ".model: no face frame '" + frame + "'");
         placed.push_back({&part->mesh->Data(), at * part->restTransform});
     }
 
-    void Figure(const std::string& folder, const Mat4& at) {
-        for (const char* slice : kSlices) Slice(folder, slice, at);
-        Face(folder, kFaceFrames[0], at);
+    // A female figure wears a slice's "...Female" model where the character has one.
+    void Figure(const std::string& folder, const Mat4& at, bool female = false) {
+        for (const char* slice : kSlices) Slice(folder, VersionOf(folder, slice, female), at);
+        Face(folder, kFaceFrames[0], at, VersionOf(folder, "Head", female));
+    }
+
+    std::string VersionOf(const std::string& folder, const std::string& slice, bool female) const {
+        bool has = female && fs::exists(root / (folder + "/" + slice + "Female.model"));
+        return has ? slice + "Female" : slice;
     }
 };
 
@@ -85,8 +91,10 @@ std::vector<CharacterShot> FindCharacters(const fs::path& root, const std::strin
         shots.push_back({folder, CharacterShot::Kind::Figure, {folder}});
         shots.push_back({folder + "/Faces", CharacterShot::Kind::Faces, {folder}});
     }
-    if (folders.size() > 1)
+    if (folders.size() > 1) {
         shots.push_back({std::string(kCharacterFolder) + "/LineUp", CharacterShot::Kind::LineUp, folders});
+        shots.push_back({std::string(kCharacterFolder) + "/FemaleLineUp", CharacterShot::Kind::FemaleLineUp, folders});
+    }
     std::erase_if(shots, [&](const CharacterShot& s) { return s.path.rfind(prefix, 0) != 0; });
     return shots;
 }
@@ -103,10 +111,12 @@ std::unique_ptr<Mesh> BuildCharacterShot(const CharacterShot& shot, const fs::pa
             }
             break;
         case CharacterShot::Kind::LineUp:
+        case CharacterShot::Kind::FemaleLineUp:
             for (size_t i = 0; i < shot.folders.size(); ++i)
                 a.Figure(shot.folders[i],
                          Turned(kFigureSpacing *
-                                (static_cast<float>(i) - 0.5f * static_cast<float>(shot.folders.size() - 1))));
+                                (static_cast<float>(i) - 0.5f * static_cast<float>(shot.folders.size() - 1))),
+                         shot.kind == CharacterShot::Kind::FemaleLineUp);
             break;
     }
     return std::make_unique<Mesh>(CombineMeshes(a.placed, true));

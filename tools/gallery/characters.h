@@ -13,11 +13,12 @@ namespace gallery {
 /// the shared skeleton, with one of the head's "Frame_<name>" face frames.
 struct CharacterShot {
     enum class Kind {
-        Figure,  ///< The whole character in its normal face.
-        Faces,   ///< The head three times, with each face frame.
-        LineUp,  ///< Every character side by side.
+        Figure,        ///< The whole character in its normal face.
+        Faces,         ///< The head three times, with each face frame.
+        LineUp,        ///< Every character side by side.
+        FemaleLineUp,  ///< The same, each in its female version where it has one.
     };
-    std::string path;  ///< The label: "Characters/Wendle", ".../Wendle/Faces", ".../LineUp".
+    std::string path;  ///< The label: "Characters/Wendle", ".../Wendle/Faces", ".../LineUp", ".../FemaleLineUp".
     Kind kind = Kind::Figure;
     std::vector<std::string> folders;  ///< Resource folders of the characters shown.
 };

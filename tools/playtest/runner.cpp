@@ -14,6 +14,8 @@
 #include "engine/platform/log.h"
 #include "engine/platform/native_bridge.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/flat_canvas.h"
+#include "engine/ui/flat_widgets.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
 #include "gameplay/careful_walker.h"
@@ -61,6 +63,20 @@ std::string TraceLine(std::string_view className, std::string_view method, const
     return line;
 }
 
+/// The screen's buttons a press in their middle would reach now, by the name of their object.
+std::vector<std::pair<std::string, engine::Vec2>> ScreenButtons(engine::Scene& scene) {
+    std::vector<engine::FlatButton*> all;
+    scene.FindComponents(all);
+    std::vector<std::pair<std::string, engine::Vec2>> found;
+    for (engine::FlatButton* b : all) {
+        const engine::FlatRect& r = b->Rect();
+        engine::Vec2 middle(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+        if (b->interactable && engine::FlatCanvas::TopmostWidgetAt(middle) == b)
+            found.emplace_back(b->Owner().Name(), middle);
+    }
+    return found;
+}
+
 }  // namespace
 
 Runner::Runner(const Options& options) : screen(options.setup.size), monkey(options.setup.seed.value_or(0)) {
@@ -82,7 +98,21 @@ Runner::~Runner() = default;
 
 void Runner::Feed(const engine::InputEvent& event) { engine.GetInput().Feed(event); }
 
-void Runner::Frame() { RunFrame(false); }
+void Runner::Frame() {
+    if (filmEvery <= 0 || !display) {
+        RunFrame(false);
+        return;
+    }
+    bool take = filmFrame++ % filmEvery == 0;
+    RunFrame(take);
+    if (!take) return;
+    std::string error;
+    std::filesystem::path file = filmFolder / fmt::format("frame{:05d}.png", filmTaken++);
+    if (!display->WriteScreenshot(file, error)) {
+        engine::Log::Error("film: {}", error);
+        filmEvery = 0;
+    }
+}
 
 void Runner::RunFrame(bool draw) {
     using Clock = std::chrono::steady_clock;
@@ -108,7 +138,9 @@ void Runner::Resize(app::ScreenSize size) {
 nlohmann::ordered_json Runner::State() {
     std::string scene = app::CurrentSceneName();
     std::transform(scene.begin(), scene.end(), scene.begin(), [](unsigned char c) { return std::tolower(c); });
-    return StateJson(scene, probe.Read(engine), HashScenePoses(engine.CurrentScene()));
+    GameFields fields = probe.Read(engine);
+    for (const auto& [name, at] : ScreenButtons(engine.CurrentScene())) fields.buttons.push_back(name);
+    return StateJson(scene, fields, HashScenePoses(engine.CurrentScene()));
 }
 
 void Runner::SetButton(bool held) {
@@ -174,25 +206,6 @@ bool Runner::Restart(const Command& c) {
     return Fail(c, fmt::format("the figure was not ready to walk after {} s", kUntilSeconds));
 }
 
-bool Runner::Tap(const Command& c) {
-    std::vector<PressableButton> buttons = PressableButtons();
-    auto it = std::find_if(buttons.begin(), buttons.end(), [&](const PressableButton& b) { return b.name == c.text; });
-    if (it == buttons.end()) {
-        std::string names;
-        for (const PressableButton& b : buttons) names += (names.empty() ? "" : ", ") + b.name;
-        return Fail(c, fmt::format("no button '{}' can be pressed now (there are: {})", c.text,
-                                   names.empty() ? "none" : names));
-    }
-    engine::Ref<MeshButton> button = it->button;
-    float pressedBefore = button->timeSincePressed;
-    Click(*this, {it->pixel.x / static_cast<float>(screen.width), it->pixel.y / static_cast<float>(screen.height)});
-    // A press zeroes the button's clock; a click that went elsewhere leaves it running on.
-    if (!button) return true;
-    if (button->timeSincePressed >= pressedBefore && button->timeSincePressed > kPressedJustNow)
-        return Fail(c, fmt::format("'{}' did not receive the click", c.text));
-    return true;
-}
-
 void Runner::Print(const nlohmann::ordered_json& line) {
     std::string text = line.dump();
     std::fputs(text.c_str(), stdout);
@@ -225,6 +238,22 @@ bool Runner::Shot(const Command& c) {
     return true;
 }
 
+bool Runner::Film(const Command& c) {
+    if (c.perSecond == 0) {
+        filmEvery = 0;
+        return true;
+    }
+    if (!display) return Fail(c, "cannot draw: " + displayError);
+    std::error_code error;
+    std::filesystem::create_directories(c.file, error);
+    if (error) return Fail(c, fmt::format("cannot make {}: {}", c.file.string(), error.message()));
+    filmFolder = c.file;
+    filmEvery = std::max<int64_t>(1, FramesIn(1.0f / static_cast<float>(c.perSecond)));
+    filmFrame = 0;
+    filmTaken = 0;
+    return true;
+}
+
 bool Runner::Execute(const Command& c) {
     switch (c.kind) {
         case CommandKind::Wait:
@@ -248,6 +277,7 @@ bool Runner::Execute(const Command& c) {
             Frame();
             return true;
         case CommandKind::Shot: return Shot(c);
+        case CommandKind::Film: return Film(c);
         case CommandKind::State: Print(State()); return true;
         case CommandKind::Profile: Print(profiler.Report(engine.CurrentScene().ObjectCount())); return true;
         case CommandKind::Walk: return Walk(c, false);
@@ -256,6 +286,32 @@ bool Runner::Execute(const Command& c) {
         case CommandKind::Tap: return Tap(c);
     }
     return Fail(c, "unknown command");
+}
+
+bool Runner::Tap(const Command& c) {
+    // The flat canvas (the age prompt, adverts) lies over the world's buttons, so it is asked first.
+    for (const auto& [name, at] : ScreenButtons(engine.CurrentScene())) {
+        if (name != c.text) continue;
+        Click(*this, {at.x / static_cast<float>(screen.width), at.y / static_cast<float>(screen.height)});
+        return true;
+    }
+    std::vector<PressableButton> buttons = PressableButtons();
+    auto it = std::find_if(buttons.begin(), buttons.end(), [&](const PressableButton& b) { return b.name == c.text; });
+    if (it == buttons.end()) {
+        std::string names;
+        for (const PressableButton& b : buttons) names += (names.empty() ? "" : ", ") + b.name;
+        for (const auto& [name, at] : ScreenButtons(engine.CurrentScene())) names += (names.empty() ? "" : ", ") + name;
+        return Fail(c, fmt::format("no button '{}' can be pressed now (there are: {})", c.text,
+                                   names.empty() ? "none" : names));
+    }
+    engine::Ref<MeshButton> button = it->button;
+    float pressedBefore = button->timeSincePressed;
+    Click(*this, {it->pixel.x / static_cast<float>(screen.width), it->pixel.y / static_cast<float>(screen.height)});
+    // A press zeroes the button's clock; a click that went elsewhere leaves it running on.
+    if (!button) return true;
+    if (button->timeSincePressed >= pressedBefore && button->timeSincePressed > kPressedJustNow)
+        return Fail(c, fmt::format("'{}' did not receive the click", c.text));
+    return true;
 }
 
 }  // namespace playtest

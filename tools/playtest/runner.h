@@ -35,9 +35,11 @@ private:
     nlohmann::ordered_json State();
     bool Until(const Command& c);
     bool Shot(const Command& c);
+    bool Film(const Command& c);
     /// The careful player: walks `c.steps` steps, or with `stumble` a few and then onto a joint.
     bool Walk(const Command& c, bool stumble);
     bool Restart(const Command& c);
+    /// Clicks the middle of the button of that name; fails unless a press there would reach it.
     bool Tap(const Command& c);
     /// Lets frames pass until a press would walk; fails after 30 s.
     bool WaitUntilReady(const Command& c);
@@ -54,6 +56,11 @@ private:
     GameProbe probe;
     Monkey monkey;
     bool buttonHeld = false;  ///< As the script's own presses and the walker left it.
+    /// While filming, every `filmEvery`-th frame is drawn and written as the next numbered picture in `filmFolder`.
+    std::filesystem::path filmFolder;
+    int64_t filmEvery = 0;
+    int64_t filmFrame = 0;
+    int filmTaken = 0;
 };
 
 }  // namespace playtest

@@ -101,6 +101,15 @@ std::optional<std::string> ReadFile(const Args& a, Command& c) {
     return std::nullopt;
 }
 
+std::optional<std::string> ReadFilm(const Args& a, Command& c) {
+    c.file = std::string(a[0]);
+    float perSecond = 0.0f;
+    if (auto error = ReadNumber(a[1], 0.0f, 60.0f, "PER_SECOND", perSecond)) return error;
+    c.perSecond = static_cast<int>(perSecond);
+    if (static_cast<float>(c.perSecond) != perSecond) return std::string("PER_SECOND must be a whole number");
+    return std::nullopt;
+}
+
 struct CommandSpec {
     const char* name;
     CommandKind kind;
@@ -123,6 +132,7 @@ constexpr CommandSpec kCommands[] = {
     {"monkey", CommandKind::Monkey, "SECONDS", ReadSeconds},
     {"resize", CommandKind::Resize, "WxH", ReadSize},
     {"shot", CommandKind::Shot, "FILE", ReadFile},
+    {"film", CommandKind::Film, "DIR PER_SECOND", ReadFilm},
     {"state", CommandKind::State, "", NoArguments},
     {"profile", CommandKind::Profile, "", NoArguments},
 };

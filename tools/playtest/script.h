@@ -26,6 +26,7 @@ enum class CommandKind {
     Monkey,
     Resize,
     Shot,
+    Film,
     State,
     Profile,
 };
@@ -48,7 +49,8 @@ struct Command {
     app::ScreenSize size;        ///< resize.
     std::string field, value;    ///< until.
     std::string text;            ///< tap's button.
-    std::filesystem::path file;  ///< shot.
+    std::filesystem::path file;  ///< shot; film's folder.
+    int perSecond = 0;           ///< film: pictures a second of play, 0 to stop.
 };
 
 struct ScriptError {

@@ -148,6 +148,20 @@ bool FlatCanvas::IsOverAnyCanvas(Vec2 pixel) {
     return false;
 }
 
+FlatWidget* FlatCanvas::TopmostWidgetAt(Vec2 pixel) {
+    FlatWidget* top = nullptr;
+    int topOrder = 0;
+    for (const FlatCanvas* c : liveCanvases) {
+        if (!c->Owner().ActiveInHierarchy()) continue;
+        FlatWidget* w = c->WidgetAt(pixel);
+        if (w && (!top || c->sortingOrder > topOrder)) {
+            top = w;
+            topOrder = c->sortingOrder;
+        }
+    }
+    return top;
+}
+
 void FlatCanvas::OnFrame() {
     Layout();
     HandlePointer();

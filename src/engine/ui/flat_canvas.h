@@ -76,6 +76,8 @@ public:
     FlatRect ScreenRect() const;
     /// Whether a press at that pixel would land on a widget of some canvas.
     static bool IsOverAnyCanvas(Vec2 pixel);
+    /// The widget a press at that pixel would reach: of the canvas of highest sorting order that has one there.
+    static FlatWidget* TopmostWidgetAt(Vec2 pixel);
 
     /// The drawing of this frame, built at the camera's render step.
     const FlatDrawList& DrawList() const { return drawList; }

@@ -158,3 +158,18 @@ TEST(StartUp, AFirstStartAsksTheAgeWithTheMouseInBothLayoutsAndALaterStartDoesNo
         EXPECT_NE(later.err.find("VantoGameSDK.setUserConsent(true)"), std::string::npos) << later.err;
     }
 }
+
+TEST(StartUp, PlaytestTapsTheScreensButtonsByName) {
+    TemporaryFolder folder;
+    ProgramResult r = RunProgram({WENDLE_PLAYTEST, "--first-start",
+                                  folder.Write("tap.play",
+                                               "wait 0.3\nstate\ntap Agree\ndrag 0.2 0.448 0.4 0.448 0.3\ntap Agree\n"
+                                               "until scene game\nstate\n")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(R"("scene":"launch","ready":false,"menuState":"None","world":"None","deathType":"None",)"
+                         R"("language":"English","steps":0,"score":0,"distance":0,"coins":0,"buttons":["Agree"])"),
+              std::string::npos)
+        << r.out;
+    ProgramResult gone = RunProgram({WENDLE_PLAYTEST, folder.Write("gone.play", "tap Agree\n")});
+    EXPECT_EQ(gone.status, 1) << "no prompt on a later start, so nothing to tap";
+}

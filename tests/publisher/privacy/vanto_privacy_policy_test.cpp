@@ -4,11 +4,14 @@
 
 #include <optional>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "app/app_registry.h"
 #include "engine/assets/resources.h"
 #include "engine/engine.h"
+#include "engine/platform/http_test_server.h"
 #include "engine/platform/links.h"
 #include "engine/platform/native_bridge.h"
 #include "engine/platform/platform_test_support.h"
@@ -18,6 +21,7 @@
 #include "publisher/publisher_settings.h"
 #include "ui/pcf_flat_font.h"
 #include "ui/pcf_font.h"
+#include "ui/translations.h"
 
 namespace {
 
@@ -132,6 +136,28 @@ TEST(VantoPrivacyPolicy, WithNoHostTheLayoutIsTheSliderAtOnceAndRemembered) {
     EXPECT_EQ(s.engine.Store().GetInt("PrivacyDialogUI", -1), 0);
 }
 
+TEST(VantoPrivacyPolicy, ShowsWithinThreeSecondsWhenTheConfigurationServiceNeverAnswers) {
+    http_testing::LoopbackServer server([](const http_testing::ReceivedRequest&) {
+        return http_testing::Reply::Of(http_testing::Reply::Kind::Silence);
+    });
+    platform_testing::TempFolder folder;
+    std::string host = server.Url();
+    host.pop_back();
+    std::ofstream(folder / "settings.json") << R"({"hosts": {"configuration": ")" << host << R"("}})";
+    PublisherSettings::Load(folder / "settings.json");
+    PromptScene s(std::nullopt);
+    auto started = std::chrono::steady_clock::now();
+    s.Show();
+    while (!s.PopUp().IsSetUp() && std::chrono::steady_clock::now() < started + std::chrono::seconds(5)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        s.Frames(1);
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_TRUE(s.PopUp().IsSetUp());
+    EXPECT_LT(seconds, 3.0);
+    EXPECT_EQ(s.engine.Store().GetInt("PrivacyDialogUI", -1), 0) << "a service that does not answer gives the slider";
+}
+
 TEST(VantoPrivacyPolicy, TheLinksOpenThePublishersPagesInThePlayersLanguage) {
     PromptScene s(0);
     s.Show();
@@ -190,4 +216,25 @@ TEST(VantoPrivacyPolicy, EveryLanguageHoldsItsLinkNamesInOrder) {
              {&t.TitleText, &t.TitleTextYear, &t.AgeText, &t.LabelText1, &t.ButtonText, &t.AgeWarningText})
             EXPECT_FALSE(text->empty()) << i;
     }
+}
+
+TEST(VantoPrivacyPolicy, SpeaksTheDevicesLanguageOrEnglish) {
+    using L = PrivacyPopUpConfig::Language;
+    const struct {
+        const char* locale;
+        L language;
+    } cases[] = {
+        {"de_DE.UTF-8", L::German}, {"es_ES", L::Spanish},
+        {"fr_FR", L::French},       {"it_IT", L::Italian},
+        {"ja_JP", L::Japanese},     {"ko_KR", L::Korean},
+        {"pt_BR", L::Portuguese},   {"ru_RU", L::Russian},
+        {"zh_CN", L::Chinese},      {"zh_TW", L::ChineseTraditional},
+        {"tr_TR", L::English},      {"id_ID", L::English},
+        {"C", L::English},
+    };
+    for (const auto& [locale, language] : cases) {
+        Translations::SetDeviceLocale(locale);
+        EXPECT_EQ(VantoPrivacyPolicy::LanguageForDevice(), language) << locale;
+    }
+    Translations::SetDeviceLocale("");
 }

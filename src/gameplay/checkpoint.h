@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/scene/component.h"
+#include "presentation/media_types.h"
+
+class FontRenderer;
+
+namespace gameplay {
+
+/// The flag post at a checkpoint line. It lies flat until the player's best distance reaches it, then swings
+/// upright in a quarter of a second, pays its coins (and in present worlds the presents collected since the last
+/// one) and shows the distance, the word for checkpoint and the way to the next unlock. A gold checkpoint, one
+/// walked as a single chain, flies its gold flag and pays the gold amount.
+class Checkpoint final : public engine::Component {
+public:
+    static void Describe(engine::Type<Checkpoint>& type);
+
+    /// Lies down and sets itself up again, as when a run restarts in place.
+    void ResetCheckpoint();
+    /// Where its coins fly from: the effects of its kind, else its flag.
+    engine::Vec3 GetCoinPos() const;
+    /// "450m", "1.05km", "2km"; in Chinese with its own units.
+    static std::string DistanceText(int32_t distance, bool chinese);
+    /// Coins paid by checkpoint number k of a world whose stretches grow one longer each time.
+    static int32_t GrowingWorldCoins(int32_t checkpointNumber);
+
+    int32_t DistanceRequired() const { return distanceRequired; }
+    float upRightAmount() const { return m_upRightAmount; }
+    bool isGold() const { return m_isGold; }
+
+    engine::Ref<FontRenderer> levelFont, checkPointFont, goalFont, collectedFont;
+    engine::Ref<engine::SceneObject> rotateTransform;
+    engine::Ref<engine::SceneObject> flag, flagGold;
+    engine::Ref<engine::SceneObject> effects, effectsGold;
+    SoundClip* triggerSound = nullptr;
+    SoundClip* triggerSoundGold = nullptr;
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFrame() override;
+
+    bool SetUp();
+    void SetUpLevelText();
+    void StandUpAtOnce();
+    void Reach();
+    void PayPresents(float& textDelay);
+    void Rise();
+
+    bool m_isGold = false;
+    bool isFirstUpdate = true;
+    float m_upRightAmount = -1.0f;  ///< -1 lying, 0..1 rising, 1 upright.
+    bool isThereAnUnlockAheadOfMe = false;
+    int32_t distanceRequired = 0;
+};
+
+}  // namespace gameplay

@@ -1,0 +1,185 @@
+#include "gameplay/crack_drawing.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/material.h"
+#include "engine/scene/time.h"
+#include "foundation/layers.h"
+#include "game/game.h"
+#include "game/global_references.h"
+#include "game/world.h"
+#include "gameplay/biped.h"
+#include "gameplay/crack.h"
+#include "gameplay/ground.h"
+#include "presentation/scene_render.h"
+
+namespace gameplay {
+
+namespace {
+constexpr float kDoorSeconds = 0.1f;     // The outline's doors open and close this fast.
+constexpr float kPaidBlinkFrom = 0.25f;  // After a cash-in the outline blinks from here...
+constexpr float kPaidGoneAfter = 1.0f;   // ... and is gone after this.
+constexpr float kPaidBlinksPerSecond = 3.0f;
+constexpr float kBarWidth = 0.125f;
+constexpr float kOutlineHeight = 0.0078125f;  // 1/128: a sliver over the slab.
+constexpr float kSlabHeight = 0.0625f;
+constexpr float kFlashPeriod = 0.25f;
+constexpr float kFlashOn = 0.125f;
+constexpr float kFlashEndsAfter = 0.75f;
+const engine::Color kFailColor{1.0f, 0.0f, 0.0f, 1.0f};
+const engine::Color kFilledColor{0.9f, 0.9f, 0.9f, 1.0f};
+const engine::Color kTntColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+
+// 0 at a, 1 at b; 0 when the two are the same moment.
+float Inverse(float a, float b, float v) {
+    if (a == b) return 0.0f;
+    return std::clamp((v - a) / (b - a), 0.0f, 1.0f);
+}
+
+float Toward(float r, float v, float k) { return r + (v - r) * k; }
+
+float Fraction(float v) { return v - std::floor(v); }
+
+// The figure whose fall a joint shows: the one walking its lane, else the player.
+BiPed* ActiveBiPed(const Crack& crack) {
+    if (crack.ground)
+        if (BiPed* b = crack.ground->activeBiPed()) return b;
+    return BiPed::Instance();
+}
+}  // namespace
+
+void CrackDrawing::Describe(engine::Type<CrackDrawing>&) {}
+
+float CrackDrawing::ShutterDoorTransitionAmount(const Crack& c, float now) {
+    if (c.cashInAtTime > 0.0f) {
+        float e = now - c.cashInAtTime;
+        if (e > kPaidBlinkFrom && (e > kPaidGoneAfter || Fraction(kPaidBlinksPerSecond * e) > 0.5f)) return 1.0f;
+    }
+    if (c.currentComboNumber() == 0) return 1.0f;
+    const Crack* next = c.next();
+    bool nextStepped = next && next->stepCount > 0;
+    float r = 1.0f;
+    if (c.stepCount > 0) {
+        float x = (nextStepped ? next->firstSteppedOnAtTime : now) - c.firstSteppedOnAtTime;
+        r = -std::clamp((x - kDoorSeconds) / -kDoorSeconds, 0.0f, 1.0f);
+    }
+    if (nextStepped && next->comboIndexOnStep == c.comboIndexOnStep)
+        r = Toward(r, 0.0f, Inverse(next->firstSteppedOnAtTime, next->firstSteppedOnAtTime + kDoorSeconds, now));
+    if (c.loseComboAtTime > 0.0f)
+        r = Toward(
+            r, 1.0f,
+            Inverse(c.loseComboAtTime, c.loseComboAtTime + kDoorSeconds, c.cashInAtTime > 0.0f ? c.cashInAtTime : now));
+    if (c.cashInAtTime > 0.0f) r = Toward(r, 0.0f, Inverse(c.cashInAtTime, c.cashInAtTime + kDoorSeconds, now));
+    return r;
+}
+
+ComboDrawInfo CrackDrawing::GetComboDrawInfo(const Crack& c, float now) {
+    ComboDrawInfo info;
+    info.transitionAmount = ShutterDoorTransitionAmount(c, now);
+    info.number = c.currentPointsValueNumber();
+    info.color = c.currentComboColor();
+    info.comboNum = c.currentComboNumber();
+    info.isFirstPartOfCombo = (info.comboNum - 1) % 3 == 0;
+    info.isLastPartOfCombo = info.number > 1;
+    return info;
+}
+
+bool CrackDrawing::FailFlashOn(float secondsSinceDeath) {
+    if (secondsSinceDeath < 0.0f || secondsSinceDeath >= kFlashEndsAfter) return false;
+    return std::fmod(secondsSinceDeath, kFlashPeriod) < kFlashOn;
+}
+
+void CrackDrawing::OnFrame() {
+    Game* g = Game::Instance();
+    Ground* lane = g ? g->mainPlayerGround() : nullptr;
+    if (!lane) return;
+    float now = engine::Time::time;
+    for (Crack* c = lane->First(); c; c = c->next()) DrawCrack(*c, now);
+}
+
+void CrackDrawing::OnPhysicsStep() {
+    Game* g = Game::Instance();
+    Ground* lane = g ? g->mainPlayerGround() : nullptr;
+    if (!lane) return;
+    for (Crack* c = lane->First(); c; c = c->next()) c->UpdateCollision();
+}
+
+void CrackDrawing::DrawCrack(Crack& crack, float now) {
+    World* w = World::Instance();
+    ComboDrawInfo info;
+    if (!(w && w->scoreType == World::ScoreType::COLLECTED)) info = GetComboDrawInfo(crack, now);
+    DrawOutline(crack, info, now);
+    crack.UpdateExplosion();
+    DrawJoint(crack);
+}
+
+// Two bars along the sides and, at the two ends of a group, a bar across: they grow in behind a landing and close
+// over the group as it pays.
+void CrackDrawing::DrawOutline(const Crack& c, const ComboDrawInfo& info, float now) {
+    float t = info.transitionAmount;
+    if (t <= -1.0f || t >= 1.0f) return;
+    float L = c.length, W = c.width;
+    float b = kBarWidth;
+    if (c.cashInAtTime > 0.0f)
+        b = kBarWidth + (W / 2.0f - kBarWidth) * Inverse(c.cashInAtTime, c.cashInAtTime + kDoorSeconds, now);
+    const engine::Color& col = info.color;
+    if (t < 0.0f) {
+        float u = std::clamp(t + 1.0f, 0.0f, 1.0f);
+        float m = std::min(b, L / 2.0f);
+        for (float side : {1.0f, -1.0f})
+            DrawBlock(c, {side * (W / 2.0f - b / 2.0f), kOutlineHeight, 0.0f}, {b, kOutlineHeight, u * L}, col);
+        if (info.isFirstPartOfCombo)
+            DrawBlock(c, {0.0f, kOutlineHeight, 0.0f}, {W - 2.0f * m, kOutlineHeight, std::min(m, u * L)}, col);
+        if (info.isLastPartOfCombo)
+            DrawBlock(c, {0.0f, kOutlineHeight, L - m}, {W - 2.0f * m, kOutlineHeight, u * L - (L - m)}, col);
+        return;
+    }
+    float v = 1.0f - t;
+    float m = std::min(L / 2.0f, b);
+    for (float side : {1.0f, -1.0f})
+        DrawBlock(c, {side * (W / 2.0f - b * v / 2.0f), kOutlineHeight, 0.0f}, {b * v, kOutlineHeight, L}, col);
+    if (info.isFirstPartOfCombo)
+        DrawBlock(c, {0.0f, kOutlineHeight, 0.0f}, {W - 2.0f * v * m, kOutlineHeight, v * m}, col);
+    if (info.isLastPartOfCombo)
+        DrawBlock(c, {0.0f, kOutlineHeight, L - v * m}, {W - 2.0f * v * m, kOutlineHeight, v * m}, col);
+}
+
+// The gap before the slab, coloured when it matters: pale once filled, red and blinking where the figure fell, red
+// on a TNT joint until it blows.
+void CrackDrawing::DrawJoint(const Crack& c) {
+    World* w = World::Instance();
+    if (w && w->noPaverDrawing && !w->everIncreasingCheckpointSize && !w->alwaysDrawCracks) return;
+    const engine::Color* j = nullptr;
+    if (w && w->alwaysDrawCracks) j = &kFilledColor;
+    BiPed* b = ActiveBiPed(c);
+    bool flash = c.steppedBetweenMeAndPrevious && b && b->hasFallenOver() && FailFlashOn(b->unscaledTimeSinceDeath());
+    if (c.crackType == Crack::CrackType::FILLED)
+        j = &kFilledColor;
+    else if (c.crackType == Crack::CrackType::EXPLOSIVE && !c.hasSpawnedExplosionParticle)
+        j = flash || std::fmod(Game::unscaledTime() - c.explosionStartedAtTime, kFlashPeriod) > kFlashOn ? &kTntColor
+                                                                                                         : &kFailColor;
+    else if (flash)
+        j = &kFailColor;
+    if (!j) return;
+    const Crack* p = c.prev();
+    float g = p ? c.maxPos() - c.minPos() : c.width;
+    float across = ((p ? p->width : c.width) + c.width) / 2.0f;
+    DrawBlock(c, {0.0f, 0.0f, -g}, {across, kSlabHeight, g}, *j);
+}
+
+void CrackDrawing::DrawBlock(const Crack& c, const engine::Vec3& pos, const engine::Vec3& scale,
+                             const engine::Color& color) {
+    if (!(scale.x >= 0.0f && scale.y >= 0.0f && scale.z >= 0.0f)) return;
+    GlobalReferences* refs = GlobalReferences::Instance();
+    if (!refs || refs->PavementMesh.empty() || !refs->PavementMesh[0] || !refs->levelMaterial) return;
+    engine::Mat4 m = glm::translate(engine::Mat4(1.0f), {pos.x + c.xPos, pos.y + kSlabHeight, pos.z + c.maxPos()});
+    m = glm::scale(m, scale);
+    block.SetColor("_Color", color);
+    SceneRender::DrawMesh(refs->PavementMesh[0], m, refs->levelMaterial, Layers::World, nullptr, 0, &block, false,
+                          true);
+}
+
+}  // namespace gameplay

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/assets/resources.h"
+#include "engine/scene/type.h"
+
+namespace engine {
+class Template;
+}
+
+/// A kind of joint hazard (a geyser, a web, a filled joint): how it fires and what it looks like. Loaded by name
+/// from "Environments/Obstacles/" and shared by every joint of that kind.
+class Obstacle final : public engine::Asset {
+public:
+    /// How a geyser fires. Times are seconds of scaled game time.
+    struct Stats {
+        static void Describe(engine::Type<Stats>& type);
+
+        float rateOfFire = 0.5f;  ///< Between shots of one cycle.
+        int32_t clipSize = 1;     ///< Shots per cycle.
+        float reloadTime = 2.0f;  ///< Quiet time before the first shot of a cycle.
+        /// How long one shot keeps the joint blocked by flame.
+        float projectileSpeed = 0.5f;
+
+        float CycleTime() const { return reloadTime + rateOfFire * static_cast<float>(clipSize - 1); }
+    };
+
+    static void Describe(engine::Type<Obstacle>& type);
+
+    /// The kind of that name, loaded on first use and remembered, also when there is none (then nullptr).
+    static Obstacle* GetLoadInfo(const std::string& obstacle);
+    /// Forgets every kind loaded so far, for tests that replace the asset folder.
+    static void ForgetLoaded();
+
+    std::vector<Stats> stats;
+    /// Chosen by a pattern's index instead of `stats`.
+    std::vector<Stats> custom;
+    engine::Template* visual = nullptr;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+/// The joint hazards and slab sounds.
+void RegisterObstacleTypes();

@@ -1,0 +1,4 @@
+#pragma once
+
+/// The traffic cars and their driving model.
+void RegisterTrafficTypes();

@@ -1,0 +1,164 @@
+#include "engine/ui/flat_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/platform/links.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/flat_widgets.h"
+
+namespace engine {
+namespace {
+
+/// A font whose every glyph is a filled 4 x 8 block, 5 pixels on to the next, on lines 10 pixels apart.
+class BlockFont final : public FlatFont {
+public:
+    int LineHeight() const override { return 10; }
+    bool Glyph(char32_t c, FlatGlyph& out) const override {
+        if (c == U'~') return false;
+        out.width = 4;
+        out.height = 8;
+        out.advance = 5;
+        out.top = 1;
+        out.bits.assign(32, c == U' ' ? 0 : 1);
+        return true;
+    }
+};
+
+/// A 400 x 300 screen with one canvas.
+struct CanvasScene {
+    CanvasScene() {
+        FlatCanvas::SetFont(std::make_shared<BlockFont>());
+        Feed(InputEvent::Kind::Resize, 400, 300);
+        canvas = &engine.CurrentScene().CreateObject("Canvas").AddComponent<FlatCanvas>();
+        Frame();
+    }
+    ~CanvasScene() { FlatCanvas::SetFont(nullptr); }
+    template <class W>
+    W& Add(const char* name, SceneObject* parent = nullptr) {
+        return engine.CurrentScene().CreateObject(name, parent ? parent : &canvas->Owner()).AddComponent<W>();
+    }
+    void Feed(InputEvent::Kind kind, float x, float y) { engine.GetInput().Feed({kind, Key::None, 0, x, y}); }
+    void Frame() { engine.RunFrame({1.0f / 60.0f, false}); }
+    void Click(float x, float y) {
+        Feed(InputEvent::Kind::PointerMove, x, y);
+        Feed(InputEvent::Kind::PointerDown, x, y);
+        Frame();
+        Feed(InputEvent::Kind::PointerUp, x, y);
+        Frame();
+    }
+    Engine engine;
+    FlatCanvas* canvas = nullptr;
+};
+
+}  // namespace
+
+TEST(FlatCanvas, PlacesWidgetsFromTheirAnchorPivotAndScale) {
+    CanvasScene s;
+    auto& panel = s.Add<FlatPanel>("Panel");
+    panel.size = {200, 100};
+    panel.scale = 0.5f;
+    auto& corner = s.Add<FlatPanel>("Corner", &panel.Owner());
+    corner.anchor = {1, 1};
+    corner.pivot = {1, 1};
+    corner.offset = {-10, -10};
+    corner.size = {40, 20};
+    s.Frame();
+    EXPECT_EQ(panel.Rect(), (FlatRect{150, 125, 100, 50}));
+    // Units below a scaled widget are scaled too.
+    EXPECT_EQ(corner.Rect(), (FlatRect{150 + 100 - 5 - 20, 125 + 50 - 5 - 10, 20, 10}));
+}
+
+TEST(FlatCanvas, AClickReachesTheTopmostButtonAndABlockingPanelStopsItThere) {
+    CanvasScene s;
+    int clicks = 0;
+    auto& button = s.Add<FlatButton>("Button");
+    button.size = {100, 50};
+    button.clicked = [&] { ++clicks; };
+    s.Frame();
+    s.Click(200, 150);
+    EXPECT_EQ(clicks, 1);
+    s.Click(20, 20);
+    EXPECT_EQ(clicks, 1) << "beside it";
+    // A press that leaves the button before it is released is no click.
+    s.Feed(InputEvent::Kind::PointerDown, 200, 150);
+    s.Frame();
+    s.Feed(InputEvent::Kind::PointerMove, 10, 10);
+    s.Feed(InputEvent::Kind::PointerUp, 10, 10);
+    s.Frame();
+    EXPECT_EQ(clicks, 1);
+    auto& cover = s.Add<FlatPanel>("Cover");
+    cover.stretch = true;
+    cover.blocksPointer = true;
+    s.Frame();
+    s.Click(200, 150);
+    EXPECT_EQ(clicks, 1) << "under a blocking panel";
+    EXPECT_TRUE(FlatCanvas::IsOverAnyCanvas({5, 5}));
+    cover.Owner().SetActive(false);
+    s.Click(200, 150);
+    EXPECT_EQ(clicks, 2) << "a switched-off panel blocks nothing";
+}
+
+TEST(FlatCanvas, ASliderFollowsTheDragInWholeNumbers) {
+    CanvasScene s;
+    auto& slider = s.Add<FlatSlider>("Slider");
+    slider.size = {220, 20};  // From 90 to 310; a handle 20 wide leaves 200 pixels of travel, centred 100 to 300.
+    slider.maxValue = 100;
+    slider.wholeNumbers = true;
+    std::vector<float> heard;
+    slider.valueChanged = [&](float v) { heard.push_back(v); };
+    s.Frame();
+    s.Feed(InputEvent::Kind::PointerDown, 100, 150);
+    s.Frame();
+    s.Feed(InputEvent::Kind::PointerMove, 200, 150);
+    s.Frame();
+    s.Feed(InputEvent::Kind::PointerMove, 1000, 150);
+    s.Frame();
+    s.Feed(InputEvent::Kind::PointerUp, 1000, 150);
+    s.Frame();
+    EXPECT_EQ(heard, (std::vector<float>{50, 100}));
+}
+
+TEST(FlatCanvas, TextWrapsAtSpacesAndFindsItsLinks) {
+    CanvasScene s;
+    auto& text = s.Add<FlatText>("Text");
+    text.size = {80, 60};
+    text.fontSize = 10;  // One screen pixel a font pixel: 16 letters to a line.
+    text.align = FlatText::Align::Left;
+    text.SetText(R"(aaaa bbbb cccc <link="x">dddd</link> eeee)");
+    s.Frame();
+    EXPECT_EQ(text.LineCount(), 2u);
+    // "dddd" starts the second line, at the text's left edge.
+    FlatRect r = text.Rect();
+    float secondLine = r.y + (r.height - 20) / 2 + 10;
+    EXPECT_EQ(text.LinkAt({r.x + 2, secondLine + 5}), "x");
+    EXPECT_EQ(text.LinkAt({r.x + 2, secondLine - 5}), std::nullopt);
+    EXPECT_EQ(s.canvas->DrawList().Quads().size(), 20u * 8) << "one quad a glyph row, none for spaces";
+}
+
+TEST(Links, OpenOnlyWebAddresses) {
+    std::vector<std::string> opened;
+    Links::SetOpener([&](const std::string& url) { opened.push_back(url); });
+    const struct {
+        const char* url;
+        bool opens;
+    } cases[] = {
+        {"https://legal.test/privacy", true},
+        {"HTTP://legal.test", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://a b", false},
+        {"https://", false},
+        {"", false},
+        {"ftp://legal.test", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Links::Open(c.url), c.opens) << c.url;
+    Links::SetOpener(nullptr);
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+}  // namespace engine
