@@ -96,8 +96,6 @@ void StartEngine(engine::Engine& engine, const Setup& setup) {
     PublisherSettings::Load(setup.settingsFile);
     standins::InstallStandIns(engine.Bridge(), standins::StandInSettings::Load(setup.settingsFile));
     engine::FlatCanvas::SetFont(std::make_shared<PCFFlatFont>(PCFFont::Instance()));
-    // A press on a screen canvas (a dialog, an advert) is the canvas's, never a step of the figure.
-    input.SetInterfaceHitTest([](engine::Vec2 pixel) { return engine::FlatCanvas::IsOverAnyCanvas(pixel); });
     VantoLaunch::SetSceneLoader([&engine](std::string_view scene) { LoadFirstScene(engine, std::string(scene)); });
     LoadFirstScene(engine, setup.scene);
 }

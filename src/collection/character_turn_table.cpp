@@ -71,6 +71,7 @@ void CharacterTurnTable::Describe(engine::Type<CharacterTurnTable>& type) {
         .Field("suggestedPurchaseBackingColor", &CharacterTurnTable::suggestedPurchaseBackingColor)
         .Field("suggestedPremiumPurchaseBackingColor", &CharacterTurnTable::suggestedPremiumPurchaseBackingColor)
         .Field("pullbackBoundsCurve", &CharacterTurnTable::pullbackBoundsCurve)
+        .Field("buttonsCanvas", &CharacterTurnTable::buttonsCanvas)
         .Field("cubeMesh", &CharacterTurnTable::cubeMesh)
         .Field("boxMaterial", &CharacterTurnTable::boxMaterial)
         .Field("tickSound", &CharacterTurnTable::tickSound)

@@ -230,6 +230,7 @@ private:
     engine::Color suggestedPurchaseBackingColor{0.0f, 0.0f, 1.0f, 1.0f};
     engine::Color suggestedPremiumPurchaseBackingColor{0.0f, 0.0f, 1.0f, 1.0f};
     engine::Curve pullbackBoundsCurve;
+    engine::Ref<engine::SceneObject> buttonsCanvas;  ///< The screen's buttons; shown only while it is in.
     MeshAsset* cubeMesh = nullptr;
     MaterialAsset* boxMaterial = nullptr;
     SoundClip* tickSound = nullptr;

@@ -87,6 +87,7 @@ void CharacterTurnTable::UpdateTurntable() {
     }
     float along = game->HasEndedGame() ? game->mainMenuCameraLookat().z + 2.0f : game->characterSpawnOffsetInChunk();
     UpdatePosition(math::kForward * along);
+    if (buttonsCanvas) buttonsCanvas->SetActive(S > 0.0f && game->IsInCharacterSelect() && !forceHideButtons());
     Pointer pointer = ReadPointer(S);
     bool newPress = pointer.computed && !inputWasOn;
     int32_t unlockedSlices = 0;
@@ -121,7 +122,8 @@ void CharacterTurnTable::HandleKeys() {
         return;
     const engine::Input& input = engine->GetInput();
     if (input.GetKeyDown(engine::Key::Enter)) PlayPressed();
-    if (game->escapePressed()) {
+    // The back button answers Escape itself when the screen has one.
+    if (!buttonsCanvas && game->escapePressed()) {
         game->SetEscapePressed(false);
         BackoutFromMenu();
     }

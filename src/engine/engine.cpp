@@ -1,5 +1,4 @@
 #include "engine/engine.h"
-#include "engine/ui/pointer_target.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +16,8 @@
 #include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/time.h"
+#include "engine/ui/flat_canvas.h"
+#include "engine/ui/pointer_target.h"
 
 namespace engine {
 
@@ -45,8 +46,10 @@ Engine::Engine()
     // The clocks run from the engine's start; a test that makes a fresh engine starts them again.
     Time::Reset();
     input->SetPauseListener([this](bool paused) { scene->SendApplicationPause(paused); });
-    // A press on a button of the interface is the button's, not the game's one button.
-    input->SetInterfaceHitTest([](Vec2 pixel) { return Canvas::Hit(pixel) != nullptr; });
+    // A press on a button of the interface, or anywhere on a screen canvas (a dialog, an advert), is the
+    // interface's, not the game's one button.
+    input->SetInterfaceHitTest(
+        [](Vec2 pixel) { return Canvas::Hit(pixel) != nullptr || FlatCanvas::IsOverAnyCanvas(pixel); });
 }
 
 Engine::~Engine() {

@@ -1,5 +1,7 @@
 #include "foundation/utils.h"
 
+#include "level/asset_pool.h"
+
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "foundation/seeded_random.h"
@@ -128,13 +130,12 @@ engine::SceneObject* FindDirectChild(const engine::SceneObject* parent, const st
     return nullptr;
 }
 
-void DestroyObject(engine::SceneObject* object, bool /*isSafeToChangeParents*/) {
-    // Not built yet: object pools. Until they exist every release deactivates and destroys.
+void DestroyObject(engine::SceneObject* object, bool isSafeToChangeParents) {
     if (!object) return;
     ++deletionStackDepth;
-    object->SetActive(false);
-    if (engine::Scene* scene = object->GetScene()) scene->Destroy(*object);
-    --deletionStackDepth;
+    level::ReleaseObject(*object);
+    // Only the outermost release moves pooled objects home: an inner one may run while parents must not change.
+    if (--deletionStackDepth == 0) level::AssetPoolContainer::AttachObjectsToTherePool(isSafeToChangeParents);
 }
 
 }  // namespace Utils

@@ -1,10 +1,14 @@
 #include "level/level_types.h"
 
 #include "engine/scene/type.h"
+#include "level/asset_pool.h"
+#include "level/box_manager.h"
 #include "level/level_environment.h"
 #include "level/pavement_placer.h"
 #include "level/persistent_level_chunk.h"
 #include "level/persistent_level_chunk_placer.h"
+#include "level/pooled_asset_spawner.h"
+#include "level/static_lod.h"
 #include "level/tagged_asset_loader.h"
 #include "level/tagged_assets.h"
 
@@ -17,4 +21,11 @@ void RegisterLevelTypes() {
     r.Register<level::TaggedAssetLoader>("TaggedAssetLoader");
     r.Register<level::PersistentLevelChunkPlacer>("PersistentLevelChunkPlacer");
     r.Register<level::ChunkMesh>("ChunkMesh");
+    r.Register<level::BoxManager>("BoxManager");
+    r.Register<level::StaticLOD>("StaticLOD");
+    r.Register<level::PoolableAsset>("PoolableAsset");
+    r.Register<level::AssetPool>("AssetPool");
+    r.Register<level::AssetPoolContainer>("AssetPoolContainer");
+    r.Register<level::PooledAssetSpawner>("PooledAssetSpawner");
+    engine::SetEnumNames<level::PooledAssetSpawner::SpawnIn>({{"Me", 0}, {"Root", 1}, {"Cars", 2}});
 }

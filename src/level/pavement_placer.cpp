@@ -206,7 +206,8 @@ void PavementPlacer::StretchCracksToLengthAndAddToList(SeededRandom& random, gam
         sum += c->length;
         last = c;
     }
-    float span = last->maxPos() + last->length + gap - first->maxPos();
+    // Measured inside the chunk, so that a chunk far down the street stretches exactly as it does near the start.
+    float span = last->localStartPoint + last->length + gap - first->localStartPoint;
     // A row that could not be cut keeps its slabs as they are.
     float k = desired >= 0.0f && sum > 0.0f ? (desired - (span - sum)) / sum : 1.0f;
     std::vector<Crack*> candidates;

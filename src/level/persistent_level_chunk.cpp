@@ -17,8 +17,11 @@
 #include "game/world.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
+#include "level/asset_pool.h"
+#include "level/box_manager.h"
 #include "level/level_environment.h"
 #include "level/pavement_placer.h"
+#include "level/static_lod.h"
 #include "level/tagged_asset_loader.h"
 
 namespace level {
@@ -115,7 +118,7 @@ bool PersistentLevelChunk::ProcessItem(CreationStack& t, bool& heavy) {
             return true;
         }
         if (t.assetToLoad->isDynamic()) {
-            Clone(loaded->Root(), t.transform);
+            PlacePooled(*loaded, t.transform);
             heavy = true;
             t.walkChildren = false;
             return true;
@@ -131,6 +134,7 @@ bool PersistentLevelChunk::ProcessItem(CreationStack& t, bool& heavy) {
 bool PersistentLevelChunk::HandleComponents(CreationStack& t, bool& heavy) {
     const engine::SceneObject& item = *t.asset;
     const engine::MeshRenderer* renderer = nullptr;
+    const StaticLOD* lod = nullptr;
     bool cloneWhole = false;
     for (size_t i = 0; i < item.ComponentCount(); ++i) {
         engine::Component& c = item.ComponentAt(i);
@@ -143,6 +147,8 @@ bool PersistentLevelChunk::HandleComponents(CreationStack& t, bool& heavy) {
             if (loader->maxTransformDepth < 1 || currentStackDepth < loader->maxTransformDepth) t.assetLoader = loader;
         } else if (auto* r = dynamic_cast<engine::MeshRenderer*>(&c)) {
             renderer = r;
+        } else if (auto* l = dynamic_cast<StaticLOD*>(&c)) {
+            lod = l;
         } else if (auto* placer = dynamic_cast<PavementPlacer*>(&c)) {
             PlacePavers(*placer, 0.0f, *mainLane, t, heavy);
         } else {
@@ -154,9 +160,10 @@ bool PersistentLevelChunk::HandleComponents(CreationStack& t, bool& heavy) {
         heavy = true;
         return false;
     }
-    if (renderer && renderer->GetMesh())
-        AddMesh(renderer->GetMesh(), t.transform, renderer->GetMaterial(), !renderer->CastShadows(),
-                !renderer->ReceiveShadows());
+    if (renderer && renderer->GetMesh()) {
+        const engine::Mesh* mesh = lod ? lod->MeshFor(*renderer->GetMesh(), t.transform) : renderer->GetMesh();
+        AddMesh(mesh, t.transform, renderer->GetMaterial(), !renderer->CastShadows(), !renderer->ReceiveShadows());
+    }
     return true;
 }
 
@@ -221,6 +228,15 @@ bool PersistentLevelChunk::FillSlot(CreationStack& t, int32_t k, CreationStack& 
     return true;
 }
 
+void PersistentLevelChunk::PlacePooled(const engine::Template& original, const engine::Mat4& matrix) {
+    AssetPool* pool = AssetPool::GetOrCreateAssetPoolForAsset(&original);
+    engine::SceneObject* o = pool ? pool->InstantiateNewPoolableAsset() : nullptr;
+    if (!o) return;
+    o->SetParent(dynamicObjects.Get(), false);
+    Place(*o, matrix);
+    o->SetActive(true);
+}
+
 engine::SceneObject& PersistentLevelChunk::Clone(const engine::SceneObject& original, const engine::Mat4& matrix) {
     engine::SceneObject& o = root->GetScene()->Instantiate(original, dynamicObjects.Get());
     Place(o, matrix);
@@ -228,18 +244,12 @@ engine::SceneObject& PersistentLevelChunk::Clone(const engine::SceneObject& orig
     return o;
 }
 
-void PersistentLevelChunk::AddBox(const engine::SceneObject& item, const engine::Mat4& matrix,
-                                  const engine::Vec3& centre, const engine::Vec3& size, float sideLimit,
-                                  const char* tag, int layer) {
-    engine::Vec3 at = engine::Vec3(matrix * engine::Vec4(centre, 1.0f));
-    if (sideLimit > 0.0f && std::abs(at.x) >= sideLimit) return;
-    engine::SceneObject& o = root->GetScene()->CreateObject(item.Name(), boxes.Get());
-    Place(o, matrix);
-    o.SetLayer(layer);
-    o.SetTag(tag ? std::string(tag) : item.Tag());
-    auto& box = o.AddComponent<engine::BoxCollider>();
-    box.SetCenter(centre);
-    box.SetSize(size);
+engine::SceneObject* PersistentLevelChunk::AddBox(const engine::SceneObject& item, const engine::Mat4& matrix,
+                                                  const engine::Vec3& centre, const engine::Vec3& size, float sideLimit,
+                                                  const char* tag, int layer) {
+    BoxManager* manager = BoxManager::Instance();
+    if (!manager) return nullptr;
+    return manager->AddBox(*boxes, layer, tag ? std::string(tag) : item.Tag(), matrix, centre, size, sideLimit);
 }
 
 PersistentLevelChunk::CrackList& PersistentLevelChunk::GetCrackListForGround(gameplay::Ground& ground) {
@@ -268,7 +278,8 @@ void PersistentLevelChunk::DecorateCrack(Crack& c, gameplay::Ground&, const Pave
     float h = c.scale.y;
     if (!w || !w->noPaverDrawing) {
         engine::Vec3 centre{c.xPos, Crack::Height - h * 0.5f, c.localStartPoint + c.length * 0.5f};
-        AddBox(*boxes, engine::Mat4(1.0f), centre, {c.width, h, c.length}, 0.0f, kPathCollision, Layers::Ground);
+        c.collision =
+            AddBox(*boxes, engine::Mat4(1.0f), centre, {c.width, h, c.length}, 0.0f, kPathCollision, Layers::Ground);
         if (!c.isSelfDrawn()) {
             c.customPaverColorIndex = placer.pavementMeshIndex;
             GlobalReferences* g = GlobalReferences::Instance();
@@ -359,6 +370,10 @@ void PersistentLevelChunk::PlaceCheckpoints() {
 
 void PersistentLevelChunk::Destroy() {
     ReleaseCracks();
+    if (engine::SceneObject* solid = boxes.Get(); solid && BoxManager::Instance())
+        for (size_t i = solid->ChildCount(); i-- > 0;) BoxManager::Instance()->ReleaseBox(&solid->Child(i));
+    if (engine::SceneObject* live = dynamicObjects.Get())
+        for (size_t i = live->ChildCount(); i-- > 0;) Utils::DestroyObject(&live->Child(i), true);
     bakedMeshes.clear();
     if (engine::SceneObject* r = root.Get()) {
         r->SetActive(false);

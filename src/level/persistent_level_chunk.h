@@ -17,6 +17,7 @@
 namespace engine {
 class Material;
 class Mesh;
+class Template;
 }  // namespace engine
 
 namespace gameplay {
@@ -107,8 +108,8 @@ private:
     bool AssembleStep(bool& heavy);
     bool ProcessItem(CreationStack& t, bool& heavy);
     bool HandleComponents(CreationStack& t, bool& heavy);
-    void AddBox(const engine::SceneObject& item, const engine::Mat4& matrix, const engine::Vec3& centre,
-                const engine::Vec3& size, float sideLimit, const char* tag, int layer);
+    engine::SceneObject* AddBox(const engine::SceneObject& item, const engine::Mat4& matrix, const engine::Vec3& centre,
+                                const engine::Vec3& size, float sideLimit, const char* tag, int layer);
     void PlacePavers(PavementPlacer& placer, float xOffset, gameplay::Ground& ground, const CreationStack& t,
                      bool& heavy);
     void DecorateCrack(gameplay::Crack& c, gameplay::Ground& ground, const PavementPlacer& placer, bool& heavy);
@@ -119,6 +120,7 @@ private:
     bool BakeStep(bool& heavy);
     void PlaceCheckpoints();
     engine::SceneObject& Clone(const engine::SceneObject& original, const engine::Mat4& matrix);
+    void PlacePooled(const engine::Template& original, const engine::Mat4& matrix);
 
     int32_t index;
     WorldType world;

@@ -1,6 +1,7 @@
 #include "level/persistent_level_chunk_placer.h"
 
 #include "engine/assets/template.h"
+#include "engine/platform/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/utils.h"
@@ -117,7 +118,14 @@ void PersistentLevelChunkPlacer::CreateChunk(int32_t index) {
     SeededRandom random = GetFreshRandForChunkIndex(index);
     TaggedAsset* pick = ChooseChunkAsset(index, random);
     engine::Template* chunkTemplate = pick ? pick->loadedAsset() : nullptr;
-    if (!chunkTemplate) return;
+    if (!chunkTemplate) {
+        // Asked again every frame, so said once: the street ends here until the content is mended.
+        if (!warnedOfMissingChunk)
+            engine::Log::Warning("No chunk template fits chunk {} of this world{}", index,
+                                 pick ? fmt::format(": nothing at '{}'", pick->loadPath) : std::string());
+        warnedOfMissingChunk = true;
+        return;
+    }
     auto chunk = std::make_unique<PersistentLevelChunk>(index, CurrentWorld(),
                                                         plan.EnvironmentForChunk(engine::math::WrapSub(index, 1)),
                                                         plan.EnvironmentForChunk(index), *lane);

@@ -81,6 +81,7 @@ private:
     const World* planFor = nullptr;
     PotentialTagMatches candidates;
     int32_t lastCheckpointStretch = 0;
+    bool warnedOfMissingChunk = false;
 };
 
 }  // namespace level

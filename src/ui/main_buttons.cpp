@@ -195,8 +195,6 @@ void MainButtons::BindElements() {
         const std::string& name = s.namedUIElement->uiName();
         if (name == "ReviveMenu" && !reviveMenuState) reviveMenuState = &s;
         if (name == "Unpause" && !unpauseState) unpauseState = &s;
-        if (name == "DoubleCoinsMenu" && !doubleCoinsMenuState) doubleCoinsMenuState = &s;
-        if (name == "BadgeUnlockMenu" && !badgeUnlockMenuState) badgeUnlockMenuState = &s;
     }
 }
 
@@ -255,11 +253,9 @@ void MainButtons::ActivateElement(ButtonState& s) {
     object.SetActive(s.visibility > 0.0f);
 }
 
-bool MainButtons::shouldDarkenWorld() const {
-    // The world behind an offer dims, so the offer is what the eye finds.
-    auto visible = [](const ButtonState* s) { return s && s->visibility > 0.0f; };
-    return visible(reviveMenuState) || visible(doubleCoinsMenuState) || visible(badgeUnlockMenuState);
-}
+// The buttons are lit with the town, so dimming the town behind an offer would dim the offer with it: the world
+// stays bright until the interface has light of its own.
+bool MainButtons::shouldDarkenWorld() const { return false; }
 
 int32_t MainButtons::GetReviveCoinCostForScore(int32_t score) {
     return kReviveBaseCost + kReviveCostStep * (std::max(0, score - kReviveFreeScore) / kReviveScorePerStep);

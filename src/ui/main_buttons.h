@@ -46,7 +46,7 @@ public:
     /// Chooses the offers of this death.
     void ResetMenuButtons();
     bool shouldMuteSoundForAd() const { return false; }
-    /// An offer is up, so the lighting dims the world behind it.
+    /// Whether the lighting should dim the world behind the menu; never, while the buttons share its light.
     bool shouldDarkenWorld() const;
     DeliveryTruck* deliveryTruck() const { return nullptr; }
     bool DeliveryTruckStopsDeepLink() const { return false; }
@@ -119,7 +119,5 @@ private:
     std::vector<ButtonState> states;
     ButtonState* reviveMenuState = nullptr;
     ButtonState* unpauseState = nullptr;
-    ButtonState* doubleCoinsMenuState = nullptr;
-    ButtonState* badgeUnlockMenuState = nullptr;
     bool bound = false;
 };

@@ -110,7 +110,7 @@ TEST_P(Street, EveryChunkIsBuiltPavedEdgeToEdgeWithGatesAtItsCheckpoints) {
     EXPECT_GT(gates, 0);
 }
 
-TEST_P(Street, AChunkBuiltAgainIsTheSame) {
+TEST_P(Street, AChunkBuiltAgainWhereverTheOriginIsIsTheSame) {
     if (world->scoreType == World::ScoreType::COLLECTEDTIME) GTEST_SKIP() << "the activity's slabs vary on purpose";
     auto lines = [&](int32_t i) {
         for (int k = 0; k < kCallsToBuildAWindow && !placer->AreChunksLoadedAround(i); ++k) placer->StreamAround(i);
@@ -125,9 +125,10 @@ TEST_P(Street, AChunkBuiltAgainIsTheSame) {
             }
         return out;
     };
+    // Walked into, far from the street's origin, and then started in, at the origin, it lays the same slabs.
     std::vector<float> first = lines(37);
     ASSERT_FALSE(first.empty());
-    placer->DropChunksOutsideWindowOf(3);
+    placer->SetBaseChunkIndex(37, true);
     ASSERT_EQ(placer->GetChunkAtIndex(37), nullptr);
     EXPECT_EQ(lines(37), first);
 }

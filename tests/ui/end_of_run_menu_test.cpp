@@ -9,6 +9,7 @@
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
 #include "ui/named_ui_element.h"
+#include "ui/numeric_counter.h"
 
 using testing_support::GameScene;
 
@@ -104,4 +105,18 @@ TEST(EndOfRunMenu, AFallPastTheFirstStretchEndsTheGameAndContinueStartsANewRun) 
     scene.Seconds(1.0f);
     ASSERT_NE(gameplay::BiPed::Instance(), nullptr);
     EXPECT_FALSE(gameplay::BiPed::Instance()->hasFallenOver());
+}
+
+TEST(EndOfRunMenu, ACounterWithATenthReportsThreeDigitsAndItsPointAsItsWidth) {
+    GameScene scene;
+    engine::SceneObject& o = scene.engine.CurrentScene().CreateObject("Counter");
+    NumericCounter& counter = o.AddComponent<NumericCounter>();
+    counter.useDecimalPointAtIndex = 1;
+    counter.SetDesiredValue(123.0f);
+    scene.Frames(2);
+    // 12.3: three digit cells of 8, the point's 3.3, less the shrunken tenth's share.
+    EXPECT_NEAR(counter.lastSetTotalWidth(), 8.0f * 3.0f + 3.3f - 0.34f * 0.66f, 1e-4f);
+    counter.SetDesiredValue(-5.0f);
+    counter.Reset();
+    EXPECT_EQ(counter.currentValue, 0.0f);  // Never below zero, or the digits would be garbage.
 }

@@ -32,6 +32,27 @@ UNIFONT_RANGES = [
 ]
 ALWAYS = "\u5371\u9669"  # "Danger", on signs in the street.
 
+# Letters whose middle strokes the emboldening runs together, so that W reads as N: drawn by hand, one texel wider,
+# from the top of the capitals (or of the small letters) down to the baseline.
+WIDE_ADVANCE = 8
+HAND_DRAWN = {
+    "M": ["##...##", "###.###", "#######", "##.#.##", "##...##", "##...##", "##...##"],
+    "W": ["##...##", "##...##", "##.#.##", "##.#.##", "#######", ".##.##.", ".#...#."],
+    "m": ["###.##.", "#######", "##.#.##", "##.#.##", "##...##"],
+    "w": ["##...##", "##.#.##", "##.#.##", "#######", ".##.##."],
+    "\u041c": ["##...##", "###.###", "#######", "##.#.##", "##...##", "##...##", "##...##"],
+    "\u043c": ["##...##", "###.###", "#######", "##.#.##", "##...##"],
+    "\u0428": ["##.#.##", "##.#.##", "##.#.##", "##.#.##", "##.#.##", "##.#.##", "#######"],
+    "\u0448": ["##.#.##", "##.#.##", "##.#.##", "##.#.##", "#######"],
+}
+
+
+def hand_drawn(picture):
+    """A hand-drawn letter as the 16 rows of an 8-wide box, standing on the baseline."""
+    rows = [[1 if ch == "#" else 0 for ch in line.ljust(8, ".")] for line in picture]
+    above = BOX_HEIGHT - DESCENT - len(rows)
+    return [[0] * 8] * above + rows + [[0] * 8] * DESCENT
+
 
 def in_big5_level1(ch):
     try:
@@ -151,6 +172,9 @@ def main():
             padded = [[0] * 8] * (BOX_HEIGHT - len(rows)) + embolden(rows)
             chosen[cp] = (NARROW_ADVANCE, 8, hex_rows(padded, 8))
 
+    for ch, picture in HAND_DRAWN.items():
+        chosen[ord(ch)] = (WIDE_ADVANCE, 8, hex_rows(hand_drawn(picture), 8))
+
     wanted = wanted_ideographs() | {ord(c) for c in ALWAYS} | used
     for lo, hi in UNIFONT_RANGES:
         wanted.update(range(lo, hi + 1))
@@ -191,7 +215,7 @@ def main():
             f.write("ENDCHAR\n")
         f.write("ENDFONT\n")
     print("make_font: %d glyphs, %d of them from Unifont" % (len(chosen), len(chosen) - sum(
-        1 for c in chosen.values() if c[0] == NARROW_ADVANCE)))
+        1 for c in chosen.values() if c[0] in (NARROW_ADVANCE, WIDE_ADVANCE))))
 
 
 if __name__ == "__main__":

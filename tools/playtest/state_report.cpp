@@ -59,14 +59,22 @@ int64_t RunScore() {
 // A press this soon after a new run is ignored by the figure.
 constexpr float kPressIgnoredAfterReset = 0.2f;
 
-void MixLane(uint64_t& hash, const gameplay::Ground& lane, float from, float to, float relativeTo) {
+/// The lane's joints between `from` and `to`. Within one chunk they are mixed as the chunk laid them, measured from
+/// its own start, so that the same chunk hashes alike wherever the street's origin lies; for the whole lane, where
+/// they are and how often each slab was stepped on.
+void MixLane(uint64_t& hash, const gameplay::Ground& lane, float from, float to, bool withinChunk) {
     for (size_t i = 0; i < lane.CrackCount(); ++i) {
         const gameplay::Crack& c = lane.CrackAt(i);
         if (c.maxPos() < from || c.maxPos() >= to) continue;
-        Mix(hash, c.minPos() - relativeTo);
-        Mix(hash, c.maxPos() - relativeTo);
+        if (withinChunk) {
+            Mix(hash, c.localStartPoint);
+            Mix(hash, c.length);
+        } else {
+            Mix(hash, c.minPos());
+            Mix(hash, c.maxPos());
+            Mix(hash, static_cast<float>(c.stepCount));
+        }
         Mix(hash, static_cast<float>(c.crackType));
-        if (relativeTo == 0.0f) Mix(hash, static_cast<float>(c.stepCount));
     }
 }
 
@@ -80,7 +88,7 @@ uint64_t PlayHash(const Game& game, const gameplay::BiPed* biPed) {
             for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) Mix(hash, v);
         });
     if (const gameplay::Ground* lane = game.mainPlayerGround())
-        MixLane(hash, *lane, -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(), 0.0f);
+        MixLane(hash, *lane, -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(), false);
     Mix(hash, static_cast<float>(RunScore()));
     return hash;
 }
@@ -93,7 +101,7 @@ uint64_t LayoutHash(const Game& game, const gameplay::BiPed* biPed) {
     float z = biPed ? biPed->averageFootPos().z : game.characterSpawnOffset().z;
     float start = std::floor(z / static_cast<float>(length)) * static_cast<float>(length);
     uint64_t hash = kFnvOffset;
-    MixLane(hash, *lane, start, start + static_cast<float>(length), start);
+    MixLane(hash, *lane, start, start + static_cast<float>(length), true);
     return hash;
 }
 

@@ -2,32 +2,40 @@
 
 #include <cmath>
 
+#include "engine/particles/particle_system.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 
 void ObstacleEffect::Describe(engine::Type<ObstacleEffect>& type) {
     type.Field("burstTime", &ObstacleEffect::burstTime)
         .Field("flicker", &ObstacleEffect::flicker)
-        .Field("flickerRate", &ObstacleEffect::flickerRate);
+        .Field("flickerRate", &ObstacleEffect::flickerRate)
+        .Field("burstCount", &ObstacleEffect::burstCount);
 }
 
 void ObstacleEffect::Play() {
     burstLeft = burstTime;
     ShowChildren(true);
+    if (auto* particles = GetComponent<engine::ParticleSystem>()) particles->Emit(burstCount);
 }
 
 void ObstacleEffect::Stop() {
     emitting = false;
     burstLeft = 0.0f;
     ShowChildren(false);
+    if (auto* particles = GetComponent<engine::ParticleSystem>()) particles->SetEmissionEnabled(false);
 }
 
 void ObstacleEffect::SetEmitting(bool value) {
     emitting = value;
     if (emitting) ShowChildren(true);
+    if (auto* particles = GetComponent<engine::ParticleSystem>()) particles->SetEmissionEnabled(value);
 }
 
-void ObstacleEffect::OnEnable() { ShowChildren(IsShowing()); }
+void ObstacleEffect::OnEnable() {
+    ShowChildren(IsShowing());
+    if (auto* particles = GetComponent<engine::ParticleSystem>()) particles->SetEmissionEnabled(emitting);
+}
 
 void ObstacleEffect::OnFrame() {
     burstLeft = std::max(0.0f, burstLeft - engine::Time::deltaTime);

@@ -5,6 +5,7 @@
 #include "level/obstacles/obstacle_driver.h"
 #include "level/obstacles/obstacle_effect.h"
 #include "level/obstacles/paver_sounds.h"
+#include "level/obstacles/player_relative_props.h"
 #include "level/obstacles/web_builder.h"
 
 void RegisterObstacleTypes() {
@@ -16,6 +17,12 @@ void RegisterObstacleTypes() {
     r.Register<ObstacleDriver>("ObstacleDriver");
     r.Register<WebSkin>("WebSkin");
     r.Register<PaverSoundTag>("PaverSoundTag");
+    r.Register<KeepAboveInFrontFoot>("KeepAboveInFrontFoot");
+    r.Register<KeepAbovePlayersHead>("KeepAbovePlayersHead");
+    r.Register<KeepAtHeight>("KeepAtHeight");
+    r.Register<KeepKinematicUntilPlayerMoves>("KeepKinematicUntilPlayerMoves");
+    r.Register<LaunchAtPlayer>("LaunchAtPlayer");
+    r.Register<ChanceToDisable>("ChanceToDisable");
     // The paving and the cracks reach the obstacles through these.
     ObstacleDriver::Install();
 }
