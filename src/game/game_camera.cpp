@@ -13,6 +13,7 @@
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/foot.h"
+#include "level/persistent_level_chunk_placer.h"
 #include "presentation/lag_to_transform.h"
 #include "presentation/lighting_settings.h"
 #include "presentation/main_camera.h"
@@ -103,22 +104,50 @@ Vec3 Game::GetGameplayCameraLookat(const Vec3& characterPos, int32_t index) cons
     return look;
 }
 
-// Not built yet: the level's chunks, whose own gameplay cameras a world may ask for. Until then every world blends
-// its first camera into its second over the first stretch of the street.
-Vec3 Game::GetCurrentGameplayCameraPosition(const Vec3& characterPos) const {
+namespace {
+
+constexpr float kChunkCameraHold = 0.2f;    // Of a chunk spent on its own camera...
+constexpr float kChunkCameraBlend = 0.75f;  // ...and over which it blends into the next chunk's.
+
+// How far from the first gameplay camera to the second (or from this chunk's to the next's) the view has come.
+struct CameraBlend {
+    int32_t from = 0, to = 1;
+    float t = 1.0f;
+};
+
+CameraBlend GameplayCameraBlend(const Game& game, const Vec3& characterPos) {
     World* world = World::Instance();
-    float t = world && world->playerCameraTransitionDist > 0.0f
-                  ? math::Clamp01(characterPos.z / world->playerCameraTransitionDist)
-                  : 1.0f;
-    return math::Lerp(GetGameplayCameraPosition(characterPos, 0), GetGameplayCameraPosition(characterPos, 1), t);
+    CameraBlend b;
+    if (world && world->useCheckpointCameras) {
+        int32_t length = Game::LengthPerChunk();
+        level::PersistentLevelChunkPlacer* placer = level::PersistentLevelChunkPlacer::Instance();
+        if (length > 0 && placer) {
+            int32_t chunk = game.GetDistanceForWorldPosition(characterPos.z) / length;
+            b.from = placer->GetGameplayCameraIndexForChunk(chunk);
+            b.to = placer->GetGameplayCameraIndexForChunk(chunk + 1);
+            float within = std::fmod(characterPos.z, static_cast<float>(length));
+            if (within < 0.0f) within += static_cast<float>(length);
+            b.t = math::Clamp01((within / static_cast<float>(length) - kChunkCameraHold) / kChunkCameraBlend);
+            return b;
+        }
+    }
+    b.t = world && world->playerCameraTransitionDist > 0.0f
+              ? math::Clamp01(characterPos.z / world->playerCameraTransitionDist)
+              : 1.0f;
+    return b;
+}
+
+}  // namespace
+
+Vec3 Game::GetCurrentGameplayCameraPosition(const Vec3& characterPos) const {
+    CameraBlend b = GameplayCameraBlend(*this, characterPos);
+    return math::Lerp(GetGameplayCameraPosition(characterPos, b.from), GetGameplayCameraPosition(characterPos, b.to),
+                      b.t);
 }
 
 Vec3 Game::GetCurrentGameplayCameraLookat(const Vec3& characterPos) const {
-    World* world = World::Instance();
-    float t = world && world->playerCameraTransitionDist > 0.0f
-                  ? math::Clamp01(characterPos.z / world->playerCameraTransitionDist)
-                  : 1.0f;
-    return math::Lerp(GetGameplayCameraLookat(characterPos, 0), GetGameplayCameraLookat(characterPos, 1), t);
+    CameraBlend b = GameplayCameraBlend(*this, characterPos);
+    return math::Lerp(GetGameplayCameraLookat(characterPos, b.from), GetGameplayCameraLookat(characterPos, b.to), b.t);
 }
 
 Quat Game::startupCameraRotation() const {

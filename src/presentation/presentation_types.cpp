@@ -7,6 +7,7 @@
 #include "presentation/main_camera.h"
 #include "presentation/overlay_cameras.h"
 #include "presentation/play_music_with_steps.h"
+#include "presentation/small_behaviours.h"
 #include "presentation/sound_collection.h"
 
 void RegisterPresentationTypes() {
@@ -39,6 +40,12 @@ void RegisterPresentationTypes() {
     r.Register<WorldCamera>("WorldCamera");
     r.Register<CopyMainCamera>("CopyMainCamera");
     r.Register<TemporaryCameraOverride>("TemporaryCameraOverride");
+    r.Register<FaceCamera>("FaceCamera");
+    r.Register<FaceTowardsTheLight>("FaceTowardsTheLight");
+    r.Register<MoveOverTime>("MoveOverTime");
+    r.Register<ParticleTimeUnscaled>("ParticleTimeUnscaled");
+    r.Register<MovableMeshVerts>("MovableMeshVerts");
+    r.Register<CutHoleIfInFrontOfCamera>("CutHoleIfInFrontOfCamera");
     r.Register<NightLight>("NightLight");
     r.Register<RandomSoundCollection>("RandomSoundCollection");
     r.Register<AudioRolloff>("AudioRolloff");

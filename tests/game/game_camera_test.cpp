@@ -201,3 +201,26 @@ TEST(GameCamera, ThePauseLooksTheFigureInTheFaceFromTheGameplaySide) {
     EXPECT_GT(glm::dot(forward, glm::normalize(look - t.position)), 0.999f);
     EXPECT_FLOAT_EQ(t.fieldOfView, game.defaultFieldOfView);
 }
+
+// With per-chunk cameras a chunk holds its own camera over its first fifth, then blends into the next chunk's,
+// which it has fully reached by 95% of the way.
+TEST(GameCamera, ChunkCamerasHoldThenBlendIntoTheNextChunks) {
+    GameScene scene(10, 30, [](TestWorlds& worlds) {
+        for (World* w : worlds.inOrder) {
+            w->useCheckpointCameras = true;
+            w->gameplayCameraPositions = {{4.0f, 3.0f, -1.0f}, {6.0f, 3.0f, -1.0f}};
+            w->gameplayCameraOffsets = {{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}};
+        }
+    });
+    const int32_t length = Game::LengthPerChunk();
+    ASSERT_GT(length, 0);
+    // The chunk placer gives chunks 0 to 4 the first camera and chunk 5 the second.
+    const float chunk4 = static_cast<float>(scene.game->GetWorldFromDistance(4 * length));
+    auto xAt = [&](float along) {
+        return scene.game->GetCurrentGameplayCameraPosition({0.0f, 0.0f, chunk4 + along * length}).x;
+    };
+    const struct {
+        float along, x;
+    } cases[] = {{0.1f, 4.0f}, {0.2f, 4.0f}, {0.575f, 5.0f}, {0.95f, 6.0f}, {0.99f, 6.0f}};
+    for (const auto& [along, x] : cases) EXPECT_NEAR(xAt(along), x, 1e-3f) << along;
+}

@@ -38,6 +38,7 @@ void ParticleSystem::Describe(Type<ParticleSystem>& type) {
         .Field("emissionEnabled", &ParticleSystem::emissionEnabled)
         .Field("worldSpace", &ParticleSystem::worldSpace)
         .Field("prewarm", &ParticleSystem::prewarm)
+        .Field("duration", &ParticleSystem::duration)
         .Field("boxSize", &ParticleSystem::boxSize)
         .Field("startVelocity", &ParticleSystem::startVelocity)
         .Field("velocityRandom", &ParticleSystem::velocityRandom)
@@ -81,7 +82,7 @@ void ParticleSystem::OnFrame() {
         for (float t = 0.0f; t < lifetime; t += kMaxStep) Simulate(kMaxStep);
     }
     warmed = true;
-    Simulate(Time::deltaTime);
+    if (!drivenByOwner) Simulate(Time::deltaTime);
     BuildMesh();
 }
 
@@ -129,6 +130,7 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Simulate(float seconds) {
+    systemTime += std::max(seconds, 0.0f);
     while (seconds > 0.0f) {
         float dt = std::min(seconds, kMaxStep);
         seconds -= dt;

@@ -50,6 +50,12 @@ public:
     bool EmissionEnabled() const { return emissionEnabled; }
     void SetEmissionEnabled(bool value) { emissionEnabled = value; }
     bool SimulatesInWorldSpace() const { return worldSpace; }
+    /// Seconds simulated since the system started.
+    float SystemTime() const { return systemTime; }
+    /// Seconds one cycle of emission lasts; a system that has run that long is done once its particles are gone.
+    float Duration() const { return duration; }
+    /// When set, the system no longer moves on with each frame's game time: its owner calls Simulate.
+    void SetDrivenByOwner(bool value) { drivenByOwner = value; }
 
     size_t ParticleCount() const { return particles.size(); }
     /// Copies the live particles into `out`, up to its size; how many were copied.
@@ -80,6 +86,7 @@ private:
     bool emissionEnabled = true;
     bool worldSpace = true;
     bool prewarm = false;         ///< Starts full, as if it had been running for a lifetime.
+    float duration = 5.0f;        ///< Seconds of one cycle of emission.
     Vec3 boxSize{1.0f};           ///< Units; particles are born anywhere inside this box round the object.
     Vec3 startVelocity{0.0f};     ///< Units a second.
     Vec3 velocityRandom{0.0f};    ///< Each axis varies by up to this either way.
@@ -104,6 +111,8 @@ private:
     float emitDebt = 0.0f;     ///< Part of a particle owed to the next frame.
     uint32_t randomState = 1;
     bool warmed = false;
+    bool drivenByOwner = false;
+    float systemTime = 0.0f;
     std::unique_ptr<Mesh> mesh;
     Ref<MeshRenderer> renderer;
 };

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/engine.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "game/game.h"
+#include "presentation/main_camera.h"
+#include "presentation/small_behaviours.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Stage {
+    Stage() {
+        engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+        Game::SetUnscaledDeltaTime(kFrame);
+    }
+    ~Stage() {
+        Game::SetUnscaledDeltaTime(0.0f);
+        engine::Time::timeScale = 1.0f;
+    }
+    engine::SceneObject& Object(const char* name) { return engine.CurrentScene().CreateObject(name); }
+    engine::Engine engine;
+};
+
+}  // namespace
+
+TEST(MoveOverTime, DriftsOnTheGameClockWhateverTheTimeScale) {
+    Stage s;
+    engine::Time::timeScale = 0.0f;
+    auto& mover = s.Object("Balloon").AddComponent<MoveOverTime>();
+    mover.movementSpeed = {0.0f, 1.5f, 0.0f};
+    mover.SetEnabled(false);
+    mover.SetEnabled(true);
+    for (int i = 0; i < 60; ++i) engine::ComponentHooks::Frame(mover);
+    EXPECT_NEAR(mover.Owner().LocalPosition().y, 1.5f, 1e-4f);
+    mover.acceleration = {0.0f, 0.0f, 2.0f};
+    mover.SetEnabled(false);
+    mover.SetEnabled(true);
+    for (int i = 0; i < 60; ++i) engine::ComponentHooks::Frame(mover);
+    EXPECT_NEAR(mover.Owner().LocalPosition().z, 1.0f, 1e-4f) << "half a t squared, exactly";
+}
+
+TEST(FaceCamera, FacesAwayFromTheCameraByItsAmount) {
+    Stage s;
+    engine::SceneObject& camera = s.Object("MainCamera");
+    camera.AddComponent<engine::Camera>();
+    camera.AddComponent<MainCamera>();
+    camera.SetPosition({5.0f, 0.0f, 0.0f});
+    engine::SceneObject& parent = s.Object("Sign");
+    parent.SetRotation(engine::math::Euler(0.0f, 30.0f, 0.0f));
+    engine::SceneObject& face = s.Object("Face");
+    face.SetParent(&parent, false);
+    auto& facer = face.AddComponent<FaceCamera>();
+    facer.amount = 0.0f;
+    engine::ComponentHooks::AfterFrame(facer);
+    EXPECT_NEAR(glm::dot(face.Rotation(), parent.Rotation()), 1.0f, 1e-5f) << "amount 0: the parent's turn";
+    facer.amount = 1.0f;
+    engine::ComponentHooks::AfterFrame(facer);
+    EXPECT_NEAR(face.Forward().x, -1.0f, 1e-4f) << "forward points away from the camera";
+}
+
+// Sparks keep flying while play is stopped, and the burnt-out effect clears away the object it names.
+TEST(ParticleTimeUnscaled, RunsWithTimeStoppedAndClearsItsAncestorWhenDone) {
+    Stage s;
+    engine::Time::timeScale = 0.0f;
+    engine::SceneObject& holder = s.Object("Burst");
+    engine::SceneObject& sparks = s.Object("Sparks");
+    sparks.SetParent(&holder, false);
+    auto& system = sparks.AddComponent<engine::ParticleSystem>();
+    auto& clock = sparks.AddComponent<ParticleTimeUnscaled>();
+    clock.killAncestor = 2;  // More than there are: the top of the chain goes.
+    system.Emit(3);
+    s.engine.RunFrame({kFrame, false});
+    Game::SetUnscaledDeltaTime(kFrame);
+    engine::ComponentHooks::Frame(clock);
+    EXPECT_GT(system.SystemTime(), 0.0f);
+    system.SetEmissionEnabled(false);
+    engine::Ref<engine::SceneObject> watched = &holder;
+    for (int i = 0; i < 60 * 6; ++i) {
+        Game::SetUnscaledDeltaTime(kFrame);
+        engine::ComponentHooks::Frame(clock);
+        if (system.ParticleCount() == 0 && system.SystemTime() >= system.Duration()) break;
+    }
+    s.engine.RunFrame({kFrame, false});
+    EXPECT_FALSE(watched) << "the holder was destroyed";
+}
+
+TEST(CutHoleIfInFrontOfCamera, WithNoHoleNothingChanges) {
+    Stage s;
+    engine::SceneObject& wall = s.Object("Wall");
+    wall.SetPosition({2.0f, 0.0f, 0.0f});
+    auto& renderer = wall.AddComponent<engine::MeshRenderer>();
+    auto& hole = wall.AddComponent<CutHoleIfInFrontOfCamera>();
+    s.engine.RunFrame({kFrame, false});
+    for (int i = 0; i < 10; ++i) engine::ComponentHooks::AfterFrame(hole);
+    EXPECT_EQ(hole.onAmount(), 0.0f);
+    EXPECT_TRUE(renderer.PropertyBlock().Empty());
+}
