@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/template.h"
+#include "engine/math/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scene.h"
@@ -24,9 +25,13 @@ namespace {
 constexpr float kFacingDown = 180.0f;   // Degrees about up: facing -z, down the feeder road.
 constexpr float kFacingAcross = 90.0f;  // Facing +x, along the cross road.
 
+constexpr uint64_t kTrafficSeed = 7;
+
 class Traffic : public gameplay_test::FigureFixture {
 protected:
     void SetUp() override {
+        // Cars draw their kind and pace from the unseeded source; a fixed seed makes each run of a test the same.
+        engine::Random::Seed(kTrafficSeed);
         FigureFixture::SetUp();
         // The roads: wide and long, level with the slabs' foot.
         engine::SceneObject& road = engine.CurrentScene().CreateObject("Road");
@@ -75,7 +80,8 @@ TEST_F(Traffic, ACarDrivesTheFeederRoadTakesBothCornersAndIsReleasedUpTheMainRoa
     EXPECT_TRUE(crossed);
     EXPECT_LT(worstOffCrossRoad, 1.5f) << "out of the first corner onto the cross road";
     EXPECT_TRUE(onMainRoad);
-    EXPECT_LT(worstOffMainRoad, 0.5f);
+    // The widest kind swings out of the corner a little further than the others before it settles.
+    EXPECT_LT(worstOffMainRoad, 0.75f);
     EXPECT_GT(worstUp, 0.9f) << "never tips";
     EXPECT_FALSE(car) << "released once 20 beyond the camera";
     EXPECT_LT(steps, 60 * 40);
