@@ -8,6 +8,8 @@
 #include "engine/render/material.h"
 #include "engine/scene/time.h"
 #include "foundation/layers.h"
+#include "foundation/saved_items.h"
+#include "foundation/utils.h"
 #include "game/game.h"
 #include "game/global_references.h"
 #include "game/world.h"
@@ -15,6 +17,7 @@
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
 #include "presentation/scene_render.h"
+#include "ui/main_buttons.h"
 
 namespace gameplay {
 
@@ -114,6 +117,57 @@ void CrackDrawing::DrawCrack(Crack& crack, float now) {
     DrawOutline(crack, info, now);
     crack.UpdateExplosion();
     DrawJoint(crack);
+    DrawCoin(crack);
+    DrawCoffee(crack);
+}
+
+void CrackDrawing::DrawCoin(const Crack& c) {
+    GlobalReferences* refs = GlobalReferences::Instance();
+    if (!c.hasCoin || !refs) return;
+    MeshAsset* mesh = c.isCoinBag ? refs->CoinBagMesh : refs->CoinMesh;
+    if (!mesh || !refs->CoinFlybackMaterial) return;
+    SceneRender::DrawMesh(mesh, c.coinPos(), c.coinRotation(), refs->CoinFlybackMaterial, Layers::Default, nullptr, 0,
+                          nullptr, false, false);
+}
+
+// A coffee stands on the first slab of every few chunks counted from the run's start line; any other coffee slab
+// counts as already emptied, so it neither shows nor speeds the walk.
+bool CrackDrawing::OffersCoffee(const Crack& c) {
+    Game* g = Game::Instance();
+    World* w = World::Instance();
+    if (!g || !w) return false;
+    int32_t base = g->GetDistanceForWorldPosition(0.0f);
+    if (g->HasPlayerDied() && w->DistanceReached && w->checkpointLength > 0) {
+        int32_t best = w->DistanceReached->Value();
+        base = best - Utils::Mod(best, w->checkpointLength);
+    }
+    int32_t every = w->chunksPerSpeedupTile, chunk = Game::LengthPerChunk();
+    if (every < 1 || chunk <= 0) return false;
+    int32_t d = g->GetDistanceForWorldPosition(c.maxPos());
+    int32_t k = engine::math::WrapSub(engine::math::WrapSub(d, base) / chunk, every);
+    return k >= 0 && k % every == 0;
+}
+
+void CrackDrawing::DrawCoffee(Crack& c) {
+    constexpr float kShrinkSeconds = 0.3f;
+    constexpr float kTurnDegreesPerSecond = 180.0f;
+    constexpr float kTakenBeforeAnyDeath = 0.01f;
+    if (!c.isSpeedupCrack) return;
+    Game* g = Game::Instance();
+    float now = Game::unscaledTime();
+    if (!OffersCoffee(c) && c.collectedSpeedupAtTime < 0.0f) {
+        float diedAt = g ? now - g->timeSincePlayerLastDied() : 0.0f;
+        c.collectedSpeedupAtTime = std::max(diedAt, kTakenBeforeAnyDeath);
+    }
+    float u = c.collectedSpeedupAtTime >= 0.0f ? now - c.collectedSpeedupAtTime : 0.0f;
+    if (c.collectedSpeedupAtTime >= 0.0f && u >= kShrinkSeconds) return;
+    GlobalReferences* refs = GlobalReferences::Instance();
+    if (!refs || !refs->CoffeeMesh || !refs->flybackCharacterMaterial) return;
+    float in = std::clamp(1.0f - u / kShrinkSeconds, 0.0f, 1.0f);
+    engine::Vec3 scale = g && g->mainButtons ? g->mainButtons->GetScaleForInAmount(in) : engine::Vec3(in);
+    engine::Quat turn = engine::math::Euler(0.0f, kTurnDegreesPerSecond * engine::Time::time, 0.0f);
+    engine::Mat4 m = engine::math::TRS(c.coffeePos(), turn, scale);
+    SceneRender::DrawMesh(refs->CoffeeMesh, m, refs->flybackCharacterMaterial, Layers::Ground);
 }
 
 // Two bars along the sides and, at the two ends of a group, a bar across: they grow in behind a landing and close
