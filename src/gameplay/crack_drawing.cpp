@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "engine/render/material.h"
 #include "engine/scene/time.h"
@@ -17,7 +19,10 @@
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
 #include "presentation/scene_render.h"
+#include "ui/font_renderer.h"
 #include "ui/main_buttons.h"
+#include "ui/pcf_font.h"
+#include "ui/translations.h"
 
 namespace gameplay {
 
@@ -121,6 +126,47 @@ void CrackDrawing::DrawCrack(Crack& crack, float now) {
     DrawCoffee(crack);
 }
 
+// The word over a TNT joint: yellow letters on a red joint, trading colours every eighth of a second once the fuse
+// is lit. Answers the joint's colour.
+const engine::Color* CrackDrawing::DrawTntWarning(const Crack& c) {
+    constexpr float kLetterSpacing = 9.0f;  // glyph units between letter centres
+    constexpr float kLatinScale = 0.033f;
+    constexpr float kChineseScale = 0.023f;
+    constexpr int kSimplifiedChinese = 5;
+    constexpr float kFirstBlinkOffset = 0.251f;  // starts just past a swap, so an unlit fuse shows red and yellow
+    float lit = c.explosionStartedAtTime >= 0.0f ? Game::unscaledTime() - c.explosionStartedAtTime : 0.0f;
+    bool swapped = std::fmod(lit + kFirstBlinkOffset, kFlashPeriod) > kFlashOn;
+    const engine::Color& letters = swapped ? kFailColor : kTntColor;
+    const engine::Color* joint = swapped ? &kTntColor : &kFailColor;
+
+    bool chinese = Translations::currentLanguage() == kSimplifiedChinese;
+    struct Letter {
+        int codepoint;
+        float offset;
+    };
+    const Letter latin[] = {{'T', -kLetterSpacing}, {'N', 0.0f}, {'T', kLetterSpacing}};
+    const Letter hanzi[] = {{0x5371, -kLetterSpacing}, {0x9669, kLetterSpacing}};
+    std::span<const Letter> word = chinese ? std::span<const Letter>(hanzi) : std::span<const Letter>(latin);
+    PCFFont& font = FontRenderer::Font();
+    std::vector<const engine::Mesh*> meshes;
+    for (const Letter& l : word) meshes.push_back(font.ReferenceMesh(l.codepoint));
+    if (std::find(meshes.begin(), meshes.end(), nullptr) != meshes.end()) return joint;
+
+    float scale = chinese ? kChineseScale : kLatinScale;
+    engine::Mat4 base = engine::math::TRS({c.xPos, kSlabHeight, (c.minPos() + c.maxPos()) / 2.0f},
+                                          engine::math::Euler(90.0f, 0.0f, 0.0f), engine::Vec3(scale));
+    letterBlock.SetColor("_Color", letters);
+    for (size_t i = 0; i < word.size(); ++i) {
+        const engine::Bounds& bounds = meshes[i]->GetBounds();
+        engine::Vec3 shift =
+            engine::math::kRight * word[i].offset - bounds.Center() - engine::math::kForward * (bounds.Size().z / 2.0f);
+        engine::Mat4 m = base * engine::math::TRS(shift, engine::math::Identity(), engine::Vec3(1.0f));
+        SceneRender::DrawMesh(const_cast<MeshAsset*>(meshes[i]), m, font.sharedMaterial_Flyback(), Layers::Ground,
+                              nullptr, 0, &letterBlock, true, true);
+    }
+    return joint;
+}
+
 void CrackDrawing::DrawCoin(const Crack& c) {
     GlobalReferences* refs = GlobalReferences::Instance();
     if (!c.hasCoin || !refs) return;
@@ -213,8 +259,7 @@ void CrackDrawing::DrawJoint(const Crack& c) {
     if (c.crackType == Crack::CrackType::FILLED)
         j = &kFilledColor;
     else if (c.crackType == Crack::CrackType::EXPLOSIVE && !c.hasSpawnedExplosionParticle)
-        j = flash || std::fmod(Game::unscaledTime() - c.explosionStartedAtTime, kFlashPeriod) > kFlashOn ? &kTntColor
-                                                                                                         : &kFailColor;
+        j = DrawTntWarning(c);
     else if (flash)
         j = &kFailColor;
     if (!j) return;

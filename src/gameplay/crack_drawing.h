@@ -42,11 +42,13 @@ private:
     void DrawCrack(Crack& crack, float now);
     void DrawOutline(const Crack& crack, const ComboDrawInfo& info, float now);
     void DrawJoint(const Crack& crack);
+    const engine::Color* DrawTntWarning(const Crack& crack);
     void DrawCoin(const Crack& crack);
     void DrawCoffee(Crack& crack);
     void DrawBlock(const Crack& crack, const engine::Vec3& pos, const engine::Vec3& scale, const engine::Color& color);
 
     engine::MaterialPropertyBlock block;  ///< Copied by each draw.
+    engine::MaterialPropertyBlock letterBlock;
 };
 
 }  // namespace gameplay
