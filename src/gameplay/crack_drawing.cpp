@@ -122,6 +122,7 @@ void CrackDrawing::DrawCrack(Crack& crack, float now) {
     DrawOutline(crack, info, now);
     crack.UpdateExplosion();
     DrawJoint(crack);
+    DrawSnow(crack);
     DrawCoin(crack);
     DrawCoffee(crack);
 }
@@ -165,6 +166,26 @@ const engine::Color* CrackDrawing::DrawTntWarning(const Crack& c) {
                               nullptr, 0, &letterBlock, true, true);
     }
     return joint;
+}
+
+// Half a slab under snow: the drift is authored for the right half and turned round for the left.
+void CrackDrawing::DrawSnow(const Crack& c) {
+    constexpr float kSnowHeight = 0.0703125f;
+    constexpr float kAuthoredLength = 1.3f;
+    constexpr float kActivityWidth = 1.4f;
+    if (c.snowType == Crack::HalfPaverType::NONE || c.isSafePaver) return;
+    GlobalReferences* refs = GlobalReferences::Instance();
+    if (!refs || !refs->flybackCharacterMaterial) return;
+    if (c.snowMeshIndex < 0 || c.snowMeshIndex >= static_cast<int32_t>(refs->SnowMesh.size())) return;
+    MeshAsset* mesh = refs->SnowMesh[static_cast<size_t>(c.snowMeshIndex)];
+    if (!mesh) return;
+    Game* g = Game::Instance();
+    bool activity = g && g->currentWorldType() == WorldType::Moxbellow;
+    float yaw = c.snowType == Crack::HalfPaverType::LEFT ? 180.0f : 0.0f;
+    engine::Mat4 m =
+        engine::math::TRS({0.0f, kSnowHeight, c.maxPos() + c.length / 2.0f}, engine::math::Euler(0.0f, yaw, 0.0f),
+                          {activity ? kActivityWidth : 1.0f, 1.0f, c.length / kAuthoredLength});
+    SceneRender::DrawMesh(mesh, m, refs->flybackCharacterMaterial, Layers::Default);
 }
 
 void CrackDrawing::DrawCoin(const Crack& c) {

@@ -43,6 +43,7 @@ private:
     void DrawOutline(const Crack& crack, const ComboDrawInfo& info, float now);
     void DrawJoint(const Crack& crack);
     const engine::Color* DrawTntWarning(const Crack& crack);
+    void DrawSnow(const Crack& crack);
     void DrawCoin(const Crack& crack);
     void DrawCoffee(Crack& crack);
     void DrawBlock(const Crack& crack, const engine::Vec3& pos, const engine::Vec3& scale, const engine::Color& color);
