@@ -123,6 +123,7 @@ void CrackDrawing::DrawCrack(Crack& crack, float now) {
     crack.UpdateExplosion();
     DrawJoint(crack);
     DrawSnow(crack);
+    DrawPresent(crack);
     DrawCoin(crack);
     DrawCoffee(crack);
 }
@@ -186,6 +187,39 @@ void CrackDrawing::DrawSnow(const Crack& c) {
         engine::math::TRS({0.0f, kSnowHeight, c.maxPos() + c.length / 2.0f}, engine::math::Euler(0.0f, yaw, 0.0f),
                           {activity ? kActivityWidth : 1.0f, 1.0f, c.length / kAuthoredLength});
     SceneRender::DrawMesh(mesh, m, refs->flybackCharacterMaterial, Layers::Default);
+}
+
+// A present waits on its half of the slab over a coloured shadow, bobbing and turning; once taken it flies into the
+// figure and shrinks away in a quarter of a second.
+void CrackDrawing::DrawPresent(const Crack& c) {
+    constexpr float kShadowHeight = 0.0078125f;
+    constexpr float kFlySpeed = 4.0f;
+    constexpr float kBobHeight = 0.025f, kBobRate = 3.0f, kRestHeight = 0.1f, kActivityRestHeight = 0.4f;
+    constexpr float kSwayDegrees = 30.0f, kSwayRate = 2.5f;
+    constexpr float kPresentScale = 0.5f;
+    if (c.presentType == Crack::HalfPaverType::NONE) return;
+    GlobalReferences* refs = GlobalReferences::Instance();
+    if (!refs) return;
+    Game* g = Game::Instance();
+    bool activity = g && g->currentWorldType() == WorldType::Moxbellow;
+    float t = engine::Time::time;
+    float x0 = (c.presentType == Crack::HalfPaverType::LEFT ? -0.25f : 0.25f) * c.width;
+    bool collected = c.presentCollectedAtTime >= 0.0f;
+    float d = collected ? t - c.presentCollectedAtTime : 0.0f;
+    if (!collected && c.collectedComboState == Crack::CollectComboState::NONE) {
+        const std::vector<engine::Color>& colours = refs->PresentShadowColors;
+        if (c.customPaverColorIndex >= 0 && c.customPaverColorIndex < static_cast<int32_t>(colours.size()))
+            DrawBlock(c, {x0, kShadowHeight, 0.0f}, {c.width / 2.0f, kShadowHeight, c.length},
+                      colours[static_cast<size_t>(c.customPaverColorIndex)]);
+    }
+    if (d >= 1.0f || !refs->PresentMesh || !refs->flybackCharacterMaterial) return;
+    float b = std::min(kFlySpeed * d, 1.0f);
+    float h = kBobHeight * std::sin(kBobRate * (c.maxPos() + t)) + (activity ? kActivityRestHeight : kRestHeight);
+    engine::Vec3 pos{x0, h, c.maxPos() + c.length / 2.0f};
+    if (BiPed* player = BiPed::Instance()) pos += (player->pelvisCenter() - pos) * b;
+    engine::Quat sway = engine::math::Euler(0.0f, kSwayDegrees * std::sin(kSwayRate * (c.maxPos() + t)), 0.0f);
+    engine::Mat4 m = engine::math::TRS(pos, sway, engine::Vec3(kPresentScale * (1.0f - b)));
+    SceneRender::DrawMesh(refs->PresentMesh, m, refs->flybackCharacterMaterial, Layers::Default);
 }
 
 void CrackDrawing::DrawCoin(const Crack& c) {

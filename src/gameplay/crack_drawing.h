@@ -44,6 +44,7 @@ private:
     void DrawJoint(const Crack& crack);
     const engine::Color* DrawTntWarning(const Crack& crack);
     void DrawSnow(const Crack& crack);
+    void DrawPresent(const Crack& crack);
     void DrawCoin(const Crack& crack);
     void DrawCoffee(Crack& crack);
     void DrawBlock(const Crack& crack, const engine::Vec3& pos, const engine::Vec3& scale, const engine::Color& color);
