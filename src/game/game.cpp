@@ -15,6 +15,7 @@
 #include "collection/wendle_rewards.h"
 #include "engine/assets/template.h"
 #include "engine/engine.h"
+#include "engine/math/math.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
@@ -35,6 +36,7 @@
 #include "publisher/vanto_community_sdk_manager.h"
 #include "ui/font_renderer.h"
 #include "ui/main_buttons.h"
+#include "ui/strings.h"
 #include "ui/translations.h"
 #include "ui/world_select_menu.h"
 
@@ -365,7 +367,31 @@ engine::Color Game::GetColorForCombo(int32_t combo) const {
     return Utils::GetClampedElementOrDefault(comboColorCycle, engine::math::WrapSub(combo, 1));
 }
 
-engine::SceneObject* Game::InstantiateScorePopup(const engine::Vec3&, int32_t, int32_t) { return nullptr; }
+engine::SceneObject* Game::InstantiateScorePopup(const engine::Vec3& pos, int32_t score, int32_t comboNumber) {
+    // Seen from behind in first person the number leans back to face the eye; from the side it turns to the camera.
+    const engine::Vec3 kFirstPersonTurn{45.0f, 0.0f, 0.0f};
+    const engine::Vec3 kSideViewTurn{0.0f, -90.0f, 0.0f};
+    constexpr float kFirstPersonFontSize = 0.25f;
+    constexpr float kSideViewFontSize = 0.5f;
+    constexpr float kOutlineShade = 0.25f;
+    if (!scorePopupPrefab || !GetScene()) return nullptr;
+    engine::SceneObject& o = GetScene()->Instantiate(scorePopupPrefab->Root());
+    o.SetParent(nullptr);
+    if (auto* popup = o.GetComponent<gameplay::ScorePopup>()) popup->StartPopup(pos, score);
+    o.SetRotation(engine::math::Euler(IsFirstPerson ? kFirstPersonTurn : kSideViewTurn));
+    if (auto* text = o.GetComponentInChildren<FontRenderer>(true)) {
+        text->translationKey = Strings::ComboPointsFormat;
+        text->numberToInsert = score;
+        text->fontSize = IsFirstPerson ? kFirstPersonFontSize : kSideViewFontSize;
+        engine::Color c = GetColorForCombo(comboNumber);
+        text->color = {(c.r + 1.0f) * 0.5f, (c.g + 1.0f) * 0.5f, (c.b + 1.0f) * 0.5f, (c.a + 1.0f) * 0.5f};
+        text->outlineColor = {c.r * kOutlineShade, c.g * kOutlineShade, c.b * kOutlineShade,
+                              1.0f - (1.0f - c.a) * kOutlineShade};
+        text->changeBlackToDefaultOutlineColour = false;
+    }
+    o.SetActive(true);
+    return &o;
+}
 
 bool Game::CanDeepLink() const {
     if (launcherMachine && launcherMachine->hasStartedLaunch) return false;

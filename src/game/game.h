@@ -167,7 +167,7 @@ public:
     static engine::Vec3 startCharacterOffset() { return {0.0f, 0.0625f, -0.5f}; }
     engine::Vec3 characterSpawnOffset() const;
     engine::Color GetColorForCombo(int32_t combo) const;
-    /// Not built yet: the score pop-ups and their pool. Answers nullptr.
+    /// A floating number worth `score` rising from `pos` in the colour of `comboNumber`; nullptr without a template.
     engine::SceneObject* InstantiateScorePopup(const engine::Vec3& pos, int32_t score, int32_t comboNumber);
     bool CanDeepLink() const;
     engine::Vec3 settingsTruckOffset() const;

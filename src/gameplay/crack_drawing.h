@@ -33,6 +33,8 @@ public:
     static ComboDrawInfo GetComboDrawInfo(const Crack& crack, float now);
     /// The killing joint's blink: on for the first eighth of every quarter second since the death, off after 0.75 s.
     static bool FailFlashOn(float secondsSinceDeath);
+    /// Whether a coffee slab is on the every-few-chunks grid of the run; off it the coffee counts as taken.
+    static bool OffersCoffee(const Crack& crack);
 
 private:
     void OnFrame() override;
@@ -40,9 +42,15 @@ private:
     void DrawCrack(Crack& crack, float now);
     void DrawOutline(const Crack& crack, const ComboDrawInfo& info, float now);
     void DrawJoint(const Crack& crack);
+    const engine::Color* DrawTntWarning(const Crack& crack);
+    void DrawSnow(const Crack& crack);
+    void DrawPresent(const Crack& crack);
+    void DrawCoin(const Crack& crack);
+    void DrawCoffee(Crack& crack);
     void DrawBlock(const Crack& crack, const engine::Vec3& pos, const engine::Vec3& scale, const engine::Color& color);
 
     engine::MaterialPropertyBlock block;  ///< Copied by each draw.
+    engine::MaterialPropertyBlock letterBlock;
 };
 
 }  // namespace gameplay

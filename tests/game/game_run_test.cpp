@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "foundation/inventory.h"
 #include "game_test_support.h"
+#include "gameplay/crack.h"
+#include "gameplay/ground.h"
 
 using testing_support::GameScene;
 using testing_support::TestWorlds;
@@ -149,4 +153,44 @@ TEST(GameRun, RunDistancesMapToPositionsAlongTheStreet) {
     for (const auto& [z, distance] : cases) EXPECT_EQ(scene.game->GetDistanceForWorldPosition(z), distance) << z;
     EXPECT_FLOAT_EQ(scene.game->GetWorldFromDistance(95), 5.0f);
     EXPECT_FLOAT_EQ(scene.game->GetWorldPositionForDistanceReached(80), -10.0f);
+}
+
+// The slabs behind the point of death were walked in the last run; the new one starts at the checkpoint before them
+// and must find them fresh, or their old step counts would stop them scoring and break the first combo.
+TEST(GameRun, ANewRunInPlaceFindsEverySlabUnwalked) {
+    GameScene scene(10, 30, [](TestWorlds& w) { w[WorldType::City].DistanceReached->SetValue(95); });
+    scene.UntilInGameplay();
+    gameplay::Ground* lane = scene.game->mainPlayerGround();
+    ASSERT_NE(lane, nullptr);
+    std::vector<gameplay::Crack*> slabs;
+    for (float line : {0.0f, 1.2f, 2.5f, 3.7f, 5.0f}) {
+        gameplay::Crack& c = *gameplay::Crack::GetNewCrack();
+        c.localStartPoint = line;
+        c.length = 1.1f;
+        lane->AddCrackToListInOrder(c);
+        slabs.push_back(&c);
+    }
+    for (gameplay::Crack* c = lane->First(); c; c = c->nextCrack()) {
+        c->stepCount = 1;
+        c->comboCountOnStep = 7;
+        c->comboIndexOnStep = 2;
+        c->firstSteppedOnAtTime = c->cashInAtTime = c->loseComboAtTime = 3.0f;
+        c->steppedBetweenMeAndPrevious = true;
+    }
+    lane->CrackAt(2).stepCount = -1;  // the slab the figure died on
+    scene.game->PlayerDied();
+    scene.game->ReloadScene();
+
+    size_t i = 0;
+    for (const gameplay::Crack* c = lane->First(); c; c = c->nextCrack(), ++i) {
+        EXPECT_EQ(c->stepCount, 0) << i;
+        EXPECT_EQ(c->comboCountOnStep, 0) << i;
+        EXPECT_EQ(c->comboIndexOnStep, 0) << i;
+        EXPECT_EQ(c->firstSteppedOnAtTime, 0.0f) << i;
+        EXPECT_EQ(c->cashInAtTime, 0.0f) << i;
+        EXPECT_EQ(c->loseComboAtTime, 0.0f) << i;
+        EXPECT_FALSE(c->steppedBetweenMeAndPrevious) << i;
+    }
+    EXPECT_EQ(i, slabs.size());
+    for (gameplay::Crack* c : slabs) gameplay::Crack::Destroy(c);
 }

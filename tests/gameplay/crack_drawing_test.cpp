@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../game/game_test_support.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
 
@@ -70,6 +71,30 @@ TEST(CrackDrawing, TheKillingJointBlinksForThreeQuartersOfASecond) {
     } cases[] = {{0.0f, true},  {0.1f, true},  {0.13f, false}, {0.26f, true},
                  {0.4f, false}, {0.55f, true}, {0.8f, false},  {-1.0f, false}};
     for (const auto& [t, on] : cases) EXPECT_EQ(CrackDrawing::FailFlashOn(t), on) << t;
+}
+
+// With a coffee every second chunk of ten, the run's first coffee waits two chunks past the start line.
+TEST(CrackDrawing, ACoffeeIsOfferedOnlyOnTheEveryFewChunksGridFromTheStartLine) {
+    const struct {
+        int32_t every;
+        float line;
+        bool offered;
+    } cases[] = {
+        {2, 0.0f, false}, {2, 10.0f, false}, {2, 20.0f, true},  {2, 25.0f, true},  {2, 30.0f, false},
+        {2, 40.0f, true}, {3, 30.0f, true},  {3, 40.0f, false}, {0, 20.0f, false},  // no coffee in a world without a
+                                                                                    // grid
+    };
+    testing_support::GameScene scene(10, 30);
+    World& city = scene.worlds[WorldType::City];
+    auto lane = gameplay::Ground::MakeLane(0.0f, std::vector<float>(10, 5.0f), 0.0f);
+    for (const auto& [every, line, offered] : cases) {
+        city.chunksPerSpeedupTile = every;
+        const Crack* slab = nullptr;
+        for (size_t i = 0; i < lane->CrackCount(); ++i)
+            if (lane->CrackAt(i).maxPos() == line) slab = &lane->CrackAt(i);
+        ASSERT_NE(slab, nullptr) << line;
+        EXPECT_EQ(CrackDrawing::OffersCoffee(*slab), offered) << every << " " << line;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "../game/game_test_support.h"
@@ -114,6 +115,40 @@ TEST(Score, APopupPaysOnArrivalOrAtOnceWhenThePlayerDies) {
     second.Advance(0.01f);
     EXPECT_EQ(s.score(), 7);
     EXPECT_TRUE(second.hasAwardedPoints());
+}
+
+TEST(Score, AnInstantiatedPopupShowsItsWorthInTheComboColourAndPaysWhenItReachesTheScore) {
+    GameScene scene;
+    Score& s = TheScore(scene);
+    s.ResetScore();
+    const engine::Vec3 from{0.0f, 0.0f, 5.0f};
+    engine::SceneObject* o = scene.game->InstantiateScorePopup(from, 4, 3);
+    ASSERT_NE(o, nullptr) << "the scene names a pop-up template";
+    auto* popup = o->GetComponent<gameplay::ScorePopup>();
+    auto* text = o->GetComponentInChildren<FontRenderer>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(o->ActiveInHierarchy());
+    EXPECT_EQ(text->numberToInsert, 4);
+    EXPECT_FLOAT_EQ(text->fontSize, 0.5f);
+    const engine::Color c = scene.game->GetColorForCombo(3);
+    EXPECT_FLOAT_EQ(text->color.g, (c.g + 1.0f) / 2.0f);
+    EXPECT_FLOAT_EQ(text->outlineColor.r, c.r / 4.0f);
+    EXPECT_FLOAT_EQ(text->outlineColor.a, 1.0f - (1.0f - c.a) / 4.0f);
+    EXPECT_NEAR(o->LocalScale().x, 0.0f, 1e-4f) << "it pops up from nothing";
+
+    // Its own curves carry it up off the pavement, into the score and away.
+    float highest = from.y;
+    for (float t = 0.0f; t < popup->GetEndTimeScale() * 0.5f && s.score() == 0; t += GameScene::kFrame) {
+        popup->Advance(GameScene::kFrame);
+        highest = std::max(highest, o->Position().y);
+    }
+    EXPECT_GT(highest, from.y + 0.5f) << "it rises before it flies";
+    EXPECT_EQ(s.score(), 0) << "nothing is paid before it arrives";
+    engine::Ref<engine::SceneObject> alive(o);
+    for (int i = 0; i < 600 && alive; ++i) scene.Frames(1);
+    EXPECT_EQ(s.score(), 4);
+    EXPECT_FALSE(alive) << "gone once its curve ends";
 }
 
 }  // namespace
