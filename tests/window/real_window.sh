@@ -104,7 +104,6 @@ done
 xdotool windowfocus "$window"
 
 wait_for_log "asking the player's age" 30 1 "the age prompt"
-[ "$(count "game scene is ready")" -eq 0 ] || fail "the game scene came before the age was given"
 # The prompt lays itself out in the next frame or two; a frame at software rendering speed is well under a second.
 sleep 1
 shot age-prompt
@@ -123,6 +122,7 @@ for _ in $(seq 10); do
 done
 xdotool mouseup 1
 shot age-chosen
+[ "$(count "game scene is ready")" -eq 0 ] || fail "the game scene came before the age was given"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + agree_y)) click 1
 wait_for_log '"player_age":"[1-9][0-9]*"' 10 1 "an age above 0 agreed to"
 
