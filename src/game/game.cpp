@@ -228,6 +228,7 @@ void Game::OnStart() {
         if (const Translations::Language* language = table->GetLanguage(Translations::currentLanguage()))
             Translations::SetLocalisationCode(language->localeID);
     GlobalReferences::Instance()->LogCharacterNames();
+    engine::Log::Info("Game -> the game scene is ready");
 }
 
 void Game::OnDestroy() {

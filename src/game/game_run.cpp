@@ -8,6 +8,7 @@
 #include "collection/leaderboards.h"
 #include "collection/mission.h"
 #include "collection/mission_stand.h"
+#include "engine/platform/log.h"
 #include "engine/scene/time.h"
 #include "events/vanto_activity_control.h"
 #include "events/vanto_control.h"
@@ -84,11 +85,13 @@ void Game::RestartTutorialAfterDeath() {
 }
 
 void Game::GameStarted() {
+    engine::Log::Info("Game -> the run has started");
     m_hasEndedGame = false;
     ChallengesGameStarted();
 }
 
 void Game::PlayerDied() {
+    engine::Log::Info("Game -> the player has fallen");
     ++deathsThisRun;
     StoreTimedBest();
     UpdateBestScoreText();
@@ -162,6 +165,7 @@ void Game::Resurect() {
 }
 
 void Game::ReloadScene() {
+    engine::Log::Info("Game -> a new run on a fresh street");
     playerHasDiedThisRound = false;
     m_hasEndedGame = false;
     deathsThisRun = 0;

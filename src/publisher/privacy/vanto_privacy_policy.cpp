@@ -119,6 +119,7 @@ void VantoPrivacyPolicy::ShowPrivacyPopUp(OnAge onAge) {
             return;
         }
         scene.Instantiate(original->Root(), &holder->Child(0));
+        engine::Log::Info("VantoPrivacyPolicy -> asking the player's age");
     }
 }
 
