@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/template.h"
+#include "engine/scene/scene.h"
 #include "game/game.h"
 #include "gameplay/ground.h"
 #include "level/persistent_level_chunk_placer.h"
@@ -36,7 +38,14 @@ bool Game::CarShouldLeaveForSettings(engine::SceneObject& car) const {
     return driver && (driver->hasDecidedToCrossCrossing() || driver->isOnMainRoad);
 }
 void Game::ResetObstacles(const engine::Vec3&) {}
-void Game::SpawnSparkle(const engine::Vec3&, float) {}
+void Game::SpawnSparkle(const engine::Vec3& at, float scale) {
+    if (!sparklePoolable || !GetScene()) return;
+    // The template carries its own timer, so a sparkle releases itself.
+    engine::SceneObject& sparkle = GetScene()->Instantiate(sparklePoolable->Root());
+    sparkle.SetParent(nullptr);
+    sparkle.SetPosition(at);
+    sparkle.SetLocalScale(engine::Vec3(scale));
+}
 void Game::PlaySpeedupSound(int32_t, float) {}
 void Game::UpdateMusic() {
     if (PlayMusicWithSteps* music = PlayMusicWithSteps::Instance()) music->UpdateMusic();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/math/random.h"
+#include "foundation/destroy_after_time.h"
 #include "foundation/inventory.h"
 #include "game_test_support.h"
 
@@ -133,4 +136,21 @@ TEST(GameCoins, PresentsNeedAFigureToFlyToOrFrom) {
     EXPECT_EQ(scene.game->AddHolidayPresents(3, kSlab, true, Game::presentTimeToFly, 0.5f), engine::Vec3(0.0f));
     EXPECT_EQ(scene.game->AddHolidayPresents(0, kSlab, false, Game::presentTimeToFly, 0.5f), engine::Vec3(0.0f));
     EXPECT_TRUE(scene.game->presentCollection().empty());
+}
+
+TEST(GameCoins, AFlyingCoinLeavesSparklesThatGoByThemselves) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    auto sparkles = [&scene] {
+        std::vector<DestroyAfterTime*> timed;
+        scene.engine.CurrentScene().FindComponents(timed);
+        return std::count_if(timed.begin(), timed.end(),
+                             [](DestroyAfterTime* t) { return t->Owner().Name() == "Sparkle"; });
+    };
+    scene.game->AddCollectedCoins(1, kSlab, engine::math::Identity(), Coin::Destination::CoinCounter_MainMenu, 1, 0.05f,
+                                  true, false);
+    scene.Seconds(0.5f);
+    EXPECT_GT(sparkles(), 0) << "a trail behind the coin in flight";
+    scene.Seconds(1.5f);
+    EXPECT_EQ(sparkles(), 0) << "each one released after its moment";
 }
