@@ -77,8 +77,10 @@ int32_t CharacterSliceProperties::characterIndex() const {
 
 // Asked of the save store each time rather than kept: the store may be opened afresh while the catalogue lives on.
 InventoryItem* CharacterSliceProperties::unlockedValue() const {
-    std::string stem = characterProperties ? characterProperties->baseProductName() : std::string("character.");
-    return Inventory::Instance().GetItem(stem + "." + TypeName(), 0);
+    if (!characterProperties) return Inventory::Instance().GetItem(std::string("character..") + TypeName(), 0);
+    // The key is made once: the select screen asks every frame.
+    if (unlockedKey.empty()) unlockedKey = characterProperties->baseProductName() + "." + TypeName();
+    return Inventory::Instance().GetItem(unlockedKey, 0);
 }
 
 bool CharacterSliceProperties::isUnlocked() const {

@@ -30,6 +30,8 @@ struct CharacterSliceProperties {
     const CharacterProperties* characterProperties = nullptr;
     /// Where the select screen's sorted list holds this slice.
     int32_t unlockedIndex = 0;
+    /// The save key of `unlockedValue`, made on first use.
+    mutable std::string unlockedKey;
 
     /// "Legs", "Body" or "Head".
     const char* TypeName() const;

@@ -173,12 +173,9 @@ void ParticleSystem::SetParticles(std::span<const Particle> in) {
 }
 
 void ParticleSystem::BuildMesh() {
-    MeshData data;
-    size_t corners = shape == ParticleShape::Puff ? 24 : 6;
-    data.positions.reserve(particles.size() * corners);
-    data.normals.reserve(particles.size() * corners);
-    data.colors.reserve(particles.size() * corners);
-    data.indices.reserve(particles.size() * corners);
+    // Built into storage kept from the frame before, so a steady system allocates nothing.
+    MeshData& data = scratch;
+    data.Clear();
     Mat4 toLocal = worldSpace ? Owner().WorldToLocal() : Mat4(1.0f);
     Vec3 towardsCamera{1.0f, 0.0f, 0.0f};
     if (Camera* camera = Camera::Main()) {
@@ -191,7 +188,7 @@ void ParticleSystem::BuildMesh() {
             {colour.r + colourRandom.r * t, colour.g + colourRandom.g * t, colour.b + colourRandom.b * t, colour.a});
         AddParticleShape(data, particles[i], toLocal, towardsCamera, c);
     }
-    mesh->SetData(std::move(data));
+    mesh->SwapData(data);
 }
 
 void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const Mat4& toLocal, const Vec3& towardsCamera,

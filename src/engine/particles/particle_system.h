@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "engine/math/math.h"
+#include "engine/render/mesh.h"
 #include "engine/scene/component.h"
 
 namespace engine {
 
-class Mesh;
-struct MeshData;
 class Material;
 class MeshRenderer;
 
@@ -114,6 +113,7 @@ private:
     bool drivenByOwner = false;
     float systemTime = 0.0f;
     std::unique_ptr<Mesh> mesh;
+    MeshData scratch;  ///< Last frame's vertices, handed back by the mesh to be filled again.
     Ref<MeshRenderer> renderer;
 };
 

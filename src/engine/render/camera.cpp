@@ -25,7 +25,9 @@ void Camera::Describe(Type<Camera>& type) {
 
 Camera* Camera::Main() {
     if (!Engine::Exists()) return nullptr;
-    std::vector<Camera*> cameras;
+    // Asked many times a frame, so the list keeps its storage between calls.
+    static std::vector<Camera*> cameras;
+    cameras.clear();
     Engine::Instance().CurrentScene().FindComponents(cameras);
     Camera* best = nullptr;
     for (Camera* c : cameras) {

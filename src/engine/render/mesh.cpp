@@ -74,7 +74,9 @@ Mesh::Mesh() = default;
 Mesh::Mesh(MeshData d) { SetData(std::move(d)); }
 Mesh::~Mesh() = default;
 
-void Mesh::SetData(MeshData d) {
+void Mesh::SetData(MeshData d) { SwapData(d); }
+
+void Mesh::SwapData(MeshData& d) {
     size_t n = d.positions.size();
     auto fits = [n](size_t size) { return size == 0 || size == n; };
     if (!fits(d.normals.size()) || !fits(d.colors.size()) || !fits(d.uvs.size()))
@@ -89,7 +91,7 @@ void Mesh::SetData(MeshData d) {
             throw std::invalid_argument("mesh: a submesh runs outside the index list");
     bounds = Bounds{};
     for (const Vec3& p : d.positions) bounds.Encapsulate(p);
-    data = std::move(d);
+    std::swap(data, d);
     ++version;
 }
 

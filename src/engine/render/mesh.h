@@ -22,6 +22,16 @@ struct SubMesh {
 /// The vertices and triangles of a mesh. Normals, colours and uvs are empty or one per position. Triangles are
 /// clockwise seen from their front, as everywhere in this left-handed space.
 struct MeshData {
+    /// Empties every list but keeps its storage.
+    void Clear() {
+        positions.clear();
+        normals.clear();
+        colors.clear();
+        uvs.clear();
+        indices.clear();
+        submeshes.clear();
+    }
+
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
     std::vector<Color> colors;  ///< RGBA per vertex; white when empty.
@@ -61,6 +71,9 @@ public:
 
     /// Replaces the contents; throws std::invalid_argument when the arrays do not fit together.
     void SetData(MeshData data);
+    /// Takes `data` and hands back the mesh's old data in its place, so that a mesh rebuilt every frame can reuse
+    /// the same storage instead of allocating afresh.
+    void SwapData(MeshData& data);
     const MeshData& Data() const { return data; }
     const Bounds& GetBounds() const { return bounds; }
     size_t SubMeshCount() const { return data.submeshes.size(); }
