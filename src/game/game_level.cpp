@@ -7,6 +7,7 @@
 #include "engine/assets/template.h"
 #include "engine/scene/scene.h"
 #include "game/game.h"
+#include "game/world.h"
 #include "gameplay/ground.h"
 #include "level/persistent_level_chunk_placer.h"
 #include "level/traffic/car.h"
@@ -46,7 +47,9 @@ void Game::SpawnSparkle(const engine::Vec3& at, float scale) {
     sparkle.SetPosition(at);
     sparkle.SetLocalScale(engine::Vec3(scale));
 }
-void Game::PlaySpeedupSound(int32_t, float) {}
+void Game::PlaySpeedupSound(int32_t level, float volume) {
+    if (World* world = World::Instance()) world->PlaySpeedupSound(level, volume);
+}
 void Game::UpdateMusic() {
     if (PlayMusicWithSteps* music = PlayMusicWithSteps::Instance()) music->UpdateMusic();
 }

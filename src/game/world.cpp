@@ -1,7 +1,12 @@
 #include "game/world.h"
 
+#include <algorithm>
+
+#include "engine/assets/resources.h"
+#include "engine/audio/audio_clip.h"
 #include "foundation/inventory.h"
 #include "foundation/utils.h"
+#include "presentation/main_camera.h"
 
 namespace {
 
@@ -87,3 +92,11 @@ bool World::AreDistancesInSameCheckpoint(int32_t a, int32_t b) const {
 }
 
 int32_t World::DistanceReachedBaseValue() const { return Value(DistanceReached); }
+
+void World::PlaySpeedupSound(int32_t level, float volume) const {
+    if (speedupSounds.empty()) return;
+    size_t index = static_cast<size_t>(std::clamp<int32_t>(level, 0, static_cast<int32_t>(speedupSounds.size()) - 1));
+    if (speedupSounds[index].empty()) return;
+    if (auto* clip = engine::Resources::Load<engine::AudioClip>(speedupSounds[index]))
+        MainCamera::PlaySound(clip, AudioMixerType::UI, volume);
+}

@@ -63,6 +63,8 @@ public:
     int32_t GetLastCheckpointAtDistance(int32_t distance) const;
     int32_t GetNextCheckpointAtDistance(int32_t distance) const;
     int32_t LastCheckpointDistance() const;
+    /// The speed-up sound of `level` (clamped to the list) on the interface channel, when there is one.
+    void PlaySpeedupSound(int32_t level, float volume) const;
     int32_t NextCheckpointDistance() const;
     /// The chunk a new run starts in: the chunk of the last checkpoint reached.
     int32_t LastCheckpointChunk() const;
@@ -128,8 +130,8 @@ public:
     std::string characterStandLarge;
     std::string achievementId;  ///< The achievement that unlocks the world; empty: always unlocked.
     float deliveryTruckHeight = 0.0f;
-    std::vector<float> incrementalSpeeds;  ///< Time scale of each speed level.
-    std::vector<std::string> speedupSounds;
+    std::vector<float> incrementalSpeeds;    ///< Time scale of each speed level.
+    std::vector<std::string> speedupSounds;  ///< Clip paths, one per speed level.
     bool forceTutorialAtStart = false;
     engine::Vec3 unlockableSpawnOffset{0.0f};  ///< Where unlock stands stand, from their checkpoint.
     engine::Vec3 checkpointOffset{0.0f};       ///< Where the checkpoint item stands, from its crack.
