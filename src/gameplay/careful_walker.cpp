@@ -26,17 +26,26 @@ float CarefulWalker::ChooseTarget() const {
     Foot* standing = biPed.nextFoot();
     if (biPed.hasStoppedLiftingCurrentFoot()) standing = biPed.currentFoot();
     float from = standing ? standing->solePos().z : 0.0f;
+    const Foot* moving = standing ? standing->otherFoot() : nullptr;
     float reach = biPed.averageLegLength * biPed.movementProperties().maxGroundedDistanceBetweenFeet * kReachShare;
     float wanted = from + preferredStride;
     float best = wanted;
     float bestMiss = -1.0f;
-    for (size_t i = 0; i < lane.CrackCount(); ++i) {
-        const Crack& c = lane.CrackAt(i);
-        float middle = aimAtJoint ? c.centerOfCrackHole() : c.maxPos() + c.length * 0.5f;
-        if (middle < from + kShortestStride || middle > from + reach) continue;
-        float miss = std::abs(middle - wanted);
-        if (bestMiss < 0.0f || miss < bestMiss) best = middle, bestMiss = miss;
-    }
+    auto consider = [&](float nearest) {
+        for (size_t i = 0; i < lane.CrackCount(); ++i) {
+            const Crack& c = lane.CrackAt(i);
+            float middle = aimAtJoint ? c.centerOfCrackHole() : c.maxPos() + c.length * 0.5f;
+            if (middle < nearest || middle > from + reach) continue;
+            // Ice on the moving foot's side of a slab throws it; a careful player steps past that slab.
+            if (!aimAtJoint && moving && c.IsDangerFor(*moving)) continue;
+            float miss = std::abs(middle - wanted);
+            if (bestMiss < 0.0f || miss < bestMiss) best = middle, bestMiss = miss;
+        }
+    };
+    consider(from + kShortestStride);
+    // Ice ahead and the next safe slab out of reach: bring the foot up beside the standing one instead, so that
+    // the other foot, whose side of the ice is clear, goes first.
+    if (bestMiss < 0.0f && moving) consider(moving->solePos().z + kShortestStride);
     return best;
 }
 
