@@ -1,5 +1,6 @@
 #include "gameplay/careful_walker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gameplay/biped.h"
@@ -15,6 +16,8 @@ constexpr int kRestSteps = 2;
 // The share of the over-reach limit it will go to, and the shortest stride worth taking.
 constexpr float kReachShare = 0.9f;
 constexpr float kShortestStride = 0.5f;
+// How far past a joint the middle of the foot comes down when the slab's middle is out of reach: a foot and a bit.
+constexpr float kJointClearance = 0.3f;
 // The longest it would ever hold: a stuck press must not walk the figure into the splits.
 constexpr int kMaxHoldSteps = 90;
 }  // namespace
@@ -35,6 +38,8 @@ float CarefulWalker::ChooseTarget() const {
         for (size_t i = 0; i < lane.CrackCount(); ++i) {
             const Crack& c = lane.CrackAt(i);
             float middle = aimAtJoint ? c.centerOfCrackHole() : c.maxPos() + c.length * 0.5f;
+            // Past a wide joint the slab's middle may be out of reach while its near end is not.
+            if (!aimAtJoint && middle > from + reach) middle = std::min(c.maxPos() + kJointClearance, middle);
             if (middle < nearest || middle > from + reach) continue;
             // Ice on the moving foot's side of a slab throws it; a careful player steps past that slab.
             if (!aimAtJoint && moving && c.IsDangerFor(*moving)) continue;
