@@ -95,6 +95,8 @@ public:
     bool isSelfDrawn() const { return timedPaverIndex >= 0; }
     bool isSnowPaver() const { return snowType != HalfPaverType::NONE; }
     bool isPresentPaver() const { return presentType != HalfPaverType::NONE; }
+    /// Whether landing this foot on the slab after this joint throws it (ice on its side).
+    bool IsDangerFor(const Foot& foot) const;
 
     /// Clears the marks of a run. A revive in a world that counts presents keeps which presents were taken.
     void ResetCrack(bool revive);
@@ -188,7 +190,6 @@ public:
 
 private:
     void KillOnPaver(Foot& foot);
-    bool IsDangerFor(const Foot& foot) const;
     bool WasSkipped() const;
     void FirstLanding(BiPed& b, bool isPlayer);
     void ScoreLanding(BiPed& b, const World& w, bool isPlayer);
