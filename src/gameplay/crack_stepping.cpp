@@ -173,7 +173,8 @@ void Crack::ScoreLanding(BiPed& b, const World& w, bool isPlayer) {
         CashIn();
         float end = maxPos() + length;
         if (w.comboType == World::ComboType::SPEEDUP) {
-            b.currentSpeedMultiplier = std::pow(kSpeedupPerGroup, static_cast<float>(n / kComboGroup));
+            const int32_t groups = n / kComboGroup;  // Whole groups only.
+            b.currentSpeedMultiplier = std::pow(kSpeedupPerGroup, static_cast<float>(groups));
             if (score) score->ShowSpeedupComboText(ground, n, {xPos, 0.0f, end});
         } else if (score) {
             score->GiveCombo(std::min(n / kComboGroup, kMaxComboValue), n, end);

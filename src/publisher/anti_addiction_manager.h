@@ -12,5 +12,5 @@ public:
     /// Shows the next queued notice once the controller has started.
     void PopupAntiAddictionUI(bool /*flag*/) {}
     /// Certifies the player, then runs `action`. Without the controller nothing happens, and `action` never runs.
-    void IndentifyUser(std::function<void()> /*action*/) {}
+    void IndentifyUser(const std::function<void()>& /*action*/) {}
 };

@@ -9,7 +9,7 @@ class VantoCommunitySDKManager final : public engine::Component {
 public:
     static void Describe(engine::Type<VantoCommunitySDKManager>&) {}
     /// Once the tutorial is passed, enables notifications and shows the service's links.
-    void StartDeepLinkNotification(bool /*enable*/, std::function<void()> /*callback*/) {}
+    void StartDeepLinkNotification(bool /*enable*/, const std::function<void()>& /*callback*/) {}
     /// Shows the social button only when the service and its remote switch both allow it.
     void updateCommunityButon() {}
 };

@@ -74,13 +74,13 @@ PCFFontTriangulationWork::PolygonPointMapResult::PolygonPointMapResult(const IPo
 PCFFontTriangulationWork::Section* PCFFontTriangulationWork::PolygonPointMapResult::GetSection(Point p) const {
     Point dim = pointMap.GetDimensions();
     if (!p.IsWithinDimensions(dim)) return nullptr;
-    return sectionMap[static_cast<size_t>(p.y * dim.x + p.x)];
+    return sectionMap[static_cast<size_t>(p.y) * static_cast<size_t>(dim.x) + static_cast<size_t>(p.x)];
 }
 
 void PCFFontTriangulationWork::PolygonPointMapResult::SectionOffShapes() {
     Point dim = pointMap.GetDimensions();
     if (dim.x <= 0 || dim.y <= 0) return;
-    sectionMap.assign(static_cast<size_t>(dim.x * dim.y), nullptr);
+    sectionMap.assign(static_cast<size_t>(dim.x) * static_cast<size_t>(dim.y), nullptr);
     std::vector<Point> work;
     work.reserve(sectionMap.size());
     for (int y = 0; y < dim.y; ++y) {
@@ -90,7 +90,7 @@ void PCFFontTriangulationWork::PolygonPointMapResult::SectionOffShapes() {
             section->isFilledSection = pointMap.IsPointFilled({x, y});
             section->firstPixel = {x, y};
             section->minCorner = section->maxCorner = {x, y};
-            sectionMap[static_cast<size_t>(y * dim.x + x)] = section.get();
+            sectionMap[static_cast<size_t>(y) * static_cast<size_t>(dim.x) + static_cast<size_t>(x)] = section.get();
             work.assign(1, {x, y});
             FloodSection(*section, work);
         }
@@ -118,7 +118,8 @@ void PCFFontTriangulationWork::PolygonPointMapResult::FloodSection(Section& sect
             if (diagonal && !section.isFilledSection) continue;
             Point n = cell + step;
             if (!n.IsWithinDimensions(dim)) continue;
-            Section*& owner = sectionMap[static_cast<size_t>(n.y * dim.x + n.x)];
+            Section*& owner =
+                sectionMap[static_cast<size_t>(n.y) * static_cast<size_t>(dim.x) + static_cast<size_t>(n.x)];
             if (!owner) {
                 if (pointMap.IsPointFilled(n) != section.isFilledSection) continue;
                 owner = &section;

@@ -29,10 +29,10 @@ bool PCFFlatFont::Glyph(char32_t codepoint, engine::FlatGlyph& out) const {
     out.advance = advance;
     // The box's lower left sits `y` above the baseline, which is `Ascent` below the top of the line.
     out.top = font.Ascent() - (box.y + box.height);
-    out.bits.assign(static_cast<size_t>(box.width * box.height), 0);
+    out.bits.assign(static_cast<size_t>(box.width) * static_cast<size_t>(box.height), 0);
     for (int row = 0; row < box.height; ++row)
         for (int x = 0; x < box.width; ++x)
-            out.bits[static_cast<size_t>(row * box.width + x)] =
+            out.bits[static_cast<size_t>(row) * static_cast<size_t>(box.width) + static_cast<size_t>(x)] =
                 font.IsPointFilledForGlyph(cp, x, box.height - 1 - row);
     cache[codepoint] = out;
     return true;

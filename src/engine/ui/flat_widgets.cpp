@@ -234,7 +234,7 @@ void FlatText::Draw(FlatDrawList& list) const {
         float gx = Rect().x + glyph.x * pixel;
         float gy = top + (glyph.y + static_cast<float>(g.top)) * pixel;
         for (int row = 0; row < g.height; ++row) {
-            const uint8_t* bits = &g.bits[static_cast<size_t>(row * g.width)];
+            const uint8_t* bits = &g.bits[static_cast<size_t>(row) * static_cast<size_t>(g.width)];
             for (int col = 0; col < g.width;) {
                 if (!bits[col]) {
                     ++col;

@@ -7,7 +7,7 @@
 
 namespace {
 
-void Call(std::string_view method, engine::NativeArgs args) {
+void Call(std::string_view method, const engine::NativeArgs& args) {
     if (!engine::Engine::Exists()) return;
     engine::Engine::Instance().Bridge().CallStatic(VantoKz3AnalyticsForAndroid::kClassName, method, args);
 }

@@ -94,9 +94,8 @@ public:
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char> &&
              !std::is_same_v<I, char8_t> && !std::is_same_v<I, char16_t> && !std::is_same_v<I, char32_t> &&
              !std::is_same_v<I, wchar_t>) Value(I number) {
-        if constexpr (std::is_signed_v<I>)
-            data = static_cast<int64_t>(number);
-        else if (static_cast<uint64_t>(number) <= static_cast<uint64_t>(INT64_MAX))
+        // Only an unsigned number past the signed range needs the unsigned form.
+        if (std::is_signed_v<I> || static_cast<uint64_t>(number) <= static_cast<uint64_t>(INT64_MAX))
             data = static_cast<int64_t>(number);
         else
             data = static_cast<uint64_t>(number);

@@ -269,7 +269,7 @@ void VantoKz3VadzCallback::AdEvent(const Json::Map& data) {
         case kTypeInterstitial: VantoKz3InterstitialAd::Helper().Callbacks(code, error, value); break;
         case kTypeAppOpen: VantoKz3AppOpenAd::Helper().Callbacks(code, error, value); break;
         case kTypeBanner:
-        case kTypeNative: break;  // This game shows no banner or native views.
+        case kTypeNative:  // This game shows no banner or native views.
         default: break;
     }
 }
