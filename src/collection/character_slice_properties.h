@@ -111,7 +111,7 @@ struct CharacterProperties {
     CharacterProperties& operator=(const CharacterProperties& other);
 
     std::string name;  ///< The folder under "Characters/" that holds its models.
-    /// 0: never offered by the prize machine; 1 and up: offered at that rarity.
+    /// Never offered by the prize machine at rarity 0; offered at that rarity from 1 up.
     int32_t rarity = 1;
     /// The select screen lists the character only once one of its slices is owned.
     bool dontShowIfFullyLocked = false;

@@ -70,7 +70,7 @@ void MainButtons::ResetMenuButtons() {
     bottomButtonsInAmount = 1.0f;
 }
 
-// Rewarded videos are not in this edition, so only coins can pay: without enough of them there is no offer.
+// The game shows no rewarded videos, so only coins can pay: without enough of them there is no offer.
 void MainButtons::OfferRevive() {
     Inventory& inventory = Inventory::Instance();
     int32_t coins = inventory.Coins->Value();
