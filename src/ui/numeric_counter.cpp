@@ -101,21 +101,7 @@ const engine::Mesh* NumericCounter::GetDigitMesh(int digit) {
 
 float NumericCounter::SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                                  float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * dt;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    float most = maxSpeed * smoothTime;
-    float change = std::clamp(current - target, -most, most);
-    float aim = current - change;
-    float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float result = aim + (change + temp) * decay;
-    if ((target - current > 0.0f) == (result > target)) {
-        result = target;
-        velocity = dt > 0.0f ? (result - target) / dt : 0.0f;
-    }
-    return result;
+    return engine::math::SmoothDamp(current, target, velocity, smoothTime, dt, maxSpeed);
 }
 
 void NumericCounter::OnCreate() {
