@@ -86,6 +86,7 @@ Runner::Runner(const Options& options) : screen(options.setup.size), monkey(opti
         engine.Bridge().SetCallObserver([](std::string_view c, std::string_view m, const engine::NativeArgs& a) {
             engine::Log::Info("{}", TraceLine(c, m, a));
         });
+    monkey.SetWalker([this](Hands&, int64_t frames) { WalkCarefully(frames); });
     app::StartEngine(engine, options.setup);
     display = app::OpenDisplay(engine, {screen, true}, displayError);
     if (options.wav && !engine.Audio().StartWavCapture(*options.wav))
@@ -185,6 +186,29 @@ bool Runner::Walk(const Command& c, bool stumble) {
     SetButton(false);
     if (stumble) return Fail(c, fmt::format("{} steps aimed at joints, and the figure never fell", kStumbleAttempts));
     return true;
+}
+
+void Runner::WalkCarefully(int64_t frames) {
+    // Made afresh whenever the figure or its lane is another: the monkey may have changed the world, the character
+    // or the run since.
+    std::unique_ptr<gameplay::CarefulWalker> walker;
+    const gameplay::BiPed* walking = nullptr;
+    const gameplay::Ground* walkingOn = nullptr;
+    for (int64_t frame = 0; frame < frames; ++frame) {
+        gameplay::BiPed* biPed = gameplay::BiPed::Instance();
+        Game* game = Game::Instance();
+        gameplay::Ground* lane = game ? game->mainPlayerGround() : nullptr;
+        bool ready = game && lane && IsReady(*game, biPed);
+        if (!ready || biPed != walking || lane != walkingOn) walker.reset();
+        if (ready && !walker) {
+            walker = std::make_unique<gameplay::CarefulWalker>(*biPed, *lane);
+            walking = biPed;
+            walkingOn = lane;
+        }
+        SetButton(walker && walker->Decide());
+        Frame();
+    }
+    SetButton(false);
 }
 
 bool Runner::Restart(const Command& c) {

@@ -39,6 +39,8 @@ private:
     /// The careful player: walks `c.steps` steps, or with `stumble` a few and then onto a joint.
     bool Walk(const Command& c, bool stumble);
     bool Restart(const Command& c);
+    /// The monkey's spell of careful walking: `frames` frames of it whenever the figure can walk, idling otherwise.
+    void WalkCarefully(int64_t frames);
     /// Clicks the middle of the button of that name; fails unless a press there would reach it.
     bool Tap(const Command& c);
     /// Lets frames pass until a press would walk; fails after 30 s.
