@@ -421,6 +421,12 @@ public:
                                   float& fieldOfView, bool& instantThisFrame);
     /// After the follower has placed the camera: the interface in front of it follows and the sky stays round it.
     void CameraTransformUpdated();
+    /// The title logo follower's target: in front of the start-up view, then at the start of the run, out of the
+    /// way once the player walks (game_logo.cpp).
+    void DesiredLogoPositioning(LagToTransform& lagger, engine::Vec3& position, engine::Quat& rotation,
+                                float& fieldOfView, bool& instantThisFrame);
+    /// After the logo follower has moved: the logo shrinks away as it rises out of its place.
+    void LogoTransformUpdated();
 
     float defaultFieldOfView = 50.0f;  ///< Horizontal degrees.
     float cameraDistanceScale = 1.0f;
@@ -440,6 +446,7 @@ public:
     engine::Vec3 pauseMenuHeadCameraLookatOffset{0.0f};
     engine::Vec3 pauseMenuHeadCameraPositionOffset{0.0f, 0.0f, 2.0f};
     engine::Ref<LagToTransform> cameraMover;  ///< The main camera's follower.
+    engine::Ref<LagToTransform> logoMover;    ///< The title logo's follower; optional.
 
     // ---- Authored tuning read by others ----
 
