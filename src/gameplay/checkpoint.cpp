@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "collection/mission.h"
+#include "collection/unlockable.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
@@ -129,8 +130,7 @@ bool Checkpoint::SetUp() {
         Hide(collectedFont);
         collectedFont->SetActualText("+{0}");
     }
-    isThereAnUnlockAheadOfMe = false;  // No unlock stands yet: nothing lies ahead.
-    Hide(goalFont);
+    SetUpGoalText();
     SetUpLevelText();
     bool growing = w->everIncreasingCheckpointSize;
     SetActive(flag, !growing);
@@ -140,10 +140,26 @@ bool Checkpoint::SetUp() {
     return true;
 }
 
+// The way to the next unlock stand of this world, when one lies ahead.
+void Checkpoint::SetUpGoalText() {
+    isThereAnUnlockAheadOfMe = false;
+    int32_t ahead = 0;
+    if (Unlockable::IsThereAnUnlockAhead(distanceRequired, ahead)) {
+        if (goalFont) goalFont->numberToInsert = ahead;
+        isThereAnUnlockAheadOfMe = ahead > 0;
+    }
+    Hide(goalFont);
+}
+
 void Checkpoint::SetUpLevelText() {
     if (!levelFont) return;
     Hide(levelFont);
     World* w = World::Instance();
+    Game* g = Game::Instance();
+    if (g && g->IsChallengeLoaded()) {
+        SetUpChallengeText(*g);
+        return;
+    }
     if (w->everIncreasingCheckpointSize) {
         engine::SceneObject& o = levelFont->Owner();
         o.SetLocalPosition({o.LocalPosition().x, kGrowingLevelHeight, o.LocalPosition().z});
@@ -157,6 +173,22 @@ void Checkpoint::SetUpLevelText() {
     }
     int32_t d = chunk > 0 ? distanceRequired / chunk * chunk : distanceRequired;
     levelFont->SetActualText(DistanceText(d, Translations::currentLanguage() == kChineseSimplified));
+}
+
+// In a challenge the checkpoints up to where it starts name the opponent, whose name goes in as it is: a name
+// is never read as a format.
+void Checkpoint::SetUpChallengeText(const Game& g) {
+    if (g.ChallengeStartingDistance() < distanceRequired) {
+        levelFont->SetActualText("");
+        return;
+    }
+    std::string name;
+    bool hasSetScore = false;
+    g.FirstChallengeOpponent(name, hasSetScore);
+    if (name.empty()) name = Strings::DefaultOpponentPlayerName.Translation();
+    levelFont->translationKey =
+        hasSetScore ? Strings::ChallengeCheckpointReplacement : Strings::ChallengeCheckpointReplacementSetScore;
+    levelFont->stringToInsert = name;
 }
 
 engine::Vec3 Checkpoint::GetCoinPos() const {

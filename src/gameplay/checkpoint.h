@@ -7,6 +7,7 @@
 #include "presentation/media_types.h"
 
 class FontRenderer;
+class Game;
 
 namespace gameplay {
 
@@ -44,7 +45,9 @@ private:
     void OnFrame() override;
 
     bool SetUp();
+    void SetUpGoalText();
     void SetUpLevelText();
+    void SetUpChallengeText(const Game& game);
     void StandUpAtOnce();
     void Reach();
     void PayPresents(float& textDelay);

@@ -113,4 +113,18 @@ TEST_F(Checkpoints, TheStartLineSaysStartAndOthersTheirDistance) {
     EXPECT_EQ(start.levelFont->translationKey.Key(), "Start");
 }
 
+TEST_F(Checkpoints, InAChallengeTheCheckpointsUpToItsStartNameTheOpponentAndTheRestSayNothing) {
+    Start();
+    float origin = static_cast<float>(scene->game->distanceReachedAtStartScene());
+    scene->game->SetIsChallengeLoaded(true);
+    Checkpoint& beyond = Place(60.0f - origin);
+    EXPECT_EQ(beyond.levelFont->text, "");
+    EXPECT_EQ(beyond.levelFont->translationKey.Key(), "");
+    Checkpoint& start = Place(0.0f - origin);
+    // Without a named opponent that has set a score, the opponent is the default rival and has a score to set.
+    EXPECT_EQ(start.levelFont->translationKey.Key(), "ChallengeCheckpointReplacementSetScore");
+    EXPECT_EQ(start.levelFont->stringToInsert, "Rival");
+    scene->game->SetIsChallengeLoaded(false);
+}
+
 }  // namespace
