@@ -253,7 +253,7 @@ void Game::RunCameraTarget(LagToTransform& lagger, CameraTarget& target) const {
     if (biPed->hasStretchedToFar(true)) {
         // The splits are coming: the view turns to the foot that is about to give.
         target.rotationOffset = math::Slerp(target.rotationOffset, math::Identity(), kStretchWeight);
-        if (gameplay::Foot* foot = biPed->inFrontFoot())
+        if (gameplay::Foot* foot = biPed->endangeredFoot())
             target.lookat += (FootCentre(*foot) - target.lookat) * kStretchWeight;
         target.fieldOfView += (deathCamera.fieldOfView - target.fieldOfView) * kStretchZoom;
     }
