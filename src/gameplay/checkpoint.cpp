@@ -211,6 +211,8 @@ void Checkpoint::OnFrame() {
         SetActive(flagGold, m_isGold);
     } else if (m_upRightAmount >= 0.0f && m_upRightAmount < 1.0f) {
         Rise();
+    } else if (m_upRightAmount >= 1.0f) {
+        DuckGoalTextUnderMenu();
     }
     if (rotateTransform) {
         float lying = 1.0f - Game::GetDistanceForTime(std::clamp(m_upRightAmount, 0.0f, 1.0f));
@@ -274,6 +276,18 @@ void Checkpoint::PayPresents(float& textDelay) {
     collectedFont->numberToInsert = total;
     ShowFrom(collectedFont, now + kCollectedTextIn, now + kCollectedTextOut);
     textDelay = kAfterPresents;
+}
+
+// In the Halloween world the mission stand's menu opens over the checkpoint's goal text, which ducks out of its way.
+void Checkpoint::DuckGoalTextUnderMenu() {
+    constexpr float kDuckedHeight = -0.3f;
+    constexpr float kDuckPerFrame = 0.05f;
+    Game* g = Game::Instance();
+    if (!g || !goalFont || !goalFont->Owner().ActiveSelf() || g->currentWorldType() != WorldType::Halloween) return;
+    engine::SceneObject& o = goalFont->Owner();
+    engine::Vec3 p = o.LocalPosition();
+    float target = g->inGameMenuState() != InGameMenuState::None ? kDuckedHeight : 0.0f;
+    o.SetLocalPosition({p.x, engine::math::MoveTowards(p.y, target, kDuckPerFrame), p.z});
 }
 
 void Checkpoint::Rise() {

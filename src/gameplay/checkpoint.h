@@ -52,6 +52,7 @@ private:
     void Reach();
     void PayPresents(float& textDelay);
     void Rise();
+    void DuckGoalTextUnderMenu();
 
     bool m_isGold = false;
     bool isFirstUpdate = true;
