@@ -323,6 +323,11 @@ public:
     void SetWasChallengeLoaded(bool value) { m_wasChallengeLoaded = value; }
     bool IsChallengeLoaded() const { return m_isChallengeLoaded; }
     void SetIsChallengeLoaded(bool value) { m_isChallengeLoaded = value; }
+    /// The run distance the loaded challenge starts from.
+    int32_t ChallengeStartingDistance() const;
+    /// The first opponent of the loaded challenge: its name (empty for none given) and whether it has set a score.
+    /// False without one.
+    bool FirstChallengeOpponent(std::string& username, bool& hasSetScore) const;
     int32_t numGamesSinceStartup() const { return m_numGamesSinceStartup; }
     void SetNumGamesSinceStartup(int32_t value) { m_numGamesSinceStartup = value; }
     int32_t numGamesSinceLoadedMode() const { return m_numGamesSinceLoadedMode; }
@@ -631,7 +636,7 @@ private:
     bool ChallengeWantsGamePaused() const;
     bool ChallengeIsValid() const;
     WorldType ChallengeWorld() const;
-    int32_t ChallengeStartingDistance() const;
+
     bool OpponentsOverrideMainMenuDepth(float& depth) const;
     void RefreshNearbyScoreShare();
     void ResetLanes();
