@@ -9,6 +9,7 @@
 #include "engine/render/render_settings.h"
 #include "game/game.h"
 #include "presentation/main_camera.h"
+#include "publisher/analytics/vanto_current_analytics.h"
 
 namespace {
 
@@ -63,8 +64,11 @@ float Game::ScreenAspect() {
 // Not built yet: the developer's screenshot key, which playtest's shot command stands in for.
 void Game::SaveScreenshot() {}
 
-// Not built yet: the engine's analytics events.
-void Game::SendEngineAnalytics(const std::string&, const AnalyticsData&) {}
+void Game::SendEngineAnalytics(const std::string& name, const AnalyticsData& data) {
+    VantoJSONObject::Map values;
+    for (const auto& [key, value] : data) values.Set(key, value);
+    VantoCurrentAnalytics::OrbisCustomEvent(name, values);
+}
 
 // Not built yet: the engine's animation. The boot animation counts as finished once its exit has begun, and the
 // count-down, driven by the game clock, as ended at its longest.

@@ -197,6 +197,8 @@ private:
     // The turntable owns the player's figure; the figure registers itself here so that others can find it
     // without asking the turntable.
     static BiPed* livePlayer;
+    // Every figure with legs, so that the end of a race can lay them all down.
+    static std::vector<BiPed*> walkers;
 
     const collection::LegsSliceProperties& legsProperties;
     Ground* lane = nullptr;
@@ -217,6 +219,7 @@ private:
     void CarryLiftedFoot();
     void MoveFeet();
     void CheckOverStretch(bool inputDown);
+    void CheckTimedGoal();
     void CheckComboTimer();
     // The rewind (biped_revive.cpp).
     void StoreOrRewind();

@@ -15,6 +15,7 @@
 #include "gameplay/ground.h"
 #include "gameplay/score.h"
 #include "presentation/main_camera.h"
+#include "publisher/analytics/vanto_current_analytics.h"
 #include "ui/font_renderer.h"
 #include "ui/strings.h"
 #include "ui/translations.h"
@@ -209,6 +210,8 @@ void Checkpoint::Reach() {
         g->AddCollectedCoin(GetCoinPos(), engine::math::Identity(), Coin::Destination::CoinCounter_MainMenu, n,
                             kCoinSpacing, true, true, 1);
     Mission::Instance().OnAction(MissionInfo::ActionType::Coins, n, "");
+    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_CoinGet,
+                                              {{"Checkpoint", std::to_string(n)}});
     float a = 0.0f;
     PayPresents(a);
     float now = Now();
@@ -224,6 +227,9 @@ void Checkpoint::Reach() {
     Mission::Instance().OnAction(MissionInfo::ActionType::Checkpoint, 1, "");
     if (inventory.CheckpointsInCurrentWorld)
         inventory.CheckpointsInCurrentWorld->SetValue(inventory.CheckpointsInCurrentWorld->Value() + 1);
+    if (g)
+        VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Game,
+                                                  {{engine::EnumName(g->currentWorldType()), "1"}});
 }
 
 // Present worlds pay the stretch's presents here, and the rest of the show waits for them.

@@ -14,6 +14,7 @@
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
 #include "presentation/main_camera.h"
+#include "publisher/analytics/vanto_current_analytics.h"
 
 namespace gameplay {
 
@@ -48,6 +49,8 @@ void Crack::CollectCoin() {
         g->AddCollectedCoin(coinPos(), coinRotation(), Coin::Destination::CoinCounter_MainMenu, v, kCoinSpacing, true,
                             true, 1);
     Mission::Instance().OnAction(MissionInfo::ActionType::Coins, v, "");
+    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_CoinGet,
+                                              {{"Floor", std::to_string(v)}});
 }
 
 void Crack::Explode() {

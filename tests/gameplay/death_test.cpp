@@ -5,6 +5,8 @@
 #include "figure_fixture.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
+#include "game/world.h"
+#include "gameplay/careful_walker.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
 #include "gameplay/input_recording.h"
@@ -114,6 +116,36 @@ TEST_F(Deaths, ASlipperySlabThrowsTheFootUpAndForward) {
     EXPECT_NEAR(f.bodyContainer.afterDeathAccelerationDirection.y, 1.5f * d, 1e-3f);
     EXPECT_NEAR(f.bodyContainer.afterDeathAccelerationDirection.z, d, 1e-3f);
     EXPECT_FALSE(f.bodyContainer.isKinematic()) << "a slipping foot is not held";
+}
+
+// A timed course finishes at z 40 for everyone: the first foot set down past it ends the run, and the player's
+// distance becomes the whole course.
+TEST_F(Deaths, ATimedCourseEndsWhereTheFirstFootLandsPastTheLine) {
+    World* world = World::Instance();
+    ASSERT_NE(world, nullptr);
+    struct Restore {
+        World& w;
+        World::ScoreType type = w.scoreType;
+        ~Restore() { w.scoreType = type; }
+    } restore{*world};
+    world->scoreType = World::ScoreType::TIMED;
+    world->DistanceReached->SetValue(0);
+    standZ = 37.5f;
+    Rebuild(std::vector<float>(12, 1.2f));
+    gameplay::CarefulWalker walker(legs(), *lane);
+    float frontToe = 0.0f;
+    for (int i = 0; i < 60 * 20 && !legs().hasFallenOver(); ++i) {
+        frontToe = legs().inFrontFoot()->tippyToePos().z;
+        Step(walker.Decide());
+    }
+    ASSERT_TRUE(legs().hasFallenOver());
+    EXPECT_GE(walker.StepsTaken(), 2) << "the figure stood 2.5 short of the line";
+    EXPECT_EQ(legs().deathType(), Death::ReachedCheckpoint);
+    EXPECT_GE(legs().inFrontFoot()->tippyToePos().z, 40.0f);
+    EXPECT_LT(frontToe, 40.0f + 1.5f) << "the run ends at the first landing past the line, not later";
+    EXPECT_EQ(world->DistanceReached->Value(),
+              game->GetDistanceForWorldPosition(static_cast<float>(world->checkpointLength)));
+    EXPECT_TRUE(game->HasPlayerDied());
 }
 
 }  // namespace
