@@ -647,11 +647,12 @@ private:
 public:
     /// The main player's lane; nullptr while the level has none.
     gameplay::Ground* mainPlayerGround() const;
+    /// Every chunk of the street around the player is built for the current world.
+    bool AllChunksAreLoaded() const;
 
 private:
     // What the controller asks of the level, music, followers, lighting and recorder (game_level.cpp).
     void ResetLevel(int32_t newBase, bool forceRebuild);
-    bool AllChunksAreLoaded() const;
     bool CarShouldLeaveForSettings(engine::SceneObject& car) const;
     void ResetObstacles(const engine::Vec3& offset);
     void SpawnSparkle(const engine::Vec3& at, float scale);

@@ -17,6 +17,7 @@
 #include "presentation/lag_to_transform.h"
 #include "presentation/lighting_settings.h"
 #include "presentation/main_camera.h"
+#include "ui/world_select_menu.h"
 
 namespace {
 
@@ -193,6 +194,12 @@ void Game::DesiredCameraPositioning(LagToTransform& lagger, Vec3& position, Quat
             if (characterTurnTable) {
                 target.position = characterTurnTable->desiredCameraPosition();
                 target.lookat = characterTurnTable->desiredCameraLookat();
+            }
+            break;
+        case MenuState::WorldSelect:
+            if (worldSelectMenu) {
+                target.position = worldSelectMenu->desiredCameraPosition();
+                target.lookat = worldSelectMenu->desiredCameraLookat();
             }
             break;
         case MenuState::Settings:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/time.h"
+#include "events/vanto_control.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
@@ -184,6 +185,11 @@ void BiPed::LetBodiesLoose(DeathType type, Foot* foot) {
 
 // The foot stays stuck in the joint while the body topples over it.
 void BiPed::FootTouchedCrack(Foot& foot, Crack& crack) {
+    // The revive rule, asked as the fall begins, counts deaths on one joint: it must know the joint first. The
+    // joint's place in the lane names it from one run to the next.
+    ::Game* g = ::Game::Instance();
+    if (Instance() == this && !hasFallenOver() && g && g->vantoControl)
+        g->vantoControl->vantoCurrentCrack = crack.crackIndex;
     if (!FallOver(DeathType::Crack, &foot)) return;
     killedByCrack = &crack;
     crack.stepCount = -1;

@@ -1,6 +1,7 @@
 // Falling over: who may fall, what replaces what, and what the fall leaves loose.
 #include <gtest/gtest.h>
 
+#include "events/vanto_control.h"
 #include "figure_fixture.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
@@ -148,3 +149,19 @@ TEST_F(Deaths, ATimedCourseEndsWhereTheFirstFootLandsPastTheLine) {
 }
 
 }  // namespace
+
+// The revive rule counts falls into one joint, so the fall must say which joint it was before the rule is asked.
+TEST_F(Deaths, FallsIntoTheSameJointAreCountedTowardsARevive) {
+    VantoControl& control = *game->vantoControl;
+    const struct {
+        int joint;
+        bool revive;
+    } falls[] = {{0, false}, {0, false}, {0, true}, {1, false}, {0, false}};
+    for (const auto& [joint, revive] : falls) {
+        Rebuild({kBehind, 1.2f, 1.25f, 1.3f, 1.2f});
+        gameplay::Crack& crack = lane->CrackAt(kFirstJointAhead + joint);
+        legs().FootTouchedCrack(foot(0), crack);
+        EXPECT_EQ(control.vantoCurrentCrack, crack.crackIndex);
+        EXPECT_EQ(control.isSameCrackDead(), revive) << "a fall into joint " << joint;
+    }
+}
