@@ -220,6 +220,7 @@ private:
     bool ReadInput();
     bool SuperviseLiftedFoot(bool inputDown);
     void BeginStep();
+    bool PullFootFromWeb(Foot& foot);
     void CarryLiftedFoot();
     void MoveFeet();
     void CheckOverStretch(bool inputDown);
