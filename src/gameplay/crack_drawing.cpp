@@ -163,9 +163,11 @@ BiPed* CrackDrawing::ActiveBiPed(const Crack& crack) {
 void CrackDrawing::OnFrame() {
     Game* g = Game::Instance();
     Ground* lane = g ? g->mainPlayerGround() : nullptr;
-    if (!lane) return;
-    float now = engine::Time::time;
-    for (Crack* c = lane->First(); c; c = c->next()) DrawCrack(*c, now);
+    if (lane) DrawLane(*lane, engine::Time::time);
+}
+
+void CrackDrawing::DrawLane(Ground& lane, float now) {
+    for (Crack* c = lane.First(); c; c = c->next()) DrawCrack(*c, now);
 }
 
 void CrackDrawing::OnPhysicsStep() {

@@ -52,6 +52,9 @@ public:
     /// Whether a coffee slab is on the every-few-chunks grid of the run; off it the coffee counts as taken.
     static bool OffersCoffee(const Crack& crack);
 
+    /// One frame of drawing for every crack of `lane`, first to last, at scaled time `now`.
+    void DrawLane(Ground& lane, float now);
+
 private:
     void OnFrame() override;
     void OnPhysicsStep() override;
