@@ -8,6 +8,7 @@
 #include "gameplay/foot.h"
 
 namespace engine {
+class AudioSource;
 class Collider;
 class SceneObject;
 class Template;
@@ -189,12 +190,14 @@ public:
     engine::Quat currentHeadForwardsOffset = engine::math::Identity();
     int accelerateForNextNumberOfFrames = 0;
     int dampenAllVelocitiesForNextNumberOfFrames = 0;
+    engine::AudioSource* lavaSinkSoundSource = nullptr;  ///< Made once, on the pelvis, by the first sinking.
     bool hasPlayedDeathVO = false;
     float danceScale = 1.0f;            ///< How far this figure moves to the music.
     float dancingTimerOffset = 0.0f;    ///< Beats: figures side by side need not move as one.
     float currentDancingScalar = 0.0f;  ///< Eases towards the music's groove; 0 just after a fall.
 
 private:
+    void SinkInLava();
     static void SpawnDeathEffect(engine::Template* effect, const engine::Vec3& at, engine::SceneObject* parent);
     void PlayDeathSting(DeathType type);
     bool ShouldDance() const;

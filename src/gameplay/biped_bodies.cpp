@@ -2,6 +2,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/audio/audio_source.h"
+#include "engine/math/random.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
+#include "game/game.h"
+#include "game/global_references.h"
+#include "game/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/movement_properties.h"
@@ -64,6 +71,7 @@ void BiPed::KeepBodiesSane() {
             dampenAllVelocitiesForNextNumberOfFrames = kDampenSteps;
         }
     });
+    SinkInLava();
     if (dampenAllVelocitiesForNextNumberOfFrames <= 0) return;
     ForAllBodies([](CharacterRigidbody& body) {
         if (body.isKinematic()) return;
@@ -71,6 +79,47 @@ void BiPed::KeepBodiesSane() {
         body.SetAngularVelocity(body.AngularVelocity() * kDampenFactor);
     });
     --dampenAllVelocitiesForNextNumberOfFrames;
+}
+
+// Below the sky's rim lies the lava: whatever gets in there is held back, bubbles and goes down with a gurgle.
+void BiPed::SinkInLava() {
+    constexpr float kSinkDrag = 0.7f;  // Of the speed kept each physics step.
+    constexpr float kBuoyancy = 2.0f;  // Newtons upwards...
+    constexpr float kBubbling = 5.5f;  // ...and this much of them in a random direction.
+    constexpr float kFullySpatial = 1.0f;
+    World* world = World::Instance();
+    ::Game* g = ::Game::Instance();
+    if (!world || !g || !g->IsInGameplay()) return;
+    float friction = world->playerFrictionIfBellowGround;
+    const engine::SceneObject* sky = g->skySphere.Get();
+    if (!(friction > 0.0f && friction < 1.0f) || !sky) return;
+    float surface = sky->Position().y;
+    bool sank = false;
+    ForAllBodies([&](CharacterRigidbody& body) {
+        const auto* collider = body.Owner().GetComponent<engine::Collider>();
+        if (!collider || collider->WorldBounds().min.y >= surface || body.isKinematic()) return;
+        sank = true;
+        body.SetVelocity(body.Velocity() * kSinkDrag);
+        body.SetAngularVelocity(body.AngularVelocity() * kSinkDrag);
+        float mass = body.Mass();
+        Vec3 force = math::kUp * kBuoyancy + engine::Random::InsideUnitSphere() * kBubbling;
+        if (mass > 0.0f) body.AddAccelerationAtPosition(force / mass, body.centerOfMassPos());
+    });
+    GlobalReferences* refs = GlobalReferences::Instance();
+    CharacterRigidbody* base = pelvis();
+    if (!sank || lavaSinkSoundSource || !refs || !base) return;
+    SoundClip* clip = RandomSoundCollectionHelper::NextSound(refs->lavaSinkSounds);
+    if (!clip) return;
+    engine::SceneObject& at = base->Owner();
+    engine::AudioSource* source = at.GetComponent<engine::AudioSource>();
+    if (!source) source = &at.AddComponent<engine::AudioSource>();
+    source->SetClip(clip);
+    source->mixerGroup = "Foley";
+    source->spatialBlend = kFullySpatial;
+    source->volume = refs->lavaSinkSounds->volume;
+    source->loop = false;
+    source->Play();
+    lavaSinkSoundSource = source;
 }
 
 void BiPed::RebaseWholeBody(const Vec3& basePosition, const engine::Quat& baseRotation) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/math/random.h"
 #include "engine/scene/scene.h"
 #include "events/vanto_control.h"
@@ -109,6 +110,35 @@ TEST_F(Deaths, TheFirstFlameLeavesSomePartsSmokingAndLaterOnesAddNoMore) {
     }
     EXPECT_GT(smoking, 0);
     EXPECT_LT(smoking, bodies / 2) << "a few parts, not the whole figure";
+}
+
+// A figure dropped well below the street falls freely where the ground is solid, but sinks slowly, bubbling and
+// gurgling, where the world lies over lava.
+TEST_F(Deaths, BelowTheSkysRimALavaWorldHoldsTheFallenFigureBackAndGurgles) {
+    World* world = World::Instance();
+    ASSERT_NE(world, nullptr);
+    const float keep = world->playerFrictionIfBellowGround;
+    float pelvisAfter[2] = {};
+    bool gurgled[2] = {};
+    for (int lava = 0; lava < 2; ++lava) {
+        world->playerFrictionIfBellowGround = lava ? 0.5f : 0.0f;
+        Rebuild({kBehind, 1.2f, 1.3f});
+        ASSERT_TRUE(legs().FallOver(Death::Stretch, nullptr));
+        legs().ForAllBodies([](gameplay::CharacterRigidbody& b) {
+            b.SetKinematic(false);
+            b.Teleport(b.Position() - engine::Vec3(0.0f, 3.0f, 0.0f), b.Rotation());
+            b.SetVelocity(engine::Vec3(0.0f));
+        });
+        float start = legs().pelvis()->Position().y;
+        Run(false, 20);
+        pelvisAfter[lava] = start - legs().pelvis()->Position().y;
+        const auto* source = legs().pelvis()->Owner().GetComponent<engine::AudioSource>();
+        gurgled[lava] = source && source->Clip();
+    }
+    world->playerFrictionIfBellowGround = keep;
+    EXPECT_LT(pelvisAfter[1], pelvisAfter[0] * 0.5f) << "held back: " << pelvisAfter[1] << " vs " << pelvisAfter[0];
+    EXPECT_FALSE(gurgled[0]);
+    EXPECT_TRUE(gurgled[1]);
 }
 
 TEST_F(Deaths, EveryKindOfDeathIsCountedAndRecordedForAReplay) {
