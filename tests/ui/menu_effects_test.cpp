@@ -134,7 +134,7 @@ TEST_F(RandomStringTest, PicksOnlyPhrasesTranslatedInTheCurrentLanguage) {
 /// A 2 x 2 PNG, or a header claiming a size no avatar has.
 std::string Png(int side) {
     engine::Image image(2, 2);
-    image.Fill(engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
+    image.Fill(engine::Color{1.0f, 0.0f, 0.0f, 1.0f});
     std::filesystem::path file = std::filesystem::temp_directory_path() / "avatar_test.png";
     engine::WritePng(file, image);
     std::ifstream in(file, std::ios::binary);

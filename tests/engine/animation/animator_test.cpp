@@ -45,7 +45,7 @@ std::unique_ptr<AnimationClip> ClipFrom(const std::string& text) {
 class AnimatorTest : public testing::Test {
 protected:
     /// An object with a child "Icon", a sink and an animator whose states play the given clips.
-    Animator& Make(std::vector<std::pair<std::string, AnimationClip*>> clips) {
+    Animator& Make(const std::vector<std::pair<std::string, AnimationClip*>>& clips) {
         SceneObject& root = engine.CurrentScene().CreateObject("Root");
         icon = &engine.CurrentScene().CreateObject("Icon", &root);
         sink = &root.AddComponent<EventSink>();
