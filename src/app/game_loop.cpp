@@ -8,6 +8,7 @@
 #include "app/display.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/platform/screen.h"
 #include "engine/scene/scene.h"
 
 namespace app {
@@ -20,6 +21,14 @@ constexpr int kScreenRate = 60;
 
 Clock::duration FramePeriod(int framesPerSecond) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));
+}
+
+// A window turned to a shape the game rules out turns back, as a phone's screen would refuse to rotate.
+void KeepToAllowedOrientations(Display& display, const engine::Input& input) {
+    int width = input.ScreenWidth(), height = input.ScreenHeight();
+    if (width <= 0 || height <= 0) return;
+    auto [w, h] = engine::Screen::FittingSize(width, height);
+    if (w != width || h != height) display.Resize({w, h});
 }
 
 }  // namespace
@@ -43,6 +52,7 @@ int RunGame(const Setup& setup) {
     Clock::time_point nextFrame = last;
     while (!input.QuitRequested()) {
         display->PollEvents([&input](const engine::InputEvent& e) { input.Feed(e); });
+        KeepToAllowedOrientations(*display, input);
         Clock::time_point now = Clock::now();
         engine.RunFrame({std::chrono::duration<float>(now - last).count(), true});
         last = now;

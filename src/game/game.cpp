@@ -160,6 +160,7 @@ void Game::Describe(engine::Type<Game>& type) {
         .Method("SetIsSelectingLanguage", &Game::SetIsSelectingLanguage)
         .Method("SetIsViewingCredits", &Game::SetIsViewingCredits)
         .Method("SetIsInSettings", &Game::SetIsInSettings)
+        .Method("SetIsInCharacterSelect", &Game::SetIsInCharacterSelect)
         .Method("SetIsPaused", &Game::SetIsPaused)
         .Method("ReloadScene", &Game::ReloadScene)
         .Method("InputDown", &Game::InputDown)

@@ -19,6 +19,7 @@
 #include "engine/scene/time.h"
 #include "game/game.h"
 #include "presentation/main_camera.h"
+#include "publisher/analytics/vanto_current_analytics.h"
 
 namespace {
 
@@ -90,8 +91,11 @@ void Game::SaveScreenshot() {
         engine::Log::Warning("Game -> SaveScreenshot: {}", error);
 }
 
-// Not built yet: the engine's analytics events.
-void Game::SendEngineAnalytics(const std::string&, const AnalyticsData&) {}
+void Game::SendEngineAnalytics(const std::string& name, const AnalyticsData& data) {
+    VantoJSONObject::Map values;
+    for (const auto& [key, value] : data) values.Set(key, value);
+    VantoCurrentAnalytics::OrbisCustomEvent(name, values);
+}
 
 namespace {
 constexpr const char* kBootExitState = "IconOut";
