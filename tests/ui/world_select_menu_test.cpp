@@ -195,3 +195,35 @@ TEST(WorldCarousel, WithoutASelectScreenLookTheWorldsOwnSunAndShadowAreShown) {
     EXPECT_FLOAT_EQ(director->currentState().shadowStrength, look.shadowStrength);
     EXPECT_FLOAT_EQ(director->currentState().roadHeightOffset, look.roadHeightOffset);
 }
+
+// The carousel takes up a wish to glide to a newly unlocked world when it first opens after a new street.
+TEST(WorldCarousel, OpeningAfterAnUnlockGlidesToTheNewWorldOnceTheScreenIsIn) {
+    GameScene scene(10, 30, [](testing_support::TestWorlds& w) {
+        w[WorldType::Halloween].hasSeenItemName = "HasSeenWorldHalloween";
+        w[WorldType::Holiday].hasSeenItemName = "HasSeenWorldHoliday";
+    });
+    scene.UntilInGameplay();
+    WorldSelectMenu& menu = *scene.game->worldSelectMenu;
+    menu.switchToWorld = static_cast<int32_t>(WorldType::Holiday);
+    scene.game->SetIsInWorldSelect(true);
+    scene.Frames(2);
+    EXPECT_EQ(menu.switchToWorld, WorldSelectMenu::kNoWorld) << "taken up as the screen opens";
+    EXPECT_EQ(menu.currentSelectedWorld, 0) << "and only glided once the screen is in";
+    scene.Seconds(3.0f);
+    EXPECT_EQ(menu.currentSelectedWorld, static_cast<int32_t>(WorldType::Holiday));
+    EXPECT_NEAR(menu.listPosition, 0.0f, 0.01f);
+}
+
+// The shipped worlds, as the carousel shows them: each has its little model and a midday to light it by.
+TEST(WorldCarousel, EveryShippedWorldHasAModelAndAMiddayLook) {
+    engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+    const std::vector<World*>& worlds = World::worlds();
+    ASSERT_EQ(worlds.size(), 7u);
+    for (const World* w : worlds) {
+        EXPECT_NE(engine::Resources::Load<MeshAsset>(w->minimapMesh), nullptr) << w->Name();
+        ASSERT_FALSE(w->weathers.empty()) << w->Name();
+        const auto* weather = engine::Resources::Load<LightingSettings::Weather>(w->weathers.front());
+        ASSERT_NE(weather, nullptr) << w->Name();
+        EXPECT_NE(weather->midday, nullptr) << w->Name();
+    }
+}
