@@ -260,7 +260,7 @@ void Game::RunCameraTarget(LagToTransform& lagger, CameraTarget& target) const {
     if (biPed->hasStretchedToFar(true)) {
         // The splits are coming: the view turns to the foot that is about to give.
         target.rotationOffset = math::Slerp(target.rotationOffset, math::Identity(), kStretchWeight);
-        if (gameplay::Foot* foot = biPed->inFrontFoot())
+        if (gameplay::Foot* foot = biPed->endangeredFoot())
             target.lookat += (FootCentre(*foot) - target.lookat) * kStretchWeight;
         target.fieldOfView += (deathCamera.fieldOfView - target.fieldOfView) * kStretchZoom;
     }
@@ -291,8 +291,13 @@ void Game::DeathCameraTarget(LagToTransform& lagger, CameraTarget& target) const
         }
         lagger.m_drag = deathCamera.dragWhenZoomedIn;
         lagger.m_acceleration = deathCamera.accelerationWhenZoomedOut;
+    } else if (type == DeathType::HitByCar) {
+        // The view keeps its width and swings towards the dent: the car is the joke, not the feet.
+        target.hasFocus = true;
+        target.focus = biPed->wasHitByCarAtPoint;
+        lagger.m_drag = deathCamera.dragWhenZoomedIn;
+        lagger.m_acceleration = deathCamera.accelerationWhenZoomedOut;
     }
-    // Not built yet: the cars, whose point of impact a HitByCar death would focus on.
     target.focusWeight = kDeathFocusWeight;
     if (target.hasFocus && type != DeathType::Stretch) {
         float fade =

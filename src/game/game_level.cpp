@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "game/world.h"
 #include "gameplay/ground.h"
+#include "level/obstacles/obstacle_object.h"
 #include "level/persistent_level_chunk_placer.h"
 #include "level/traffic/car.h"
 #include "presentation/lag_to_transform.h"
@@ -38,7 +39,7 @@ bool Game::CarShouldLeaveForSettings(engine::SceneObject& car) const {
     const Car* driver = car.GetComponent<Car>();
     return driver && (driver->hasDecidedToCrossCrossing() || driver->isOnMainRoad);
 }
-void Game::ResetObstacles(const engine::Vec3&) {}
+void Game::ResetObstacles(const engine::Vec3& offset) { ObstacleObject::ResetScene(offset); }
 void Game::SpawnSparkle(const engine::Vec3& at, float scale) {
     if (!sparklePoolable || !GetScene()) return;
     // The template carries its own timer, so a sparkle releases itself.
@@ -56,6 +57,7 @@ void Game::UpdateMusic() {
 
 void Game::SnapCameraFollowers() {
     if (cameraMover) cameraMover->InstantUpdate();
+    if (logoMover) logoMover->InstantUpdate();
 }
 
 void Game::JumpCameraFollowerForFrames(int32_t frames) {

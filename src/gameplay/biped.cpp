@@ -124,6 +124,17 @@ Foot* BiPed::backFoot() const {
     return best;
 }
 
+Foot* BiPed::footThatIsLikelyToStepOnACrack() const {
+    for (const auto& f : footList)
+        if (!f->isAttachedToGround() && f->isLikelyToLandOnCrack) return f.get();
+    return nullptr;
+}
+
+Foot* BiPed::endangeredFoot() const {
+    Foot* f = footThatIsLikelyToStepOnACrack();
+    return f ? f : inFrontFoot();
+}
+
 Vec3 BiPed::forwardDirection() const { return currentBaseRotation() * math::kForward; }
 
 float BiPed::differenceBetweenSoles() const {

@@ -68,6 +68,10 @@ public:
     Foot* nextFoot() const;
     Foot* inFrontFoot() const;
     Foot* backFoot() const;
+    /// The first foot in the air that is on its way to land on a joint, or nullptr.
+    Foot* footThatIsLikelyToStepOnACrack() const;
+    /// The foot about to give: one heading for a joint, else the front one.
+    Foot* endangeredFoot() const;
     engine::Vec3 forwardDirection() const;
     float differenceBetweenSoles() const;
     bool isFootInTheAir() const;
@@ -216,6 +220,7 @@ private:
     bool ReadInput();
     bool SuperviseLiftedFoot(bool inputDown);
     void BeginStep();
+    bool PullFootFromWeb(Foot& foot);
     void CarryLiftedFoot();
     void MoveFeet();
     void CheckOverStretch(bool inputDown);

@@ -183,8 +183,13 @@ void BiPed::LetBodiesLoose(DeathType type, Foot* foot) {
     }
 }
 
-// The foot stays stuck in the joint while the body topples over it.
+// A web holds the player's foot instead of ending the run. Any other joint ends it, and the foot stays stuck in
+// the joint while the body topples over it.
 void BiPed::FootTouchedCrack(Foot& foot, Crack& crack) {
+    if (crack.crackType == Crack::CrackType::WEB && characterType == CharacterType::MainPlayer) {
+        if (!foot.IsStuckToGround()) foot.StickToGround(crack, Crack::WebStickTime);
+        return;
+    }
     // The revive rule, asked as the fall begins, counts deaths on one joint: it must know the joint first. The
     // joint's place in the lane names it from one run to the next.
     ::Game* g = ::Game::Instance();

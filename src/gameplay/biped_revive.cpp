@@ -158,8 +158,7 @@ void BiPed::FillJointsAhead() {
     if (world && world->AutoRevive()) return;
     Crack* f = flipDirection ? ahead->prev() : ahead;
     for (int i = 0; i < kJointsFilledAfterRevive && f; ++i, f = flipDirection ? f->prev() : f->next()) {
-        f->crackType = Crack::CrackType::FILLED;
-        f->isSafePaver = true;
+        f->FillForRevive();
     }
 }
 

@@ -1,4 +1,5 @@
 // The step cycle: whether the current foot is lifted, carried forward or dropped, once a physics step.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/time.h"
@@ -21,6 +22,13 @@ namespace {
 // A press held from before the run was set up must be let go first.
 constexpr float kIgnorePressAfterResetSeconds = 0.2f;
 constexpr float kTimedGoalZ = 40.0f;  // Where every timed course finishes, whatever its scenery says.
+// Pulling a foot out of a web: the pull of one step, less when the foot is held far behind; the bend that leaning
+// gives it, in degrees, and from which share of the hold it starts to show.
+constexpr float kWebPull = 0.2f;
+constexpr float kWebPullLean = 0.1f;
+constexpr float kWebBendDegrees = -70.0f;
+constexpr float kWebBendFrom = 0.5f;
+constexpr float kWebBendFromLean = 0.3f;
 }  // namespace
 
 void BiPed::PhysicsStep() {
@@ -45,7 +53,11 @@ void BiPed::UpdateAliveBiPed() {
     bool mayBeginStep = inputDown && !(!isChaser() && overStretchedAhead);
     if (inputDown) hasHasInputDown = true;
     if (hasLiftedCurrentFoot && !hasGivenUpLiftingCurrentFoot) mayBeginStep = SuperviseLiftedFoot(inputDown);
-    if (hasHasInputDown && mayBeginStep && !isFootInTheAir()) BeginStep();
+    if (hasHasInputDown && mayBeginStep && !isFootInTheAir())
+        BeginStep();
+    else if (Foot* held = currentFoot(); held && held->IsStuckToGround())
+        // The web only lets go of a press held without a break.
+        held->stuckToGroundTimer = Crack::WebStickTime;
     Foot* current = currentFoot();
     if (hasGivenUpLiftingCurrentFoot && current && !current->isAttachedToGround() && !current->needsToTouchGround &&
         canDropFoot())
@@ -119,6 +131,7 @@ void BiPed::BeginStep() {
     }
     Foot* foot = currentFoot();
     if (!foot) return;
+    if (foot->IsStuckToGround() && !PullFootFromWeb(*foot)) return;
     if (hasStartedStepping && m_recordedInput)
         m_recordedInput->AddFootStep(fixedFrameCount, currentFootIndex, foot->solePos().z);
     if (lastCrackSteppedOver && lastCrackSteppedOver->crackIndex >= 0) lastCrackSteppedOver->StartedLiftingNextFoot();
@@ -128,6 +141,19 @@ void BiPed::BeginStep() {
     backFootDistanceWhenPickedUp = differenceBetweenSoles();
     startedLiftingCurrentFootAtFixedFrame = fixedFrameCount;
     RestartRecording();
+}
+
+// One pull at a web-held foot: the further behind the figure it is held, the harder it pulls and the more the
+// foot bends before it tears free. True once it is free to lift.
+bool BiPed::PullFootFromWeb(Foot& foot) {
+    float lean = math::Clamp01(-2.0f * glm::dot(foot.currentBasePosition() - groinPos(), forwardDirection()));
+    if (foot.CanUnstick(kWebPull - kWebPullLean * lean)) return true;
+    engine::Quat target = math::Slerp(math::Identity(), math::AngleAxis(kWebBendDegrees, -math::kRight), lean);
+    float a = kWebBendFromLean * lean + kWebBendFrom;
+    float p = (foot.StuckPercentage() - 1.0f) / (a - 1.0f);
+    float t = a == 1.0f || p < 0.0f ? 0.0f : std::min(p, 1.0f);
+    foot.ChangeRotationButKeepAnchoredToGround(math::Slerp(foot.defaultRotation(), target, t));
+    return false;
 }
 
 // The pickup curve lifts the carried foot as it passes the other one; a landed foot slides on while held.
@@ -140,9 +166,9 @@ void BiPed::CarryLiftedFoot() {
         ::Game* g = ::Game::Instance();
         float lift = g ? math::Clamp01(g->backFootPickupCurve.Evaluate(passed)) : 0.0f;
         foot->MoveForwards(m.footSpeed, m.forwardAcceleration);
-        foot->MoveToHeight(lift * m.stepTopHeight);
+        foot->MoveToHeight(std::max(lift * m.stepTopHeight, foot->CalculateStartingFootHeight()));
     }
-    if (!hasGivenUpLiftingCurrentFoot && foot->isAttachedToGround())
+    if (!hasGivenUpLiftingCurrentFoot && foot->isAttachedToGround() && !foot->IsStuckToGround())
         foot->MoveForwards(m.groundedFootSpeed, m.groundedForwardAcceleration);
 }
 
@@ -161,7 +187,7 @@ void BiPed::CheckOverStretch(bool inputDown) {
         return;
     }
     Foot* foot = currentFoot();
-    if (!hasGivenUpLiftingCurrentFoot && foot && foot->isAttachedToGround() && !inputDown)
+    if (!hasGivenUpLiftingCurrentFoot && foot && foot->isAttachedToGround() && !inputDown && !foot->IsStuckToGround())
         hasGivenUpLiftingCurrentFoot = true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 namespace gameplay {
 
 class BiPed;
@@ -24,7 +26,15 @@ public:
 
 private:
     /// Where the middle of the foot should come down: the middle of a slab a comfortable stride ahead.
-    float ChooseTarget() const;
+    float ChooseTarget(float limit = std::numeric_limits<float>::max()) const;
+    bool StandsOnTimedSlab() const;
+    bool StraddlesVent() const;
+    /// The middle of a vent that a step towards `to` would start across too near its next shot; the largest
+    /// float when there is none.
+    float VentAhead(float to) const;
+    bool VentAfterTimedSlab(float to) const;
+    /// Whether a step towards `to` would walk into the path of a car crossing the pavement.
+    bool CarCrossing(float to) const;
 
     const BiPed& biPed;
     const Ground& lane;

@@ -9,6 +9,8 @@
 #include "game/game.h"
 #include "game/world.h"
 #include "gameplay/ground.h"
+#include "level/obstacles/obstacle_driver.h"
+#include "level/obstacles/obstacle_object.h"
 
 namespace gameplay {
 
@@ -72,17 +74,21 @@ void Crack::Destroy(Crack* c) {
     c->RemoveFromList();
     if (c->obstacle && releaseObstacle) releaseObstacle(*c);
     c->hasCoin = c->isCoinBag = c->isSpeedupCrack = c->hasSpawnedExplosionParticle = false;
-    c->isSafePaver = c->isShowLightCrack = false;
+    c->isSafePaver = c->isShowLightCrack = c->isFilledByRevive = false;
+    c->missionTag.clear();
     c->collectedSpeedupAtTime = c->explosionStartedAtTime = -1.0f;
     c->crackIndex = c->timedPaverIndex = c->obstacleIndexOverride = -1;
     c->customPaverColorIndex = c->snowMeshIndex = -1;
     c->chunkTransform.Reset();
     c->collision.Reset();
     c->customSound.Reset();
-    c->customObject.Reset();
+    c->customObject = nullptr;
     c->obstacle.Reset();
     c->ground = nullptr;
     c->sfxTag.clear();
+    // A recycled crack must not count for a tagged slab mission, nor move a slab it no longer owns.
+    c->missionTag.clear();
+    c->middle.Reset();
     c->crackType = CrackType::NORMAL;
     c->snowType = c->presentType = HalfPaverType::NONE;
     c->collapsePaverAtTime = c->obstacleTimeOffset = 0.0f;
@@ -199,7 +205,21 @@ bool Crack::CarriesCoffee() const {
     return Utils::RoundToInt(p->maxPos() / length) != Utils::RoundToInt(maxPos() / length);
 }
 
+void Crack::FillForRevive() {
+    if (!isFilledByRevive) kindBeforeRevive = crackType;
+    isFilledByRevive = true;
+    crackType = CrackType::FILLED;
+    isSafePaver = true;
+    if (ObstacleObject* o = ObstacleDriver::Of(*this)) o->Fill();
+}
+
 void Crack::ResetCrack(bool revive) {
+    if (!revive) {
+        if (isFilledByRevive) crackType = kindBeforeRevive;
+        isFilledByRevive = false;
+        isSafePaver = false;
+        if (ObstacleObject* o = ObstacleDriver::Of(*this)) o->isFilled = false;
+    }
     isSpeedupCrack = false;
     isFirstCrackOfCheckpoint = IsCheckpointStart();
     if (CarriesCoffee()) {

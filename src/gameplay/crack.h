@@ -98,8 +98,11 @@ public:
     /// Whether landing this foot on the slab after this joint throws it (ice on its side).
     bool IsDangerFor(const Foot& foot) const;
 
-    /// Clears the marks of a run. A revive in a world that counts presents keeps which presents were taken.
+    /// Clears the marks of a run. A revive in a world that counts presents keeps which presents were taken; a new
+    /// run also opens the joints and obstacles a revive filled.
     void ResetCrack(bool revive);
+    /// A revive makes this joint and its obstacle harmless for the rest of the run.
+    void FillForRevive();
 
     // The step rules.
     /// A foot touched the joint: the run ends, unless the joint is filled where the foot is.
@@ -144,8 +147,10 @@ public:
 
     // Kind.
     CrackType crackType = CrackType::NORMAL;
-    int32_t timedPaverIndex = -1;  ///< The collapsing slab template; -1 none.
-    bool isSafePaver = false;      ///< Made harmless after a revive.
+    int32_t timedPaverIndex = -1;   ///< The collapsing slab template; -1 none.
+    bool isSafePaver = false;       ///< Made harmless after a revive.
+    bool isFilledByRevive = false;  ///< Filled for the rest of this run only; the next run opens it again.
+    CrackType kindBeforeRevive = CrackType::NORMAL;
     HalfPaverType snowType = HalfPaverType::NONE;
     HalfPaverType presentType = HalfPaverType::NONE;
     int32_t snowMeshIndex = -1;
@@ -153,9 +158,9 @@ public:
     engine::Ref<engine::SceneObject> obstacle;  ///< The geyser, web or filler standing in the joint.
     float obstacleTimeOffset = 0.0f;
     int32_t obstacleIndexOverride = -1;
-    engine::Ref<engine::SceneObject> customObject;  ///< A decoration standing on the slab.
-    std::string sfxTag;                             ///< The slab's step sound; empty for the world's own.
-    engine::Ref<engine::SceneObject> customSound;   ///< The collapsing slab's sounds.
+    const engine::SceneObject* customObject = nullptr;  ///< A decorated slab's template; templates outlive every crack.
+    std::string sfxTag;                                 ///< The slab's step sound; empty for the world's own.
+    engine::Ref<engine::SceneObject> customSound;       ///< The collapsing slab's sounds.
     std::string missionTag;
     bool allowMidgroundCharacters = true;  ///< Figures and stands may stand beside this slab.
 

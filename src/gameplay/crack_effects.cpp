@@ -4,6 +4,7 @@
 
 #include "collection/mission.h"
 #include "engine/assets/template.h"
+#include "engine/audio/audio_source.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "foundation/inventory.h"
@@ -13,6 +14,7 @@
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
+#include "level/timed_paver_helper.h"
 #include "presentation/main_camera.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 
@@ -90,11 +92,28 @@ void Crack::UpdateExplosion() {
     }
 }
 
+namespace {
+// The collapsing slab's template, which knows its sounds; nullptr for a slab without one.
+const level::TimedPaverHelper* TimedTemplate(int32_t index) {
+    GlobalReferences* g = GlobalReferences::Instance();
+    if (!g || index < 0 || static_cast<size_t>(index) >= g->timedPavementObject.size()) return nullptr;
+    const engine::Template* t = g->timedPavementObject[static_cast<size_t>(index)];
+    return t ? t->Root().GetComponent<level::TimedPaverHelper>() : nullptr;
+}
+
+void PlayTimedSound(const Crack& c, bool wobble) {
+    const level::TimedPaverHelper* t = TimedTemplate(c.timedPaverIndex);
+    engine::SceneObject* sound = c.customSound.Get();
+    if (t && sound) t->PlaySound(wobble, sound->GetComponent<engine::AudioSource>());
+}
+}  // namespace
+
 void Crack::Collapse() {
     if (!isTimedPaver() || isSafePaver || collapsePaverAtTime != 0.0f) return;
     CollectCoin();
     GlobalReferences* refs = GlobalReferences::Instance();
     collapsePaverAtTime = engine::Time::time + (refs ? refs->timedPaverTimeToCollapse : 0.0f);
+    PlayTimedSound(*this, true);
 }
 
 void Crack::UpdateCollision() {
@@ -103,7 +122,10 @@ void Crack::UpdateCollision() {
     if (collapsePaverAtTime <= now && collision && collision->ActiveSelf()) collision->SetActive(false);
     GlobalReferences* refs = GlobalReferences::Instance();
     float soundLead = refs ? refs->timedPaverTimeToOffsetSound : 0.0f;
-    if (!timePaverSoundPlayed && collapsePaverAtTime < now + soundLead) timePaverSoundPlayed = true;
+    if (!timePaverSoundPlayed && collapsePaverAtTime < now + soundLead) {
+        timePaverSoundPlayed = true;
+        PlayTimedSound(*this, false);
+    }
 }
 
 }  // namespace gameplay

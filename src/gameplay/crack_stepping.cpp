@@ -17,6 +17,8 @@
 #include "gameplay/foot.h"
 #include "gameplay/ground.h"
 #include "gameplay/score.h"
+#include "level/obstacles/obstacle_driver.h"
+#include "level/obstacles/obstacle_object.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 
 namespace gameplay {
@@ -91,13 +93,16 @@ void Crack::StartedLiftingNextFoot() {
 void Crack::SteppedOn(Foot& foot) {
     // A filled joint only bites where one of its halves is still open.
     if (crackType == CrackType::FILLED && HalfIsOpenFor(this, foot) && HalfIsOpenFor(prev(), foot)) return;
+    if (ObstacleObject* o = ObstacleDriver::Of(*this)) o->SteppedOn(foot);
     foot.biPed.FootTouchedCrack(foot, *this);
     footThatSteppedOnMe = &foot;
     steppedBetweenMeAndPrevious = true;
     if (crackType == CrackType::EXPLOSIVE) Explode();
 }
 
-void Crack::SteppedOff(Foot&) {}
+void Crack::SteppedOff(Foot& foot) {
+    if (ObstacleObject* o = ObstacleDriver::Of(*this)) o->SteppedOff(foot);
+}
 
 void Crack::KillOnPaver(Foot& foot) {
     foot.biPed.FootTouchDangerPaver(foot, *this);

@@ -6,6 +6,7 @@
 #include "engine/scene/time.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
+#include "gameplay/crack.h"
 #include "gameplay/ground.h"
 #include "gameplay/movement_properties.h"
 #include "presentation/sound_collection.h"
@@ -22,6 +23,17 @@ constexpr float kRiseBrakeDistance = 0.05f;
 constexpr float kSpeedBrakeDistance = 0.15f;
 constexpr float kRiseBrakeFactor = 0.65f;
 constexpr float kFlatFootDegrees = 5.0f;  // Turned less than this from its rest, a foot lands flat.
+// A web-held foot: how far it gives to the pull at most, which way it strains (behind the other foot it is drawn
+// forward and up, ahead of it back and up), how much of the pull lasts a step and how fast the sole follows.
+constexpr float kWebMostGive = 0.5f;
+constexpr float kWebAheadMargin = 0.1f;
+constexpr float kWebLiftAhead = 0.8f;
+constexpr float kWebLiftBehind = 1.0f;
+constexpr float kWebPullAhead = -0.4f;
+constexpr float kWebPullBehind = 0.8f;
+constexpr float kWebForceKept = 0.85f;
+constexpr float kWebFollow = 0.25f;
+constexpr float kWebSwingStartPerForce = 0.5f;
 }  // namespace
 
 Vec3 Foot::FootTransform::TransformPoint(const Vec3& point) const { return position + rotation * (point * scale); }
@@ -213,8 +225,57 @@ void Foot::TiltWithStride() {
 void Foot::MoveAttached(const Vec3& startSole) {
     float dt = StepTime();
     currentVelocity.y = 0.0f;
-    Vec3 newSole(startSole.x + dt * currentVelocity.x, kGroundHeight, startSole.z + dt * currentVelocity.z);
+    Vec3 newSole = stuckToGroundTimer >= 1 ? PulledByWeb(startSole)
+                                           : Vec3(startSole.x + dt * currentVelocity.x, kGroundHeight,
+                                                  startSole.z + dt * currentVelocity.z);
     basePosition += newSole - solePos();
+}
+
+// A held foot strains towards the other foot and upward as the pull builds, more so the nearer it is to tearing
+// free; the strain fades a little every step.
+Vec3 Foot::PulledByWeb(const Vec3& startSole) {
+    float k = StuckPercentage();
+    float r = k < 0.0f ? kWebMostGive : kWebMostGive - kWebMostGive * std::min(k, 1.0f);
+    Foot* other = otherFoot();
+    bool ahead = other && stuckToGroundAtPos.z > other->solePos().z + kWebAheadMargin;
+    float f = stuckToGroundForce;
+    Vec3 target = stuckToGroundAtPos + Vec3(0.0f, (ahead ? kWebLiftAhead : kWebLiftBehind) * r * f,
+                                            (ahead ? kWebPullAhead : kWebPullBehind) * r * f);
+    stuckToGroundForce *= kWebForceKept;
+    return startSole + (target - startSole) * kWebFollow;
+}
+
+float Foot::StuckPercentage() const {
+    return static_cast<float>(stuckToGroundTimer) / static_cast<float>(Crack::WebStickTime);
+}
+
+void Foot::StickToGround(Crack& crack, int32_t time) {
+    stuckToGroundCrack = &crack;
+    stuckToGroundTimer = time;
+    stuckToGroundForce = 0.0f;
+    stuckToGroundAtPos = solePos();
+}
+
+bool Foot::CanUnstick(float force) {
+    int32_t before = stuckToGroundTimer--;
+    if (before <= 1) {
+        Crack* web = stuckToGroundCrack;
+        stuckToGroundCrack = nullptr;
+        if (web) web->SteppedOff(*this);
+        return true;
+    }
+    stuckToGroundForce += force;
+    return false;
+}
+
+float Foot::CalculateStartingFootHeight() const {
+    return stuckToGroundForce > 0.0f ? stuckToGroundForce * kWebSwingStartPerForce : 0.0f;
+}
+
+void Foot::ForgetStuck() {
+    stuckToGroundCrack = nullptr;
+    stuckToGroundTimer = 0;
+    stuckToGroundForce = 0.0f;
 }
 
 void Foot::MoveInAir() {

@@ -71,6 +71,19 @@ public:
     /// Stands the foot again after a revive, clear of any joint.
     void ResurectFoot();
 
+    // A web holding the foot.
+    bool IsStuckToGround() const { return stuckToGroundTimer > 0; }
+    /// 1 just caught, falling towards 0 as the pulls free it.
+    float StuckPercentage() const;
+    /// A web catches the foot for `time` pulls.
+    void StickToGround(Crack& crack, int32_t time);
+    /// One pull against the web: true once the foot has torn free (and the web has been told).
+    bool CanUnstick(float force);
+    /// The height a foot just pulled free starts its swing at; 0 for a foot no web held.
+    float CalculateStartingFootHeight() const;
+    /// Lets the web go at once, as a run is reset.
+    void ForgetStuck();
+
     static FootTransform CalculateLanding(const Foot& foot);
     /// A per-step friction factor for a step of `deltaTime` seconds.
     static float GetFrictionChange(float friction, float deltaTime);
@@ -97,6 +110,10 @@ public:
     bool hasPlayedToeSound = true;
     engine::Quat rotationAtDeath = engine::math::Identity();
     int frameCount = 0;
+    Crack* stuckToGroundCrack = nullptr;    ///< The web holding the foot.
+    int32_t stuckToGroundTimer = 0;         ///< Pulls left before the web lets go; above 0 while held.
+    float stuckToGroundForce = 0.0f;        ///< The pull built up against the web.
+    engine::Vec3 stuckToGroundAtPos{0.0f};  ///< Where the web caught the sole.
 
 private:
     const MovementProperties& Tuning() const;
@@ -106,6 +123,7 @@ private:
     void ApplyFriction(float distanceBeyondReach);
     void TiltWithStride();
     void MoveAttached(const engine::Vec3& startSole);
+    engine::Vec3 PulledByWeb(const engine::Vec3& startSole);
     void MoveInAir();
     void TestJoints(bool toeWasLower);
     void TouchJoint(Crack& crack);

@@ -30,7 +30,7 @@ void Foot::TestJoints(bool toeWasLower) {
 void Foot::TouchJoint(Crack& crack) {
     if (biPed.hasGivenUpLiftingCurrentFoot || biPed.currentFoot() != this)
         Lane()->SteppedOn(crack, *this);
-    else
+    else if (!IsStuckToGround())
         biPed.slidOverCrack = true;
 }
 
@@ -40,7 +40,15 @@ void Foot::ClaimStep() {
     if (!biPed.hasGivenUpLiftingCurrentFoot && biPed.currentFoot() == this) return;
     hasClaimedScoreForLastStep = true;
     engine::Vec3 lowerEnd = tippyToePos().y < heelPos().y ? tippyToePos() : heelPos();
-    if (Crack* c = lane->FurthestCrackBeforePosition(lowerEnd.z)) lane->SteppedInBetween(*c, *this);
+    Crack* c = lane->FurthestCrackBeforePosition(lowerEnd.z);
+    // A sole past the middle of a web stands on the slab beyond it.
+    if (c) {
+        Crack* n = c->nextCrack();
+        if (n && n->crackType == Crack::CrackType::WEB && solePos().z > n->centerOfCrackHole()) c = n;
+    }
+    if (!c) return;
+    lane->SteppedInBetween(*c, *this);
+    stuckToGroundForce = 0.0f;
 }
 
 }  // namespace gameplay

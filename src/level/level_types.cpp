@@ -4,13 +4,16 @@
 #include "level/asset_pool.h"
 #include "level/box_manager.h"
 #include "level/level_environment.h"
+#include "level/pavement_pattern.h"
 #include "level/pavement_placer.h"
+#include "level/pavement_placer_extra.h"
 #include "level/persistent_level_chunk.h"
 #include "level/persistent_level_chunk_placer.h"
 #include "level/pooled_asset_spawner.h"
 #include "level/static_lod.h"
 #include "level/tagged_asset_loader.h"
 #include "level/tagged_assets.h"
+#include "level/timed_paver_helper.h"
 
 void RegisterLevelTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
@@ -18,6 +21,10 @@ void RegisterLevelTypes() {
     r.Register<level::EnvironmentType>("EnvironmentType");
     r.Register<level::Difficulty>("Difficulty");
     r.Register<level::PavementPlacer>("PavementPlacer");
+    r.Register<level::PavementPlacerExtra>("PavementPlacerExtra");
+    r.Register<level::PaverInfo>("PaverInfo");
+    r.Register<level::PavementPattern>("PavementPattern");
+    r.Register<level::TimedPaverHelper>("TimedPaverHelper");
     r.Register<level::TaggedAssetLoader>("TaggedAssetLoader");
     r.Register<level::PersistentLevelChunkPlacer>("PersistentLevelChunkPlacer");
     r.Register<level::ChunkMesh>("ChunkMesh");

@@ -276,7 +276,9 @@ void PersistentLevelChunk::PlacePavers(PavementPlacer& placer, float xOffset, ga
 void PersistentLevelChunk::DecorateCrack(Crack& c, gameplay::Ground&, const PavementPlacer& placer, bool& heavy) {
     World* w = World::Instance();
     float h = c.scale.y;
-    if (!w || !w->noPaverDrawing) {
+    if (c.customObject) {
+        AddDecoratedPaver(c);
+    } else if (!w || !w->noPaverDrawing) {
         engine::Vec3 centre{c.xPos, Crack::Height - h * 0.5f, c.localStartPoint + c.length * 0.5f};
         c.collision =
             AddBox(*boxes, engine::Mat4(1.0f), centre, {c.width, h, c.length}, 0.0f, kPathCollision, Layers::Ground);
@@ -297,6 +299,22 @@ void PersistentLevelChunk::DecorateCrack(Crack& c, gameplay::Ground&, const Pave
         engine::Vec3 centre{c.xPos, Crack::Height - h * 0.5f, c.localStartPoint - g * 0.5f};
         AddBox(*boxes, engine::Mat4(1.0f), centre, {c.width, h, g}, 0.0f, kPathCollision, Layers::Ground);
     }
+}
+
+// A decorated slab draws its own model and stands on its own boxes, scaled with the slab.
+void PersistentLevelChunk::AddDecoratedPaver(Crack& c) {
+    const engine::SceneObject& paver = *c.customObject;
+    engine::Mat4 matrix = c.localChunkTransformMatrix();
+    if (const auto* renderer = paver.GetComponent<engine::MeshRenderer>())
+        AddMesh(renderer->GetMesh(), matrix, renderer->GetMaterial(), false, false);
+    if (const auto* box = paver.GetComponent<engine::BoxCollider>())
+        c.collision = AddBox(*boxes, matrix, box->Center(), box->Size(), 0.0f, kPathCollision, Layers::Ground);
+    std::vector<engine::BoxCollider*> colliders;
+    paver.GetComponentsInChildren(colliders, true);
+    engine::Mat4 toPaver = paver.WorldToLocal();
+    for (const engine::BoxCollider* box : colliders)
+        AddBox(*boxes, matrix * toPaver * box->Owner().LocalToWorld(), box->Center(), box->Size(), 0.0f, kPathCollision,
+               box->Owner().Layer());
 }
 
 PersistentLevelChunk::BakedMesh& PersistentLevelChunk::GetBakedMeshForPos(const engine::Vec3& pos,

@@ -113,6 +113,7 @@ private:
     void PlacePavers(PavementPlacer& placer, float xOffset, gameplay::Ground& ground, const CreationStack& t,
                      bool& heavy);
     void DecorateCrack(gameplay::Crack& c, gameplay::Ground& ground, const PavementPlacer& placer, bool& heavy);
+    void AddDecoratedPaver(gameplay::Crack& c);
     /// The next child or slot to walk into; false when the entry has none left.
     bool PushNextChild(CreationStack& t);
     bool FillSlot(CreationStack& t, int32_t k, CreationStack& pushed);

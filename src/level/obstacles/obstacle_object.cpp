@@ -53,6 +53,16 @@ void ObstacleObject::ReleaseObstacle(ObstacleObject* obj) {
     pool = obj;
 }
 
+void ObstacleObject::ResetScene(const engine::Vec3&) {
+    for (ObstacleObject* o = alive; o; o = o->next) {
+        o->isFilled = false;
+        o->blockTimer = 0.0f;
+        o->trackedFeet = {};
+        o->attachTime = {-1.0f, -1.0f};
+        o->shakeTime = 0.0f;
+    }
+}
+
 size_t ObstacleObject::LiveCount() {
     size_t n = 0;
     for (const ObstacleObject* o = alive; o; o = o->next) ++n;

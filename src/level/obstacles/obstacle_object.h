@@ -37,7 +37,9 @@ public:
     static void ReleaseObstacle(ObstacleObject* obj);
     /// Obstacles taken and not released, newest first.
     static size_t LiveCount();
-    static void ResetScene() {}
+    /// A new run: every live obstacle lets go of the feet it held, stops burning and is no longer filled. The
+    /// obstacles move with their chunks, so the level's shift needs nothing of them.
+    static void ResetScene(const engine::Vec3& offset);
 
     /// The firing settings in force, or nullptr when the kind has none for this joint.
     const Obstacle::Stats* Stats() const;

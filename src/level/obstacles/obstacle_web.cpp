@@ -66,7 +66,7 @@ void ObstacleObject::SteppedOn(gameplay::Foot& foot) {
     if (!parentCrack || parentCrack->crackType != gameplay::Crack::CrackType::WEB) return;
     // A foot stepping before the web has been set up has nothing to catch it yet.
     if (!setup) return;
-    if (trackedFeet[0] == &foot || trackedFeet[1] == &foot) return;
+    if (foot.IsStuckToGround() || trackedFeet[0] == &foot || trackedFeet[1] == &foot) return;
     if (!attachments[0] || !attachments[1]) return;
     size_t slot = SlotFor(foot);
     trackedFeet[slot] = &foot;
@@ -111,9 +111,9 @@ void ObstacleObject::UpdateWeb() {
 }
 
 void ObstacleObject::PullStrand(size_t slot, gameplay::Foot& foot) {
-    // The struggle sounds while the foot is being pulled up out of the web.
+    // The struggle sounds while the pull on the foot builds.
     if (engine::AudioSource* struggle = Source(kStruggle)) {
-        bool pulling = !foot.isAttachedToGround();
+        bool pulling = foot.CalculateStartingFootHeight() > 0.0f;
         if (pulling && !struggle->IsPlaying()) struggle->Play();
         if (!pulling && struggle->IsPlaying()) struggle->Stop();
     }
