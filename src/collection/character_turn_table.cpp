@@ -15,6 +15,7 @@
 #include "publisher/analytics/vanto_current_analytics.h"
 #include "ui/font_renderer.h"
 #include "ui/mesh_button.h"
+#include "ui/screen_fit.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "presentation/media_types.h"
 #include "ui/translations.h"
 
+class CanvasRect;
 class FontRenderer;
 class InventoryItem;
 class MeshButton;
@@ -224,7 +225,7 @@ private:
     void PlayClicks(bool jointsAtStart, float screenAmount);
     void UpdatePurchaseFlash(float screenAmount);
     void UpdateInfoPanel();
-    void SlideInfoWithRow(engine::SceneObject* container);
+    void SlideInfoWithRow(CanvasRect& container);
     void UpdateScreenButtons();
     void DestroyFigures();
     float boxZ() const;
@@ -262,8 +263,8 @@ private:
     engine::Ref<FontRenderer> selectedCharacterFont;
     engine::Ref<FontRenderer> shownPurchasableSliceTypesFont;
     TranslationReference cantBeUnlockedTranslation;  ///< For characters the prize machine never gives.
-    engine::Ref<engine::SceneObject> characterInfoContainer;
-    engine::Ref<engine::SceneObject> characterNameAndInfo;
+    engine::Ref<CanvasRect> characterInfoContainer;
+    engine::Ref<CanvasRect> characterNameAndInfo;
     engine::Vec3 infoContainerUIOffset{0.0f};
     engine::Color playButtonColor{1.0f, 0.82f, 0.25f, 1.0f};
     engine::Color buyButtonColor{0.35f, 0.77f, 1.0f, 1.0f};

@@ -17,9 +17,11 @@
 
 namespace {
 
-constexpr float kInfoOffsetDecay = 0.85f;  // Per 1/60 s, without a remote to tilt the info panel.
-constexpr float kInfoOffsetScale = 0.1f;   // Of the remote's pull, in canvas units.
-constexpr float kInfoSlide = 2.0f;         // Screen widths the info slides per slot the row is pulled.
+constexpr float kInfoOffsetDecay = 0.85f;           // Per 1/60 s, without a remote to tilt the info panel.
+constexpr float kInfoOffsetScale = 0.1f;            // Of the remote's pull, in canvas units.
+constexpr float kInfoSlide = 2.0f;                  // Screen widths the info slides per slot the row is pulled.
+constexpr engine::Vec2 kInfoInsetMin{3.0f, -2.5f};  // The panel's edges inside its slide, canvas units.
+constexpr engine::Vec2 kInfoInsetMax{-3.0f, 5.5f};
 constexpr float kWooshVolume = 0.3f;
 constexpr float kHalf = 0.5f;
 
@@ -88,8 +90,8 @@ const collection::CharacterProperties* CharacterTurnTable::InfoCharacter() const
 
 void CharacterTurnTable::UpdateInfoPanel() {
     infoContainerUIOffset *= std::pow(kInfoOffsetDecay, Game::unscaledDeltaTime() * 60.0f);
-    engine::SceneObject* container = characterInfoContainer.Get();
-    SetActive(container, true);
+    CanvasRect* container = characterInfoContainer.Get();
+    if (container) SetActive(&container->Owner(), true);
     const collection::CharacterProperties* character = InfoCharacter();
     if (FontRenderer* name = selectedCharacterFont.Get(); name && character)
         SetKey(*name, translatedNameKey(*character));
@@ -103,23 +105,24 @@ void CharacterTurnTable::UpdateInfoPanel() {
                 parts->translationKey = cantBeUnlockedTranslation;
         }
     }
-    SlideInfoWithRow(container);
+    if (container) SlideInfoWithRow(*container);
     if (MeshButton* gender = genderChangeButton.Get())
         if (GlobalReferences* refs = GlobalReferences::Instance())
             gender->icon =
                 Inventory::Instance().BeFemale->Bool() ? refs->UIButtonPickMalesIcon : refs->UIButtonPickFemalesIcon;
-    if (engine::SceneObject* info = characterNameAndInfo.Get())
-        info->SetLocalPosition(
-            {kInfoOffsetScale * infoContainerUIOffset.x, kInfoOffsetScale * infoContainerUIOffset.y, 0.0f});
+    if (CanvasRect* info = characterNameAndInfo.Get()) {
+        engine::Vec2 pull{kInfoOffsetScale * infoContainerUIOffset.x, kInfoOffsetScale * infoContainerUIOffset.y};
+        info->offsetMin = pull + kInfoInsetMin;
+        info->offsetMax = pull + kInfoInsetMax;
+    }
 }
 
-void CharacterTurnTable::SlideInfoWithRow(engine::SceneObject* container) {
-    SizeCanvasToAspectRatio* canvas = buttonsCanvas ? buttonsCanvas->GetComponent<SizeCanvasToAspectRatio>() : nullptr;
-    if (!container || !canvas) return;
+// The panel is a screen wide and slides a screen for every slot the row it is about is pulled.
+void CharacterTurnTable::SlideInfoWithRow(CanvasRect& container) {
     const SliceScrollState& row = Row(std::clamp(lastSliceTypeWithAnyVelocity, 0, NumSliceTypes - 1));
-    float slots = scrollToPreviousSelectionAndExit ? 0.0f : row.cappedListPosition;
-    engine::Vec3 at = container->LocalPosition();
-    container->SetLocalPosition({-kInfoSlide * slots * canvas->Size().x, at.y, at.z});
+    float x = scrollToPreviousSelectionAndExit ? 0.0f : -kInfoSlide * row.cappedListPosition;
+    container.anchorMin = {x, 0.0f};
+    container.anchorMax = {x + 1.0f, 1.0f};
 }
 
 void CharacterTurnTable::UpdateScreenButtons() {

@@ -391,8 +391,11 @@ TEST(CharacterSelect, ThePanelNamesTheCharacterOnShowAndWhatIsLeftToWinOfIt) {
     scene.Open();
     CharacterTurnTable& t = scene.table();
     engine::SceneObject& root = scene.engine.CurrentScene().Root();
-    auto* name = root.Find("Menus/TurnTable/Canvas/CharacterInfo/NameAndInfo/Name")->GetComponent<FontRenderer>();
-    engine::SceneObject* parts = root.Find("Menus/TurnTable/Canvas/CharacterInfo/NameAndInfo/Parts");
+    // The screen's canvas gains a safe-area panel at run time, so its pieces are found by name.
+    engine::SceneObject* info = root.Find("Menus/TurnTable")->FindDeep("NameAndInfo");
+    ASSERT_NE(info, nullptr);
+    auto* name = info->Find("Name")->GetComponent<FontRenderer>();
+    engine::SceneObject* parts = info->Find("Parts");
     ASSERT_NE(name, nullptr);
     ASSERT_NE(parts, nullptr);
     const collection::CharacterProperties* first = t.CharacterAtListIndex(0);
@@ -415,7 +418,8 @@ TEST(CharacterSelect, TheGenderButtonOffersTheOtherSideAndStickersAndBadgesStayA
     SelectScreen scene;
     scene.Open();
     engine::SceneObject& root = scene.engine.CurrentScene().Root();
-    auto* gender = root.Find("Menus/TurnTable/Canvas/CharactersGender")->GetComponent<MeshButton>();
+    engine::SceneObject& table = *root.Find("Menus/TurnTable");
+    auto* gender = table.FindDeep("CharactersGender")->GetComponent<MeshButton>();
     GlobalReferences* refs = GlobalReferences::Instance();
     ASSERT_NE(gender, nullptr);
     EXPECT_EQ(gender->icon, refs->UIButtonPickFemalesIcon);
@@ -423,8 +427,8 @@ TEST(CharacterSelect, TheGenderButtonOffersTheOtherSideAndStickersAndBadgesStayA
     scene.Frames(2);
     EXPECT_TRUE(Inventory::Instance().BeFemale->Bool());
     EXPECT_EQ(gender->icon, refs->UIButtonPickMalesIcon);
-    for (const char* path : {"Menus/TurnTable/Canvas/CharactersSticker", "Menus/TurnTable/Canvas/CharactersBadges"})
-        EXPECT_FALSE(root.Find(path)->ActiveSelf()) << path;
+    for (const char* name : {"CharactersSticker", "CharactersBadges"})
+        EXPECT_FALSE(table.FindDeep(name)->ActiveSelf()) << name;
 }
 
 TEST(CharacterSelect, SetModeScrollsTheRowsTogetherUntilTheScreenCloses) {
