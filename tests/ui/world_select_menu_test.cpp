@@ -11,6 +11,9 @@
 #include "foundation/saved_items.h"
 #include "game/world.h"
 #include "presentation/lighting_settings.h"
+#include "ui/font_renderer.h"
+#include "ui/mesh_button.h"
+#include "ui/screen_fit.h"
 #include "ui/world_select_menu.h"
 
 using testing_support::GameScene;
@@ -226,4 +229,18 @@ TEST(WorldCarousel, EveryShippedWorldHasAModelAndAMiddayLook) {
         ASSERT_NE(weather, nullptr) << w->Name();
         EXPECT_NE(weather->midday, nullptr) << w->Name();
     }
+}
+
+// What the screen silently needs of the scene: its panels, texts, button and arrow places, a spacing, and a camera
+// that looks back along the street, as its arrows, taps and sliding info assume.
+TEST(WorldCarousel, TheSceneGivesTheScreenEverythingItDrawsWith) {
+    GameScene scene;
+    WorldSelectMenu& menu = *scene.game->worldSelectMenu;
+    EXPECT_TRUE(menu.uiCanvas && menu.topOffset && menu.bottomOffset && menu.worldInfoContainer && menu.bottomInfo);
+    EXPECT_TRUE(menu.worldTitleText && menu.worldCounterText && menu.worldInfoText && menu.worldToGoText);
+    EXPECT_TRUE(menu.playButton && menu.leftArrowPos && menu.rightArrowPos);
+    EXPECT_GT(menu.m_distanceBetweenWorlds, 0.0f);
+    engine::Vec3 look = glm::normalize(menu.desiredCameraLookat() - menu.desiredCameraPosition());
+    EXPECT_LT(look.z, -0.9f);
+    EXPECT_GT(menu.leftArrowPos->Position().x, menu.rightArrowPos->Position().x) << "+x is the screen's left";
 }
