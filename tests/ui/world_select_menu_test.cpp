@@ -244,3 +244,13 @@ TEST(WorldCarousel, TheSceneGivesTheScreenEverythingItDrawsWith) {
     EXPECT_LT(look.z, -0.9f);
     EXPECT_GT(menu.leftArrowPos->Position().x, menu.rightArrowPos->Position().x) << "+x is the screen's left";
 }
+
+TEST(WorldCarousel, TheCameraFliesToTheScreensViewAndTheCanvasWaitsInFrontOfIt) {
+    Carousel c;
+    c.Settle();
+    WorldSelectMenu& menu = c.menu();
+    EXPECT_LT(glm::distance(MainCamera::InstancePos(), menu.desiredCameraPosition()), 0.05f);
+    engine::Vec3 forward = glm::normalize(menu.desiredCameraLookat() - menu.desiredCameraPosition());
+    engine::Vec3 canvas = menu.uiCanvas->Position();
+    EXPECT_LT(glm::distance(canvas, menu.desiredCameraPosition() + forward * 1.5f), 0.01f);
+}
