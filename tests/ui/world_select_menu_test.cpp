@@ -234,8 +234,8 @@ TEST(WorldCarousel, EveryShippedWorldHasAModelAndAMiddayLook) {
 // What the screen silently needs of the scene: its panels, texts, button and arrow places, a spacing, and a camera
 // that looks back along the street, as its arrows, taps and sliding info assume.
 TEST(WorldCarousel, TheSceneGivesTheScreenEverythingItDrawsWith) {
-    GameScene scene;
-    WorldSelectMenu& menu = *scene.game->worldSelectMenu;
+    Carousel c;
+    WorldSelectMenu& menu = c.menu();
     EXPECT_TRUE(menu.uiCanvas && menu.topOffset && menu.bottomOffset && menu.worldInfoContainer && menu.bottomInfo);
     EXPECT_TRUE(menu.worldTitleText && menu.worldCounterText && menu.worldInfoText && menu.worldToGoText);
     EXPECT_TRUE(menu.playButton && menu.leftArrowPos && menu.rightArrowPos);
