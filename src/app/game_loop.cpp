@@ -8,6 +8,7 @@
 #include "app/display.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/platform/screen.h"
 #include "engine/scene/scene.h"
 
 namespace app {
@@ -15,8 +16,27 @@ namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// Without vsync the loop sleeps to this rate, which is what the phone's screen would give.
-constexpr auto kFramePeriod = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+// Without vsync, and until the game asks for a rate, the loop sleeps to what the phone's screen would give.
+constexpr int kScreenRate = 60;
+
+Clock::duration FramePeriod(int framesPerSecond) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));
+}
+
+/// The rate to sleep to, or 0 to leave the pace to the screen's vsync. A rate above the screen's cannot be had.
+int PacedRate(const engine::Engine& engine, bool vsync) {
+    int target = engine.TargetFrameRate();
+    if (target > 0 && target < kScreenRate) return target;
+    return vsync ? 0 : kScreenRate;
+}
+
+// A window turned to a shape the game rules out turns back, as a phone's screen would refuse to rotate.
+void KeepToAllowedOrientations(Display& display, const engine::Input& input) {
+    int width = input.ScreenWidth(), height = input.ScreenHeight();
+    if (width <= 0 || height <= 0) return;
+    auto [w, h] = engine::Screen::FittingSize(width, height);
+    if (w != width || h != height) display.Resize({w, h});
+}
 
 }  // namespace
 
@@ -31,17 +51,21 @@ int RunGame(const Setup& setup) {
     }
     engine::Input& input = engine.GetInput();
     Clock::time_point last = Clock::now();
-    Clock::time_point nextFrame = last + kFramePeriod;
+    Clock::time_point nextFrame = last;
     while (!input.QuitRequested()) {
         display->PollEvents([&input](const engine::InputEvent& e) { input.Feed(e); });
+        KeepToAllowedOrientations(*display, input);
         Clock::time_point now = Clock::now();
         engine.RunFrame({std::chrono::duration<float>(now - last).count(), true});
         last = now;
         display->Present();
-        if (!display->HasVSync()) {
+        if (int rate = PacedRate(engine, display->HasVSync()); rate > 0) {
+            nextFrame += FramePeriod(rate);
             std::this_thread::sleep_until(nextFrame);
             // After a long stall, start afresh rather than racing to catch up.
-            nextFrame = std::max(nextFrame + kFramePeriod, Clock::now());
+            nextFrame = std::max(nextFrame, Clock::now());
+        } else {
+            nextFrame = Clock::now();
         }
     }
     engine.CurrentScene().SendQuit();

@@ -59,6 +59,7 @@ void InjectOutsideWorld(engine::Engine& engine, const Setup& setup) {
     if (setup.wallClockStart) engine::Clocks::SetDate(engine::WallTime(std::chrono::seconds(*setup.wallClockStart)));
     // The store opens after the clocks, since saved dates are read against them.
     if (!setup.dataDir.empty()) engine.OpenStore(setup.dataDir / kStoreFileName);
+    engine.SetDataFolder(setup.dataDir);
     WritePresets(engine.Store(), setup.storePresets);
     if (setup.answerAgePrompt && !engine.Store().Has(VantoPrivacyPolicy::kShownKey)) {
         engine.Store().SetInt(VantoPrivacyPolicy::kShownKey, 1);

@@ -149,6 +149,8 @@ public:
     /// Where the centre column stands: the start offset from the turntable.
     engine::Vec3 origin() const;
     float distanceBetweenCharacters() const;
+    /// The size the screen draws its arrows at; the world carousel draws its own at the same size.
+    float arrowScale() const { return sliceArrowScale; }
     engine::Vec3 slicesCameraPosition() const;
     engine::Vec3 desiredCameraPosition() const;
     engine::Vec3 desiredCameraLookat() const;

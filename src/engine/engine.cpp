@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/animation/animator.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
@@ -120,6 +121,7 @@ void Engine::RunFrame(const FrameRequest& request) {
     scene->RunPendingStarts();
     scene->RunFrameHooks();
     scene->RunRoutines();
+    Animator::UpdateAll();
     scene->RunAfterFrameHooks();
     renderer->RenderCameras(*scene, request.draw && canDraw);
     stats.draws = Graphics::LastFrameStats().drawCalls;

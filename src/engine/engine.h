@@ -66,6 +66,13 @@ public:
     void SetRenderer(std::unique_ptr<Renderer> r);
     bool CanDraw() const { return canDraw; }
 
+    /// Where the player's files go (saves, screenshots); empty until the platform says.
+    const std::filesystem::path& DataFolder() const { return dataFolder; }
+    void SetDataFolder(std::filesystem::path folder) { dataFolder = std::move(folder); }
+    /// Frames a second the game asks for; 0 leaves the pace to the screen. The desktop loop keeps below it.
+    int TargetFrameRate() const { return targetFrameRate; }
+    void SetTargetFrameRate(int framesPerSecond) { targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 0; }
+
     /// Input, web answers and native messages, starts, physics steps, interpolation, frame hooks, routines, after-frame
     /// hooks, cameras, destruction.
     void RunFrame(const FrameRequest& request);
@@ -86,6 +93,8 @@ private:
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<Renderer> renderer;
     bool canDraw = false;
+    std::filesystem::path dataFolder;
+    int targetFrameRate = 0;
     std::function<void(Scene&)> pendingScene;
     float physicsAccumulator = 0.0f;  ///< Scaled seconds not yet simulated.
     FrameStats stats;

@@ -1,6 +1,8 @@
 #include "engine/engine_types.h"
 #include "engine/ui/pointer_target.h"
 
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animator.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/audio/audio_clip.h"
@@ -67,11 +69,14 @@ void RegisterEngineTypes() {
     r.Register<FlatToast>("FlatToast");
     SetEnumNames<ParticleShape>({{"Quad", 0}, {"Streak", 1}, {"Wings", 2}, {"Puff", 3}});
     r.Register<ParticleSystem>("ParticleSystem");
+    r.Register<AnimationClip>("AnimationClip");
+    r.Register<Animator>("Animator");
 
     Resources::RegisterLoader(".ogg", &AudioClip::Load);
     Resources::RegisterLoader(".model", LoadShapeModel);
     Resources::RegisterLoader(".material", LoadMaterial);
     Resources::RegisterLoader(".png", LoadTexture);
+    Resources::RegisterLoader(".anim", &AnimationClip::Load);
 }
 
 }  // namespace engine

@@ -149,6 +149,7 @@ void Game::Describe(engine::Type<Game>& type) {
         .Field("startupLogoScale", &Game::startupLogoScale)
         .Field("deathCamera", &Game::deathCamera)
         .Field("cameraMover", &Game::cameraMover)
+        .Field("logoMover", &Game::logoMover)
         .Field("pauseMenuHeadCameraLookatOffset", &Game::pauseMenuHeadCameraLookatOffset)
         .Field("pauseMenuHeadCameraPositionOffset", &Game::pauseMenuHeadCameraPositionOffset)
         .Field("roadHeight", &Game::roadHeight)
@@ -159,6 +160,7 @@ void Game::Describe(engine::Type<Game>& type) {
         .Method("SetIsSelectingLanguage", &Game::SetIsSelectingLanguage)
         .Method("SetIsViewingCredits", &Game::SetIsViewingCredits)
         .Method("SetIsInSettings", &Game::SetIsInSettings)
+        .Method("SetIsInCharacterSelect", &Game::SetIsInCharacterSelect)
         .Method("SetIsPaused", &Game::SetIsPaused)
         .Method("ReloadScene", &Game::ReloadScene)
         .Method("InputDown", &Game::InputDown)
@@ -281,7 +283,12 @@ void Game::WireCameraFollowers() {
         DesiredCameraPositioning(lagger, position, rotation, fieldOfView, instant);
     };
     cameraMover->onTransformChanged = [this] { CameraTransformUpdated(); };
-    // Not built yet: the title logo and its follower.
+    if (!logoMover) return;
+    logoMover->callback = [this](LagToTransform& lagger, engine::Vec3& position, engine::Quat& rotation,
+                                 float& fieldOfView, bool& instant) {
+        DesiredLogoPositioning(lagger, position, rotation, fieldOfView, instant);
+    };
+    logoMover->onTransformChanged = [this] { LogoTransformUpdated(); };
 }
 
 void Game::ChooseWorldAtStart() {

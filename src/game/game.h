@@ -323,6 +323,11 @@ public:
     void SetWasChallengeLoaded(bool value) { m_wasChallengeLoaded = value; }
     bool IsChallengeLoaded() const { return m_isChallengeLoaded; }
     void SetIsChallengeLoaded(bool value) { m_isChallengeLoaded = value; }
+    /// The run distance the loaded challenge starts from.
+    int32_t ChallengeStartingDistance() const;
+    /// The first opponent of the loaded challenge: its name (empty for none given) and whether it has set a score.
+    /// False without one.
+    bool FirstChallengeOpponent(std::string& username, bool& hasSetScore) const;
     int32_t numGamesSinceStartup() const { return m_numGamesSinceStartup; }
     void SetNumGamesSinceStartup(int32_t value) { m_numGamesSinceStartup = value; }
     int32_t numGamesSinceLoadedMode() const { return m_numGamesSinceLoadedMode; }
@@ -421,6 +426,12 @@ public:
                                   float& fieldOfView, bool& instantThisFrame);
     /// After the follower has placed the camera: the interface in front of it follows and the sky stays round it.
     void CameraTransformUpdated();
+    /// The title logo follower's target: in front of the start-up view, then at the start of the run, out of the
+    /// way once the player walks (game_logo.cpp).
+    void DesiredLogoPositioning(LagToTransform& lagger, engine::Vec3& position, engine::Quat& rotation,
+                                float& fieldOfView, bool& instantThisFrame);
+    /// After the logo follower has moved: the logo shrinks away as it rises out of its place.
+    void LogoTransformUpdated();
 
     float defaultFieldOfView = 50.0f;  ///< Horizontal degrees.
     float cameraDistanceScale = 1.0f;
@@ -440,6 +451,7 @@ public:
     engine::Vec3 pauseMenuHeadCameraLookatOffset{0.0f};
     engine::Vec3 pauseMenuHeadCameraPositionOffset{0.0f, 0.0f, 2.0f};
     engine::Ref<LagToTransform> cameraMover;  ///< The main camera's follower.
+    engine::Ref<LagToTransform> logoMover;    ///< The title logo's follower; optional.
 
     // ---- Authored tuning read by others ----
 
@@ -624,7 +636,7 @@ private:
     bool ChallengeWantsGamePaused() const;
     bool ChallengeIsValid() const;
     WorldType ChallengeWorld() const;
-    int32_t ChallengeStartingDistance() const;
+
     bool OpponentsOverrideMainMenuDepth(float& depth) const;
     void RefreshNearbyScoreShare();
     void ResetLanes();
@@ -635,11 +647,12 @@ private:
 public:
     /// The main player's lane; nullptr while the level has none.
     gameplay::Ground* mainPlayerGround() const;
+    /// Every chunk of the street around the player is built for the current world.
+    bool AllChunksAreLoaded() const;
 
 private:
     // What the controller asks of the level, music, followers, lighting and recorder (game_level.cpp).
     void ResetLevel(int32_t newBase, bool forceRebuild);
-    bool AllChunksAreLoaded() const;
     bool CarShouldLeaveForSettings(engine::SceneObject& car) const;
     void ResetObstacles(const engine::Vec3& offset);
     void SpawnSparkle(const engine::Vec3& at, float scale);

@@ -17,6 +17,7 @@
 #include "presentation/lag_to_transform.h"
 #include "presentation/lighting_settings.h"
 #include "presentation/main_camera.h"
+#include "ui/world_select_menu.h"
 
 namespace {
 
@@ -195,6 +196,12 @@ void Game::DesiredCameraPositioning(LagToTransform& lagger, Vec3& position, Quat
                 target.lookat = characterTurnTable->desiredCameraLookat();
             }
             break;
+        case MenuState::WorldSelect:
+            if (worldSelectMenu) {
+                target.position = worldSelectMenu->desiredCameraPosition();
+                target.lookat = worldSelectMenu->desiredCameraLookat();
+            }
+            break;
         case MenuState::Settings:
             // The settings pages stand where the end-of-run view looks, so the camera keeps to that view.
             target.position = mainMenuCameraPosition();
@@ -253,7 +260,7 @@ void Game::RunCameraTarget(LagToTransform& lagger, CameraTarget& target) const {
     if (biPed->hasStretchedToFar(true)) {
         // The splits are coming: the view turns to the foot that is about to give.
         target.rotationOffset = math::Slerp(target.rotationOffset, math::Identity(), kStretchWeight);
-        if (gameplay::Foot* foot = biPed->inFrontFoot())
+        if (gameplay::Foot* foot = biPed->endangeredFoot())
             target.lookat += (FootCentre(*foot) - target.lookat) * kStretchWeight;
         target.fieldOfView += (deathCamera.fieldOfView - target.fieldOfView) * kStretchZoom;
     }
@@ -284,8 +291,13 @@ void Game::DeathCameraTarget(LagToTransform& lagger, CameraTarget& target) const
         }
         lagger.m_drag = deathCamera.dragWhenZoomedIn;
         lagger.m_acceleration = deathCamera.accelerationWhenZoomedOut;
+    } else if (type == DeathType::HitByCar) {
+        // The view keeps its width and swings towards the dent: the car is the joke, not the feet.
+        target.hasFocus = true;
+        target.focus = biPed->wasHitByCarAtPoint;
+        lagger.m_drag = deathCamera.dragWhenZoomedIn;
+        lagger.m_acceleration = deathCamera.accelerationWhenZoomedOut;
     }
-    // Not built yet: the cars, whose point of impact a HitByCar death would focus on.
     target.focusWeight = kDeathFocusWeight;
     if (target.hasFocus && type != DeathType::Stretch) {
         float fade =

@@ -1,14 +1,25 @@
 // The controller's calls into engine modules: physics, rendering, input, animation and analytics. One small
 // function each, so that each module is met in one place.
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/animation/animator.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/screen_capture.h"
+#include "engine/scene/time.h"
 #include "game/game.h"
 #include "presentation/main_camera.h"
+#include "publisher/analytics/vanto_current_analytics.h"
 
 namespace {
 
@@ -48,8 +59,9 @@ constexpr int32_t kLowestQuality = 0;
 constexpr int32_t kShadowQuality = 2;
 }  // namespace
 
-// Not built yet: frame pacing. The desktop runs at the screen's rate.
-void Game::SetTargetFrameRate(int32_t) {}
+void Game::SetTargetFrameRate(int32_t framesPerSecond) {
+    if (engine::Engine::Exists()) engine::Engine::Instance().SetTargetFrameRate(framesPerSecond);
+}
 // The lowest quality draws no shadows; the game's other level does.
 void Game::SetQualityLevel(int32_t level) { engine::RenderSettings::Current().shadows = level > kLowestQuality; }
 int32_t Game::QualityLevel() { return engine::RenderSettings::Current().shadows ? kShadowQuality : kLowestQuality; }
@@ -60,17 +72,58 @@ float Game::ScreenAspect() {
     return static_cast<float>(input->ScreenWidth()) / static_cast<float>(input->ScreenHeight());
 }
 
-// Not built yet: the developer's screenshot key, which playtest's shot command stands in for.
-void Game::SaveScreenshot() {}
+// The developer's key for store pictures: the last drawn frame, named by the local time so that none is overwritten.
+void Game::SaveScreenshot() {
+    if (!engine::Engine::Exists() || engine::Engine::Instance().DataFolder().empty()) return;
+    engine::Image frame = engine::CaptureScreen();
+    if (frame.Empty()) {
+        engine::Log::Warning("Game -> SaveScreenshot: nothing has been drawn yet");
+        return;
+    }
+    std::string stamp = engine::FormatWallTime(engine::Clocks::Local().Now());
+    std::erase_if(stamp, [](char c) { return c == '-' || c == ':' || c == 'T'; });
+    std::filesystem::path file =
+        engine::Engine::Instance().DataFolder() / fmt::format("Screenshot-{}-{}.png", stamp, engine::Time::frameCount);
+    std::string error;
+    if (engine::WritePng(file, frame, &error))
+        engine::Log::Info("Game -> SaveScreenshot: {}", file.string());
+    else
+        engine::Log::Warning("Game -> SaveScreenshot: {}", error);
+}
 
-// Not built yet: the engine's analytics events.
-void Game::SendEngineAnalytics(const std::string&, const AnalyticsData&) {}
+void Game::SendEngineAnalytics(const std::string& name, const AnalyticsData& data) {
+    VantoJSONObject::Map values;
+    for (const auto& [key, value] : data) values.Set(key, value);
+    VantoCurrentAnalytics::OrbisCustomEvent(name, values);
+}
 
-// Not built yet: the engine's animation. The boot animation counts as finished once its exit has begun, and the
-// count-down, driven by the game clock, as ended at its longest.
-bool Game::BootAnimationIsPlaying() const { return false; }
-void Game::PlayBootAnimationExit() {}
-bool Game::SampleCountDown(float t) { return t < 5.0f; }
+namespace {
+constexpr const char* kBootExitState = "IconOut";
+constexpr const char* kCountDownState = "CountDownTimer";
+
+engine::Animator* AnimatorOf(const engine::Ref<engine::SceneObject>& object) {
+    return object ? object->GetComponent<engine::Animator>() : nullptr;
+}
+}  // namespace
+
+bool Game::BootAnimationIsPlaying() const {
+    const engine::Animator* animator = AnimatorOf(bootupAnimation);
+    return animator && animator->IsPlaying(kBootExitState);
+}
+
+// A boot animation without its exit simply counts as finished: play must never wait for a clip that is not there.
+void Game::PlayBootAnimationExit() {
+    engine::Animator* animator = AnimatorOf(bootupAnimation);
+    if (animator && animator->HasState(kBootExitState)) animator->Play(kBootExitState);
+}
+
+bool Game::SampleCountDown(float t) {
+    engine::Animator* animator = AnimatorOf(countdownAnimation);
+    if (!animator || !animator->HasState(kCountDownState) || t >= animator->StateLength(kCountDownState)) return false;
+    float before = animator->Hold(kCountDownState, t);
+    if (before != t) animator->FireEvents(before, t);
+    return true;
+}
 
 bool Game::KeyWentDown(engine::Key key) {
     const engine::Input* input = EngineInput();

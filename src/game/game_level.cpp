@@ -57,6 +57,7 @@ void Game::UpdateMusic() {
 
 void Game::SnapCameraFollowers() {
     if (cameraMover) cameraMover->InstantUpdate();
+    if (logoMover) logoMover->InstantUpdate();
 }
 
 void Game::JumpCameraFollowerForFrames(int32_t frames) {

@@ -100,6 +100,7 @@ bool Game::ChallengeWantsGamePaused() const { return false; }
 bool Game::ChallengeIsValid() const { return false; }
 WorldType Game::ChallengeWorld() const { return WorldType::City; }
 int32_t Game::ChallengeStartingDistance() const { return 0; }
+bool Game::FirstChallengeOpponent(std::string&, bool&) const { return false; }
 bool Game::OpponentsOverrideMainMenuDepth(float&) const { return false; }
 void Game::RefreshNearbyScoreShare() {}
 

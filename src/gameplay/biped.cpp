@@ -22,6 +22,7 @@ constexpr float kAverageFootHeightPerFoot = 0.0625f;
 
 BiPed* BiPed::activeDeadInstance = nullptr;
 BiPed* BiPed::livePlayer = nullptr;
+std::vector<BiPed*> BiPed::walkers;
 
 BiPed::BiPed(const collection::LegsSliceProperties& properties)
     : CharacterSlice(properties, Type::Legs), legsProperties(properties) {}
@@ -29,6 +30,7 @@ BiPed::BiPed(const collection::LegsSliceProperties& properties)
 BiPed::~BiPed() {
     if (activeDeadInstance == this) activeDeadInstance = nullptr;
     if (livePlayer == this) livePlayer = nullptr;
+    std::erase(walkers, this);
 }
 
 BiPed* BiPed::Instance() { return activeDeadInstance ? activeDeadInstance : livePlayer; }
@@ -67,11 +69,13 @@ void BiPed::SliceCreated() {
     }
     if (!footList.empty()) averageLegLength = totalLegLength / static_cast<float>(footList.size());
     if (characterType == CharacterType::MainPlayer) livePlayer = this;
+    if (std::find(walkers.begin(), walkers.end(), this) == walkers.end()) walkers.push_back(this);
 }
 
 void BiPed::Destroy() {
     if (activeDeadInstance == this) activeDeadInstance = nullptr;
     if (livePlayer == this) livePlayer = nullptr;
+    std::erase(walkers, this);
     forcedBodySlice = nullptr;
     forcedHeadSlice = nullptr;
     footList.clear();
@@ -118,6 +122,17 @@ Foot* BiPed::backFoot() const {
         if (!best || along < bestAlong) best = f.get(), bestAlong = along;
     }
     return best;
+}
+
+Foot* BiPed::footThatIsLikelyToStepOnACrack() const {
+    for (const auto& f : footList)
+        if (!f->isAttachedToGround() && f->isLikelyToLandOnCrack) return f.get();
+    return nullptr;
+}
+
+Foot* BiPed::endangeredFoot() const {
+    Foot* f = footThatIsLikelyToStepOnACrack();
+    return f ? f : inFrontFoot();
 }
 
 Vec3 BiPed::forwardDirection() const { return currentBaseRotation() * math::kForward; }

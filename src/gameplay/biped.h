@@ -68,6 +68,10 @@ public:
     Foot* nextFoot() const;
     Foot* inFrontFoot() const;
     Foot* backFoot() const;
+    /// The first foot in the air that is on its way to land on a joint, or nullptr.
+    Foot* footThatIsLikelyToStepOnACrack() const;
+    /// The foot about to give: one heading for a joint, else the front one.
+    Foot* endangeredFoot() const;
     engine::Vec3 forwardDirection() const;
     float differenceBetweenSoles() const;
     bool isFootInTheAir() const;
@@ -197,6 +201,8 @@ private:
     // The turntable owns the player's figure; the figure registers itself here so that others can find it
     // without asking the turntable.
     static BiPed* livePlayer;
+    // Every figure with legs, so that the end of a race can lay them all down.
+    static std::vector<BiPed*> walkers;
 
     const collection::LegsSliceProperties& legsProperties;
     Ground* lane = nullptr;
@@ -218,6 +224,7 @@ private:
     void CarryLiftedFoot();
     void MoveFeet();
     void CheckOverStretch(bool inputDown);
+    void CheckTimedGoal();
     void CheckComboTimer();
     // The rewind (biped_revive.cpp).
     void StoreOrRewind();

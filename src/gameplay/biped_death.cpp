@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/time.h"
+#include "events/vanto_control.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
@@ -16,6 +17,7 @@
 #include "gameplay/input_recording.h"
 #include "gameplay/movement_properties.h"
 #include "presentation/sound_collection.h"
+#include "publisher/analytics/vanto_current_analytics.h"
 
 namespace gameplay {
 
@@ -40,15 +42,43 @@ constexpr float kIcePushPerUnitApart = 50.0f;  // The wider the feet, the harder
 constexpr float kIcePushBase = 50.0f;
 constexpr float kIcePushUpShare = 1.5f;
 
-// As the save keys spell them.
+// As the save keys and the analytics spell them.
 constexpr const char* kDeathTypeNames[] = {"NotDead",  "Crack",        "Stretch",           "HitByCar", "Burned",
                                            "MenuSwap", "CaughtPlayer", "ReachedCheckpoint", "Ice",      "ActivityFail"};
 
-void CountDeath(BiPed::DeathType type) {
+std::string DeathTypeName(BiPed::DeathType type) {
     auto i = static_cast<size_t>(type);
-    if (i >= std::size(kDeathTypeNames)) return;
-    if (InventoryItem* item = Inventory::Instance().GetItem(std::string("DeathCount_") + kDeathTypeNames[i], 0))
+    return i < std::size(kDeathTypeNames) ? kDeathTypeNames[i] : std::to_string(i);
+}
+
+void CountDeath(BiPed::DeathType type) {
+    if (static_cast<size_t>(type) >= std::size(kDeathTypeNames)) return;
+    if (InventoryItem* item = Inventory::Instance().GetItem("DeathCount_" + DeathTypeName(type), 0))
         item->SetValue(item->Value() + 1);
+}
+
+// Past the tutorial every death is counted by its kind; during it only the two a beginner meets.
+void ReportDeath(const ::Game& game, BiPed::DeathType type) {
+    using Analytics = VantoCurrentAnalytics;
+    if (game.hasPassedTutorial()) {
+        Analytics::customEventMetrics(Analytics::VantoMetrics_Death,
+                                      {{engine::EnumName(game.currentWorldType()), DeathTypeName(type)}});
+    } else if (type == BiPed::DeathType::Stretch) {
+        Analytics::customEventMetrics(Analytics::VantoMetrics_TutorialsDeath_Stretch);
+    } else if (type == BiPed::DeathType::Crack) {
+        Analytics::customEventMetrics(Analytics::VantoMetrics_TutorialsDeath_Crack);
+    }
+}
+
+// The activity world counts how its runs fail, by joint or by stretch.
+void ReportActivityFailure(BiPed::DeathType type) {
+    World* world = World::Instance();
+    if (!world || !world->isActivityWorldType(WorldType::AllWorlds)) return;
+    if (type != BiPed::DeathType::Crack && type != BiPed::DeathType::Stretch) return;
+    VantoCurrentAnalytics::CustomEvent(VantoCurrentAnalytics::VantoAnalytics_Moxbellow,
+                                       {{"FailedCount", DeathTypeName(type)}});
+    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Moxbellow,
+                                              {{"FailedCount", DeathTypeName(type)}});
 }
 
 bool NameContainsArm(const std::string& name) {
@@ -78,13 +108,17 @@ bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnC
     hasPlayedDeathVO = false;
     LetBodiesLoose(withDeathType, foot);
     PlayDeathSting(withDeathType);
+    ReportActivityFailure(withDeathType);
     for (auto& f : footList) {
         f->SetAttachedToGround(false);
         f->rotationAtDeath = f->currentRotation();
     }
     if (isPlayer) {
         CountDeath(withDeathType);
-        if (::Game* g = ::Game::Instance(); g && !WillAutoRevive()) g->PlayerDied();
+        if (::Game* g = ::Game::Instance(); g && !WillAutoRevive()) {
+            g->PlayerDied();
+            ReportDeath(*g, withDeathType);
+        }
     }
     if (lane) lane->lastCollectedComboNumber = 0;
     return true;
@@ -156,6 +190,11 @@ void BiPed::FootTouchedCrack(Foot& foot, Crack& crack) {
         if (!foot.IsStuckToGround()) foot.StickToGround(crack, Crack::WebStickTime);
         return;
     }
+    // The revive rule, asked as the fall begins, counts deaths on one joint: it must know the joint first. The
+    // joint's place in the lane names it from one run to the next.
+    ::Game* g = ::Game::Instance();
+    if (Instance() == this && !hasFallenOver() && g && g->vantoControl)
+        g->vantoControl->vantoCurrentCrack = crack.crackIndex;
     if (!FallOver(DeathType::Crack, &foot)) return;
     killedByCrack = &crack;
     crack.stepCount = -1;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/time.h"
+#include "foundation/saved_items.h"
 #include "game/game.h"
 #include "game/world.h"
 #include "gameplay/biped.h"
@@ -11,6 +12,7 @@
 #include "gameplay/input_recording.h"
 #include "gameplay/movement_properties.h"
 #include "gameplay/score.h"
+#include "publisher/analytics/vanto_current_analytics.h"
 
 namespace gameplay {
 
@@ -19,6 +21,7 @@ namespace math = engine::math;
 namespace {
 // A press held from before the run was set up must be let go first.
 constexpr float kIgnorePressAfterResetSeconds = 0.2f;
+constexpr float kTimedGoalZ = 40.0f;  // Where every timed course finishes, whatever its scenery says.
 // Pulling a foot out of a web: the pull of one step, less when the foot is held far behind; the bend that leaning
 // gives it, in degrees, and from which share of the hold it starts to show.
 constexpr float kWebPull = 0.2f;
@@ -65,7 +68,8 @@ void BiPed::UpdateAliveBiPed() {
         CarryLiftedFoot();
     }
     MoveFeet();
-    CheckOverStretch(inputDown);
+    CheckTimedGoal();
+    if (!hasFallenOver()) CheckOverStretch(inputDown);
     if (!hasFallenOver()) UpdatePosture();
     UpdateLegStrength();
 }
@@ -185,6 +189,28 @@ void BiPed::CheckOverStretch(bool inputDown) {
     Foot* foot = currentFoot();
     if (!hasGivenUpLiftingCurrentFoot && foot && foot->isAttachedToGround() && !inputDown && !foot->IsStuckToGround())
         hasGivenUpLiftingCurrentFoot = true;
+}
+
+// A timed course ends where the first figure sets a foot past the line: the player's time counts as its distance,
+// and everyone stops there.
+void BiPed::CheckTimedGoal() {
+    World* world = World::Instance();
+    Foot* front = inFrontFoot();
+    if (!world || world->scoreType != World::ScoreType::TIMED || !HasStartedStepping() || !front ||
+        !front->isAttachedToGround() || front->tippyToePos().z < kTimedGoalZ)
+        return;
+    ::Game* game = ::Game::Instance();
+    if (characterType == CharacterType::MainPlayer && world->DistanceReached && game) {
+        world->DistanceReached->SetMax(game->GetDistanceForWorldPosition(static_cast<float>(world->checkpointLength)));
+        std::string worldName = engine::EnumName(game->currentWorldType());
+        std::string distance = std::to_string(world->DistanceReached->Value());
+        VantoCurrentAnalytics::UserUpdateMetrics({{"Distance" + worldName, distance}});
+        VantoCurrentAnalytics::vantoAnalyicsPlayerTotal(worldName, world->DistanceReached->Value());
+    }
+    // Falling changes nobody's place in the list, but a copy keeps the walk safe whatever a fall sets off.
+    std::vector<BiPed*> everyone = walkers;
+    for (BiPed* b : everyone)
+        if (!b->hasFallenOver()) b->FallOver(DeathType::ReachedCheckpoint, b->inFrontFoot(), true);
 }
 
 void BiPed::StartStepping() {

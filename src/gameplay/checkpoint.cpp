@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "collection/mission.h"
+#include "collection/unlockable.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
@@ -15,6 +16,7 @@
 #include "gameplay/ground.h"
 #include "gameplay/score.h"
 #include "presentation/main_camera.h"
+#include "publisher/analytics/vanto_current_analytics.h"
 #include "ui/font_renderer.h"
 #include "ui/strings.h"
 #include "ui/translations.h"
@@ -129,8 +131,7 @@ bool Checkpoint::SetUp() {
         Hide(collectedFont);
         collectedFont->SetActualText("+{0}");
     }
-    isThereAnUnlockAheadOfMe = false;  // No unlock stands yet: nothing lies ahead.
-    Hide(goalFont);
+    SetUpGoalText();
     SetUpLevelText();
     bool growing = w->everIncreasingCheckpointSize;
     SetActive(flag, !growing);
@@ -140,10 +141,26 @@ bool Checkpoint::SetUp() {
     return true;
 }
 
+// The way to the next unlock stand of this world, when one lies ahead.
+void Checkpoint::SetUpGoalText() {
+    isThereAnUnlockAheadOfMe = false;
+    int32_t ahead = 0;
+    if (Unlockable::IsThereAnUnlockAhead(distanceRequired, ahead)) {
+        if (goalFont) goalFont->numberToInsert = ahead;
+        isThereAnUnlockAheadOfMe = ahead > 0;
+    }
+    Hide(goalFont);
+}
+
 void Checkpoint::SetUpLevelText() {
     if (!levelFont) return;
     Hide(levelFont);
     World* w = World::Instance();
+    Game* g = Game::Instance();
+    if (g && g->IsChallengeLoaded()) {
+        SetUpChallengeText(*g);
+        return;
+    }
     if (w->everIncreasingCheckpointSize) {
         engine::SceneObject& o = levelFont->Owner();
         o.SetLocalPosition({o.LocalPosition().x, kGrowingLevelHeight, o.LocalPosition().z});
@@ -157,6 +174,22 @@ void Checkpoint::SetUpLevelText() {
     }
     int32_t d = chunk > 0 ? distanceRequired / chunk * chunk : distanceRequired;
     levelFont->SetActualText(DistanceText(d, Translations::currentLanguage() == kChineseSimplified));
+}
+
+// In a challenge the checkpoints up to where it starts name the opponent, whose name goes in as it is: a name
+// is never read as a format.
+void Checkpoint::SetUpChallengeText(const Game& g) {
+    if (g.ChallengeStartingDistance() < distanceRequired) {
+        levelFont->SetActualText("");
+        return;
+    }
+    std::string name;
+    bool hasSetScore = false;
+    g.FirstChallengeOpponent(name, hasSetScore);
+    if (name.empty()) name = Strings::DefaultOpponentPlayerName.Translation();
+    levelFont->translationKey =
+        hasSetScore ? Strings::ChallengeCheckpointReplacement : Strings::ChallengeCheckpointReplacementSetScore;
+    levelFont->stringToInsert = name;
 }
 
 engine::Vec3 Checkpoint::GetCoinPos() const {
@@ -179,6 +212,8 @@ void Checkpoint::OnFrame() {
         SetActive(flagGold, m_isGold);
     } else if (m_upRightAmount >= 0.0f && m_upRightAmount < 1.0f) {
         Rise();
+    } else if (m_upRightAmount >= 1.0f) {
+        DuckGoalTextUnderMenu();
     }
     if (rotateTransform) {
         float lying = 1.0f - Game::GetDistanceForTime(std::clamp(m_upRightAmount, 0.0f, 1.0f));
@@ -209,6 +244,8 @@ void Checkpoint::Reach() {
         g->AddCollectedCoin(GetCoinPos(), engine::math::Identity(), Coin::Destination::CoinCounter_MainMenu, n,
                             kCoinSpacing, true, true, 1);
     Mission::Instance().OnAction(MissionInfo::ActionType::Coins, n, "");
+    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_CoinGet,
+                                              {{"Checkpoint", std::to_string(n)}});
     float a = 0.0f;
     PayPresents(a);
     float now = Now();
@@ -224,6 +261,9 @@ void Checkpoint::Reach() {
     Mission::Instance().OnAction(MissionInfo::ActionType::Checkpoint, 1, "");
     if (inventory.CheckpointsInCurrentWorld)
         inventory.CheckpointsInCurrentWorld->SetValue(inventory.CheckpointsInCurrentWorld->Value() + 1);
+    if (g)
+        VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Game,
+                                                  {{engine::EnumName(g->currentWorldType()), "1"}});
 }
 
 // Present worlds pay the stretch's presents here, and the rest of the show waits for them.
@@ -242,6 +282,18 @@ void Checkpoint::PayPresents(float& textDelay) {
     collectedFont->numberToInsert = total;
     ShowFrom(collectedFont, now + kCollectedTextIn, now + kCollectedTextOut);
     textDelay = kAfterPresents;
+}
+
+// In the Halloween world the mission stand's menu opens over the checkpoint's goal text, which ducks out of its way.
+void Checkpoint::DuckGoalTextUnderMenu() {
+    constexpr float kDuckedHeight = -0.3f;
+    constexpr float kDuckPerFrame = 0.05f;
+    Game* g = Game::Instance();
+    if (!g || !goalFont || !goalFont->Owner().ActiveSelf() || g->currentWorldType() != WorldType::Halloween) return;
+    engine::SceneObject& o = goalFont->Owner();
+    engine::Vec3 p = o.LocalPosition();
+    float target = g->inGameMenuState() != InGameMenuState::None ? kDuckedHeight : 0.0f;
+    o.SetLocalPosition({p.x, engine::math::MoveTowards(p.y, target, kDuckPerFrame), p.z});
 }
 
 void Checkpoint::Rise() {

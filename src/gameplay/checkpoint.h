@@ -7,6 +7,7 @@
 #include "presentation/media_types.h"
 
 class FontRenderer;
+class Game;
 
 namespace gameplay {
 
@@ -44,11 +45,14 @@ private:
     void OnFrame() override;
 
     bool SetUp();
+    void SetUpGoalText();
     void SetUpLevelText();
+    void SetUpChallengeText(const Game& game);
     void StandUpAtOnce();
     void Reach();
     void PayPresents(float& textDelay);
     void Rise();
+    void DuckGoalTextUnderMenu();
 
     bool m_isGold = false;
     bool isFirstUpdate = true;

@@ -198,6 +198,7 @@ private:
     bool WasSkipped() const;
     void FirstLanding(BiPed& b, bool isPlayer);
     void ScoreLanding(BiPed& b, const World& w, bool isPlayer);
+    static void TellServicesOfLanding();
     void CashIn();
     void LightNeighbours(bool reversed, int direction);
     void CrossedIntoNewStretch(Foot& foot, int32_t before, bool isPlayer);

@@ -10,17 +10,15 @@
 #include "engine/render/material.h"
 #include "engine/scene/time.h"
 #include "foundation/layers.h"
-#include "foundation/saved_items.h"
-#include "foundation/utils.h"
 #include "game/game.h"
 #include "game/global_references.h"
 #include "game/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
+#include "gameplay/foot.h"
 #include "gameplay/ground.h"
 #include "presentation/scene_render.h"
 #include "ui/font_renderer.h"
-#include "ui/main_buttons.h"
 #include "ui/pcf_font.h"
 #include "ui/translations.h"
 
@@ -34,6 +32,7 @@ constexpr float kPaidBlinksPerSecond = 3.0f;
 constexpr float kBarWidth = 0.125f;
 constexpr float kOutlineHeight = 0.0078125f;  // 1/128: a sliver over the slab.
 constexpr float kSlabHeight = 0.0625f;
+constexpr float kActivitySlabHeight = 1.0625f;  // The activity's slabs stand on plinths, and so do their joints.
 constexpr float kFlashPeriod = 0.25f;
 constexpr float kFlashOn = 0.125f;
 constexpr float kFlashEndsAfter = 0.75f;
@@ -51,29 +50,54 @@ float Toward(float r, float v, float k) { return r + (v - r) * k; }
 
 float Fraction(float v) { return v - std::floor(v); }
 
-// The figure whose fall a joint shows: the one walking its lane, else the player.
-BiPed* ActiveBiPed(const Crack& crack) {
-    if (crack.ground)
-        if (BiPed* b = crack.ground->activeBiPed()) return b;
-    return BiPed::Instance();
+bool InActivityWorld() {
+    Game* g = Game::Instance();
+    return g && g->currentWorldType() == WorldType::Moxbellow;
+}
+
+bool InPresentWorld() {
+    World* w = World::Instance();
+    return w && w->scoreType == World::ScoreType::COLLECTED;
+}
+
+// A paid group blinks three times a second from a quarter second on and is gone after a second.
+bool PaidAndBlinkedOff(const Crack& c, float now) {
+    if (c.cashInAtTime <= 0.0f) return false;
+    float e = now - c.cashInAtTime;
+    return e > kPaidBlinkFrom && (e > kPaidGoneAfter || Fraction(kPaidBlinksPerSecond * e) > 0.5f);
+}
+
+// From -1 to 0 over the first tenth of a second after `since`, held at 0 once `until` (the next slab's moment) came.
+float GrowIn(float since, bool untilKnown, float until, float now) {
+    float x = (untilKnown ? until : now) - since;
+    return -std::clamp((x - kDoorSeconds) / -kDoorSeconds, 0.0f, 1.0f);
+}
+
+bool IsFootOf(const Foot* foot, BiPed* b) {
+    if (!foot || !b) return false;
+    for (const auto& f : b->feet())
+        if (f.get() == foot) return true;
+    return false;
+}
+
+bool BlinkOn(const Crack& c) {
+    BiPed* b = CrackDrawing::ActiveBiPed(c);
+    return b && b->hasFallenOver() && CrackDrawing::FailFlashOn(b->unscaledTimeSinceDeath());
 }
 }  // namespace
 
 void CrackDrawing::Describe(engine::Type<CrackDrawing>&) {}
 
+const TimedPaverPieceGroups* (*CrackDrawing::timedPaverPieces)(int32_t index) = nullptr;
+
 float CrackDrawing::ShutterDoorTransitionAmount(const Crack& c, float now) {
-    if (c.cashInAtTime > 0.0f) {
-        float e = now - c.cashInAtTime;
-        if (e > kPaidBlinkFrom && (e > kPaidGoneAfter || Fraction(kPaidBlinksPerSecond * e) > 0.5f)) return 1.0f;
-    }
+    if (PaidAndBlinkedOff(c, now)) return 1.0f;
     if (c.currentComboNumber() == 0) return 1.0f;
     const Crack* next = c.next();
     bool nextStepped = next && next->stepCount > 0;
     float r = 1.0f;
-    if (c.stepCount > 0) {
-        float x = (nextStepped ? next->firstSteppedOnAtTime : now) - c.firstSteppedOnAtTime;
-        r = -std::clamp((x - kDoorSeconds) / -kDoorSeconds, 0.0f, 1.0f);
-    }
+    if (c.stepCount > 0)
+        r = GrowIn(c.firstSteppedOnAtTime, nextStepped, nextStepped ? next->firstSteppedOnAtTime : 0.0f, now);
     if (nextStepped && next->comboIndexOnStep == c.comboIndexOnStep)
         r = Toward(r, 0.0f, Inverse(next->firstSteppedOnAtTime, next->firstSteppedOnAtTime + kDoorSeconds, now));
     if (c.loseComboAtTime > 0.0f)
@@ -84,8 +108,37 @@ float CrackDrawing::ShutterDoorTransitionAmount(const Crack& c, float now) {
     return r;
 }
 
+// A present's outline grows in when it is taken and stays until its stretch pays or fails. The neighbour that
+// holds it open is the next present taken, not the next slab landed on.
+float CrackDrawing::CollectedComboTransitionAmount(const Crack& c, float now) {
+    if (PaidAndBlinkedOff(c, now)) return 1.0f;
+    if (c.collectedComboState == Crack::CollectComboState::NONE) return 1.0f;
+    const Crack* next = c.next();
+    bool nextTaken = next && next->presentCollectedAtTime >= 0.0f;
+    float r = 1.0f;
+    if (c.presentCollectedAtTime >= 0.0f)
+        r = GrowIn(c.presentCollectedAtTime, nextTaken, nextTaken ? next->presentCollectedAtTime : 0.0f, now);
+    if (nextTaken)
+        r = Toward(r, 0.0f, Inverse(next->presentCollectedAtTime, next->presentCollectedAtTime + kDoorSeconds, now));
+    if (c.collectedComboFailed)
+        return Toward(
+            r, 1.0f,
+            Inverse(c.cashInAtTime, c.cashInAtTime + kDoorSeconds, c.cashInAtTime > 0.0f ? c.cashInAtTime : now));
+    return r;
+}
+
 ComboDrawInfo CrackDrawing::GetComboDrawInfo(const Crack& c, float now) {
     ComboDrawInfo info;
+    if (InPresentWorld()) {
+        info.transitionAmount = CollectedComboTransitionAmount(c, now);
+        int32_t state = static_cast<int32_t>(c.collectedComboState);
+        info.number = state >= 1 && state <= 3 ? state : 0;
+        Game* g = Game::Instance();
+        if (g) info.color = g->GetColorForCombo(c.collectedComboNumber * 3);
+        info.comboNum = c.collectedComboNumber;
+        info.isFirstPartOfCombo = info.isLastPartOfCombo = true;
+        return info;
+    }
     info.transitionAmount = ShutterDoorTransitionAmount(c, now);
     info.number = c.currentPointsValueNumber();
     info.color = c.currentComboColor();
@@ -98,6 +151,15 @@ ComboDrawInfo CrackDrawing::GetComboDrawInfo(const Crack& c, float now) {
 bool CrackDrawing::FailFlashOn(float secondsSinceDeath) {
     if (secondsSinceDeath < 0.0f || secondsSinceDeath >= kFlashEndsAfter) return false;
     return std::fmod(secondsSinceDeath, kFlashPeriod) < kFlashOn;
+}
+
+// Only the figures still about are asked whether they own the foot: a foot that outlived its figure is nobody's.
+BiPed* CrackDrawing::ActiveBiPed(const Crack& crack) {
+    BiPed* lane = crack.ground ? crack.ground->activeBiPed() : nullptr;
+    BiPed* player = BiPed::Instance();
+    if (IsFootOf(crack.footThatSteppedOnMe, lane)) return lane;
+    if (IsFootOf(crack.footThatSteppedOnMe, player)) return player;
+    return lane ? lane : player;
 }
 
 void CrackDrawing::OnFrame() {
@@ -116,31 +178,70 @@ void CrackDrawing::OnPhysicsStep() {
 }
 
 void CrackDrawing::DrawCrack(Crack& crack, float now) {
-    World* w = World::Instance();
-    ComboDrawInfo info;
-    if (!(w && w->scoreType == World::ScoreType::COLLECTED)) info = GetComboDrawInfo(crack, now);
-    DrawOutline(crack, info, now);
+    DrawOutline(crack, GetComboDrawInfo(crack, now), now);
     crack.UpdateExplosion();
+    DrawTimedPieces(crack, now);
     DrawJoint(crack);
+    DrawGrowingFill(crack, now);
+    DrawActivityOverlay(crack);
     DrawSnow(crack);
     DrawPresent(crack);
     DrawCoin(crack);
     DrawCoffee(crack);
 }
 
+std::optional<engine::Color> CrackDrawing::JointColour(const Crack& c) {
+    World* w = World::Instance();
+    if (w && w->noPaverDrawing && !w->everIncreasingCheckpointSize && !w->alwaysDrawCracks) return std::nullopt;
+    std::optional<engine::Color> j;
+    if (w && w->alwaysDrawCracks) {
+        GlobalReferences* refs = GlobalReferences::Instance();
+        j = InActivityWorld() && refs ? refs->VantoActivityCrack : kFilledColor;
+    }
+    bool flash = c.steppedBetweenMeAndPrevious && BlinkOn(c);
+    if (c.crackType != Crack::CrackType::EXPLOSIVE) {
+        if (c.crackType == Crack::CrackType::FILLED)
+            j = kFilledColor;
+        else if (flash)
+            j = kFailColor;
+    } else if (!c.hasSpawnedExplosionParticle) {
+        j = kFailColor;
+    }
+    if (w && w->scoreType == World::ScoreType::TIMED) {
+        // A timed run that is over marks its finishing line, pale and yellow in turn.
+        const Crack* next = c.next();
+        BiPed* b = ActiveBiPed(c);
+        bool atLine = !next || next->isFirstCrackOfCheckpoint;
+        if (atLine && b && b->hasFallenOver() && !b->WillAutoRevive()) j = BlinkOn(c) ? kFilledColor : kTntColor;
+    }
+    return j;
+}
+
+// The gap before the slab, coloured when it matters: pale once filled, red and blinking where the figure fell, red
+// on a TNT joint until it blows, with the word over it.
+void CrackDrawing::DrawJoint(const Crack& c) {
+    std::optional<engine::Color> j = JointColour(c);
+    if (!j) return;
+    if (c.crackType == Crack::CrackType::EXPLOSIVE && !c.hasSpawnedExplosionParticle) {
+        constexpr float kFirstBlinkOffset = 0.251f;  // just past a swap, so an unlit fuse shows red under yellow
+        float lit = c.explosionStartedAtTime >= 0.0f ? Game::unscaledTime() - c.explosionStartedAtTime : 0.0f;
+        bool swapped = std::fmod(lit + kFirstBlinkOffset, kFlashPeriod) > kFlashOn;
+        DrawTntWarning(c, swapped);
+        if (swapped && *j == kFailColor) j = kTntColor;
+    }
+    const Crack* p = c.prev();
+    float g = p ? c.maxPos() - c.minPos() : c.width;
+    float across = ((p ? p->width : c.width) + c.width) / 2.0f;
+    DrawBlock(c, {0.0f, 0.0f, -g}, {across, InActivityWorld() ? kActivitySlabHeight : kSlabHeight, g}, *j);
+}
+
 // The word over a TNT joint: yellow letters on a red joint, trading colours every eighth of a second once the fuse
-// is lit. Answers the joint's colour.
-const engine::Color* CrackDrawing::DrawTntWarning(const Crack& c) {
+// is lit.
+void CrackDrawing::DrawTntWarning(const Crack& c, bool swapped) {
     constexpr float kLetterSpacing = 9.0f;  // glyph units between letter centres
     constexpr float kLatinScale = 0.033f;
     constexpr float kChineseScale = 0.023f;
     constexpr int kSimplifiedChinese = 5;
-    constexpr float kFirstBlinkOffset = 0.251f;  // starts just past a swap, so an unlit fuse shows red and yellow
-    float lit = c.explosionStartedAtTime >= 0.0f ? Game::unscaledTime() - c.explosionStartedAtTime : 0.0f;
-    bool swapped = std::fmod(lit + kFirstBlinkOffset, kFlashPeriod) > kFlashOn;
-    const engine::Color& letters = swapped ? kFailColor : kTntColor;
-    const engine::Color* joint = swapped ? &kTntColor : &kFailColor;
-
     bool chinese = Translations::currentLanguage() == kSimplifiedChinese;
     struct Letter {
         int codepoint;
@@ -150,14 +251,14 @@ const engine::Color* CrackDrawing::DrawTntWarning(const Crack& c) {
     const Letter hanzi[] = {{0x5371, -kLetterSpacing}, {0x9669, kLetterSpacing}};
     std::span<const Letter> word = chinese ? std::span<const Letter>(hanzi) : std::span<const Letter>(latin);
     PCFFont& font = FontRenderer::Font();
-    std::vector<const engine::Mesh*> meshes;
-    for (const Letter& l : word) meshes.push_back(font.ReferenceMesh(l.codepoint));
-    if (std::find(meshes.begin(), meshes.end(), nullptr) != meshes.end()) return joint;
+    const engine::Mesh* meshes[3] = {};
+    for (size_t i = 0; i < word.size(); ++i)
+        if (!(meshes[i] = font.ReferenceMesh(word[i].codepoint))) return;
 
     float scale = chinese ? kChineseScale : kLatinScale;
     engine::Mat4 base = engine::math::TRS({c.xPos, kSlabHeight, (c.minPos() + c.maxPos()) / 2.0f},
                                           engine::math::Euler(90.0f, 0.0f, 0.0f), engine::Vec3(scale));
-    letterBlock.SetColor("_Color", letters);
+    letterBlock.SetColor("_Color", swapped ? kFailColor : kTntColor);
     for (size_t i = 0; i < word.size(); ++i) {
         const engine::Bounds& bounds = meshes[i]->GetBounds();
         engine::Vec3 shift =
@@ -166,113 +267,10 @@ const engine::Color* CrackDrawing::DrawTntWarning(const Crack& c) {
         SceneRender::DrawMesh(const_cast<MeshAsset*>(meshes[i]), m, font.sharedMaterial_Flyback(), Layers::Ground,
                               nullptr, 0, &letterBlock, true, true);
     }
-    return joint;
-}
-
-// Half a slab under snow: the drift is authored for the right half and turned round for the left.
-void CrackDrawing::DrawSnow(const Crack& c) {
-    constexpr float kSnowHeight = 0.0703125f;
-    constexpr float kAuthoredLength = 1.3f;
-    constexpr float kActivityWidth = 1.4f;
-    if (c.snowType == Crack::HalfPaverType::NONE || c.isSafePaver) return;
-    GlobalReferences* refs = GlobalReferences::Instance();
-    if (!refs || !refs->flybackCharacterMaterial) return;
-    if (c.snowMeshIndex < 0 || c.snowMeshIndex >= static_cast<int32_t>(refs->SnowMesh.size())) return;
-    MeshAsset* mesh = refs->SnowMesh[static_cast<size_t>(c.snowMeshIndex)];
-    if (!mesh) return;
-    Game* g = Game::Instance();
-    bool activity = g && g->currentWorldType() == WorldType::Moxbellow;
-    float yaw = c.snowType == Crack::HalfPaverType::LEFT ? 180.0f : 0.0f;
-    engine::Mat4 m =
-        engine::math::TRS({0.0f, kSnowHeight, c.maxPos() + c.length / 2.0f}, engine::math::Euler(0.0f, yaw, 0.0f),
-                          {activity ? kActivityWidth : 1.0f, 1.0f, c.length / kAuthoredLength});
-    SceneRender::DrawMesh(mesh, m, refs->flybackCharacterMaterial, Layers::Default);
-}
-
-// A present waits on its half of the slab over a coloured shadow, bobbing and turning; once taken it flies into the
-// figure and shrinks away in a quarter of a second.
-void CrackDrawing::DrawPresent(const Crack& c) {
-    constexpr float kShadowHeight = 0.0078125f;
-    constexpr float kFlySpeed = 4.0f;
-    constexpr float kBobHeight = 0.025f, kBobRate = 3.0f, kRestHeight = 0.1f, kActivityRestHeight = 0.4f;
-    constexpr float kSwayDegrees = 30.0f, kSwayRate = 2.5f;
-    constexpr float kPresentScale = 0.5f;
-    if (c.presentType == Crack::HalfPaverType::NONE) return;
-    GlobalReferences* refs = GlobalReferences::Instance();
-    if (!refs) return;
-    Game* g = Game::Instance();
-    bool activity = g && g->currentWorldType() == WorldType::Moxbellow;
-    float t = engine::Time::time;
-    float x0 = (c.presentType == Crack::HalfPaverType::LEFT ? -0.25f : 0.25f) * c.width;
-    bool collected = c.presentCollectedAtTime >= 0.0f;
-    float d = collected ? t - c.presentCollectedAtTime : 0.0f;
-    if (!collected && c.collectedComboState == Crack::CollectComboState::NONE) {
-        const std::vector<engine::Color>& colours = refs->PresentShadowColors;
-        if (c.customPaverColorIndex >= 0 && c.customPaverColorIndex < static_cast<int32_t>(colours.size()))
-            DrawBlock(c, {x0, kShadowHeight, 0.0f}, {c.width / 2.0f, kShadowHeight, c.length},
-                      colours[static_cast<size_t>(c.customPaverColorIndex)]);
-    }
-    if (d >= 1.0f || !refs->PresentMesh || !refs->flybackCharacterMaterial) return;
-    float b = std::min(kFlySpeed * d, 1.0f);
-    float h = kBobHeight * std::sin(kBobRate * (c.maxPos() + t)) + (activity ? kActivityRestHeight : kRestHeight);
-    engine::Vec3 pos{x0, h, c.maxPos() + c.length / 2.0f};
-    if (BiPed* player = BiPed::Instance()) pos += (player->pelvisCenter() - pos) * b;
-    engine::Quat sway = engine::math::Euler(0.0f, kSwayDegrees * std::sin(kSwayRate * (c.maxPos() + t)), 0.0f);
-    engine::Mat4 m = engine::math::TRS(pos, sway, engine::Vec3(kPresentScale * (1.0f - b)));
-    SceneRender::DrawMesh(refs->PresentMesh, m, refs->flybackCharacterMaterial, Layers::Default);
-}
-
-void CrackDrawing::DrawCoin(const Crack& c) {
-    GlobalReferences* refs = GlobalReferences::Instance();
-    if (!c.hasCoin || !refs) return;
-    MeshAsset* mesh = c.isCoinBag ? refs->CoinBagMesh : refs->CoinMesh;
-    if (!mesh || !refs->CoinFlybackMaterial) return;
-    SceneRender::DrawMesh(mesh, c.coinPos(), c.coinRotation(), refs->CoinFlybackMaterial, Layers::Default, nullptr, 0,
-                          nullptr, false, false);
-}
-
-// A coffee stands on the first slab of every few chunks counted from the run's start line; any other coffee slab
-// counts as already emptied, so it neither shows nor speeds the walk.
-bool CrackDrawing::OffersCoffee(const Crack& c) {
-    Game* g = Game::Instance();
-    World* w = World::Instance();
-    if (!g || !w) return false;
-    int32_t base = g->GetDistanceForWorldPosition(0.0f);
-    if (g->HasPlayerDied() && w->DistanceReached && w->checkpointLength > 0) {
-        int32_t best = w->DistanceReached->Value();
-        base = best - Utils::Mod(best, w->checkpointLength);
-    }
-    int32_t every = w->chunksPerSpeedupTile, chunk = Game::LengthPerChunk();
-    if (every < 1 || chunk <= 0) return false;
-    int32_t d = g->GetDistanceForWorldPosition(c.maxPos());
-    int32_t k = engine::math::WrapSub(engine::math::WrapSub(d, base) / chunk, every);
-    return k >= 0 && k % every == 0;
-}
-
-void CrackDrawing::DrawCoffee(Crack& c) {
-    constexpr float kShrinkSeconds = 0.3f;
-    constexpr float kTurnDegreesPerSecond = 180.0f;
-    constexpr float kTakenBeforeAnyDeath = 0.01f;
-    if (!c.isSpeedupCrack) return;
-    Game* g = Game::Instance();
-    float now = Game::unscaledTime();
-    if (!OffersCoffee(c) && c.collectedSpeedupAtTime < 0.0f) {
-        float diedAt = g ? now - g->timeSincePlayerLastDied() : 0.0f;
-        c.collectedSpeedupAtTime = std::max(diedAt, kTakenBeforeAnyDeath);
-    }
-    float u = c.collectedSpeedupAtTime >= 0.0f ? now - c.collectedSpeedupAtTime : 0.0f;
-    if (c.collectedSpeedupAtTime >= 0.0f && u >= kShrinkSeconds) return;
-    GlobalReferences* refs = GlobalReferences::Instance();
-    if (!refs || !refs->CoffeeMesh || !refs->flybackCharacterMaterial) return;
-    float in = std::clamp(1.0f - u / kShrinkSeconds, 0.0f, 1.0f);
-    engine::Vec3 scale = g && g->mainButtons ? g->mainButtons->GetScaleForInAmount(in) : engine::Vec3(in);
-    engine::Quat turn = engine::math::Euler(0.0f, kTurnDegreesPerSecond * engine::Time::time, 0.0f);
-    engine::Mat4 m = engine::math::TRS(c.coffeePos(), turn, scale);
-    SceneRender::DrawMesh(refs->CoffeeMesh, m, refs->flybackCharacterMaterial, Layers::Ground);
 }
 
 // Two bars along the sides and, at the two ends of a group, a bar across: they grow in behind a landing and close
-// over the group as it pays.
+// over the group as it pays. Where presents are collected only the present's half is framed.
 void CrackDrawing::DrawOutline(const Crack& c, const ComboDrawInfo& info, float now) {
     float t = info.transitionAmount;
     if (t <= -1.0f || t >= 1.0f) return;
@@ -280,48 +278,32 @@ void CrackDrawing::DrawOutline(const Crack& c, const ComboDrawInfo& info, float 
     float b = kBarWidth;
     if (c.cashInAtTime > 0.0f)
         b = kBarWidth + (W / 2.0f - kBarWidth) * Inverse(c.cashInAtTime, c.cashInAtTime + kDoorSeconds, now);
+    bool half = InPresentWorld() || InActivityWorld();
+    float side = c.presentType == Crack::HalfPaverType::LEFT ? -1.0f : 1.0f;
     const engine::Color& col = info.color;
+    auto sideBars = [&](float width, float length) {
+        float outer = side * (W / 2.0f - width / 2.0f);
+        float inner = half ? side * width / 2.0f : -outer;
+        DrawBlock(c, {outer, kOutlineHeight, 0.0f}, {width, kOutlineHeight, length}, col);
+        DrawBlock(c, {inner, kOutlineHeight, 0.0f}, {width, kOutlineHeight, length}, col);
+    };
+    auto crossBar = [&](float width, float z, float depth) {
+        float x = half ? side * W / 4.0f : 0.0f;
+        DrawBlock(c, {x, kOutlineHeight, z}, {half ? width / 2.0f : width, kOutlineHeight, depth}, col);
+    };
     if (t < 0.0f) {
         float u = std::clamp(t + 1.0f, 0.0f, 1.0f);
         float m = std::min(b, L / 2.0f);
-        for (float side : {1.0f, -1.0f})
-            DrawBlock(c, {side * (W / 2.0f - b / 2.0f), kOutlineHeight, 0.0f}, {b, kOutlineHeight, u * L}, col);
-        if (info.isFirstPartOfCombo)
-            DrawBlock(c, {0.0f, kOutlineHeight, 0.0f}, {W - 2.0f * m, kOutlineHeight, std::min(m, u * L)}, col);
-        if (info.isLastPartOfCombo)
-            DrawBlock(c, {0.0f, kOutlineHeight, L - m}, {W - 2.0f * m, kOutlineHeight, u * L - (L - m)}, col);
+        sideBars(b, u * L);
+        if (info.isFirstPartOfCombo) crossBar(W - 2.0f * m, 0.0f, std::min(m, u * L));
+        if (info.isLastPartOfCombo) crossBar(W - 2.0f * m, L - m, u * L - (L - m));
         return;
     }
     float v = 1.0f - t;
     float m = std::min(L / 2.0f, b);
-    for (float side : {1.0f, -1.0f})
-        DrawBlock(c, {side * (W / 2.0f - b * v / 2.0f), kOutlineHeight, 0.0f}, {b * v, kOutlineHeight, L}, col);
-    if (info.isFirstPartOfCombo)
-        DrawBlock(c, {0.0f, kOutlineHeight, 0.0f}, {W - 2.0f * v * m, kOutlineHeight, v * m}, col);
-    if (info.isLastPartOfCombo)
-        DrawBlock(c, {0.0f, kOutlineHeight, L - v * m}, {W - 2.0f * v * m, kOutlineHeight, v * m}, col);
-}
-
-// The gap before the slab, coloured when it matters: pale once filled, red and blinking where the figure fell, red
-// on a TNT joint until it blows.
-void CrackDrawing::DrawJoint(const Crack& c) {
-    World* w = World::Instance();
-    if (w && w->noPaverDrawing && !w->everIncreasingCheckpointSize && !w->alwaysDrawCracks) return;
-    const engine::Color* j = nullptr;
-    if (w && w->alwaysDrawCracks) j = &kFilledColor;
-    BiPed* b = ActiveBiPed(c);
-    bool flash = c.steppedBetweenMeAndPrevious && b && b->hasFallenOver() && FailFlashOn(b->unscaledTimeSinceDeath());
-    if (c.crackType == Crack::CrackType::FILLED)
-        j = &kFilledColor;
-    else if (c.crackType == Crack::CrackType::EXPLOSIVE && !c.hasSpawnedExplosionParticle)
-        j = DrawTntWarning(c);
-    else if (flash)
-        j = &kFailColor;
-    if (!j) return;
-    const Crack* p = c.prev();
-    float g = p ? c.maxPos() - c.minPos() : c.width;
-    float across = ((p ? p->width : c.width) + c.width) / 2.0f;
-    DrawBlock(c, {0.0f, 0.0f, -g}, {across, kSlabHeight, g}, *j);
+    sideBars(b * v, L);
+    if (info.isFirstPartOfCombo) crossBar(W - 2.0f * v * m, 0.0f, v * m);
+    if (info.isLastPartOfCombo) crossBar(W - 2.0f * v * m, L - v * m, v * m);
 }
 
 void CrackDrawing::DrawBlock(const Crack& c, const engine::Vec3& pos, const engine::Vec3& scale,

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "engine/math/math.h"
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
+#include "presentation/media_types.h"
 
 namespace gameplay {
 
+class BiPed;
 class Crack;
 class Ground;
 
@@ -21,20 +25,49 @@ struct ComboDrawInfo {
     bool isLastPartOfCombo = false;
 };
 
+/// One falling piece of a collapsing slab, placed as in its template: z 0 at the slab's start, y 0 at its top, x 0
+/// on the lane's middle.
+struct TimedPaverPiece {
+    engine::Vec3 position{0.0f};
+    engine::Vec3 scale{1.0f};
+    MeshAsset* mesh = nullptr;
+    MaterialAsset* material = nullptr;
+};
+
+/// The piece groups of one collapsing-slab template: the first group crumbles from the landing on, the others drop
+/// at the collapse.
+using TimedPaverPieceGroups = std::vector<std::vector<TimedPaverPiece>>;
+
 /// Draws a lane's joints every frame: the red joint that killed the figure blinking, filled joints pale, TNT joints
-/// red, and the combo outlines that close like shutter doors over a group of three and blink when it pays. Also runs
-/// each crack's blast and, once a physics step, the timed slabs' collision.
+/// red, and the combo outlines that close like shutter doors over a group of three and blink when it pays; the
+/// pieces of collapsing slabs, the colour fill of the ever-growing worlds and the activity's slab overlay; and what a
+/// slab carries. Also runs each crack's blast and, once a physics step, the timed slabs' collision.
 class CrackDrawing final : public engine::Component {
 public:
     static void Describe(engine::Type<CrackDrawing>& type);
 
     /// The outline's state, from the slab's step, cash-in and lose times at scaled time `now`.
     static float ShutterDoorTransitionAmount(const Crack& crack, float now);
+    /// The same for a present slab of a present world, keyed on when presents were taken.
+    static float CollectedComboTransitionAmount(const Crack& crack, float now);
+    /// The outline of step worlds, or of present slabs in present worlds.
     static ComboDrawInfo GetComboDrawInfo(const Crack& crack, float now);
     /// The killing joint's blink: on for the first eighth of every quarter second since the death, off after 0.75 s.
     static bool FailFlashOn(float secondsSinceDeath);
+    /// The figure whose fall a joint shows: the one whose foot touched it, else the one walking its lane, else the
+    /// player.
+    static BiPed* ActiveBiPed(const Crack& crack);
+    /// The colour the gap before the slab is filled with this frame, or none when it is left as laid.
+    static std::optional<engine::Color> JointColour(const Crack& crack);
+    /// How far along the slab an ever-growing world's colour fill has come, 0..1.
+    static float GrowingFillAmount(const Crack& crack, float now);
+    /// How far piece `j` of `n` in group `group` of a collapsing slab has dropped at scaled time `now`.
+    static float TimedPieceDrop(const Crack& crack, int32_t group, int32_t j, int32_t n, float now);
     /// Whether a coffee slab is on the every-few-chunks grid of the run; off it the coffee counts as taken.
     static bool OffersCoffee(const Crack& crack);
+
+    /// Set by the level code: the piece groups of collapsing-slab template `index`, or nullptr for none.
+    static const TimedPaverPieceGroups* (*timedPaverPieces)(int32_t index);
 
 private:
     void OnFrame() override;
@@ -42,7 +75,10 @@ private:
     void DrawCrack(Crack& crack, float now);
     void DrawOutline(const Crack& crack, const ComboDrawInfo& info, float now);
     void DrawJoint(const Crack& crack);
-    const engine::Color* DrawTntWarning(const Crack& crack);
+    void DrawTntWarning(const Crack& crack, bool swapped);
+    void DrawTimedPieces(Crack& crack, float now);
+    void DrawGrowingFill(const Crack& crack, float now);
+    void DrawActivityOverlay(const Crack& crack);
     void DrawSnow(const Crack& crack);
     void DrawPresent(const Crack& crack);
     void DrawCoin(const Crack& crack);

@@ -16,6 +16,7 @@
 #include "gameplay/crack.h"
 #include "level/timed_paver_helper.h"
 #include "presentation/main_camera.h"
+#include "publisher/analytics/vanto_current_analytics.h"
 
 namespace gameplay {
 
@@ -50,6 +51,8 @@ void Crack::CollectCoin() {
         g->AddCollectedCoin(coinPos(), coinRotation(), Coin::Destination::CoinCounter_MainMenu, v, kCoinSpacing, true,
                             true, 1);
     Mission::Instance().OnAction(MissionInfo::ActionType::Coins, v, "");
+    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_CoinGet,
+                                              {{"Floor", std::to_string(v)}});
 }
 
 void Crack::Explode() {

@@ -5,6 +5,8 @@
 
 #include "collection/mission.h"
 #include "engine/scene/time.h"
+#include "events/vanto_activity_control.h"
+#include "events/vanto_control.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
@@ -17,6 +19,7 @@
 #include "gameplay/score.h"
 #include "level/obstacles/obstacle_driver.h"
 #include "level/obstacles/obstacle_object.h"
+#include "publisher/analytics/vanto_current_analytics.h"
 
 namespace gameplay {
 
@@ -163,10 +166,32 @@ void Crack::FirstLanding(BiPed& b, bool isPlayer) {
     World* w = TheWorld();
     if (ScoresSteps(w) && !fallen && next() && DistanceReachedForCrack() > w->scoreStartDistance)
         ScoreLanding(b, *w, isPlayer);
+    if (isPlayer) TellServicesOfLanding();
     isShowLightCrack = true;
     if (!b.flipDirection) LightNeighbours(false, -1);
     CollectCoin();
     if (isPlayer) Report(MissionInfo::ActionType::Paver, 1, missionTag);
+}
+
+// The holiday entrance hides once walking begins; while the tutorial lasts, each landing counts as one more try of
+// it.
+void Crack::TellServicesOfLanding() {
+    Game* g = Game::Instance();
+    if (!g) return;
+    if (VantoControl* control = g->vantoControl) {
+        if (control->HolidayEntranceButton && control->HolidayEntranceButton->ActiveSelf())
+            control->isShowHolidayEntranceButon(false);
+    }
+    VantoActivityControl::Instance().RefreshActivityEntranButton(false);
+    if (g->hasPassedTutorial()) {
+        if (VantoControl* control = g->vantoControl) {
+            control->isShowReplaykitButton(false);
+            control->isMoving = true;
+        }
+    } else {
+        VantoCurrentAnalytics::onceCustomEventMetrics(VantoCurrentAnalytics::VantoMetrics_TutorialsBegin);
+        VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_TutorialsBegins);
+    }
 }
 
 // The player's landings score; another walker's only build its own combo and speed.
@@ -250,6 +275,7 @@ void Crack::TakeCoffee(bool isPlayer) {
     SpawnEffect(GlobalReferences::Instance() ? GlobalReferences::Instance()->CoffeeCollectParticle : nullptr,
                 coffeePos(), engine::math::AngleAxis(-90.0f, engine::math::kRight));
     Report(MissionInfo::ActionType::Coffee, 1);
+    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Coffe, {{"Coffe", "1"}});
 }
 
 }  // namespace gameplay

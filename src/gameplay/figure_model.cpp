@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/assets/authored_json.h"
 #include "engine/assets/resources.h"
 #include "engine/render/mesh.h"
 #include "engine/render/shape_model.h"
@@ -93,12 +94,7 @@ void LoadAuthoredValue(std::string_view resourcePath, const engine::TypeInfo& ty
     if (!in) throw engine::AssetError(std::string(resourcePath) + ": no such file");
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text.str(), nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw engine::AssetError(std::string(resourcePath) + ": " + e.what());
-    }
+    nlohmann::json json = engine::ParseAuthoredJson(text.str(), std::string(resourcePath));
     PlainLoadContext context;
     engine::ReadStructFields(type, target, engine::AssetValue(json, std::string(resourcePath), ""), context);
 }

@@ -12,6 +12,7 @@
 #include "gameplay/biped.h"
 #include "gameplay/ground.h"
 #include "presentation/main_camera.h"
+#include "publisher/analytics/vanto_current_analytics.h"
 #include "ui/composite_format.h"
 #include "ui/font_renderer.h"
 #include "ui/strings.h"
@@ -96,7 +97,12 @@ int32_t Score::CollectedComboScore() {
     return std::min(2 * n, kMaxCollectedComboScore);
 }
 
-void Score::AddStep(int32_t value) { SetScore(m_score + value); }
+void Score::AddStep(int32_t value) {
+    SetScore(m_score + value);
+    if (Game* g = Game::Instance())
+        VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Game,
+                                                  {{"Step", engine::EnumName(g->currentWorldType())}});
+}
 
 void Score::GiveCombo(int32_t value, int32_t comboNumber, float zPos) {
     if (value > 0) {

@@ -20,6 +20,7 @@
 #include "game/world.h"
 #include "presentation/main_camera.h"
 #include "ui/main_buttons.h"
+#include "ui/world_select_menu.h"
 
 namespace {
 
@@ -427,7 +428,7 @@ void LightingSettings::ApplyMenuLooks(LightingState& state) const {
         state = LightingState::Lerp(state, shopCharacterSelectSettings->settings(), Ease(selection));
     if (launcherModeLighting && game->launcherInAmount > 0.0f)
         state = LightingState::Lerp(state, launcherModeLighting->settings(), Ease(game->launcherInAmount));
-    // Not built yet: the world carousel's own looks; while it has none the preview keeps the run's.
+    ApplyWorldPreview(state, *game);
     float m = game->stickerEditorMenuAmount;
     if (m > 0.0f) {
         float b = math::Clamp01(2.0f * m), h = math::Clamp01(2.0f * (m - 0.5f));
@@ -441,6 +442,21 @@ void LightingSettings::ApplyMenuLooks(LightingState& state) const {
     float startup = 1.0f - game->startupCameraTransitionOutAmount;
     if (startupSettings && startup > 0.0f)
         state = LightingState::Lerp(state, startupSettings->settings(), Ease(startup));
+}
+
+// The carousel lights each world as it would be at midday, but keeps the select screens' sun and shadow so the
+// figure standing in front of it does not change with every world.
+void LightingSettings::ApplyWorldPreview(LightingState& state, const Game& game) const {
+    float amount = game.worldPreviewAmonut();
+    LightingState look;
+    if (amount <= 0.0f || !game.worldSelectMenu || !game.worldSelectMenu->lightingState(look)) return;
+    if (shopCharacterSelectSettings) {
+        LightingState select = shopCharacterSelectSettings->settings();
+        look.shadowStrength = select.shadowStrength;
+        look.roadHeightOffset = select.roadHeightOffset;
+        look.direction = select.direction;
+    }
+    state = LightingState::Lerp(state, look, Ease(amount));
 }
 
 void LightingSettings::UpdateParticleEffect(ParticleEffect& e, float rate) {

@@ -11,6 +11,8 @@
 #include "engine/scene/component.h"
 #include "presentation/media_types.h"
 
+class Game;
+
 namespace engine {
 class Light;
 class ParticleSystem;
@@ -174,6 +176,7 @@ private:
     void AdvanceWeatherClock();
     void UpdateDarkening();
     void ApplyMenuLooks(LightingState& state) const;
+    void ApplyWorldPreview(LightingState& state, const Game& game) const;
     void UpdateParticleEffect(ParticleEffect& effect, float rate);
     void DeathTint(LightingState& state) const;
 

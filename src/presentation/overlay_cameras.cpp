@@ -12,6 +12,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "game/game.h"
+#include "gameplay/biped.h"
+#include "gameplay/character_rigidbody.h"
 #include "presentation/lighting_settings.h"
 
 namespace {
@@ -114,6 +116,42 @@ void WorldCamera::OnBeforeCull() {
         CopyLens(*parent, *mine);
         mine->SetClear(engine::ClearMode::None);
     }
+}
+
+void VloggerCamera::Describe(engine::Type<VloggerCamera>& type) {
+    type.Field("size", &VloggerCamera::size)
+        .Field("anchor", &VloggerCamera::anchor)
+        .Field("offset", &VloggerCamera::offset);
+}
+
+void VloggerCamera::OnStart() {
+    for (engine::SceneObject* o = &Owner(); o && !attachedToBody; o = o->Parent())
+        if (auto* body = o->GetComponent<gameplay::CharacterRigidbody>()) attachedToBody = body;
+    cam = Owner().GetComponentInChildren<engine::Camera>(true);
+}
+
+engine::Vec4 VloggerCamera::ViewportFor(float aspect) const {
+    engine::Vec2 s = aspect > 1.0f ? engine::Vec2(size.x / aspect, size.y) : engine::Vec2(size.x, size.y * aspect);
+    engine::Vec2 at = anchor + s * offset;
+    return {at.x, at.y, s.x, s.y};
+}
+
+bool VloggerCamera::ShouldShow() const {
+    Game* game = Game::Instance();
+    const gameplay::CharacterRigidbody* body = attachedToBody.Get();
+    gameplay::BiPed* player = gameplay::BiPed::Instance();
+    if (!game || !game->IsInGameplay() || !body || !player || body->biPed() != player) return false;
+    // A figure that fell into lava films nothing worth seeing.
+    const engine::SceneObject* sky = game->skySphere.Get();
+    return !(player->hasFallenOver() && sky && body->Owner().Position().y < sky->Position().y);
+}
+
+void VloggerCamera::OnFrame() {
+    engine::Camera* c = cam.Get();
+    if (!c) return;
+    bool show = ShouldShow();
+    c->SetEnabled(show);
+    if (show) c->SetRect(ViewportFor(Game::aspectRatio()));
 }
 
 void CopyMainCamera::OnFrame() { Copy(); }

@@ -49,6 +49,33 @@ private:
     void OnBeforeCull() override;
 };
 
+namespace gameplay {
+class CharacterRigidbody;
+}
+
+/// A little picture-in-picture view carried by a body of the player's figure: a corner of the screen filmed from the
+/// figure itself while walking. It goes dark outside play and once the fallen figure has sunk out of sight.
+class VloggerCamera final : public engine::Component {
+public:
+    static void Describe(engine::Type<VloggerCamera>& type);
+
+    /// The view's corner of the screen for a screen `aspect` (width over height): x, y, width, height in screen
+    /// fractions. Equal sizes make a square on screen whichever way the screen is turned.
+    engine::Vec4 ViewportFor(float aspect) const;
+
+    engine::Vec2 size{0.3f, 0.3f};    ///< Screen fractions, before the correction for the screen's shape.
+    engine::Vec2 anchor{0.0f, 0.0f};  ///< Screen fractions from the bottom left.
+    engine::Vec2 offset{0.0f, 0.0f};  ///< In view sizes from the anchor.
+
+private:
+    void OnStart() override;
+    void OnFrame() override;
+    bool ShouldShow() const;
+
+    engine::Ref<gameplay::CharacterRigidbody> attachedToBody;
+    engine::Ref<engine::Camera> cam;
+};
+
 /// Mirrors the main camera on another camera: same lens, same place.
 class CopyMainCamera final : public engine::Component {
 public:

@@ -39,6 +39,7 @@ void RegisterPresentationTypes() {
     r.Register<SecondaryCamera>("SecondaryCamera");
     r.Register<WorldCamera>("WorldCamera");
     r.Register<CopyMainCamera>("CopyMainCamera");
+    r.Register<VloggerCamera>("VloggerCamera");
     r.Register<TemporaryCameraOverride>("TemporaryCameraOverride");
     r.Register<FaceCamera>("FaceCamera");
     r.Register<FaceTowardsTheLight>("FaceTowardsTheLight");

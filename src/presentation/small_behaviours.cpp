@@ -13,6 +13,7 @@
 #include "game/global_references.h"
 #include "presentation/lighting_settings.h"
 #include "presentation/main_camera.h"
+#include "ui/menu_effects.h"
 
 namespace {
 
@@ -33,8 +34,9 @@ void FaceCamera::Describe(engine::Type<FaceCamera>& type) {
 }
 
 void FaceCamera::OnAfterFrame() {
-    // Not built yet: the interface camera; everything faces the main camera.
-    engine::SceneObject* camera = MainCamera::InstanceTransform();
+    // The interface faces the camera that draws it; without an interface camera, the main one.
+    engine::SceneObject* camera = UICamera::InstanceTransform();
+    if (!camera) camera = MainCamera::InstanceTransform();
     if (!camera) return;
     engine::SceneObject& o = Owner();
     o.SetLocalRotation(engine::math::Identity());

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/input/input.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
@@ -78,6 +79,8 @@ AdvertCard& AdvertCard::Open(const std::string& title, float seconds, std::funct
     closeLabel.SetText("Close");
 
     AdvertCard& self = root.AddComponent<AdvertCard>();
+    // The game must not walk on under the card: on a phone an advert has the whole screen to itself.
+    engine::Engine::Instance().GetInput().TakeKeyboard();
     self.secondsLeft = seconds;
     self.closed = std::move(closed);
     self.countdown = &count;
@@ -98,6 +101,10 @@ void AdvertCard::OnFrame() {
             t->SetText(secondsLeft > 0.0f ? fmt::format("{}", static_cast<int>(std::ceil(secondsLeft))) : "");
     }
     if (engine::SceneObject* b = closeButton.Get()) b->SetActive(CanClose());
+}
+
+void AdvertCard::OnDestroy() {
+    if (engine::Engine::Exists()) engine::Engine::Instance().GetInput().ReturnKeyboard();
 }
 
 void AdvertCard::Close() {

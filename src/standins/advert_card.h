@@ -29,6 +29,7 @@ public:
 
 private:
     void OnFrame() override;
+    void OnDestroy() override;
 
     float secondsLeft = 0.0f;
     std::function<void()> closed;

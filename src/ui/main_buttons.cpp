@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "collection/debug_options.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
@@ -253,9 +254,22 @@ void MainButtons::ActivateElement(ButtonState& s) {
     object.SetActive(s.visibility > 0.0f);
 }
 
-// The buttons are lit with the town, so dimming the town behind an offer would dim the offer with it: the world
-// stays bright until the interface has light of its own.
-bool MainButtons::shouldDarkenWorld() const { return false; }
+// The offers that stand in front of the world while they run; the town dims behind them. The end-of-run screen
+// is drawn by the overlay camera in its own light, so the dimming never reaches the offer itself.
+bool MainButtons::shouldDarkenWorld() const {
+    static constexpr std::string_view kOverlays[] = {"SetReminderMenu", "ReviveMenu", "DoubleCoinsMenu",
+                                                     "BadgeUnlockMenu"};
+    Game* game = G();
+    if (DebugOptions::NoEndGameButtons) return game && game->currentCameraLerpBetweenInGameAndMenu() > 0.5f;
+    for (const ButtonState& s : states) {
+        if (!s.namedUIElement || s.visibility <= 0.0f) continue;
+        const std::string& name = s.namedUIElement->uiName();
+        for (std::string_view overlay : kOverlays)
+            if (name == overlay) return true;
+    }
+    // Adverts and the share panel, the other things the world dims behind, are not offered in this game.
+    return false;
+}
 
 int32_t MainButtons::GetReviveCoinCostForScore(int32_t score) {
     return kReviveBaseCost + kReviveCostStep * (std::max(0, score - kReviveFreeScore) / kReviveScorePerStep);

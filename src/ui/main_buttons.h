@@ -46,7 +46,7 @@ public:
     /// Chooses the offers of this death.
     void ResetMenuButtons();
     bool shouldMuteSoundForAd() const { return false; }
-    /// Whether the lighting should dim the world behind the menu; never, while the buttons share its light.
+    /// Whether the lighting should dim the world: while an offer stands in front of it.
     bool shouldDarkenWorld() const;
     DeliveryTruck* deliveryTruck() const { return nullptr; }
     bool DeliveryTruckStopsDeepLink() const { return false; }

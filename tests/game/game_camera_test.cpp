@@ -187,6 +187,30 @@ TEST(GameCamera, ADeathZoomsInOnTheFootThatDidItThenFliesBackToTheMenuView) {
     }
 }
 
+TEST(GameCamera, ACarDeathKeepsTheViewWideAndPullsItHalfWayTowardsTheDent) {
+    GameScene scene(15, 60, [](TestWorlds& w) {
+        RealCameras(w);
+        w[WorldType::City].DistanceReached->SetValue(20);
+    });
+    scene.UntilInGameplay();
+    Game& game = *scene.game;
+    game.deathCamera.shakeSize = Vec3(0.0f);  // So that two asks differ only by the dent.
+    BiPed& legs = *BiPed::Instance();
+    Vec3 dent = legs.pelvisCenter() + Vec3(0.0f, 0.5f, 1.0f);
+    legs.wasHitByCarAtPoint = dent;
+    ASSERT_TRUE(legs.FallOver(BiPed::DeathType::HitByCar, legs.currentFoot()));
+    Target first = Ask(game);
+    EXPECT_FLOAT_EQ(first.fieldOfView, game.defaultFieldOfView);
+    EXPECT_FLOAT_EQ(game.cameraMover->m_drag, game.deathCamera.dragWhenZoomedIn);
+    EXPECT_FLOAT_EQ(game.cameraMover->m_acceleration, game.deathCamera.accelerationWhenZoomedOut);
+    // The focus lies on a plane across the street; a dent moved within it moves the view by half as much.
+    const Vec3 moved{0.0f, 0.4f, -0.6f};
+    legs.wasHitByCarAtPoint = dent + moved;
+    Target second = Ask(game);
+    Vec3 shift = second.position - first.position;
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(shift[axis], moved[axis] * 0.5f, 1e-4f) << axis;
+}
+
 TEST(GameCamera, ThePauseLooksTheFigureInTheFaceFromTheGameplaySide) {
     GameScene scene(15, 60, RealCameras);
     scene.UntilInGameplay();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/animator.h"
 #include "foundation/inventory.h"
 #include "game_test_support.h"
 
@@ -10,11 +11,22 @@ TEST(GameScene, LoadsWithEveryReferenceAndBlendsOutOfTheStartupView) {
     GameScene scene;
     ASSERT_NE(scene.game, nullptr);
     EXPECT_TRUE(scene.game->IsDoingStartupOrTransitionOut());
-    // The boot animation waits for the engine's 20th frame, then the start-up view takes half a second to go.
+    // The boot icon waits for the engine's 20th frame and then plays its exit; the start-up view stays until that
+    // has finished, and then takes half a second to go.
     scene.Frames(19);
     EXPECT_TRUE(scene.game->IsInStartupCamera());
-    scene.Frames(2);
+    scene.Frames(1);
+    engine::SceneObject* boot = scene.engine.CurrentScene().Find("MainCamera/BootAnimation");
+    ASSERT_NE(boot, nullptr);
+    auto* icon = boot->GetComponent<engine::Animator>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->IsPlaying("IconOut"));
+    float exit = icon->StateLength("IconOut");
+    scene.Seconds(exit - 0.05f);
+    EXPECT_TRUE(scene.game->IsInStartupCamera()) << "play waits for the icon";
+    scene.Seconds(0.1f);
     EXPECT_FALSE(scene.game->IsInStartupCamera());
+    EXPECT_EQ(scene.engine.CurrentScene().Find("MainCamera/BootAnimation"), nullptr);
     EXPECT_FALSE(scene.game->IsInGameplay());
     scene.Seconds(0.5f);
     EXPECT_TRUE(scene.game->IsInGameplay());

@@ -113,4 +113,36 @@ TEST_F(Checkpoints, TheStartLineSaysStartAndOthersTheirDistance) {
     EXPECT_EQ(start.levelFont->translationKey.Key(), "Start");
 }
 
+TEST_F(Checkpoints, InTheHalloweenWorldTheGoalTextDucksUnderTheMissionMenuAndComesBack) {
+    Start();
+    scene->game->SetCurrentWorldType(WorldType::Halloween);
+    Checkpoint& c = Place(0.0f - static_cast<float>(scene->game->distanceReachedAtStartScene()));
+    scene->Frames(1);
+    ASSERT_EQ(c.upRightAmount(), 1.0f) << "the start line stands from the first";
+    engine::SceneObject& goal = c.goalFont->Owner();
+    goal.SetActive(true);  // as when an unlock lies ahead
+    scene->game->ShowInGameMenu(InGameMenuState::MissionStand);
+    scene->Frames(3);
+    EXPECT_NEAR(goal.LocalPosition().y, -0.15f, 1e-5f) << "a twentieth of a unit a frame";
+    scene->Frames(10);
+    EXPECT_NEAR(goal.LocalPosition().y, -0.3f, 1e-5f);
+    scene->game->ExitInGameMenu();
+    scene->Frames(6);
+    EXPECT_NEAR(goal.LocalPosition().y, 0.0f, 1e-5f);
+}
+
+TEST_F(Checkpoints, InAChallengeTheCheckpointsUpToItsStartNameTheOpponentAndTheRestSayNothing) {
+    Start();
+    float origin = static_cast<float>(scene->game->distanceReachedAtStartScene());
+    scene->game->SetIsChallengeLoaded(true);
+    Checkpoint& beyond = Place(60.0f - origin);
+    EXPECT_EQ(beyond.levelFont->text, "");
+    EXPECT_EQ(beyond.levelFont->translationKey.Key(), "");
+    Checkpoint& start = Place(0.0f - origin);
+    // Without a named opponent that has set a score, the opponent is the default rival and has a score to set.
+    EXPECT_EQ(start.levelFont->translationKey.Key(), "ChallengeCheckpointReplacementSetScore");
+    EXPECT_EQ(start.levelFont->stringToInsert, "Rival");
+    scene->game->SetIsChallengeLoaded(false);
+}
+
 }  // namespace

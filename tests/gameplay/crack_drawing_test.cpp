@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "../game/game_test_support.h"
+#include "game/global_references.h"
+#include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
 
@@ -95,6 +99,129 @@ TEST(CrackDrawing, ACoffeeIsOfferedOnlyOnTheEveryFewChunksGridFromTheStartLine) 
         ASSERT_NE(slab, nullptr) << line;
         EXPECT_EQ(CrackDrawing::OffersCoffee(*slab), offered) << every << " " << line;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CrackDrawing, APresentsOutlineGrowsInWhenTakenAndGoesWhenItsStretchFails) {
+    testing_support::GameScene scene;
+    scene.worlds[WorldType::City].scoreType = World::ScoreType::COLLECTED;
+    auto lane = gameplay::Ground::MakeLane(0.0f, std::vector<float>(4, 1.0f), 0.1f);
+    Crack& present = lane->CrackAt(1);
+    present.presentType = Crack::HalfPaverType::LEFT;
+    present.presentCollectedAtTime = 5.0f;
+    present.collectedComboState = Crack::CollectComboState::FIRST;
+    const struct {
+        float now;
+        bool failed;
+        float amount;
+    } cases[] = {
+        {5.0f, false, -1.0f},   // just taken
+        {5.05f, false, -0.5f},  // growing in
+        {5.5f, false, 0.0f},    // shown while the stretch goes on
+        {5.5f, true, 1.0f},     // a missed present closes it
+    };
+    for (const auto& [now, failed, amount] : cases) {
+        present.collectedComboFailed = failed;
+        EXPECT_NEAR(CrackDrawing::CollectedComboTransitionAmount(present, now), amount, 1e-4f) << now << failed;
+    }
+    gameplay::ComboDrawInfo info = CrackDrawing::GetComboDrawInfo(present, 5.5f);
+    EXPECT_EQ(info.number, 1) << "the present world's outline shows where the present stands in its stretch";
+    EXPECT_TRUE(info.isFirstPartOfCombo && info.isLastPartOfCombo) << "each present is framed on its own";
+    EXPECT_EQ(CrackDrawing::CollectedComboTransitionAmount(lane->CrackAt(2), 5.5f), 1.0f) << "no present, no frame";
+}
+
+TEST(CrackDrawing, AJointIsColouredOnlyWhereItMatters) {
+    testing_support::GameScene scene(10, 30);
+    scene.UntilInGameplay();
+    auto lane = gameplay::Ground::MakeLane(0.0f, std::vector<float>(4, 1.0f), 0.1f);
+    const engine::Color red{1.0f, 0.0f, 0.0f, 1.0f}, grey{0.9f, 0.9f, 0.9f, 1.0f};
+    const struct {
+        Crack::CrackType type;
+        bool blown, touched;
+        std::optional<engine::Color> colour;
+    } cases[] = {
+        {Crack::CrackType::NORMAL, false, false, std::nullopt},
+        {Crack::CrackType::FILLED, false, false, grey},
+        {Crack::CrackType::EXPLOSIVE, false, false, red},
+        {Crack::CrackType::EXPLOSIVE, true, true, std::nullopt},  // once blown the hole speaks for itself
+        {Crack::CrackType::NORMAL, false, true, red},             // where the figure fell, while the blink is on
+    };
+    gameplay::BiPed& legs = *gameplay::BiPed::Instance();
+    ASSERT_TRUE(legs.FallOver(gameplay::BiPed::DeathType::Crack, legs.currentFoot()));
+    Crack& c = lane->CrackAt(2);
+    for (const auto& [type, blown, touched, colour] : cases) {
+        c.crackType = type;
+        c.hasSpawnedExplosionParticle = blown;
+        c.steppedBetweenMeAndPrevious = touched;
+        EXPECT_EQ(CrackDrawing::JointColour(c), colour) << static_cast<int>(type) << blown << touched;
+    }
+    scene.Seconds(1.0f);
+    EXPECT_EQ(CrackDrawing::JointColour(c), std::nullopt) << "the blink is over";
+}
+
+TEST(CrackDrawing, AnEndedTimedRunBlinksItsFinishingLinePaleAndYellow) {
+    testing_support::GameScene scene(
+        10, 30, [](testing_support::TestWorlds& w) { w[WorldType::City].scoreType = World::ScoreType::TIMED; });
+    scene.UntilInGameplay();
+    auto lane = gameplay::Ground::MakeLane(0.0f, std::vector<float>(4, 1.0f), 0.1f);
+    Crack& last = *lane->Last();
+    EXPECT_EQ(CrackDrawing::JointColour(last), std::nullopt) << "alive";
+    gameplay::BiPed& legs = *gameplay::BiPed::Instance();
+    ASSERT_TRUE(legs.FallOver(gameplay::BiPed::DeathType::Crack, legs.currentFoot()));
+    const engine::Color pale{0.9f, 0.9f, 0.9f, 1.0f}, yellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+    EXPECT_EQ(CrackDrawing::JointColour(last), pale) << "blink on at the death";
+    EXPECT_EQ(CrackDrawing::JointColour(lane->CrackAt(1)), std::nullopt) << "only the line";
+    scene.Seconds(0.15f);
+    EXPECT_EQ(CrackDrawing::JointColour(last), yellow);
+}
+
+TEST(CrackDrawing, AGrowingWorldsSlabFillsInAFifthOfASecondAfterTheOneBefore) {
+    testing_support::GameScene scene;
+    auto lane = gameplay::Ground::MakeLane(20.0f, std::vector<float>(4, 1.0f), 0.1f);
+    Crack &before = lane->CrackAt(1), &slab = lane->CrackAt(2);
+    before.stepCount = 1;
+    before.firstSteppedOnAtTime = 10.0f;
+    const struct { float now, fill; } cases[] = {{10.0f, 0.0f}, {10.1f, 0.5f}, {10.2f, 1.0f}, {12.0f, 1.0f}};
+    for (const auto& [now, fill] : cases) EXPECT_NEAR(CrackDrawing::GrowingFillAmount(slab, now), fill, 1e-4f) << now;
+    before.explosionStartedAtTime = 9.0f;
+    EXPECT_EQ(CrackDrawing::GrowingFillAmount(slab, 12.0f), 0.0f) << "a blown slab passes nothing on";
+    slab.crackType = Crack::CrackType::FILLED;
+    EXPECT_EQ(CrackDrawing::GrowingFillAmount(slab, 0.0f), 1.0f);
+    auto behind = gameplay::Ground::MakeLane(-10.0f, std::vector<float>(2, 1.0f), 0.1f);
+    behind->CrackAt(0).stepCount = 1;
+    behind->CrackAt(0).firstSteppedOnAtTime = 10.0f;
+    EXPECT_EQ(CrackDrawing::GrowingFillAmount(behind->CrackAt(1), 12.0f), 0.0f) << "behind the start slabs stay bare";
+}
+
+// With a second to the collapse and pieces that drop two units a second: the first group's pieces leave one after
+// another from the landing on, the other groups all at the collapse.
+TEST(CrackDrawing, ACollapsingSlabsFirstPiecesCrumbleFromTheLandingAndTheRestDropAtTheCollapse) {
+    testing_support::GameScene scene;
+    GlobalReferences& refs = *GlobalReferences::Instance();
+    const float keepTime = refs.timedPaverTimeToCollapse, keepSpeed = refs.timedPaverFallSpeed;
+    refs.timedPaverTimeToCollapse = 1.0f;
+    refs.timedPaverFallSpeed = 2.0f;
+    auto lane = gameplay::Ground::MakeLane(0.0f, std::vector<float>(2, 1.5f), 0.1f);
+    Crack& slab = lane->CrackAt(1);
+    slab.timedPaverIndex = 0;
+    EXPECT_EQ(CrackDrawing::TimedPieceDrop(slab, 0, 0, 4, 5.0f), 0.0f) << "standing";
+    slab.collapsePaverAtTime = 10.0f;  // trodden on at 9
+    const struct {
+        int32_t group, j;
+        float now, drop;
+    } cases[] = {
+        {0, 0, 9.0f, 0.0f}, {0, 0, 9.5f, 1.0f},  // the first piece goes at the landing
+        {0, 2, 9.5f, 0.2f},                      // the third of four waits 0.4 s
+        {0, 3, 9.5f, 0.0f}, {0, 3, 9.7f, 0.2f},  // the last waits 0.6 s
+        {1, 0, 9.9f, 0.0f}, {1, 3, 10.5f, 1.0f},
+    };
+    for (const auto& [group, j, now, drop] : cases)
+        EXPECT_NEAR(CrackDrawing::TimedPieceDrop(slab, group, j, 4, now), drop, 1e-4f) << group << j << now;
+    refs.timedPaverTimeToCollapse = keepTime;
+    refs.timedPaverFallSpeed = keepSpeed;
 }
 
 }  // namespace

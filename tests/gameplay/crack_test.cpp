@@ -45,6 +45,7 @@ TEST(Crack, TheFreeListHandsBackTheLastDestroyedCrackCleanedButWithItsLengths) {
     c->crackIndex = 1030;
     c->timedPaverIndex = 2;
     c->presentType = Crack::HalfPaverType::LEFT;
+    c->missionTag = "Timed";
     int32_t allocated = Crack::AllocatedCount();
     Crack::Destroy(c);
     Crack::Destroy(nullptr);
@@ -58,6 +59,7 @@ TEST(Crack, TheFreeListHandsBackTheLastDestroyedCrackCleanedButWithItsLengths) {
     EXPECT_EQ(again->crackIndex, -1);
     EXPECT_EQ(again->timedPaverIndex, -1);
     EXPECT_EQ(again->presentType, Crack::HalfPaverType::NONE);
+    EXPECT_EQ(again->missionTag, "") << "a recycled slab would count for a tagged mission";
     EXPECT_EQ(again->length, 2.5f);
     EXPECT_EQ(again->width, 0.7f);
     EXPECT_EQ(again->nextLink(), nullptr);

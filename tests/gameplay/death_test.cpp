@@ -1,9 +1,12 @@
 // Falling over: who may fall, what replaces what, and what the fall leaves loose.
 #include <gtest/gtest.h>
 
+#include "events/vanto_control.h"
 #include "figure_fixture.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
+#include "game/world.h"
+#include "gameplay/careful_walker.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
 #include "gameplay/input_recording.h"
@@ -115,4 +118,50 @@ TEST_F(Deaths, ASlipperySlabThrowsTheFootUpAndForward) {
     EXPECT_FALSE(f.bodyContainer.isKinematic()) << "a slipping foot is not held";
 }
 
+// A timed course finishes at z 40 for everyone: the first foot set down past it ends the run, and the player's
+// distance becomes the whole course.
+TEST_F(Deaths, ATimedCourseEndsWhereTheFirstFootLandsPastTheLine) {
+    World* world = World::Instance();
+    ASSERT_NE(world, nullptr);
+    struct Restore {
+        World& w;
+        World::ScoreType type = w.scoreType;
+        ~Restore() { w.scoreType = type; }
+    } restore{*world};
+    world->scoreType = World::ScoreType::TIMED;
+    world->DistanceReached->SetValue(0);
+    standZ = 37.5f;
+    Rebuild(std::vector<float>(12, 1.2f));
+    gameplay::CarefulWalker walker(legs(), *lane);
+    float frontToe = 0.0f;
+    for (int i = 0; i < 60 * 20 && !legs().hasFallenOver(); ++i) {
+        frontToe = legs().inFrontFoot()->tippyToePos().z;
+        Step(walker.Decide());
+    }
+    ASSERT_TRUE(legs().hasFallenOver());
+    EXPECT_GE(walker.StepsTaken(), 2) << "the figure stood 2.5 short of the line";
+    EXPECT_EQ(legs().deathType(), Death::ReachedCheckpoint);
+    EXPECT_GE(legs().inFrontFoot()->tippyToePos().z, 40.0f);
+    EXPECT_LT(frontToe, 40.0f + 1.5f) << "the run ends at the first landing past the line, not later";
+    EXPECT_EQ(world->DistanceReached->Value(),
+              game->GetDistanceForWorldPosition(static_cast<float>(world->checkpointLength)));
+    EXPECT_TRUE(game->HasPlayerDied());
+}
+
 }  // namespace
+
+// The revive rule counts falls into one joint, so the fall must say which joint it was before the rule is asked.
+TEST_F(Deaths, FallsIntoTheSameJointAreCountedTowardsARevive) {
+    VantoControl& control = *game->vantoControl;
+    const struct {
+        int joint;
+        bool revive;
+    } falls[] = {{0, false}, {0, false}, {0, true}, {1, false}, {0, false}};
+    for (const auto& [joint, revive] : falls) {
+        Rebuild({kBehind, 1.2f, 1.25f, 1.3f, 1.2f});
+        gameplay::Crack& crack = lane->CrackAt(kFirstJointAhead + joint);
+        legs().FootTouchedCrack(foot(0), crack);
+        EXPECT_EQ(control.vantoCurrentCrack, crack.crackIndex);
+        EXPECT_EQ(control.isSameCrackDead(), revive) << "a fall into joint " << joint;
+    }
+}

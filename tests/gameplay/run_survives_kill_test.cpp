@@ -5,10 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
+#include <thread>
 
+#include <fmt/format.h>
 #include "app/run_program.h"
 #include "engine/platform/store.h"
 
@@ -17,8 +22,9 @@ using testing_support::TemporaryFolder;
 namespace {
 
 // Starts playtest on a script read from standard input and returns the first line of JSON it prints, killing it
-// with SIGKILL the moment that line has arrived, while it walks on.
-nlohmann::json FirstStateThenKill(const std::string& dataDir, const std::string& script) {
+// with SIGKILL `delay` after that line has arrived, while it walks on.
+nlohmann::json FirstStateThenKill(const std::string& dataDir, const std::string& script,
+                                  std::chrono::microseconds delay = {}) {
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) return {};
     pid_t pid = fork();
@@ -37,6 +43,7 @@ nlohmann::json FirstStateThenKill(const std::string& dataDir, const std::string&
     std::string line;
     char c = 0;
     while (read(fromChild[0], &c, 1) == 1 && c != '\n') line += c;
+    std::this_thread::sleep_for(delay);
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -60,6 +67,36 @@ TEST(RunSurvivesKill, TheCoinsBestDistanceAndScoreOfAKilledWalkAreKept) {
     EXPECT_GE(store.GetInt("Coins"), coins);
     EXPECT_GT(distance, 0);
     EXPECT_GT(coins, 0) << "the street's coins were picked up on the way";
+}
+
+// Kills land at random moments of walks of random length, each walk going on from the saves the last one left. CI
+// runs a few; WENDLE_KILLS=100 runs the full hundred.
+TEST(RunSurvivesKill, KillsAtRandomMomentsNeverLoseASavedCoinOrDistance) {
+    constexpr int kKillsByDefault = 4;
+    constexpr int kLongestWalkBeforeState = 30;
+    constexpr int kLongestDelayMs = 400;
+    const char* asked = std::getenv("WENDLE_KILLS");
+    const int kills = asked ? std::atoi(asked) : kKillsByDefault;
+    std::mt19937 random(2024);
+    TemporaryFolder folder;
+    const std::filesystem::path file = std::filesystem::path(folder.Path()) / "saves.db";
+    int savedCoins = 0, savedDistance = 0;
+    for (int kill = 0; kill < kills; ++kill) {
+        int steps = std::uniform_int_distribution(1, kLongestWalkBeforeState)(random);
+        auto delay = std::chrono::milliseconds(std::uniform_int_distribution(0, kLongestDelayMs)(random));
+        nlohmann::json seen =
+            FirstStateThenKill(folder.Path(), fmt::format("walk {}\nstate\nwalk 400\n", steps), delay);
+        ASSERT_TRUE(seen.contains("coins")) << "kill " << kill;
+        EXPECT_GE(seen["coins"].get<int>(), savedCoins) << "kill " << kill << ": the walk began without saved coins";
+        EXPECT_GE(seen["distance"].get<int>(), savedDistance) << "kill " << kill;
+
+        engine::KeyValueStore store(file);
+        EXPECT_FALSE(store.InMemory()) << "kill " << kill;
+        savedCoins = store.GetInt("Coins");
+        savedDistance = store.GetInt("DistanceReached");
+        EXPECT_GE(savedCoins, seen["coins"].get<int>()) << "kill " << kill << " after " << delay.count() << " ms";
+        EXPECT_GE(savedDistance, seen["distance"].get<int>()) << "kill " << kill << " after " << delay.count() << " ms";
+    }
 }
 
 }  // namespace

@@ -55,6 +55,28 @@ TEST_F(StepCycle, AverageFootPositionStandsOnTheSlabsUntilTheFall) {
     EXPECT_FLOAT_EQ(legs().averageFootPos().y, 0.0f);
 }
 
+// The camera watches the endangered foot: a foot in the air that is heading for a joint, even the back one, else
+// the front one. A drop heads for a joint on a lane of short slabs.
+TEST_F(StepCycle, AFootHeadingForAJointIsTheEndangeredOneEvenBehindTheOther) {
+    EXPECT_EQ(legs().endangeredFoot(), legs().inFrontFoot()) << "both feet down";
+    Foot* back = legs().inFrontFoot() == &foot(0) ? &foot(1) : &foot(0);
+    back->isLikelyToLandOnCrack = true;
+    EXPECT_EQ(legs().endangeredFoot(), legs().inFrontFoot()) << "a foot on the ground is heading nowhere";
+    back->SetAttachedToGround(false);    // a lift forgets the last judgement...
+    back->isLikelyToLandOnCrack = true;  // ...and the drop makes a new one
+    EXPECT_EQ(legs().endangeredFoot(), back);
+
+    Rebuild({kBehind, 1.2f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f});
+    int headingForJoint = 0;
+    Run(true, 20);
+    for (int i = 0; i < 60 && legs().isFootInTheAir() && !legs().hasFallenOver(); ++i) {
+        Step(false);
+        Foot* carried = legs().currentFoot();
+        if (!carried->isAttachedToGround() && carried->isLikelyToLandOnCrack) ++headingForJoint;
+    }
+    EXPECT_GT(headingForJoint, 0) << "a real drop is judged on its way down";
+}
+
 TEST_F(StepCycle, AnEarlyReleaseGivesUpTheStepButTheFootFliesOnUntilItMayDrop) {
     Step(true);
     Step(false);

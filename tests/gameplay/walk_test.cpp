@@ -104,7 +104,7 @@ TEST_F(Walk, AStumbleOntoAJointEndsInACrackWithTheFootStuckInIt) {
 }
 
 // A person can land the first step on the next slab with some slack in the timing of the release.
-TEST_F(Walk, TheHoldTimesThatLandSafelySpanAtLeastAFifteenthOfASecond) {
+TEST_F(Walk, TheHoldTimesThatLandSafelySpanAtLeastFifteenHundredthsOfASecond) {
     constexpr int kFramesBeforeAPressCounts = 20;  // A new run ignores presses for its first 0.2 s.
     Build({kBehind, 1.2f, 1.25f, 1.4f, 1.3f});
     engine::Scene& scene = engine.CurrentScene();

@@ -87,7 +87,8 @@ TEST(EndOfRunMenu, AFallPastTheFirstStretchEndsTheGameAndContinueStartsANewRun) 
     EXPECT_FALSE(scene.game->HasEndedGame());
     biPed->FallOver(gameplay::BiPed::DeathType::Stretch, nullptr);
     MainButtons& menu = *scene.game->mainButtons;
-    MeshButton* continueButton = ButtonAt(scene, "Menus/MainButtons/MenuView/Canvas/SpecialButtons/Continue");
+    MeshButton* continueButton =
+        ButtonAt(scene, "Menus/MainButtons/MenuView/Canvas/CanvasSafeArea/SpecialButtons/Continue");
     ASSERT_NE(continueButton, nullptr);
     // The camera flies to the menu; only then do the buttons come and continue work.
     auto ready = [&] {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/font_renderer.h"
+#include "ui/font_renderer_extended.h"
 #include "ui/font_test_support.h"
 #include "ui/pcf_font.h"
 
@@ -138,4 +139,96 @@ TEST_F(FontRendererTest, NothingBeforeTheFontIsRead) {
     EXPECT_TRUE(r.ShownGlyphs().empty());
     EXPECT_FALSE(r.HasPendingLayout());
     EXPECT_EQ(r.EstimateAnimateTime(), 0.0f);
+}
+
+namespace {
+
+/// What the badge menu puts into its text: a distance, formatted by the caller.
+struct Distance {
+    int metres = 0;
+};
+
+std::optional<std::string> WriteDistance(const Distance& d, std::string_view formatting) {
+    if (formatting == "bad") return std::nullopt;
+    return std::string(static_cast<size_t>(d.metres), 'x');
+}
+
+/// Two keys, "Top" reading "ab" and "Bottom" reading "cd{0}", in every language.
+class MultiKeyTest : public FontRendererTest {
+protected:
+    void SetUp() override {
+        FontRendererTest::SetUp();
+        Translations::SetLanguageSetting([] { return 0; }, [](int) {});
+        table = engine::MakeAsset<Translations>();
+        table->translationKeys = {"Top", "Bottom"};
+        for (int i = 0; i < static_cast<int>(Translations::SupportedLanguage::Count); ++i)
+            table->languages.push_back({false, std::string(Translations::LanguageName(i)), "", "", {"ab", "cd{0}"}});
+        Translations::SetInstance(table.get());
+    }
+    void TearDown() override {
+        Translations::SetInstance(nullptr);
+        Translations::SetLanguageSetting(nullptr, nullptr);
+        FontRendererTest::TearDown();
+    }
+    std::string Shown(const FontRenderer& r) {
+        std::string out;
+        for (const auto& g : r.ShownGlyphs()) out += static_cast<char>(g.codepoint);
+        return out;
+    }
+
+    std::unique_ptr<Translations> table;
+};
+
+}  // namespace
+
+TEST_F(MultiKeyTest, KeysFollowOneAnotherLineByLineWithTheObjectInside) {
+    FontRendererExtended r;
+    r.SetMultiKeys({TranslationReference("Top", false), TranslationReference("Bottom", false)});
+    Distance d{2};
+    r.SetObjectToInsert<Distance>(&d, WriteDistance);
+    Settle(r);
+    EXPECT_EQ(Shown(r), "abcdxx");
+    EXPECT_EQ(Ys(r), (std::vector<float>{0, 0, -10, -10, -10, -10})) << "the first key's text above the second's";
+
+    // A provider that declines leaves the text as it is written.
+    table->languages[0].strings[1] = "cd{0:bad}";
+    r.SetDirty = true;
+    Settle(r);
+    EXPECT_EQ(Shown(r), "abcd{0:bad}");
+}
+
+TEST_F(MultiKeyTest, TheObjectIsComparedByIdentity) {
+    FontRendererExtended r;
+    r.translationKey = TranslationReference("Bottom", false);
+    Distance first{1}, equal{1};
+    r.SetObjectToInsert<Distance>(&first, WriteDistance);
+    Settle(r);
+    EXPECT_EQ(Shown(r), "cdx");
+    first.metres = 3;
+    Settle(r);
+    EXPECT_EQ(Shown(r), "cdx") << "a change inside the same object waits for SetDirty";
+    r.SetDirty = true;
+    Settle(r);
+    EXPECT_EQ(Shown(r), "cdxxx");
+    equal.metres = 3;
+    r.objectToInsert = &equal;
+    Settle(r);
+    EXPECT_EQ(r.renderedObject(), &equal) << "an equal object is another object";
+
+    r.objectToInsert = nullptr;
+    Settle(r);
+    EXPECT_TRUE(r.ShownGlyphs().empty()) << "without an object nothing shows, even for a plain key";
+}
+
+TEST_F(MultiKeyTest, TheLastTextWinsWhenItChangesWhileMeshesArePending) {
+    FontRendererExtended r;
+    Distance d{0};
+    r.SetObjectToInsert<Distance>(&d, WriteDistance);
+    r.SetActualText("ab");
+    r.UpdateText();
+    ASSERT_TRUE(r.HasPendingLayout());
+    r.SetActualText("dc");
+    r.UpdateText();
+    Settle(r);
+    EXPECT_EQ(Shown(r), "dc");
 }

@@ -16,7 +16,7 @@ public:
 
     explicit Monkey(uint64_t seed);
 
-    /// Not built yet: the careful player. Without one the monkey idles where it would walk.
+    /// The careful player for the spells of walking. Without one the monkey idles where it would walk.
     void SetWalker(Walker w) { walker = std::move(w); }
 
     /// Plays for `frames` frames, leaving nothing held and the screen at the size it found.

@@ -37,6 +37,10 @@ constexpr int64_t kStumbleAttempts = 6;
 constexpr const char* kDeclineButton = "SkipRevive";
 constexpr const char* kContinueButton = "Continue";
 constexpr float kPressedJustNow = 2.5f / 60.0f;
+constexpr const char* kUnpauseButton = "Unpause";
+// Walking onto a joint, the fall and the menu after it take a few seconds each; a minute means something is stuck.
+constexpr float kNewRunSeconds = 60.0f;
+constexpr int64_t kMenuPatienceFrames = 30;  // Half a second between tries at leaving a menu.
 
 /// One native call as a line of the log, with every configured key replaced, so traces are safe to keep.
 std::string TraceLine(std::string_view className, std::string_view method, const engine::NativeArgs& args) {
@@ -86,6 +90,7 @@ Runner::Runner(const Options& options) : screen(options.setup.size), monkey(opti
         engine.Bridge().SetCallObserver([](std::string_view c, std::string_view m, const engine::NativeArgs& a) {
             engine::Log::Info("{}", TraceLine(c, m, a));
         });
+    monkey.SetWalker([this](Hands&, int64_t frames) { WalkCarefully(frames); });
     app::StartEngine(engine, options.setup);
     display = app::OpenDisplay(engine, {screen, true}, displayError);
     if (options.wav && !engine.Audio().StartWavCapture(*options.wav))
@@ -187,6 +192,29 @@ bool Runner::Walk(const Command& c, bool stumble) {
     return true;
 }
 
+void Runner::WalkCarefully(int64_t frames) {
+    // Made afresh whenever the figure or its lane is another: the monkey may have changed the world, the character
+    // or the run since.
+    std::unique_ptr<gameplay::CarefulWalker> walker;
+    const gameplay::BiPed* walking = nullptr;
+    const gameplay::Ground* walkingOn = nullptr;
+    for (int64_t frame = 0; frame < frames; ++frame) {
+        gameplay::BiPed* biPed = gameplay::BiPed::Instance();
+        Game* game = Game::Instance();
+        gameplay::Ground* lane = game ? game->mainPlayerGround() : nullptr;
+        bool ready = game && lane && IsReady(*game, biPed);
+        if (!ready || biPed != walking || lane != walkingOn) walker.reset();
+        if (ready && !walker) {
+            walker = std::make_unique<gameplay::CarefulWalker>(*biPed, *lane);
+            walking = biPed;
+            walkingOn = lane;
+        }
+        SetButton(walker && walker->Decide());
+        Frame();
+    }
+    SetButton(false);
+}
+
 bool Runner::Restart(const Command& c) {
     gameplay::BiPed* biPed = gameplay::BiPed::Instance();
     if (!biPed || !biPed->hasFallenOver()) return Fail(c, "there is no death to restart from");
@@ -195,15 +223,59 @@ bool Runner::Restart(const Command& c) {
     for (int64_t frame = 0; frame <= FramesIn(kUntilSeconds); ++frame) {
         Game* game = Game::Instance();
         if (game && IsReady(*game, gameplay::BiPed::Instance())) return true;
-        for (const PressableButton& b : PressableButtons())
-            if (b.name == kDeclineButton || b.name == kContinueButton) {
-                Click(*this,
-                      {b.pixel.x / static_cast<float>(screen.width), b.pixel.y / static_cast<float>(screen.height)});
-                break;
-            }
+        ClickFirstOf({kDeclineButton, kContinueButton});
         Frame();
     }
     return Fail(c, fmt::format("the figure was not ready to walk after {} s", kUntilSeconds));
+}
+
+bool Runner::NewRun(const Command& c) {
+    SetButton(false);
+    bool died = false;
+    std::unique_ptr<gameplay::CarefulWalker> walker;
+    const gameplay::BiPed* walking = nullptr;
+    for (int64_t frame = 0; frame <= FramesIn(kNewRunSeconds); ++frame) {
+        Game* game = Game::Instance();
+        gameplay::BiPed* biPed = gameplay::BiPed::Instance();
+        gameplay::Ground* lane = game ? game->mainPlayerGround() : nullptr;
+        bool ready = game && lane && IsReady(*game, biPed);
+        if (ready && died) {
+            SetButton(false);
+            return true;
+        }
+        if (biPed && biPed->hasFallenOver()) {
+            died = true;
+            walker.reset();
+            SetButton(false);
+            ClickFirstOf({kDeclineButton, kContinueButton});
+        } else if (ready) {
+            if (!walker || walking != biPed) {
+                walker = std::make_unique<gameplay::CarefulWalker>(*biPed, *lane);
+                walking = biPed;
+            }
+            walker->AimAtJoint(true);
+            SetButton(walker->Decide());
+        } else if (frame % kMenuPatienceFrames == kMenuPatienceFrames - 1 && !ClickFirstOf({kUnpauseButton})) {
+            // Neither walking nor paused: a menu that Escape closes, as a player would try.
+            SetButton(false);
+            TypeKey(*this, engine::Key::Escape);
+        }
+        Frame();
+    }
+    SetButton(false);
+    return Fail(c, fmt::format("no new run was ready to walk after {} s", kNewRunSeconds));
+}
+
+bool Runner::ClickFirstOf(std::initializer_list<std::string_view> names) {
+    std::vector<PressableButton> buttons = PressableButtons();
+    for (std::string_view name : names)
+        for (const PressableButton& b : buttons)
+            if (b.name == name) {
+                Click(*this,
+                      {b.pixel.x / static_cast<float>(screen.width), b.pixel.y / static_cast<float>(screen.height)});
+                return true;
+            }
+    return false;
 }
 
 void Runner::Print(const nlohmann::ordered_json& line) {
@@ -271,6 +343,7 @@ bool Runner::Execute(const Command& c) {
         case CommandKind::Key: TypeKey(*this, c.key); return true;
         case CommandKind::Click: Click(*this, c.from); return true;
         case CommandKind::Drag: Drag(*this, c.from, c.to, FramesIn(c.seconds)); return true;
+        case CommandKind::NewRun: return NewRun(c);
         case CommandKind::Monkey: monkey.Play(*this, FramesIn(c.seconds)); return true;
         case CommandKind::Resize:
             Resize(c.size);

@@ -39,6 +39,13 @@ private:
     /// The careful player: walks `c.steps` steps, or with `stumble` a few and then onto a joint.
     bool Walk(const Command& c, bool stumble);
     bool Restart(const Command& c);
+    /// From wherever the game was left: out of a pause, the run in play ended on a joint, any offer declined, and
+    /// on to a new run ready to walk.
+    bool NewRun(const Command& c);
+    /// Clicks the first of `names` that a press would reach now; false when none would.
+    bool ClickFirstOf(std::initializer_list<std::string_view> names);
+    /// The monkey's spell of careful walking: `frames` frames of it whenever the figure can walk, idling otherwise.
+    void WalkCarefully(int64_t frames);
     /// Clicks the middle of the button of that name; fails unless a press there would reach it.
     bool Tap(const Command& c);
     /// Lets frames pass until a press would walk; fails after 30 s.

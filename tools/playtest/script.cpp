@@ -129,6 +129,7 @@ constexpr CommandSpec kCommands[] = {
     {"walk", CommandKind::Walk, "STEPS", ReadSteps},
     {"stumble", CommandKind::Stumble, "", NoArguments},
     {"restart", CommandKind::Restart, "", NoArguments},
+    {"newrun", CommandKind::NewRun, "", NoArguments},
     {"monkey", CommandKind::Monkey, "SECONDS", ReadSeconds},
     {"resize", CommandKind::Resize, "WxH", ReadSize},
     {"shot", CommandKind::Shot, "FILE", ReadFile},

@@ -23,6 +23,7 @@ enum class CommandKind {
     Walk,
     Stumble,
     Restart,
+    NewRun,
     Monkey,
     Resize,
     Shot,

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/scene/asset_value.h"
 
@@ -24,11 +26,66 @@ std::string Explanation(const nlohmann::json::parse_error& e) {
     return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+/// Follows the parser through the document so that a key written twice in one object is an error naming where,
+/// rather than the later value silently replacing the earlier.
+class DuplicateKeyCheck {
+public:
+    explicit DuplicateKeyCheck(const std::string& fileName) : fileName(fileName) {}
+
+    bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start: open.push_back({event == Event::object_start, {}, {}, 0}); break;
+            case Event::key: Key(parsed.get_ref<const std::string&>()); break;
+            case Event::object_end:
+            case Event::array_end:
+                open.pop_back();
+                Passed();
+                break;
+            case Event::value: Passed(); break;
+        }
+        return true;
+    }
+
+private:
+    struct Container {
+        bool isObject;
+        std::unordered_set<std::string> keys;
+        std::string current;  // Of an object, the key whose value is being read.
+        size_t items;         // Of an array, those read so far.
+    };
+
+    void Key(const std::string& key) {
+        if (!open.back().keys.insert(key).second)
+            throw AssetError(fmt::format("{}: {}: written twice in one object", fileName, PathTo(key)));
+        open.back().current = key;
+    }
+
+    void Passed() {
+        if (!open.empty() && !open.back().isObject) ++open.back().items;
+    }
+
+    std::string PathTo(const std::string& key) const {
+        std::string path;
+        for (size_t i = 0; i + 1 < open.size(); ++i) {
+            if (!open[i].isObject)
+                path += fmt::format("[{}]", open[i].items);
+            else
+                path += (path.empty() ? "" : ".") + open[i].current;
+        }
+        return path + (path.empty() ? "" : ".") + key;
+    }
+
+    const std::string& fileName;
+    std::vector<Container> open;
+};
+
 }  // namespace
 
 nlohmann::json ParseAuthoredJson(std::string_view text, const std::string& fileName) {
     try {
-        return nlohmann::json::parse(text, nullptr, true, true);
+        return nlohmann::json::parse(text, DuplicateKeyCheck(fileName), true, true);
     } catch (const nlohmann::json::parse_error& e) {
         throw AssetError(fmt::format("{}: line {}: {}", fileName, LineOf(text, e.byte), Explanation(e)));
     }

@@ -123,9 +123,17 @@ public:
     void SetDeveloperKeys(bool enabled) { developerKeys = enabled; }
     bool DeveloperKeys() const { return developerKeys; }
 
-    bool GetKey(Key key) const { return keyHeld[Index(key)]; }
-    bool GetKeyDown(Key key) const { return keyDown[Index(key)]; }
-    bool GetKeyUp(Key key) const { return keyUp[Index(key)]; }
+    bool GetKey(Key key) const { return !KeyboardTaken() && keyHeld[Index(key)]; }
+    bool GetKeyDown(Key key) const { return !KeyboardTaken() && keyDown[Index(key)]; }
+    bool GetKeyUp(Key key) const { return !KeyboardTaken() && keyUp[Index(key)]; }
+
+    /// A full-screen overlay that is not the game's own (an advert) takes the keyboard while it is up: every key
+    /// reads as up until each taker has given it back. Pointers still reach the interface, which the overlay covers.
+    void TakeKeyboard() { ++keyboardTakers; }
+    void ReturnKeyboard() {
+        if (keyboardTakers > 0) --keyboardTakers;
+    }
+    bool KeyboardTaken() const { return keyboardTakers > 0; }
 
     /// Finger 0: the left mouse button or the first finger. Its position follows the mouse even when not pressed.
     Vec2 PointerPosition() const { return pointerPosition; }
@@ -176,6 +184,7 @@ private:
     int screenWidth = 0;
     int screenHeight = 0;
     bool developerKeys = false;
+    int keyboardTakers = 0;
     bool paused = false;
     bool quitRequested = false;
     InterfaceHitTest interfaceHitTest;

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/platform/log.h"
@@ -18,6 +21,9 @@ namespace {
 // A second copy of the game may hold the file for a moment; wait for it rather than lose the write.
 constexpr int kBusyTimeoutMs = 5000;
 constexpr const char* kDamagedSuffix = ".damaged-";
+
+// The log is copied back into the file once it holds this many pages, as SQLite itself would.
+constexpr int kCheckpointPages = 1000;
 
 const char* const kSchema = "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
@@ -79,6 +85,67 @@ std::string UtcStamp() {
 }
 
 enum class Opened { Ok, Damaged, Unwritable };
+
+/// Copies the write-ahead log back into the database file on a thread of its own. Done on the writer's thread, the
+/// copy waits for the disk and stalls a frame of play by tens of milliseconds; a passive copy on a second
+/// connection never blocks the writer.
+class Checkpointer {
+public:
+    explicit Checkpointer(std::filesystem::path file) : file(std::move(file)), worker([this] { Run(); }) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        worker.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    /// Called by SQLite after each commit on the writer's connection.
+    static int AfterCommit(void* self, sqlite3*, const char*, int pages) {
+        if (pages >= kCheckpointPages) static_cast<Checkpointer*>(self)->Request();
+        return SQLITE_OK;
+    }
+
+private:
+    void Request() {
+        {
+            std::lock_guard lock(mutex);
+            requested = true;
+        }
+        wake.notify_one();
+    }
+
+    void Run() {
+        sqlite3* db = nullptr;
+        // A connection learns that the file keeps a log only once it has read the file.
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            Exec(db, "PRAGMA schema_version") != SQLITE_OK) {
+            sqlite3_close(db);
+            db = nullptr;
+        }
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return requested || stopping; });
+            if (stopping) break;
+            requested = false;
+            lock.unlock();
+            // A failed or partial copy is simply tried again after a later commit.
+            if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+        sqlite3_close(db);
+    }
+
+    std::filesystem::path file;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool requested = false;
+    bool stopping = false;
+    std::thread worker;  // Last: it starts at once and uses the members above.
+};
 
 }  // namespace
 
@@ -154,6 +221,9 @@ private:
         if (rc == SQLITE_OK) rc = Exec(db, kSchema);
         if (rc == SQLITE_OK) rc = Prepare();
         if (rc != SQLITE_OK) return Refused(rc, why);
+        // Replaces SQLite's own checkpoint after a commit, which would run on this thread.
+        checkpointer = std::make_unique<Checkpointer>(file);
+        sqlite3_wal_hook(db, &Checkpointer::AfterCommit, checkpointer.get());
         return Opened::Ok;
     }
 
@@ -242,6 +312,8 @@ private:
     }
 
     void Close() {
+        if (db) sqlite3_wal_hook(db, nullptr, nullptr);
+        checkpointer.reset();
         get = {};
         set = {};
         remove = {};
@@ -252,6 +324,7 @@ private:
 
     std::filesystem::path file;
     sqlite3* db = nullptr;
+    std::unique_ptr<Checkpointer> checkpointer;
     Statement get, set, remove, removeAll;
     bool inMemory = false;
     bool warnedFailure = false;

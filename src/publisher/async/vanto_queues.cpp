@@ -151,9 +151,12 @@ void VantoAsyncQueue::Enqueue(AsyncFunction function) {
 }
 
 void VantoAsyncQueue::UpdateByMainThread() {
-    std::deque<AsyncFunction> parked;
-    parked.swap(mMainThreadAsyncQueue);
-    for (AsyncFunction& f : parked) Enqueue(std::move(f));
+    // An empty deque still allocates its map, and this runs every frame.
+    if (!mMainThreadAsyncQueue.empty()) {
+        std::deque<AsyncFunction> parked;
+        parked.swap(mMainThreadAsyncQueue);
+        for (AsyncFunction& f : parked) Enqueue(std::move(f));
+    }
     for (const std::string& failure : shared->TakeFailures())
         engine::Log::Error("VantoAsyncQueue -> a function on a pool thread failed: {}", failure);
 }

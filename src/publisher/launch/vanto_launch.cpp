@@ -6,6 +6,7 @@
 #include "engine/assets/template.h"
 #include "engine/engine.h"
 #include "engine/platform/log.h"
+#include "engine/platform/screen.h"
 #include "engine/platform/store.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -193,6 +194,9 @@ void VantoLaunch::ShowAudioAds() {
 bool VantoLaunch::IsChineseMainland() {
     if (!HasNetwork() || !State().isChineseIP) return false;
     engine::Log::Info("{}IsChineseMainland: true", TAG);
+    engine::ScreenOrientations uprightOnly;
+    uprightOnly.landscapeLeft = uprightOnly.landscapeRight = false;
+    engine::Screen::SetAutorotation(uprightOnly);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "publisher/vadz/vanto_kz3_vadz.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/audio/audio_source.h"
@@ -145,6 +146,45 @@ std::string VantoAdSettings::AndroidAppKey() const {
     return key.substr(first, key.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+bool VantoKz3Vadz::IsGDPRUserConsent() { return NativeBool(kVadz, "isGDPRUserConsent"); }
+bool VantoKz3Vadz::IsCOPPAAgeRestricted() { return NativeBool(kVadz, "isCOPPAAgeRestricted"); }
+bool VantoKz3Vadz::IsCCPADoNotSell() { return NativeBool(kVadz, "isCCPADoNotSell"); }
+void VantoKz3Vadz::SetPersonalizedState(VantoVadzPersonalizedAdState state) {
+    CallNative(kVadz, "setPersonalizedState", {static_cast<int>(state)});
+}
+int VantoKz3Vadz::GetUserAge() { return CallNative(kVadz, "getUserAge").AsInt(0); }
+std::string VantoKz3Vadz::GetUserIdentifier() { return NativeText(kVadz, "getUserIdentifier"); }
+void VantoKz3Vadz::SetUserIdentifier(std::string_view id) { CallNative(kVadz, "setUserIdentifier", {S(id)}); }
+void VantoKz3Vadz::ShowDebugger() { CallNative(kVadz, "showDebugger", {S(kActivity)}); }
+void VantoKz3Vadz::ShowPopupToReportAd() { CallNative(kVadz, "showPopupToReportAd", {S(kActivity)}); }
+void VantoKz3Vadz::ShowUmpForExistingUser() { CallNative(kVadz, "showUmpForExistingUser", {S(kActivity)}); }
+std::string VantoKz3Vadz::GetIABTCFString(std::string_view key) {
+    return NativeText(kVadz, "getIABTCFString", {S(kActivity), S(key)});
+}
+void VantoKz3Vadz::GetTrackingAuthorizationStatus() {
+    engine::Log::Info("{}Obtaining is not supported on the Android platform", TAG);
+}
+
+VantoKz3AdView::VantoKz3AdView(Kind k, std::string id) : kind(k), indexId(std::move(id)) { views.push_back(this); }
+
+VantoKz3AdView::~VantoKz3AdView() { std::erase(views, this); }
+
+void VantoKz3AdView::Dispatch(Kind kind, std::string_view indexId, int code, const VantoKz3AdError& error,
+                              const VantoKz3AdValue& value) {
+    auto it = std::find_if(views.begin(), views.end(),
+                           [&](const VantoKz3AdView* v) { return v->kind == kind && v->indexId == indexId; });
+    if (it == views.end()) return;
+    VantoKz3AdView& view = **it;
+    switch (code) {
+        case VantoKz3AdEvent::AdLoaded: view.loaded.Raise(view); break;
+        case VantoKz3AdEvent::AdLoadFail: view.loadFailed.Raise(view, error); break;
+        case VantoKz3AdEvent::AdOpened: view.opened.Raise(view); break;
+        case VantoKz3AdEvent::AdClosed: view.closed.Raise(view); break;
+        case VantoKz3AdEvent::AdPayRevenue: view.payRevenue.Raise(view, value); break;
+        default: break;
+    }
+}
+
 void VantoKz3Vadz::SetCOPPA(bool value) { CallNative(kVadz, "setCOPPA", {value}); }
 void VantoKz3Vadz::SetGDPR(bool value) { CallNative(kVadz, "setGDPR", {value}); }
 void VantoKz3Vadz::SetCCPA(bool value) { CallNative(kVadz, "setCCPA", {value}); }
@@ -269,7 +309,11 @@ void VantoKz3VadzCallback::AdEvent(const Json::Map& data) {
         case kTypeInterstitial: VantoKz3InterstitialAd::Helper().Callbacks(code, error, value); break;
         case kTypeAppOpen: VantoKz3AppOpenAd::Helper().Callbacks(code, error, value); break;
         case kTypeBanner:
-        case kTypeNative:  // This game shows no banner or native views.
+            VantoKz3AdView::Dispatch(VantoKz3AdView::Kind::Banner, data.Text("indexId"), code, error, value);
+            break;
+        case kTypeNative:
+            VantoKz3AdView::Dispatch(VantoKz3AdView::Kind::Native, data.Text("indexId"), code, error, value);
+            break;
         default: break;
     }
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/resources.h"
 #include "engine/scene/component.h"
@@ -38,6 +39,7 @@ struct VantoKz3AdValue {
 };
 
 enum class VantoVadzUMPState { DISABLE = 0, ENABLE = 1, NOT_SET = 2 };
+enum class VantoVadzPersonalizedAdState { PersonalizedAdOn = 0, PersonalizedAdOff = 1 };
 
 /// How the SDK builds its own screens; the setters chain.
 class VantoAdBuildConfig {
@@ -141,10 +143,52 @@ public:
 };
 
 /// The advertising SDK: consent flags, build configuration and start.
+/// A banner or native advert view, told apart by the index id the SDK gives it. This game places none, but the
+/// SDK's events for them still arrive and find their view.
+class VantoKz3AdView {
+public:
+    enum class Kind { Banner, Native };
+    VantoKz3AdView(Kind kind, std::string indexId);
+    ~VantoKz3AdView();
+    VantoKz3AdView(const VantoKz3AdView&) = delete;
+    VantoKz3AdView& operator=(const VantoKz3AdView&) = delete;
+
+    Kind kind;
+    std::string indexId;
+    Event<VantoKz3AdView&> loaded;
+    Event<VantoKz3AdView&, const VantoKz3AdError&> loadFailed;
+    Event<VantoKz3AdView&> opened;
+    Event<VantoKz3AdView&> closed;
+    Event<VantoKz3AdView&, const VantoKz3AdValue&> payRevenue;
+
+    /// Hands an SDK event to the view of that kind and index id; nothing when there is none.
+    static void Dispatch(Kind kind, std::string_view indexId, int code, const VantoKz3AdError& error,
+                         const VantoKz3AdValue& value);
+
+private:
+    static inline std::vector<VantoKz3AdView*> views;
+};
+
 class VantoKz3Vadz {
 public:
     static constexpr std::string_view TAG = "[VantoVadz] ";
     static constexpr std::string_view kSettingsPath = "Vanto/VantoAdSettings";
+
+    // Queries and tools of the SDK that the game itself never calls.
+    static bool IsGDPRUserConsent();
+    static bool IsCOPPAAgeRestricted();
+    static bool IsCCPADoNotSell();
+    static void SetPersonalizedState(VantoVadzPersonalizedAdState state);
+    static int GetUserAge();
+    static std::string GetUserIdentifier();
+    static void SetUserIdentifier(std::string_view id);
+    static void ShowDebugger();
+    static void ShowPopupToReportAd();
+    static void ShowUmpForExistingUser();
+    /// The consent string stored under `key`; empty when there is none.
+    static std::string GetIABTCFString(std::string_view key);
+    /// The phone's ad-tracking permission; this platform cannot read it.
+    static void GetTrackingAuthorizationStatus();
 
     static void SetCOPPA(bool value);
     static void SetGDPR(bool value);

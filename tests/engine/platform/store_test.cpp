@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/platform/store.h"
 #include "platform_test_support.h"
@@ -98,8 +100,9 @@ TEST(KeyValueStore, KeepsTypedValuesAcrossARestart) {
     EXPECT_FALSE(store.Has("empty"));
 }
 
+// Enough rounds that the log is copied back into the file several times before the kill.
 TEST(KeyValueStore, AKilledWriterLosesNoFinishedWrite) {
-    constexpr int kWritesBeforeKill = 300;
+    constexpr int kWritesBeforeKill = 1500;
     TempFolder dir;
     const auto file = dir / "saves.db";
     int acks[2];
@@ -134,6 +137,23 @@ TEST(KeyValueStore, AKilledWriterLosesNoFinishedWrite) {
         ASSERT_EQ(store.GetString(Key("name", k)), Key("walker ", k)) << k;
     }
     EXPECT_TRUE(warnings.lines.empty());
+}
+
+// The writer never copies the log back itself (that waits for the disk in the middle of a frame), yet the copy
+// happens: the database file grows while the store is open.
+TEST(KeyValueStore, CopiesItsLogIntoTheFileWhileItRuns) {
+    constexpr int kWrites = 5000;
+    constexpr auto kPatience = std::chrono::seconds(20);
+    TempFolder dir;
+    const auto file = dir / "saves.db";
+    KeyValueStore store(file);
+    const auto emptySize = std::filesystem::file_size(file);
+    for (int i = 0; i < kWrites; ++i) store.SetString(Key("walker", i), Key("a walker of the street, number ", i));
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::filesystem::file_size(file) == emptySize && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(std::filesystem::file_size(file), emptySize);
+    EXPECT_EQ(store.GetString(Key("walker", kWrites - 1)), Key("a walker of the street, number ", kWrites - 1));
 }
 
 TEST(KeyValueStore, ADamagedFileIsSetAsideWithOneMessageAndTheStoreStartsAfresh) {

@@ -162,3 +162,32 @@ TEST(VantoKz3Vadz, ShowsEvenWhenNothingIsLoadedButOnlyALoadedAdvertIsOpening) {
             R"({"adPlacement":"","customData":"","autoDelayIfLoadFail":false,"payRevenueEventCount":2})",
             R"({"adPlacement":"revive","customData":"x","autoDelayIfLoadFail":false,"payRevenueEventCount":2})"}));
 }
+
+TEST(VantoKz3Vadz, BannerAndNativeEventsReachTheViewWithTheirIndexId) {
+    Receiver r;
+    VantoKz3AdView banner(VantoKz3AdView::Kind::Banner, "b1");
+    VantoKz3AdView native(VantoKz3AdView::Kind::Native, "b1");
+    Heard heard;
+    banner.loaded.Add([&](VantoKz3AdView&) { heard.push_back("banner loaded"); });
+    banner.closed.Add([&](VantoKz3AdView&) { heard.push_back("banner closed"); });
+    native.loaded.Add([&](VantoKz3AdView&) { heard.push_back("native loaded"); });
+    native.loadFailed.Add(
+        [&](VantoKz3AdView&, const VantoKz3AdError& e) { heard.push_back("native failed '" + e.message + "'"); });
+    const struct {
+        std::string message;
+        Heard heard;
+    } cases[] = {
+        {Message(1, R"({"type":3,"code":1003,"indexId":"b1"})"), {"banner loaded"}},
+        {Message(1, R"({"type":3,"code":1002,"indexId":"b1"})"), {"banner closed"}},
+        {Message(1, R"({"type":4,"code":1003,"indexId":"b1"})"), {"native loaded"}},
+        {Message(1, R"({"type":4,"code":1004,"indexId":"b1","error":{"code":2,"message":"none"}})"),
+         {"native failed 'none'"}},
+        {Message(1, R"({"type":3,"code":1003,"indexId":"other"})"), {}},
+        {Message(1, R"({"type":3,"code":1003})"), {}},
+    };
+    for (const auto& c : cases) {
+        heard.clear();
+        r.Hear(c.message);
+        EXPECT_EQ(heard, c.heard) << c.message;
+    }
+}

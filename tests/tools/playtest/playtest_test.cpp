@@ -216,6 +216,27 @@ TEST(Playtest, AStumbleEndsInACrackAndARestartStandsAFreshFigureAtTheStart) {
     EXPECT_EQ(lines[3]["steps"], 3);
 }
 
+// However the game was left, a new run is reached: from a pause, from the middle of a walk, from a fall.
+TEST(Playtest, NewRunGetsFromAnywhereToAFreshRun) {
+    const struct {
+        const char* name;
+        const char* before;
+    } cases[] = {
+        {"paused", "until ready true\nkey Escape\nuntil menuState Paused\n"},
+        {"walking", "walk 3\n"},
+        {"fallen", "stumble\nuntil deathType Crack\n"},
+    };
+    for (const auto& [name, before] : cases) {
+        ProgramResult r = Playtest(std::string(before) + "newrun\nstate\n");
+        ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+        auto lines = JsonLines(r.out);
+        ASSERT_EQ(lines.size(), 1u) << name;
+        EXPECT_TRUE(lines[0]["ready"].get<bool>()) << name;
+        EXPECT_EQ(lines[0]["deathType"], "NotDead") << name;
+        EXPECT_EQ(lines[0]["steps"], 0) << name;
+    }
+}
+
 TEST(Playtest, RestartNeedsADeath) {
     ProgramResult r = Playtest("restart\n");
     EXPECT_EQ(r.status, 1);

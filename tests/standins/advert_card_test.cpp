@@ -1,0 +1,43 @@
+#include "standins/advert_card.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/input/input.h"
+
+using engine::InputEvent;
+using engine::Key;
+
+namespace {
+
+// The stand-in advert covers the game as a real one would: Space held under it does not walk the figure, and the
+// key reads as held again once the card has gone.
+TEST(AdvertCard, TakesTheKeyboardFromTheGameUntilItCloses) {
+    engine::Engine engine;
+    engine::Input& input = engine.GetInput();
+    input.Feed({InputEvent::Kind::KeyDown, Key::Space});
+    engine.RunFrame({1.0f / 60.0f, false});
+    ASSERT_TRUE(input.GetKey(Key::Space));
+
+    int closed = 0;
+    standins::AdvertCard& card = standins::AdvertCard::Open("Advert", 0.5f, [&closed] { ++closed; });
+    engine.RunFrame({1.0f / 60.0f, false});
+    EXPECT_FALSE(input.GetKey(Key::Space));
+    input.Feed({InputEvent::Kind::KeyUp, Key::Space});
+    engine.RunFrame({1.0f / 60.0f, false});
+    input.Feed({InputEvent::Kind::KeyDown, Key::Space});
+    engine.RunFrame({1.0f / 60.0f, false});
+    EXPECT_FALSE(input.GetKeyDown(Key::Space)) << "a fresh press under the card is the card's";
+
+    card.Close();
+    EXPECT_EQ(closed, 0) << "the close button only works once the count-down is over";
+    for (int i = 0; i < 40; ++i) engine.RunFrame({1.0f / 60.0f, false});
+    ASSERT_TRUE(card.CanClose());
+    card.Close();
+    engine.RunFrame({1.0f / 60.0f, false});
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(input.KeyboardTaken());
+    EXPECT_TRUE(input.GetKey(Key::Space));
+}
+
+}  // namespace

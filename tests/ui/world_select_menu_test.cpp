@@ -1,0 +1,197 @@
+// The world carousel: where a release, a fling or a tap sends it, how it settles, what it does at its ends, what
+// playing a world does, and the light it gives the screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../game/game_test_support.h"
+#include "engine/input/input.h"
+#include "engine/render/graphics.h"
+#include "foundation/inventory.h"
+#include "foundation/saved_items.h"
+#include "game/world.h"
+#include "presentation/lighting_settings.h"
+#include "ui/world_select_menu.h"
+
+using testing_support::GameScene;
+
+namespace {
+
+constexpr float kPortrait = 0.5625f, kLandscape = 16.0f / 9.0f;
+
+/// The game scene with the carousel open, fully in.
+struct Carousel {
+    explicit Carousel(const std::function<void(testing_support::TestWorlds&)>& before = {}) : scene(10, 30, before) {
+        scene.UntilInGameplay();
+        scene.game->SetIsInWorldSelect(true);
+        scene.Seconds(1.0f);
+    }
+    WorldSelectMenu& menu() { return *scene.game->worldSelectMenu; }
+    void Settle() { scene.Seconds(2.0f); }
+
+    GameScene scene;
+};
+
+}  // namespace
+
+TEST(WorldCarousel, AReleaseGoesWhereTheRuleSends) {
+    const float k = WorldSelectMenu::frictionLog;
+    const struct {
+        const char* what;
+        float listPosition, velocity;
+        bool drag;
+        float screenX, aspect;
+        int target;
+    } cases[] = {
+        {"a slow drag of 0.3 glides back", 0.3f, 0.0f, true, 0.5f, kPortrait, 0},
+        {"a flick from 0.3 goes on to the next", 0.3f, 0.06f, true, 0.5f, kPortrait, 1},
+        {"and the other way to the one before", -0.3f, -0.06f, true, 0.5f, kPortrait, -1},
+        {"a drag that would stop two along keeps going", 0.4f, -1.7f * k, true, 0.5f, kPortrait, 2},
+        // Where the stop rounds back to this world, only a fling faster than the threshold leaves it.
+        {"a fast fling against a long pull leaves", -1.9f, 0.21f, true, 0.5f, kPortrait, 1},
+        {"a slower one does not", -1.5f, 0.15f, true, 0.5f, kPortrait, 0},
+        {"landscape lowers the threshold by its aspect", -1.5f, 0.15f, true, 0.5f, kLandscape, 1},
+        {"a tap in the right quarter", 0.0f, 0.0f, false, 0.8f, kPortrait, 1},
+        {"a tap in the left quarter", 0.0f, 0.0f, false, 0.2f, kPortrait, -1},
+        {"a tap in the middle", 0.0f, 0.0f, false, 0.5f, kPortrait, 0},
+        {"a tap on a carousel still gliding on adds one to where it stops", 0.2f, 0.05f, false, 0.9f, kPortrait, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WorldSelectMenu::ReleaseTarget(c.listPosition, c.velocity, c.drag, c.screenX, c.aspect, 0.2f),
+                  c.target)
+            << c.what;
+}
+
+TEST(WorldCarousel, ACoastFromTheSpeedToReachATargetEndsOnIt) {
+    const struct { float from, target; } cases[] = {{0.3f, 1.0f}, {0.3f, 0.0f}, {-0.45f, -2.0f}, {0.0f, 3.0f}};
+    // Uneven frames, as a real screen gives them, in 1/120 s.
+    const float frames[] = {2.0f, 2.0f, 1.0f, 3.0f, 2.0f, 0.0f, 2.5f};
+    for (const auto& [from, target] : cases) {
+        float p = from, v = WorldSelectMenu::VelocityToReach(from, target);
+        for (int i = 0; i < 600; ++i) WorldSelectMenu::Coast(p, v, frames[i % 7]);
+        EXPECT_NEAR(p, target, 1e-3f) << from << " to " << target;
+        EXPECT_NEAR(WorldSelectMenu::StopPosition(from, WorldSelectMenu::VelocityToReach(from, target)), target, 1e-5f);
+    }
+}
+
+TEST(WorldCarousel, ScrollingStepsOneWorldAndTheEndsHoldAndSlowIt) {
+    Carousel c;
+    WorldSelectMenu& menu = c.menu();
+    ASSERT_EQ(menu.currentSelectedWorld, 0);
+    menu.ScrollInDirection(-1);
+    c.Settle();
+    EXPECT_EQ(menu.currentSelectedWorld, 0) << "nothing left of the first world";
+    EXPECT_NEAR(menu.listPosition, 0.0f, 0.01f) << "pulled past the end, it comes back";
+    for (int i = 1; i <= 7; ++i) {
+        menu.ScrollInDirection(1);
+        c.Settle();
+        EXPECT_EQ(menu.currentSelectedWorld, std::min(i, World::worldsLength - 1)) << "after " << i;
+        EXPECT_NEAR(menu.listPosition, 0.0f, 0.01f);
+    }
+    // At the last world a push halves the speed at the step it cannot take.
+    menu.listPosition = 0.45f;
+    menu.velocity = 0.2f;
+    c.scene.Frames(1);
+    EXPECT_EQ(menu.currentSelectedWorld, World::worldsLength - 1);
+    EXPECT_LT(menu.velocity, 0.1f);
+    EXPECT_LE(menu.listPosition, 0.5f);
+}
+
+TEST(WorldCarousel, AFrameOfNoTimeInADragLeavesTheCarouselWhereItWas) {
+    Carousel c;
+    constexpr int kWidth = 540, kHeight = 960;
+    engine::Graphics::SetScreenSize(kWidth, kHeight);
+    engine::Input& input = c.scene.engine.GetInput();
+    input.Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, kWidth, kHeight});
+    auto send = [&](engine::InputEvent::Kind kind, float x, float dt) {
+        input.Feed({kind, engine::Key::None, 0, x, 0.6f * kHeight});
+        c.scene.engine.RunFrame({dt, false});
+    };
+    send(engine::InputEvent::Kind::PointerMove, 300.0f, GameScene::kFrame);
+    send(engine::InputEvent::Kind::PointerDown, 300.0f, GameScene::kFrame);
+    for (float x = 290.0f; x > 200.0f; x -= 10.0f) send(engine::InputEvent::Kind::PointerMove, x, GameScene::kFrame);
+    ASSERT_TRUE(c.menu().inputTaken) << "the hold became a drag";
+    send(engine::InputEvent::Kind::PointerMove, 190.0f, 0.0f);
+    EXPECT_TRUE(std::isfinite(c.menu().velocity));
+    EXPECT_TRUE(std::isfinite(c.menu().listPosition));
+    send(engine::InputEvent::Kind::PointerUp, 190.0f, GameScene::kFrame);
+    c.Settle();
+    EXPECT_TRUE(std::isfinite(c.menu().listPosition));
+    EXPECT_NEAR(c.menu().listPosition, 0.0f, 0.01f) << "it settles on a world";
+}
+
+// Entering play once the new street stands is for the whole game to show (the menus scenario does).
+TEST(WorldCarousel, PlayingAWorldSavesItAndStartsARunThere) {
+    Carousel c;
+    WorldSelectMenu& menu = c.menu();
+    menu.ScrollInDirection(1);
+    c.Settle();
+    ASSERT_EQ(menu.currentSelectedWorld, 1);
+    menu.AcceptWorld();
+    EXPECT_EQ(Inventory::Instance().SelectedWorldType->Value(), 1);
+    EXPECT_EQ(c.scene.game->currentWorldType(), WorldType::Lava);
+    EXPECT_TRUE(menu.enterGameWhenWorldIsLoaded);
+}
+
+TEST(WorldCarousel, TheScreenIsLitByTheSelectedWorldsMiddayWithTheSelectScreensSun) {
+    const struct {
+        const char* what;
+        std::vector<std::string> selected, next;
+        float listPosition;
+        const char* expected;
+    } cases[] = {
+        {"its own first weather",
+         {"Weathers/Smoky", "Weathers/Sunny"},
+         {"Weathers/Snowy"},
+         0.0f,
+         "Lighting/Smoky/Midday"},
+        {"half-way, the neighbour's", {"Weathers/Smoky"}, {"Weathers/Snowy"}, 0.5f, nullptr},
+        {"a world without weather shows its neighbour's", {}, {"Weathers/Snowy"}, 0.0f, "Lighting/Snowy/Midday"},
+    };
+    for (const auto& k : cases) {
+        Carousel c([&](testing_support::TestWorlds& w) {
+            w[WorldType::City].weathers = k.selected;
+            w[WorldType::Lava].weathers = k.next;
+        });
+        c.menu().listPosition = k.listPosition;
+        LightingState look;
+        ASSERT_TRUE(c.menu().lightingState(look)) << k.what;
+        EXPECT_EQ(look.fogColor.a, 0.0f) << k.what << ": no fog over the models";
+        EXPECT_EQ(look.nightLightAmount, 0.0f) << k.what;
+        if (k.expected) {
+            LightingState midday = engine::Resources::Load<LightingStateFile>(k.expected)->settings();
+            EXPECT_EQ(look.globalColoring.r, midday.globalColoring.r) << k.what;
+            EXPECT_EQ(look.skyColor.g, midday.skyColor.g) << k.what;
+        }
+        // Fully in, the director shows that look with the select screens' own sun and shadow.
+        c.menu().listPosition = 0.0f;
+        c.scene.Frames(2);
+        ASSERT_TRUE(c.menu().lightingState(look));
+        LightingSettings* director = LightingSettings::Instance();
+        ASSERT_NE(director, nullptr);
+        const LightingState& shown = director->currentState();
+        EXPECT_FLOAT_EQ(shown.skyColor.r, look.skyColor.r) << k.what;
+        ASSERT_NE(director->shopCharacterSelectSettings, nullptr);
+        EXPECT_FLOAT_EQ(shown.shadowStrength, director->shopCharacterSelectSettings->settings().shadowStrength);
+    }
+}
+
+TEST(WorldCarousel, WithoutAnyWeatherTheScreenKeepsTheLightItHas) {
+    Carousel c;
+    LightingState look;
+    EXPECT_FALSE(c.menu().lightingState(look)) << "the test worlds have no weathers";
+    c.scene.Frames(5);
+    EXPECT_TRUE(std::isfinite(LightingSettings::Instance()->currentState().skyColor.r));
+}
+
+TEST(WorldCarousel, WithoutASelectScreenLookTheWorldsOwnSunAndShadowAreShown) {
+    Carousel c([](testing_support::TestWorlds& w) { w[WorldType::City].weathers = {"Weathers/Smoky"}; });
+    LightingSettings* director = LightingSettings::Instance();
+    ASSERT_NE(director, nullptr);
+    director->shopCharacterSelectSettings = nullptr;
+    c.scene.Frames(2);
+    LightingState look;
+    ASSERT_TRUE(c.menu().lightingState(look));
+    EXPECT_FLOAT_EQ(director->currentState().shadowStrength, look.shadowStrength);
+    EXPECT_FLOAT_EQ(director->currentState().roadHeightOffset, look.roadHeightOffset);
+}
