@@ -90,7 +90,7 @@ Runner::Runner(const Options& options) : screen(options.setup.size), monkey(opti
         engine.Bridge().SetCallObserver([](std::string_view c, std::string_view m, const engine::NativeArgs& a) {
             engine::Log::Info("{}", TraceLine(c, m, a));
         });
-    monkey.SetWalker([this](Hands&, int64_t frames) { WalkCarefully(frames); });
+    monkey.SetWalker([this](Hands& hands, int64_t frames) { WalkCarefully(frames, hands); });
     app::StartEngine(engine, options.setup);
     display = app::OpenDisplay(engine, {screen, true}, displayError);
     if (options.wav && !engine.Audio().StartWavCapture(*options.wav))
@@ -192,7 +192,7 @@ bool Runner::Walk(const Command& c, bool stumble) {
     return true;
 }
 
-void Runner::WalkCarefully(int64_t frames) {
+void Runner::WalkCarefully(int64_t frames, Hands& through) {
     // Made afresh whenever the figure or its lane is another: the monkey may have changed the world, the character
     // or the run since.
     std::unique_ptr<gameplay::CarefulWalker> walker;
@@ -210,7 +210,7 @@ void Runner::WalkCarefully(int64_t frames) {
             walkingOn = lane;
         }
         SetButton(walker && walker->Decide());
-        Frame();
+        through.Frame();
     }
     SetButton(false);
 }

@@ -45,7 +45,8 @@ private:
     /// Clicks the first of `names` that a press would reach now; false when none would.
     bool ClickFirstOf(std::initializer_list<std::string_view> names);
     /// The monkey's spell of careful walking: `frames` frames of it whenever the figure can walk, idling otherwise.
-    void WalkCarefully(int64_t frames);
+    /// Walks for `frames` frames, each one passed through `through` so that whoever lent the hands counts them.
+    void WalkCarefully(int64_t frames, Hands& through);
     /// Clicks the middle of the button of that name; fails unless a press there would reach it.
     bool Tap(const Command& c);
     /// Lets frames pass until a press would walk; fails after 30 s.
