@@ -135,8 +135,9 @@ TEST_P(Street, AChunkBuiltAgainWhereverTheOriginIsIsTheSame) {
 
 // The volcano path's hazards are in play: vents with their fire, slabs that give way with their sound, and
 // decorated slabs, none of the first two near a chunk's end where the next chunk may not be built yet.
-TEST_P(Street, TheVolcanoPathLaysVentsAndFallingSlabsClearOfTheChunkEnds) {
-    if (GetParam() != WorldType::Lava) GTEST_SKIP() << "only the volcano path has them";
+class VolcanoPath : public Street {};
+
+TEST_P(VolcanoPath, LaysVentsAndFallingSlabsClearOfTheChunkEnds) {
     const float length = static_cast<float>(Game::LengthPerChunk());
     int vents = 0, falling = 0, decorated = 0;
     for (int32_t i = 0; i < kChunksToWalk; ++i) {
@@ -179,3 +180,4 @@ INSTANTIATE_TEST_SUITE_P(Worlds, Street,
                                  if (n.type == info.param) return std::string(n.name);
                              return std::string("Unknown");
                          });
+INSTANTIATE_TEST_SUITE_P(Lava, VolcanoPath, ::testing::Values(WorldType::Lava));
