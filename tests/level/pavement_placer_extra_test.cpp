@@ -2,17 +2,22 @@
 // cracks, and rows authored wrong that still end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/audio/audio_source.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 #include "foundation/seeded_random.h"
+#include "game/global_references.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
 #include "level/pavement_pattern.h"
 #include "level/pavement_placer_extra.h"
+#include "level/timed_paver_helper.h"
 
 using gameplay::Crack;
 using level::PavementPattern;
@@ -141,5 +146,53 @@ TEST(PavementPattern, SpansHalfItsPiecesWithTheMarginOfAnEvenPatternOnASlab) {
         pattern.startOnPaver = onPaver;
         pattern.pieceList.resize(pieces);
         EXPECT_EQ(pattern.NumOfCracks(), cracks) << pieces << (onPaver ? " on a slab" : " on a joint");
+    }
+}
+
+// The shipped slabs that give way: shortest first, each breaking into tiles that crumble one after another and then
+// its bed, with a sound for the wobble and one for the fall played from its own "Audio".
+TEST(TimedPaverHelper, ShippedSlabsBreakIntoTilesThenTheirBedAndSoundTheirWobbleAndFall) {
+    engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+    GlobalReferences* refs = GlobalReferences::Instance();
+    ASSERT_NE(refs, nullptr);
+    ASSERT_GE(refs->timedPavementObject.size(), 2u);
+    engine::Scene scene;
+    float previous = 0.0f;
+    for (size_t i = 0; i < refs->timedPavementObject.size(); ++i) {
+        const auto* t = refs->timedPavementObject[i]->Root().GetComponent<level::TimedPaverHelper>();
+        ASSERT_NE(t, nullptr) << i;
+        EXPECT_GT(t->lengthOfPaver, previous) << "shortest first";
+        previous = t->lengthOfPaver;
+        const gameplay::TimedPaverPieceGroups* groups =
+            level::TimedPaverHelper::PiecesOfTemplate(static_cast<int32_t>(i));
+        ASSERT_NE(groups, nullptr);
+        ASSERT_EQ(groups->size(), 2u) << "tiles, then the bed";
+        const auto& tiles = (*groups)[0];
+        ASSERT_GE(tiles.size(), 2u);
+        for (size_t j = 0; j < tiles.size(); ++j) {
+            EXPECT_NE(tiles[j].mesh, nullptr);
+            EXPECT_GT(tiles[j].position.z, 0.0f);
+            EXPECT_LT(tiles[j].position.z, t->lengthOfPaver);
+            if (j > 0) {
+                EXPECT_GT(tiles[j].position.z, tiles[j - 1].position.z) << "they crumble from the near end";
+            }
+        }
+        EXPECT_EQ((*groups)[1].size(), 1u);
+
+        gameplay::Crack& c = *gameplay::Crack::GetNewCrack();
+        c.ResetCrack(false);  // As the paving hands it over.
+        c.timedPaverIndex = static_cast<int32_t>(i);
+        const engine::SceneObject* audio = t->Owner().Find("Audio");
+        ASSERT_NE(audio, nullptr);
+        c.customSound = &scene.Instantiate(*audio);
+        auto* source = c.customSound->GetComponent<engine::AudioSource>();
+        ASSERT_NE(source, nullptr);
+        c.Collapse();
+        EXPECT_NE(std::find(t->wobbleSounds.begin(), t->wobbleSounds.end(), source->Clip()), t->wobbleSounds.end());
+        c.collapsePaverAtTime = engine::Time::time + refs->timedPaverTimeToOffsetSound / 2.0f;  // Falls very soon.
+        c.UpdateCollision();
+        EXPECT_NE(std::find(t->collapseSounds.begin(), t->collapseSounds.end(), source->Clip()),
+                  t->collapseSounds.end());
+        gameplay::Crack::Destroy(&c);
     }
 }
