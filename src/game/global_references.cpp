@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "collection/character_slice_properties.h"
 #include "collection/debug_options.h"
 #include "engine/assets/template.h"
 #include "engine/audio/audio_mixer.h"
@@ -325,8 +326,10 @@ void GlobalReferences::UpdateMixerVolumes(bool forceNoSounds, bool forceNoMusic)
 }
 
 void GlobalReferences::RestoreCharactersRarities() {
-    // Not built yet: the character catalogue. With no characters there are no groups.
     characterRarityCollections.clear();
+    for (int32_t i = 0; i < collection::CharacterProperties::NumCharacters(); ++i)
+        if (const collection::CharacterProperties* c = collection::CharacterProperties::GetCharacterProperties(i))
+            GetCharacterRarityCollection(c->rarity).list.push_back(c);
 }
 
 CharacterRarityCollection& GlobalReferences::GetCharacterRarityCollection(int32_t rarity) {
@@ -337,5 +340,9 @@ CharacterRarityCollection& GlobalReferences::GetCharacterRarityCollection(int32_
 }
 
 void GlobalReferences::LogCharacterNames() const {
-    // Not built yet: the character catalogue, whose names this line lists.
+    std::string names;
+    for (int32_t i = 0; i < collection::CharacterProperties::NumCharacters(); ++i)
+        if (const collection::CharacterProperties* c = collection::CharacterProperties::GetCharacterProperties(i))
+            names += (names.empty() ? "" : ", ") + c->name;
+    engine::Log::Info("Characters: {}", names);
 }

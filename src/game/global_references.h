@@ -14,13 +14,15 @@
 namespace engine {
 class Template;
 }
+namespace collection {
+struct CharacterProperties;
+}
 class RandomSoundCollection;
 
 /// The characters of one rarity, in catalogue order.
 struct CharacterRarityCollection {
     int32_t rarity = 0;
-    // Not built yet: the character catalogue. The groups hold its characters once it joins this branch.
-    std::vector<const engine::Asset*> list;
+    std::vector<const collection::CharacterProperties*> list;
 };
 
 /// The one authored table of what the whole game shares: sounds, meshes, materials, colours, templates, name lists
@@ -67,6 +69,7 @@ public:
     /// Sets "MusicVol" and "SFXVol" for this frame.
     void UpdateMixerVolumes(bool forceNoSounds, bool forceNoMusic);
 
+    /// Sorts the catalogue's characters into one group per rarity, each in catalogue order.
     void RestoreCharactersRarities();
     CharacterRarityCollection& GetCharacterRarityCollection(int32_t rarity);
     /// One log line naming every character of the catalogue.

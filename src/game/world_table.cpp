@@ -38,6 +38,8 @@ void World::BindSavedItems(const std::string& suffix) {
     for (const SavedItemField& item : kSavedItemFields)
         if (!(this->*item.field)) this->*item.field = inventory.GetItem(item.name + suffix, 0);
     DistanceReached = inventory.GetItem("DistanceReached" + suffix, 0);
+    // The street begins at distance 0: a run started from a saved distance before it would stand on nothing.
+    if (DistanceReached->Value() < 0) DistanceReached->SetValue(0);
     // Bests saved before the best without a revive was kept count as bests without one.
     if (BestScoreWithoutRevive->Value() == 0) BestScoreWithoutRevive->SetValue(BestScore->Value());
     // The activity world always starts from its beginning.

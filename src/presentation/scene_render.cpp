@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/render/graphics.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "foundation/utils.h"
 #include "foundation/utils_transforms.h"
@@ -19,8 +20,14 @@ engine::SceneObject* ChildOfRoot(const char* name) {
     return &root->GetScene()->CreateObject(name, root);
 }
 
-// Not built yet: the engine's mesh renderer. A captured draw keeps its place; its mesh and material join it there.
-void GiveMeshAndMaterial(engine::SceneObject&, MeshAsset*, MaterialAsset*, const engine::MaterialPropertyBlock*) {}
+// A captured draw keeps its place and draws on as an ordinary object, so that it can be looked at from anywhere.
+void GiveMeshAndMaterial(engine::SceneObject& captured, MeshAsset* mesh, MaterialAsset* material,
+                         const engine::MaterialPropertyBlock* properties) {
+    auto& renderer = captured.AddComponent<engine::MeshRenderer>();
+    renderer.SetMesh(mesh);
+    renderer.SetMaterial(material);
+    if (properties) renderer.PropertyBlock() = *properties;
+}
 
 // The engine draws for every camera that sees the layer; a draw meant for one camera goes to all of them.
 void DrawForOneFrame(MeshAsset* mesh, const engine::Mat4& matrix, MaterialAsset* material, int32_t layer,
@@ -101,8 +108,8 @@ void SceneRender::EmptyChildren(engine::SceneObject* parent) {
 }
 
 void SceneRender::CaptureParticles() {
-    // Not built yet: the engine's particles. Once they exist, each live mesh particle becomes an object under
-    // "rootCapture/particles" here.
+    // Not built yet: capturing particles. Each live mesh particle would become an object under
+    // "rootCapture/particles" here; a capture holds the drawn meshes only.
 }
 
 engine::SceneObject* SceneRender::Root() {

@@ -8,9 +8,10 @@
 
 namespace {
 
-// Not built yet: the engine's audio. A clip is decoded whole when it loads, so a loaded clip is a ready one; the
-// sources of a roadside object and where the walking figure is come with the audio module and the figure.
+// A clip is decoded whole when it loads, so a loaded clip is a ready one.
 bool StartLoading(SoundClip*) { return true; }
+// Not built yet: the fading of a roadside object's own sources with its distance from the figure. No street
+// piece carries a rolloff so far, so its sources keep their authored volume.
 std::vector<float> SourceVolumes(engine::SceneObject&) { return {}; }
 void SetSourceVolumes(engine::SceneObject&, const std::vector<float>&, float /*level*/) {}
 float FigureZ() { return 0.0f; }

@@ -83,6 +83,17 @@ TEST(Numbers, WrappingArithmeticWraps) {
     EXPECT_EQ(math::WrapAbs(INT32_MIN), INT32_MIN);
 }
 
+TEST(Numbers, SaturatingAdditionHoldsAtTheLimits) {
+    const struct {
+        int32_t a, b, sum;
+    } held[] = {{INT32_MAX, 1, INT32_MAX},
+                {INT32_MAX - 5, 6, INT32_MAX},
+                {INT32_MIN, -1, INT32_MIN},
+                {INT32_MAX, INT32_MIN, -1},
+                {-5, 12, 7}};
+    for (const auto& [a, b, sum] : held) EXPECT_EQ(math::SaturatingAdd(a, b), sum) << a << " + " << b;
+}
+
 TEST(Numbers, RepeatAndDeltaAngle) {
     EXPECT_FLOAT_EQ(math::Repeat(-1.0f, 3.0f), 2.0f);
     EXPECT_FLOAT_EQ(math::Repeat(7.0f, 3.0f), 1.0f);

@@ -116,7 +116,7 @@ TEST(GameClock, SpeedUpsClimbTheWorldsLevelsAndStopAtTheTop) {
         {{}, 2, 0},  // A world without levels stays at the first.
     };
     for (const auto& [speeds, speedUps, level] : cases) {
-        GameScene scene(10, 30, [&speeds](TestWorlds& w) { w[WorldType::City].incrementalSpeeds = speeds; });
+        GameScene scene(10, 30, [&levels = speeds](TestWorlds& w) { w[WorldType::City].incrementalSpeeds = levels; });
         for (int i = 0; i < speedUps; ++i) scene.game->DoSpeedup();
         EXPECT_EQ(scene.game->currentSpeedupIndex(), level) << speeds.size() << " levels, " << speedUps << " speed-ups";
         // A new run starts at the first level again.

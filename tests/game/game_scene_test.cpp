@@ -67,8 +67,8 @@ TEST(GameScene, ARunStartsAtTheChunkOfTheLastCheckpointReached) {
         EXPECT_EQ(scene.game->distanceReachedAtStartScene(), start) << reached << " in chunks of " << chunk;
         scene.Frames(1);
         // The figure stands on the checkpoint's slab, counted from the chunk's start.
-        EXPECT_FLOAT_EQ(scene.game->characterSpawnOffsetInChunk(),
-                        static_cast<float>(reached / checkpoint * checkpoint - start));
+        const int checkpointReached = reached / checkpoint * checkpoint;
+        EXPECT_FLOAT_EQ(scene.game->characterSpawnOffsetInChunk(), static_cast<float>(checkpointReached - start));
     }
 }
 

@@ -3,6 +3,7 @@
 // The game scene for tests: the real scene file and shared table from assets/, the real engine and save store, and
 // worlds made in code so that each test states the lengths its rule is about.
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,7 +69,7 @@ public:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) engine.RunFrame({kFrame, false});
     }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
+    void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds / kFrame))); }
     /// Runs frames until the start-up view has blended out and live play is possible.
     void UntilInGameplay() {
         for (int i = 0; i < 600 && !game->IsInGameplay(); ++i) Frames(1);

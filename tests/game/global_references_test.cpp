@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "collection/character_slice_properties.h"
 #include "engine/assets/resources.h"
 #include "game/global_references.h"
 
@@ -75,4 +78,25 @@ TEST(GlobalReferences, NamesOutsideTheListsAreEmpty) {
     EXPECT_EQ(refs.GetLastName(200), "");
     EXPECT_EQ(refs.GetTilingMaterialForSliceType(3), nullptr);
     EXPECT_EQ(refs.GetIconMeshForSliceType(-1), nullptr);
+}
+
+// Every character of the catalogue is in the group of its rarity, once, and each group keeps the catalogue's order.
+TEST(GlobalReferences, GroupsTheCatalogueByRarity) {
+    engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+    using collection::CharacterProperties;
+    GlobalReferences& refs = *GlobalReferences::Instance();
+    refs.RestoreCharactersRarities();
+    refs.RestoreCharactersRarities();
+    const int32_t n = CharacterProperties::NumCharacters();
+    ASSERT_GT(n, 1);
+    size_t grouped = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const CharacterProperties* c = CharacterProperties::GetCharacterProperties(i);
+        const auto& list = refs.GetCharacterRarityCollection(c->rarity).list;
+        EXPECT_EQ(std::count(list.begin(), list.end(), c), 1) << c->name;
+        grouped += c == list.front() ? list.size() : 0;
+        for (size_t k = 1; k < list.size(); ++k)
+            EXPECT_LT(list[k - 1]->characterIndex, list[k]->characterIndex) << "rarity " << c->rarity;
+    }
+    EXPECT_EQ(grouped, static_cast<size_t>(n)) << "no character outside the catalogue";
 }

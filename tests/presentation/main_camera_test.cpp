@@ -4,6 +4,7 @@
 #include "engine/assets/resources.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "presentation/main_camera.h"
 #include "presentation/overlay_cameras.h"
@@ -116,6 +117,27 @@ TEST(SceneRender, ACaptureKeepsEachDrawAsAnObjectUntilTheNextCapture) {
     ASSERT_EQ(meshes->ChildCount(), 1u);
     EXPECT_EQ(meshes->Child(0).Name(), "mesh1");
     EXPECT_EQ(SceneRender::Root()->Name(), "rootCapture");
+}
+
+TEST(SceneRender, ACapturedDrawDrawsOnWithItsMeshMaterialAndOverrides) {
+    engine::Engine engine;
+    engine::Mesh mesh;
+    engine::Material material;
+    engine::MaterialPropertyBlock overrides;
+    overrides.SetFloat("_Glow", 0.5f);
+    SceneRender::SetCaptureFlag(true);
+    SceneRender::DrawMesh(&mesh, engine::Mat4(1.0f), &material, 0, nullptr, 0, &overrides, true, true);
+    SceneRender::SetCaptureFlag(false);
+    engine::SceneObject* meshes = SceneRender::MeshRoot();
+    ASSERT_EQ(meshes->ChildCount(), 1u);
+    auto* renderer = meshes->Child(0).GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->GetMesh(), &mesh);
+    EXPECT_EQ(renderer->GetMaterial(), &material);
+    const float* glow = renderer->PropertyBlock().FindFloat("_Glow");
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(*glow, 0.5f);
+    SceneRender::SetCaptureFlag(true);
 }
 
 namespace {

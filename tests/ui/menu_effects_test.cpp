@@ -19,7 +19,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
+#include "presentation/main_camera.h"
 #include "ui/font_renderer.h"
+#include "ui/screen_fit.h"
 #include "ui/translations.h"
 
 using http_testing::LoopbackServer;
@@ -90,6 +92,23 @@ TEST(UICamera, DisablingTheRegisteredCameraLooksAnotherUpInTheScene) {
     EXPECT_EQ(UICamera::Instance(), nullptr);
 }
 
+TEST(GetMainCamera, BindsACanvasToTheGameCameraAtOneUnitInFront) {
+    engine::Engine engine;
+    engine::SceneObject& camera = engine.CurrentScene().CreateObject("Camera");
+    camera.AddComponent<engine::Camera>();
+    camera.AddComponent<MainCamera>();
+    engine::SceneObject& canvas = engine.CurrentScene().CreateObject("Canvas");
+    canvas.SetLocalPosition({5.0f, 5.0f, 5.0f});
+    canvas.AddComponent<SizeCanvasToAspectRatio>();
+    canvas.AddComponent<GetMainCamera>();
+    engine::SceneObject& loose = engine.CurrentScene().CreateObject("NotACanvas");
+    loose.AddComponent<GetMainCamera>();
+    Frames(engine, 1);
+    EXPECT_EQ(canvas.Parent(), &camera);
+    EXPECT_EQ(canvas.LocalPosition(), engine::Vec3(0.0f, 0.0f, 1.0f));
+    EXPECT_NE(loose.Parent(), &camera) << "an object without a canvas is left alone";
+}
+
 class RandomStringTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -134,7 +153,7 @@ TEST_F(RandomStringTest, PicksOnlyPhrasesTranslatedInTheCurrentLanguage) {
 /// A 2 x 2 PNG, or a header claiming a size no avatar has.
 std::string Png(int side) {
     engine::Image image(2, 2);
-    image.Fill(engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
+    image.Fill(engine::Color{1.0f, 0.0f, 0.0f, 1.0f});
     std::filesystem::path file = std::filesystem::temp_directory_path() / "avatar_test.png";
     engine::WritePng(file, image);
     std::ifstream in(file, std::ios::binary);

@@ -27,7 +27,7 @@ protected:
     }
 
     /// Keys "A" and "B"; each language named in `names` holds "<name> A" and "<name> B".
-    Translations& Make(std::vector<std::string> names) {
+    Translations& Make(const std::vector<std::string>& names) {
         table = engine::MakeAsset<Translations>();
         table->translationKeys = {"A", "B"};
         for (const std::string& n : names) table->languages.push_back({false, n, n + "-id", "", {n + " A", n + " B"}});
@@ -65,6 +65,7 @@ TEST_F(TranslationsTest, MissingLanguagesAreMadeUpInEnumOrder) {
 
 TEST_F(TranslationsTest, AnOrderedTableIsLeftAlone) {
     std::vector<std::string> all;
+    all.reserve(13);
     for (int i = 0; i < 13; ++i) all.emplace_back(Translations::LanguageName(i));
     int before = Translations::GenerationId();
     Make(all);

@@ -106,6 +106,11 @@ inline int32_t WrapMul(int32_t a, int32_t b) {
 inline int32_t WrapNeg(int32_t a) { return static_cast<int32_t>(0u - static_cast<uint32_t>(a)); }
 /// Absolute value in which the int32 minimum stays itself instead of overflowing.
 inline int32_t WrapAbs(int32_t a) { return a < 0 ? WrapNeg(a) : a; }
+/// The sum, held at the int32 limits instead of wrapping: for totals a player keeps, which must never turn over.
+inline int32_t SaturatingAdd(int32_t a, int32_t b) {
+    int64_t sum = int64_t{a} + int64_t{b};
+    return sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum));
+}
 
 /// Position, rotation and scale composed as translate * rotate * scale.
 Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale);

@@ -1,5 +1,6 @@
 // The whole start-up, as a player's first and later starts run it: the real playtest tool, the real launch scene
 // and the desktop stand-ins, one process a start.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -84,7 +85,7 @@ TEST(StartUp, CallsTheSdksInOrderWithConsentFlagsFromTheStoredAge) {
             sdk + "VantoGameUtils.getPublishChannelCode()",
             // The answers arrive in later frames.
             sdk + R"(VantoAnalytics.trackEvent(vadz_initialization_end, {"success":"True"}))",
-            vadz + "OrbisVantoVadz.loadAppOpenAd(activity, " + advertArgument + ")",
+            fmt::format("{}OrbisVantoVadz.loadAppOpenAd(activity, {})", vadz, advertArgument),
             "audioads.AudioAdverts.createAudioLogoUnit(BottomLeft, 20, 70, 70, 10)",
             // Three seconds on: no advert is loaded, so the game scene follows.
             vadz + "OrbisVantoVadz.isAppOpenAdLoaded()",

@@ -50,7 +50,7 @@ struct Receiver {
         engine::Time::timeScale = 1.0f;
         engine::AudioListener::volume = 1.0f;
     }
-    void Watch(VantoKz3AdBase& ad, std::string name) {
+    void Watch(VantoKz3AdBase& ad, const std::string& name) {
         ids.emplace_back(&ad.opened,
                          ad.opened.Add([this, name](VantoKz3AdBase&) { heard.push_back(name + " opened"); }));
         ids.emplace_back(&ad.closed,
