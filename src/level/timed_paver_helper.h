@@ -21,9 +21,9 @@ namespace level {
 /// when the slab gives way.
 class TimedPaverHelper final : public engine::Component {
 public:
-    /// One falling piece, as it stands in the template.
+    /// One falling piece, as it stands in the template: z 0 at the slab's start, y 0 at its top.
     struct PaverPiece {
-        engine::Vec3 position{0.0f};  ///< In the template's own space, origin at the slab's start.
+        engine::Vec3 position{0.0f};
         engine::Vec3 scale{1.0f};
         const engine::Mesh* mesh = nullptr;
         engine::Material* material = nullptr;
