@@ -23,13 +23,6 @@ Clock::duration FramePeriod(int framesPerSecond) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));
 }
 
-/// The rate to sleep to, or 0 to leave the pace to the screen's vsync. A rate above the screen's cannot be had.
-int PacedRate(const engine::Engine& engine, bool vsync) {
-    int target = engine.TargetFrameRate();
-    if (target > 0 && target < kScreenRate) return target;
-    return vsync ? 0 : kScreenRate;
-}
-
 // A window turned to a shape the game rules out turns back, as a phone's screen would refuse to rotate.
 void KeepToAllowedOrientations(Display& display, const engine::Input& input) {
     int width = input.ScreenWidth(), height = input.ScreenHeight();
@@ -39,6 +32,11 @@ void KeepToAllowedOrientations(Display& display, const engine::Input& input) {
 }
 
 }  // namespace
+
+int PacedFrameRate(int target, bool vsync) {
+    if (target > 0 && target < kScreenRate) return target;
+    return vsync ? 0 : kScreenRate;
+}
 
 int RunGame(const Setup& setup) {
     engine::Engine engine;
@@ -59,7 +57,7 @@ int RunGame(const Setup& setup) {
         engine.RunFrame({std::chrono::duration<float>(now - last).count(), true});
         last = now;
         display->Present();
-        if (int rate = PacedRate(engine, display->HasVSync()); rate > 0) {
+        if (int rate = PacedFrameRate(engine.TargetFrameRate(), display->HasVSync()); rate > 0) {
             nextFrame += FramePeriod(rate);
             std::this_thread::sleep_until(nextFrame);
             // After a long stall, start afresh rather than racing to catch up.

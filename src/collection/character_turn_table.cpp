@@ -13,6 +13,9 @@
 #include "gameplay/figure.h"
 #include "presentation/main_camera.h"
 #include "publisher/analytics/vanto_current_analytics.h"
+#include "ui/font_renderer.h"
+#include "ui/mesh_button.h"
+#include "ui/screen_fit.h"
 
 namespace {
 
@@ -80,9 +83,24 @@ void CharacterTurnTable::Describe(engine::Type<CharacterTurnTable>& type) {
         .Field("clickOutSound", &CharacterTurnTable::clickOutSound)
         .Field("waitForWorldToLoadAndEnterGameplay", &CharacterTurnTable::waitForWorldToLoadAndEnterGameplay)
         .Field("gravity", &CharacterTurnTable::gravity)
+        .Field("buyButton", &CharacterTurnTable::buyButton)
+        .Field("genderChangeButton", &CharacterTurnTable::genderChangeButton)
+        .Field("createStickerButton", &CharacterTurnTable::createStickerButton)
+        .Field("badgeSelectButton", &CharacterTurnTable::badgeSelectButton)
+        .Field("selectedCharacterFont", &CharacterTurnTable::selectedCharacterFont)
+        .Field("shownPurchasableSliceTypesFont", &CharacterTurnTable::shownPurchasableSliceTypesFont)
+        .Field("cantBeUnlockedTranslation", &CharacterTurnTable::cantBeUnlockedTranslation)
+        .Field("characterInfoContainer", &CharacterTurnTable::characterInfoContainer)
+        .Field("characterNameAndInfo", &CharacterTurnTable::characterNameAndInfo)
+        .Field("playButtonColor", &CharacterTurnTable::playButtonColor)
+        .Field("buyButtonColor", &CharacterTurnTable::buyButtonColor)
+        .Field("premiumButtonColor", &CharacterTurnTable::premiumButtonColor)
         .Method("AcceptCharacter", &CharacterTurnTable::AcceptCharacter)
         .Method("BackoutFromMenu", &CharacterTurnTable::BackoutFromMenu)
-        .Method("ChangeGender", &CharacterTurnTable::ChangeGender);
+        .Method("ChangeGender", &CharacterTurnTable::ChangeGender)
+        .Method("CreateSticker", &CharacterTurnTable::CreateSticker)
+        .Method("SetIsSelectingSets", &CharacterTurnTable::SetIsSelectingSets)
+        .Method("SetIsSelectingSlices", &CharacterTurnTable::SetIsSelectingSlices);
 }
 
 CharacterTurnTable::CharacterTurnTable() = default;

@@ -10,8 +10,12 @@
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
 #include "presentation/media_types.h"
+#include "ui/translations.h"
 
+class CanvasRect;
+class FontRenderer;
 class InventoryItem;
+class MeshButton;
 namespace collection {
 struct CharacterProperties;
 struct CharacterSliceProperties;
@@ -166,8 +170,24 @@ public:
     int32_t lastSliceTypeWithAnyVelocity = 0;
     engine::Vec3 gravity{0.0f};  ///< Units/s² given to the player's figure, as menus slide past it.
 
+    // The screen's panel and buttons (character_turn_table_screen.cpp).
+    /// All three rows scroll together, as whole characters; otherwise each row scrolls by itself.
+    bool IsSelectingSets() const { return selectionType == SelectionType::Set; }
+    void SetIsSelectingSets(bool value);
+    bool IsSelectingSlices() const { return selectionType == SelectionType::Slice; }
+    void SetIsSelectingSlices(bool value) { SetIsSelectingSets(!value); }
+    /// Would open the sticker editor on this figure; its button stays hidden until the editor exists.
+    void CreateSticker();
+    /// The key of a character's name: "Character_", its name and "_Name".
+    static std::string translatedNameKey(const collection::CharacterProperties& character);
+    /// The key of the line naming the parts still to win, by their bits (legs 1, body 2, head 4); empty for 0.
+    static const std::string& sliceTypeComboKey(int32_t combination);
+    /// The character the info panel is about: the one suggested to win, else the one the busiest row shows.
+    const collection::CharacterProperties* InfoCharacter() const;
+
 private:
     friend class CharacterTurnTableLayout;
+    void OnCreate() override;
     void OnPhysicsStep() override;
     void OnDestroy() override;
 
@@ -204,6 +224,9 @@ private:
     bool SelectedJointsConnected() const;
     void PlayClicks(bool jointsAtStart, float screenAmount);
     void UpdatePurchaseFlash(float screenAmount);
+    void UpdateInfoPanel();
+    void SlideInfoWithRow(CanvasRect& container);
+    void UpdateScreenButtons();
     void DestroyFigures();
     float boxZ() const;
 
@@ -233,6 +256,19 @@ private:
     engine::Color suggestedPremiumPurchaseBackingColor{0.0f, 0.0f, 1.0f, 1.0f};
     engine::Curve pullbackBoundsCurve;
     engine::Ref<engine::SceneObject> buttonsCanvas;  ///< The screen's buttons; shown only while it is in.
+    engine::Ref<MeshButton> buyButton;               ///< Accepts the figure, or shows a locked character whole.
+    engine::Ref<MeshButton> genderChangeButton;
+    engine::Ref<MeshButton> createStickerButton;
+    engine::Ref<MeshButton> badgeSelectButton;
+    engine::Ref<FontRenderer> selectedCharacterFont;
+    engine::Ref<FontRenderer> shownPurchasableSliceTypesFont;
+    TranslationReference cantBeUnlockedTranslation;  ///< For characters the prize machine never gives.
+    engine::Ref<CanvasRect> characterInfoContainer;
+    engine::Ref<CanvasRect> characterNameAndInfo;
+    engine::Vec3 infoContainerUIOffset{0.0f};
+    engine::Color playButtonColor{1.0f, 0.82f, 0.25f, 1.0f};
+    engine::Color buyButtonColor{0.35f, 0.77f, 1.0f, 1.0f};
+    engine::Color premiumButtonColor{0.85f, 0.55f, 1.0f, 1.0f};
     MeshAsset* cubeMesh = nullptr;
     MaterialAsset* boxMaterial = nullptr;
     SoundClip* tickSound = nullptr;

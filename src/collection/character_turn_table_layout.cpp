@@ -106,6 +106,10 @@ void CharacterTurnTable::UpdateTurntable() {
         if (std::abs(Row(t).velocity) > std::abs(Row(lastSliceTypeWithAnyVelocity).velocity) + 0.001f)
             lastSliceTypeWithAnyVelocity = t;
     UpdatePurchaseFlash(S);
+    if (buttonsCanvas && buttonsCanvas->ActiveSelf()) {
+        UpdateInfoPanel();
+        UpdateScreenButtons();
+    }
     if (selected) selected->FrameUpdate();
     if (corpse) corpse->FrameUpdate();
     PlayClicks(jointsAtStart, S);

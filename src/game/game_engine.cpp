@@ -9,6 +9,7 @@
 #include "engine/animation/animator.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
@@ -42,8 +43,12 @@ void Game::SetLayerCollision(int32_t a, int32_t b, bool collide) {
     engine::Engine::Instance().Physics().SetLayerCollision(a, b, collide);
 }
 
-// Not built yet: the prize machine's launch mode, which is the only thing that stands on this ground.
-void Game::AddLaunchGroundCollider(engine::SceneObject&, const engine::Vec3&) {}
+// The floor the prize machine's pieces land on; a unit box, scaled by its object.
+void Game::AddLaunchGroundCollider(engine::SceneObject& ground, const engine::Vec3& centre) {
+    auto* box = ground.GetComponent<engine::BoxCollider>();
+    if (!box) box = &ground.AddComponent<engine::BoxCollider>();
+    box->SetCenter(centre);
+}
 
 void Game::SetShaderGlobal(const char* name, const engine::Vec4& value) {
     engine::Graphics::SetGlobalVector(name, value);

@@ -9,7 +9,9 @@
 
 namespace engine {
 class Collider;
-}
+class SceneObject;
+class Template;
+}  // namespace engine
 
 namespace gameplay {
 
@@ -100,6 +102,7 @@ public:
     void FootTouchedCrack(Foot& foot, Crack& crack);
     void FootTouchDangerPaver(Foot& foot, Crack& crack);
     /// A geyser's flame is on the fallen figure this physics step.
+    /// A fire vent's flame touched the figure: it reddens for a moment, and the first time a few parts smoke.
     void HitByFlames();
     float lastBurnedAtTime() const { return m_lastBurnedAtTime; }
     /// Whether a car touching this collider runs the figure over: only the legs count.
@@ -153,7 +156,8 @@ public:
     // Figure and lane.
     BodySlice* forcedBodySlice = nullptr;
     HeadSlice* forcedHeadSlice = nullptr;
-    engine::Vec3 groinOffset{0.0f};  ///< In the pelvis's frame.
+    engine::Template* crackDeathEffectPrefab = nullptr;  ///< Set by an owner that wants more than the ring of grit.
+    engine::Vec3 groinOffset{0.0f};                      ///< In the pelvis's frame.
     float totalLegLength = 2.0f;
     float averageLegLength = 1.0f;
 
@@ -191,6 +195,7 @@ public:
     float currentDancingScalar = 0.0f;  ///< Eases towards the music's groove; 0 just after a fall.
 
 private:
+    static void SpawnDeathEffect(engine::Template* effect, const engine::Vec3& at, engine::SceneObject* parent);
     void PlayDeathSting(DeathType type);
     bool ShouldDance() const;
     /// The dance amount of this physics step, and the music's beat to sample the dance at.
@@ -210,6 +215,7 @@ private:
     DeathType m_deathType = DeathType::NotDead;
     float m_unscaledTimeOfDeath = 0.0f;
     float m_lastBurnedAtTime = -100.0f;
+    bool hasAttachedBurnedFX = false;
     int m_fixedFrameOfDeath = 0;
     Foot* causingFoot = nullptr;
     int32_t currentDistanceReached = -1;

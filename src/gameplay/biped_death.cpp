@@ -3,11 +3,15 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/assets/template.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "events/vanto_control.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
+#include "game/global_references.h"
 #include "game/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
@@ -196,10 +200,23 @@ void BiPed::FootTouchedCrack(Foot& foot, Crack& crack) {
     if (Instance() == this && !hasFallenOver() && g && g->vantoControl)
         g->vantoControl->vantoCurrentCrack = crack.crackIndex;
     if (!FallOver(DeathType::Crack, &foot)) return;
+    SpawnDeathEffect(crackDeathEffectPrefab, crack.centerOfCrackHolePoint(), nullptr);
+    if (GlobalReferences* refs = GlobalReferences::Instance(); refs && m_deathType == DeathType::Crack)
+        SpawnDeathEffect(refs->crackStepRingEffect, foot.solePos(), nullptr);
     killedByCrack = &crack;
     crack.stepCount = -1;
     foot.bodyContainer.SetKinematic(true);
     foot.bodyContainer.massScale = kStuckFootMassScale;
+}
+
+// A copy of `effect` at `at`, unturned; under `parent` when given, keeping its place there.
+void BiPed::SpawnDeathEffect(engine::Template* effect, const engine::Vec3& at, engine::SceneObject* parent) {
+    ::Game* g = ::Game::Instance();
+    engine::Scene* scene = g ? g->GetScene() : nullptr;
+    if (!effect || !scene) return;
+    engine::SceneObject& o = scene->Instantiate(effect->Root());
+    o.SetPositionAndRotation(at, effect->Root().LocalRotation());
+    if (parent) o.SetParent(parent, true);
 }
 
 // A slippery slab: the foot skids away, and is not held.

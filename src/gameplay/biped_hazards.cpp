@@ -1,14 +1,27 @@
 // What the street's hazards ask of the figure: flames, and cars.
 
+#include "engine/math/random.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "game/game.h"
+#include "game/global_references.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 
 namespace gameplay {
 
-void BiPed::HitByFlames() { m_lastBurnedAtTime = Game::unscaledTime(); }
+// The first flame leaves a few body parts smoking.
+void BiPed::HitByFlames() {
+    constexpr float kSmokingShare = 0.175f;
+    m_lastBurnedAtTime = Game::unscaledTime();
+    if (hasAttachedBurnedFX) return;
+    hasAttachedBurnedFX = true;
+    GlobalReferences* refs = GlobalReferences::Instance();
+    engine::Template* smoke = refs ? refs->lavaBurnedPlayerPfx : nullptr;
+    ForAllBodies([&](CharacterRigidbody& body) {
+        if (engine::Random::Value() < kSmokingShare) SpawnDeathEffect(smoke, body.Position(), &body.Owner());
+    });
+}
 
 bool BiPed::ShouldCharacterDieIfColliderIsHitByCar(const engine::Collider& collider) const {
     const CharacterRigidbody* body = collider.Owner().GetComponentInParent<CharacterRigidbody>();

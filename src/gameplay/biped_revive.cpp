@@ -9,6 +9,7 @@
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
 #include "gameplay/input_recording.h"
+#include "level/traffic/car.h"
 #include "presentation/main_camera.h"
 
 namespace gameplay {
@@ -98,6 +99,8 @@ bool BiPed::StartRevive() {
     } else {
         currentFootIndex -= 2;
     }
+    // The car that ran the figure over, and every other, makes way for the second go.
+    Car::RemoveAllCars();
     playbackwardsFrame = recordedFrames;
     return true;
 }

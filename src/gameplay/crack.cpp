@@ -86,9 +86,7 @@ void Crack::Destroy(Crack* c) {
     c->obstacle.Reset();
     c->ground = nullptr;
     c->sfxTag.clear();
-    // A recycled crack must not count for a tagged slab mission, nor move a slab it no longer owns.
-    c->missionTag.clear();
-    c->middle.Reset();
+    c->middle.Reset();  // A recycled crack must not move a slab it no longer owns.
     c->crackType = CrackType::NORMAL;
     c->snowType = c->presentType = HalfPaverType::NONE;
     c->collapsePaverAtTime = c->obstacleTimeOffset = 0.0f;

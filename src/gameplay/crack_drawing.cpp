@@ -88,8 +88,6 @@ bool BlinkOn(const Crack& c) {
 
 void CrackDrawing::Describe(engine::Type<CrackDrawing>&) {}
 
-const TimedPaverPieceGroups* (*CrackDrawing::timedPaverPieces)(int32_t index) = nullptr;
-
 float CrackDrawing::ShutterDoorTransitionAmount(const Crack& c, float now) {
     if (PaidAndBlinkedOff(c, now)) return 1.0f;
     if (c.currentComboNumber() == 0) return 1.0f;
@@ -165,9 +163,11 @@ BiPed* CrackDrawing::ActiveBiPed(const Crack& crack) {
 void CrackDrawing::OnFrame() {
     Game* g = Game::Instance();
     Ground* lane = g ? g->mainPlayerGround() : nullptr;
-    if (!lane) return;
-    float now = engine::Time::time;
-    for (Crack* c = lane->First(); c; c = c->next()) DrawCrack(*c, now);
+    if (lane) DrawLane(*lane, engine::Time::time);
+}
+
+void CrackDrawing::DrawLane(Ground& lane, float now) {
+    for (Crack* c = lane.First(); c; c = c->next()) DrawCrack(*c, now);
 }
 
 void CrackDrawing::OnPhysicsStep() {

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/particles/particle_system.h"
 #include "engine/scene/time.h"
 #include "game/game.h"
 #include "game/global_references.h"
@@ -57,10 +58,15 @@ void Crack::CountPresents(Foot& foot) {
     GlobalReferences* refs = GlobalReferences::Instance();
     if (refs) RandomSoundCollectionHelper::PlayNextSound(refs->presentCollectSounds, AudioMixerType::Foley, 1.0f);
     if (Score* score = Score::Instance()) score->SetCollectedScore(score->collectedScore() + 1);
-    CheckCollectedCombo();
+    bool completed = CheckCollectedCombo();
     float x = presentType == Half::LEFT ? -kPresentSide : kPresentSide;
-    SpawnEffect(refs ? refs->presentCollectParticle : nullptr, {x, 0.0f, maxPos() + length / 2.0f},
-                engine::math::Identity());
+    engine::SceneObject* burst = SpawnEffect(refs ? refs->presentCollectParticle : nullptr,
+                                             {x, 0.0f, maxPos() + length / 2.0f}, engine::math::Identity());
+    // Once a stretch has paid, its confetti takes the colour of the present combo it is building.
+    int32_t combo = ground ? ground->lastCollectedComboNumber : 0;
+    Game* g = Game::Instance();
+    auto* particles = burst ? burst->GetComponentInChildren<engine::ParticleSystem>() : nullptr;
+    if (particles && g && combo != 0) particles->SetColour(g->GetColorForCombo((combo + (completed ? 0 : 1)) * 3));
 }
 
 bool Crack::CheckCollectedCombo() {

@@ -195,10 +195,9 @@ void PavementPlacerExtra::FillWithPavement(SeededRandom& random, gameplay::Groun
             row.first = crack;
         row.last = crack;
         geyserAfterLast = geyserNext;
-        float advance = joint + slab;
-        pos = advance + pos;
-        // Classes or limits of no length would never fill the row: it ends with what it has.
-        if (!(advance > 0.0f)) break;
+        pos = (joint + slab) + pos;
+        // Classes or limits of no length would fill the row with joints alone: it ends at its first cell.
+        if (!(slab > 0.0f)) break;
     }
 }
 

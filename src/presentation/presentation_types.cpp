@@ -45,6 +45,7 @@ void RegisterPresentationTypes() {
     r.Register<FaceTowardsTheLight>("FaceTowardsTheLight");
     r.Register<MoveOverTime>("MoveOverTime");
     r.Register<ParticleTimeUnscaled>("ParticleTimeUnscaled");
+    r.Register<ParticleBurst>("ParticleBurst");
     r.Register<MovableMeshVerts>("MovableMeshVerts");
     r.Register<CutHoleIfInFrontOfCamera>("CutHoleIfInFrontOfCamera");
     r.Register<NightLight>("NightLight");

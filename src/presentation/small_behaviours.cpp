@@ -135,3 +135,9 @@ void CutHoleIfInFrontOfCamera::OnAfterFrame() {
         renderer->SetMaterials(originalMaterials);
     }
 }
+
+void ParticleBurst::Describe(engine::Type<ParticleBurst>& type) { type.Field("count", &ParticleBurst::count); }
+
+void ParticleBurst::OnStart() {
+    if (auto* particles = GetComponent<engine::ParticleSystem>()) particles->Emit(count);
+}

@@ -73,6 +73,18 @@ private:
 };
 
 /// How far an authored mesh's vertices may be moved; it does nothing by itself.
+/// A one-off puff of particles: the object's particle system lets out `count` of them the moment it appears. Pair it
+/// with a timed destruction so the effect goes once its particles have.
+class ParticleBurst final : public engine::Component {
+public:
+    static void Describe(engine::Type<ParticleBurst>& type);
+
+    int32_t count = 12;
+
+private:
+    void OnStart() override;
+};
+
 class MovableMeshVerts final : public engine::Component {
 public:
     static void Describe(engine::Type<MovableMeshVerts>& type);

@@ -226,20 +226,21 @@ void WorldSelectMenu::PlaceOnPath() {
     if (at.z != z) Owner().SetPosition({at.x, at.y, z});
 }
 
+// The two panels are whole screens: the top one comes down from above with the interface, the bottom one up from
+// below, later, once the street has settled.
 void WorldSelectMenu::SlidePanels(float bottom, float ui) {
-    if (!anchorsRead) {
-        if (CanvasAnchor* t = topOffset.Get()) topAnchor = t->placement.anchor;
-        if (CanvasAnchor* b = bottomOffset.Get()) bottomAnchor = b->placement.anchor;
-        if (engine::SceneObject* i = worldInfoContainer.Get()) infoRest = i->LocalPosition();
-        anchorsRead = true;
-    }
-    if (CanvasAnchor* b = bottomOffset.Get()) {
+    if (CanvasRect* b = bottomOffset.Get()) {
         bool show = bottom > 0.0f;
         if (b->Owner().ActiveSelf() != show) b->Owner().SetActive(show);
-        b->placement.anchor.y = bottomAnchor.y + Game::GetDistanceForTimeHalfInverted(bottom) - 1.0f;
+        float h = Game::GetDistanceForTimeHalfInverted(bottom);
+        b->anchorMin.y = h - 1.0f;
+        b->anchorMax.y = h;
     }
-    if (CanvasAnchor* t = topOffset.Get())
-        t->placement.anchor.y = topAnchor.y + 1.0f - Game::GetDistanceForTimeHalfInverted(ui);
+    if (CanvasRect* t = topOffset.Get()) {
+        float h = Game::GetDistanceForTimeHalfInverted(ui);
+        t->anchorMin.y = 1.0f - h;
+        t->anchorMax.y = 2.0f - h;
+    }
 }
 
 float WorldSelectMenu::PointerSlot(float screenX) const {
@@ -358,6 +359,9 @@ bool WorldSelectMenu::StepSelection() {
 }
 
 void WorldSelectMenu::ReportActivityArrival() {
+    VantoJSONObject::Map entrance;
+    entrance.Set("Entrance", std::string("WorldSelect"));
+    VantoCurrentAnalytics::OrbisCustomEvent("VantoAnalytics_Moxbellow", entrance);
     VantoCurrentAnalytics::customEventMetrics("VantoMetrics_Moxbellow", {{"Entrance", "WorldSelect"}});
 }
 

@@ -9,7 +9,7 @@
 #include "engine/scene/component.h"
 #include "presentation/lighting_settings.h"
 
-class CanvasAnchor;
+class CanvasRect;
 class FontRenderer;
 class MeshButton;
 class World;
@@ -78,10 +78,10 @@ public:
     int32_t switchToWorld = kNoWorld;  ///< A world type to glide to when the menu next opens; 9999 none.
     engine::Ref<engine::SceneObject> challengesPrepareCanvas;
     engine::Ref<engine::SceneObject> uiCanvas;
-    engine::Ref<CanvasAnchor> topOffset;
-    engine::Ref<CanvasAnchor> bottomOffset;
-    engine::Ref<engine::SceneObject> worldInfoContainer;
-    engine::Ref<engine::SceneObject> bottomInfo;
+    engine::Ref<CanvasRect> topOffset;
+    engine::Ref<CanvasRect> bottomOffset;
+    engine::Ref<CanvasRect> worldInfoContainer;
+    engine::Ref<CanvasRect> bottomInfo;
     engine::Ref<FontRenderer> worldTitleText;
     engine::Ref<FontRenderer> worldCounterText;
     engine::Ref<FontRenderer> worldInfoText;
@@ -141,8 +141,4 @@ private:
 
     std::vector<MeshAsset*> minimapMeshes;  ///< Per world of the table, loaded on first use.
     bool minimapsLoaded = false;
-    /// Authored anchors of the sliding panels, which the slide offsets from.
-    engine::Vec2 topAnchor{0.5f, 1.0f}, bottomAnchor{0.5f, 0.0f};
-    engine::Vec3 infoRest{0.0f};  ///< Where the info panel rests, in canvas units.
-    bool anchorsRead = false;
 };

@@ -20,12 +20,14 @@
 
 namespace {
 
-constexpr float kRiseHeight = 10.0f;       // Units the models drop in from as the screen opens.
-constexpr float kNeighbourShown = 0.001f;  // Slots off centre at which the next model comes into view.
-constexpr float kInfoOffsetDecay = 0.85f;  // Per 1/60 s, without a remote to tilt the info panel.
-constexpr float kInfoOffsetScale = 0.1f;   // Of the remote's pull, in canvas units.
-constexpr float kInfoLookDepth = 5.0f;     // How far ahead the tilted info panel looks.
-constexpr float kInfoSlide = 2.0f;         // Screen widths the info slides per slot of carousel.
+constexpr float kRiseHeight = 10.0f;                // Units the models drop in from as the screen opens.
+constexpr float kNeighbourShown = 0.001f;           // Slots off centre at which the next model comes into view.
+constexpr float kInfoOffsetDecay = 0.85f;           // Per 1/60 s, without a remote to tilt the info panel.
+constexpr float kInfoOffsetScale = 0.1f;            // Of the remote's pull, in canvas units.
+constexpr float kInfoLookDepth = 5.0f;              // How far ahead the tilted info panel looks.
+constexpr float kInfoSlide = 2.0f;                  // Screen widths the info slides per slot of carousel.
+constexpr engine::Vec2 kInfoInsetMin{3.0f, -2.5f};  // The info panel's edges inside its slide, canvas units.
+constexpr engine::Vec2 kInfoInsetMax{-3.0f, 5.5f};
 constexpr float kTapQuarter = 0.25f;
 constexpr float kLockedShade = 0.5f;  // A locked world's light, in red, green and blue.
 constexpr float kHalf = 0.5f;
@@ -190,14 +192,19 @@ void WorldSelectMenu::DrawArrows(float screenX, bool held) {
                                               AnyNewIndicator(currentSelectedWorld + 1, n));
 }
 
+// The info slides a screen's width per world with the carousel, and a remote's pull tilts it.
 void WorldSelectMenu::PlaceInfo() {
-    engine::SceneObject* canvas = uiCanvas.Get();
-    SizeCanvasToAspectRatio* size = canvas ? canvas->GetComponent<SizeCanvasToAspectRatio>() : nullptr;
-    if (engine::SceneObject* container = worldInfoContainer.Get(); container && size)
-        container->SetLocalPosition(infoRest - engine::math::kRight * (kInfoSlide * listPosition * size->Size().x));
-    engine::SceneObject* info = bottomInfo.Get();
+    if (CanvasRect* container = worldInfoContainer.Get()) {
+        container->anchorMin.x = -kInfoSlide * listPosition;
+        container->anchorMax.x = 1.0f - kInfoSlide * listPosition;
+    }
+    CanvasRect* info = bottomInfo.Get();
     if (!info) return;
     const engine::Vec3& o = infoContainerUIOffset;
-    info->SetLocalPosition({kInfoOffsetScale * o.x, kInfoOffsetScale * o.y, 0.0f});
-    info->SetLocalRotation(engine::math::LookRotation(engine::Vec3(o.x, o.y, kInfoLookDepth)));
+    engine::Vec2 pull{kInfoOffsetScale * o.x, kInfoOffsetScale * o.y};
+    info->offsetMin = pull + kInfoInsetMin;
+    info->offsetMax = pull + kInfoInsetMax;
+    engine::Vec3 at = info->Owner().LocalPosition();
+    info->Owner().SetLocalPosition({at.x, at.y, 0.0f});
+    info->Owner().SetLocalRotation(engine::math::LookRotation(engine::Vec3(o.x, o.y, kInfoLookDepth)));
 }

@@ -10,11 +10,14 @@
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
 #include "game/game_test_support.h"
+#include "game/global_references.h"
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/figure.h"
 #include "gameplay/ground.h"
 #include "presentation/main_camera.h"
+#include "ui/font_renderer.h"
+#include "ui/mesh_button.h"
 
 #include <array>
 #include <cmath>
@@ -370,4 +373,77 @@ TEST(CharacterSelect, ADragFromOutsideTheRowsMovesAllThreeOntoOneCharacter) {
     // furthest one any of them was heading for (the head's, 1) and the fling carries them on past it.
     EXPECT_GE(t.Row(0).selectedIndex, 2);
     EXPECT_TRUE(t.charactersAreSettled());
+}
+
+TEST(CharacterSelect, ThePartsStillToWinAreNamedHeadFirst) {
+    const struct {
+        int32_t locked;
+        const char* key;
+    } cases[] = {{1, "SliceTypeCombo_Legs"},        {2, "SliceTypeCombo_Body"},     {3, "SliceTypeCombo_BodyLegs"},
+                 {4, "SliceTypeCombo_Head"},        {5, "SliceTypeCombo_HeadLegs"}, {6, "SliceTypeCombo_HeadBody"},
+                 {7, "SliceTypeCombo_HeadBodyLegs"}};
+    for (const auto& [locked, key] : cases) EXPECT_EQ(CharacterTurnTable::sliceTypeComboKey(locked), key) << locked;
+    EXPECT_EQ(CharacterTurnTable::sliceTypeComboKey(0), "");
+}
+
+TEST(CharacterSelect, ThePanelNamesTheCharacterOnShowAndWhatIsLeftToWinOfIt) {
+    SelectScreen scene;
+    scene.Open();
+    CharacterTurnTable& t = scene.table();
+    engine::SceneObject& root = scene.engine.CurrentScene().Root();
+    // The screen's canvas gains a safe-area panel at run time, so its pieces are found by name.
+    engine::SceneObject* info = root.Find("Menus/TurnTable")->FindDeep("NameAndInfo");
+    ASSERT_NE(info, nullptr);
+    auto* name = info->Find("Name")->GetComponent<FontRenderer>();
+    engine::SceneObject* parts = info->Find("Parts");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(parts, nullptr);
+    const collection::CharacterProperties* first = t.CharacterAtListIndex(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(name->translationKey.Key(), CharacterTurnTable::translatedNameKey(*first));
+    EXPECT_FALSE(parts->ActiveSelf()) << "nothing to win on an owned figure";
+    // The head row on to a character not owned yet: the panel names it and the one part to win.
+    t.lastSliceTypeWithAnyVelocity = 2;
+    t.Row(2).ScrollToSelectionIndex(1);
+    scene.Seconds(1.5f);
+    const collection::CharacterProperties* second = t.CharacterAtListIndex(1);
+    ASSERT_NE(second, nullptr);
+    ASSERT_FALSE(second->IsSliceUnlocked(2));
+    EXPECT_EQ(name->translationKey.Key(), CharacterTurnTable::translatedNameKey(*second));
+    EXPECT_TRUE(parts->ActiveSelf());
+    EXPECT_EQ(parts->GetComponent<FontRenderer>()->translationKey.Key(), "SliceTypeCombo_Head");
+}
+
+TEST(CharacterSelect, TheGenderButtonOffersTheOtherSideAndStickersAndBadgesStayAway) {
+    SelectScreen scene;
+    scene.Open();
+    engine::SceneObject& root = scene.engine.CurrentScene().Root();
+    engine::SceneObject& table = *root.Find("Menus/TurnTable");
+    auto* gender = table.FindDeep("CharactersGender")->GetComponent<MeshButton>();
+    GlobalReferences* refs = GlobalReferences::Instance();
+    ASSERT_NE(gender, nullptr);
+    EXPECT_EQ(gender->icon, refs->UIButtonPickFemalesIcon);
+    gender->OnPressed();
+    scene.Frames(2);
+    EXPECT_TRUE(Inventory::Instance().BeFemale->Bool());
+    EXPECT_EQ(gender->icon, refs->UIButtonPickMalesIcon);
+    for (const char* name : {"CharactersSticker", "CharactersBadges"})
+        EXPECT_FALSE(table.FindDeep(name)->ActiveSelf()) << name;
+}
+
+TEST(CharacterSelect, SetModeScrollsTheRowsTogetherUntilTheScreenCloses) {
+    SelectScreen scene;
+    scene.Open();
+    CharacterTurnTable& t = scene.table();
+    EXPECT_TRUE(t.IsSelectingSlices());
+    t.SetIsSelectingSets(true);
+    EXPECT_TRUE(t.IsSelectingSets());
+    scene.Seconds(1.0f);
+    EXPECT_FLOAT_EQ(t.selectionTypeTransitionAmount, 1.0f);
+    t.SetIsSelectingSlices(true);
+    EXPECT_TRUE(t.IsSelectingSlices());
+    t.SetIsSelectingSets(true);
+    scene.game->SetIsInCharacterSelect(false);
+    scene.Seconds(1.5f);
+    EXPECT_TRUE(t.IsSelectingSlices()) << "a closed screen goes back to single rows";
 }

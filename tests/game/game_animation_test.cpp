@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/animation/animator.h"
+#include "engine/render/mesh_renderer.h"
 #include "foundation/inventory.h"
 #include "game_test_support.h"
 #include "gameplay/biped.h"
+#include "ui/font_renderer.h"
+#include "ui/menu_effects.h"
 
 using testing_support::GameScene;
 using testing_support::TestWorlds;
@@ -67,4 +72,19 @@ TEST(GameAnimation, ARaceCountsDownOnTheRunsClockAndThenGetsOutOfTheWay) {
     EXPECT_TRUE(countDown->Find("Two")->ActiveSelf());
     scene.Seconds(length);
     EXPECT_FALSE(countDown->ActiveSelf());
+}
+
+TEST(GameAnimation, TheBusySpinnerTurnsOnTheMenuClockAndItsBackingStaysClearWithoutAProcessingElement) {
+    GameScene scene;
+    engine::SceneObject& spinner = scene.engine.CurrentScene().CreateObject("Spinner");
+    auto& backing = spinner.AddComponent<engine::MeshRenderer>();
+    auto& icon = spinner.AddComponent<ProcessingIcon>();
+    icon.speed = 0.25f;
+    icon.darkBacking = &backing;
+    scene.Seconds(1.0f);
+    float expected = std::fmod(0.25f * FontRenderer::MenuTime() * 360.0f, 360.0f);
+    EXPECT_NEAR(engine::math::EulerAngles(spinner.LocalRotation()).z, expected, 0.01f);
+    const engine::Vec4* colour = backing.PropertyBlock().FindVector("_Color");
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->w, 0.0f) << "the menu has no processing element, so nothing darkens";
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
 #include "foundation/inventory.h"
 #include "game_test_support.h"
 
@@ -69,4 +70,17 @@ TEST(GameScene, ARunStartsAtTheChunkOfTheLastCheckpointReached) {
         const int checkpointReached = reached / checkpoint * checkpoint;
         EXPECT_FLOAT_EQ(scene.game->characterSpawnOffsetInChunk(), static_cast<float>(checkpointReached - start));
     }
+}
+
+TEST(GameScene, TheLaunchGroundIsAFloorThatOnlyThePrizeMachineUses) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    engine::SceneObject* ground = scene.engine.CurrentScene().Find("Game/LaunchModeGround");
+    ASSERT_NE(ground, nullptr);
+    auto* box = ground->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Center(), engine::Vec3(0.0f, -0.5f, 0.4f));
+    EXPECT_EQ(ground->LocalScale(), engine::Vec3(50.0f, 50.0f, 5000.0f));
+    EXPECT_EQ(ground->Layer(), 0);
+    EXPECT_FALSE(ground->ActiveSelf()) << "the street is walked on its own slabs";
 }

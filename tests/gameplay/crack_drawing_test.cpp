@@ -3,9 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "../game/game_test_support.h"
+#include "engine/assets/resources.h"
+#include "engine/render/graphics.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "engine/scene/type.h"
 #include "game/global_references.h"
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
@@ -222,6 +229,46 @@ TEST(CrackDrawing, ACollapsingSlabsFirstPiecesCrumbleFromTheLandingAndTheRestDro
         EXPECT_NEAR(CrackDrawing::TimedPieceDrop(slab, group, j, 4, now), drop, 1e-4f) << group << j << now;
     refs.timedPaverTimeToCollapse = keepTime;
     refs.timedPaverFallSpeed = keepSpeed;
+}
+
+}  // namespace
+
+namespace {
+
+// What one frame draws of `mesh`: how many, and the lowest.
+struct Drawn {
+    int count = 0;
+    float lowest = 1e9f;
+};
+
+Drawn DrawnOf(CrackDrawing& drawing, gameplay::Ground& lane, const engine::Mesh* mesh, float now) {
+    engine::Graphics::ClearQueuedDraws();
+    drawing.DrawLane(lane, now);
+    Drawn d;
+    for (const engine::ImmediateDraw& q : engine::Graphics::QueuedDraws()) {
+        if (q.mesh != mesh) continue;
+        ++d.count;
+        d.lowest = std::min(d.lowest, q.matrix[3].y);
+    }
+    return d;
+}
+
+TEST(CrackDrawing, ACollapsingSlabIsDrawnFromItsTemplatesPiecesWhichDropAwayAfterTheCollapse) {
+    testing_support::GameScene scene;
+    auto lane = gameplay::Ground::MakeLane(0.0f, std::vector<float>(3, 1.2f), 0.1f);
+    Crack& slab = lane->CrackAt(1);
+    slab.timedPaverIndex = 0;  // the short collapsing slab: four tiles over a glowing bed
+    auto& drawing = scene.engine.CurrentScene().CreateObject("Drawing").AddComponent<CrackDrawing>();
+    const auto* tile = engine::Resources::Load<engine::Mesh>("Models/Paving/Lava/TimedTile");
+    ASSERT_NE(tile, nullptr);
+    Drawn standing = DrawnOf(drawing, *lane, tile, 5.0f);
+    EXPECT_EQ(standing.count, 4);
+    EXPECT_NEAR(standing.lowest, 0.0625f, 1e-4f) << "the tiles' tops are the slab's";
+    slab.collapsePaverAtTime = 5.0f;
+    Drawn fallen = DrawnOf(drawing, *lane, tile, 6.0f);
+    EXPECT_EQ(fallen.count, 4);
+    EXPECT_LT(fallen.lowest, -0.5f) << "a second after the collapse they have dropped away";
+    engine::Graphics::ClearQueuedDraws();
 }
 
 }  // namespace

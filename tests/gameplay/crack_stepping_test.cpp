@@ -2,6 +2,9 @@
 // spare, coins, and whose landings count for the player.
 #include <gtest/gtest.h>
 
+#include "engine/particles/particle_system.h"
+#include "engine/scene/scene.h"
+
 #include <climits>
 
 #include "figure_fixture.h"
@@ -224,6 +227,20 @@ TEST_F(CrackStepping, PresentsTakenInTurnCompleteTheStretchsPresentCombo) {
     EXPECT_EQ(lane->lastCollectedComboNumber, 1);
     EXPECT_EQ(score().collectedScore(), 3);
     EXPECT_EQ(score().score(), 0) << "presents are paid at the checkpoint, not as points";
+}
+
+TEST_F(CrackStepping, ATakenPresentsConfettiWearsTheColourOfThePresentComboItBuilds) {
+    world->scoreType = World::ScoreType::COLLECTED;
+    lane->lastCollectedComboNumber = 2;
+    slab(3).presentType = Half::LEFT;
+    Land(2);
+    Land(3);
+    engine::SceneObject* burst = engine.CurrentScene().Find("PresentCollect");
+    ASSERT_NE(burst, nullptr);
+    auto* confetti = burst->GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(confetti, nullptr);
+    engine::Color expected = game->GetColorForCombo(3 * 3);  // the third present combo, not yet complete
+    EXPECT_EQ(confetti->Colour(), expected);
 }
 
 TEST_F(CrackStepping, AMissedPresentFailsTheStretch) {

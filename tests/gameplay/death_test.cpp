@@ -1,6 +1,10 @@
 // Falling over: who may fall, what replaces what, and what the fall leaves loose.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/math/random.h"
+#include "engine/scene/scene.h"
 #include "events/vanto_control.h"
 #include "figure_fixture.h"
 #include "foundation/inventory.h"
@@ -67,6 +71,44 @@ TEST_F(Deaths, AFootInAJointMarksTheJointAndStaysStuckForAMoment) {
     EXPECT_EQ(legs().killedByCrack, &joint);
     EXPECT_EQ(joint.stepCount, -1);
     EXPECT_EQ(f.bodyContainer.massScale, 30.0f);
+}
+
+int CountNamed(const engine::SceneObject& o, const std::string& name) {
+    int n = o.Name() == name ? 1 : 0;
+    for (size_t i = 0; i < o.ChildCount(); ++i) n += CountNamed(o.Child(i), name);
+    return n;
+}
+
+TEST_F(Deaths, AFootJammedInAJointThrowsUpARingOfGrit) {
+    const engine::SceneObject& root = engine.CurrentScene().Root();
+    int before = CountNamed(root, "CrackRing");
+    gameplay::Foot& f = foot(0);
+    legs().FootTouchedCrack(f, lane->CrackAt(kFirstJointAhead));
+    ASSERT_EQ(CountNamed(root, "CrackRing"), before + 1);
+    Run(false, 300);  // the fall slows the game's time for a while
+    EXPECT_EQ(CountNamed(root, "CrackRing"), before) << "and it goes by itself";
+}
+
+// About one part in six smokes after the first flame; later flames add no more smoke.
+TEST_F(Deaths, TheFirstFlameLeavesSomePartsSmokingAndLaterOnesAddNoMore) {
+    int bodies = 0, smoking = 0;
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        Rebuild({kBehind, 1.2f, 1.3f});
+        engine::Random::Seed(seed);
+        legs().HitByFlames();
+        int first = 0;
+        legs().ForAllBodies([&](const gameplay::CharacterRigidbody& b) {
+            ++bodies;
+            first += CountNamed(b.Owner(), "Burned");
+        });
+        legs().HitByFlames();
+        int second = 0;
+        legs().ForAllBodies([&](const gameplay::CharacterRigidbody& b) { second += CountNamed(b.Owner(), "Burned"); });
+        EXPECT_EQ(second, first) << seed;
+        smoking += first;
+    }
+    EXPECT_GT(smoking, 0);
+    EXPECT_LT(smoking, bodies / 2) << "a few parts, not the whole figure";
 }
 
 TEST_F(Deaths, EveryKindOfDeathIsCountedAndRecordedForAReplay) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/assets/template.h"
 #include "figure_fixture.h"
 #include "gameplay/careful_walker.h"
 #include "gameplay/crack.h"
@@ -144,3 +145,19 @@ TEST_F(Revive, ASecondFallBeforeTheNextLiftCannotBeRevived) {
 }
 
 }  // namespace
+
+TEST_F(Revive, TheRoadIsClearedOfCarsForTheSecondGo) {
+    engine::SceneObject* cars = game->carsRoot.Get();
+    ASSERT_NE(cars, nullptr);
+    auto* kind = engine::Resources::Load<engine::Template>("Vehicles/Taxi");
+    ASSERT_NE(kind, nullptr);
+    for (float z : {20.0f, 30.0f})
+        engine.CurrentScene().Instantiate(kind->Root(), cars, {-12.0f, 0.0f, z}, engine::math::Identity());
+    TakeStep();
+    Run(true, 10);
+    ASSERT_TRUE(legs().FallOver(BiPed::DeathType::HitByCar, legs().currentFoot()));
+    Run(false, 30);
+    ASSERT_TRUE(legs().StartRevive());
+    Step(false);
+    for (size_t i = 0; i < cars->ChildCount(); ++i) EXPECT_FALSE(cars->Child(i).ActiveSelf()) << "a car left behind";
+}

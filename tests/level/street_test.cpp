@@ -133,6 +133,45 @@ TEST_P(Street, AChunkBuiltAgainWhereverTheOriginIsIsTheSame) {
     EXPECT_EQ(lines(37), first);
 }
 
+// The volcano path's hazards are in play: vents with their fire, slabs that give way with their sound, and
+// decorated slabs, none of the first two near a chunk's end where the next chunk may not be built yet.
+class VolcanoPath : public Street {};
+
+TEST_P(VolcanoPath, LaysVentsAndFallingSlabsClearOfTheChunkEnds) {
+    const float length = static_cast<float>(Game::LengthPerChunk());
+    int vents = 0, falling = 0, decorated = 0;
+    for (int32_t i = 0; i < kChunksToWalk; ++i) {
+        for (int k = 0; k < kCallsToBuildAWindow && !placer->AreChunksLoadedAround(i); ++k) placer->StreamAround(i);
+        PersistentLevelChunk* chunk = placer->GetChunkAtIndex(i);
+        ASSERT_NE(chunk, nullptr) << i;
+        for (const auto& list : chunk->CrackLists())
+            for (Crack* c = list.firstCrack; c; c = c == list.lastCrack ? nullptr : c->nextCrack()) {
+                bool hazard = c->crackType == Crack::CrackType::GEYSER || c->isTimedPaver();
+                float p = c->localStartPoint;
+                if (hazard) {
+                    EXPECT_GE(p, 1.1f - kEps) << "chunk " << i;
+                    EXPECT_LE(p + c->length, length - 1.1f + kEps) << "chunk " << i;
+                }
+                if (c->crackType == Crack::CrackType::GEYSER) {
+                    ++vents;
+                    EXPECT_TRUE(c->obstacle) << "a vent without its fire, chunk " << i;
+                    EXPECT_NEAR(c->maxPos() - c->minPos(), 0.65f, 0.01f) << "chunk " << i;
+                }
+                if (c->isTimedPaver()) {
+                    ++falling;
+                    EXPECT_TRUE(c->customSound) << "chunk " << i;
+                    EXPECT_EQ(c->missionTag, "Timed");
+                    EXPECT_FALSE(c->allowMidgroundCharacters);
+                }
+                if (c->customObject) ++decorated;
+            }
+        placer->DropChunksOutsideWindowOf(i);
+    }
+    EXPECT_GT(vents, 20);
+    EXPECT_GT(falling, 20);
+    EXPECT_GT(decorated, 1000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Worlds, Street,
                          ::testing::Values(WorldType::City, WorldType::Lava, WorldType::Halloween, WorldType::Holiday,
                                            WorldType::CheckpointChallenge, WorldType::RaceTrack, WorldType::Moxbellow),
@@ -141,3 +180,4 @@ INSTANTIATE_TEST_SUITE_P(Worlds, Street,
                                  if (n.type == info.param) return std::string(n.name);
                              return std::string("Unknown");
                          });
+INSTANTIATE_TEST_SUITE_P(Lava, VolcanoPath, ::testing::Values(WorldType::Lava));

@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "presentation/main_camera.h"
 #include "presentation/small_behaviours.h"
+#include "ui/menu_effects.h"
 
 namespace {
 
@@ -65,6 +66,14 @@ TEST(FaceCamera, FacesAwayFromTheCameraByItsAmount) {
     facer.amount = 1.0f;
     engine::ComponentHooks::AfterFrame(facer);
     EXPECT_NEAR(face.Forward().x, -1.0f, 1e-4f) << "forward points away from the camera";
+
+    // With an interface camera, the interface turns to the camera that draws it.
+    engine::SceneObject& overlay = s.Object("Overlay");
+    overlay.AddComponent<engine::Camera>();
+    overlay.AddComponent<UICamera>();
+    overlay.SetPosition({0.0f, 0.0f, -5.0f});
+    engine::ComponentHooks::AfterFrame(facer);
+    EXPECT_NEAR(face.Forward().z, 1.0f, 1e-4f);
 }
 
 // Sparks keep flying while play is stopped, and the burnt-out effect clears away the object it names.

@@ -6,6 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
 #include "gameplay/biped.h"
+#include "presentation/lighting_settings.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
 #include "ui/named_ui_element.h"
@@ -120,4 +121,28 @@ TEST(EndOfRunMenu, ACounterWithATenthReportsThreeDigitsAndItsPointAsItsWidth) {
     counter.SetDesiredValue(-5.0f);
     counter.Reset();
     EXPECT_EQ(counter.currentValue, 0.0f);  // Never below zero, or the digits would be garbage.
+}
+
+TEST(EndOfRunMenu, TheWorldDimsBehindAnOfferAndBrightensWhenItGoes) {
+    GameScene scene(10, 30);
+    Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
+    scene.UntilInGameplay();
+    scene.Frames(30);
+    MainButtons& menu = *scene.game->mainButtons;
+    LightingSettings* lighting = LightingSettings::Instance();
+    ASSERT_NE(lighting, nullptr);
+    EXPECT_FALSE(menu.shouldDarkenWorld()) << "nothing in front of the world during play";
+    gameplay::BiPed::Instance()->FallOver(gameplay::BiPed::DeathType::Stretch, nullptr);
+    menu.SetShouldShowReviveMenu(true);
+    scene.Seconds(1.0f);
+    const MainButtons::ButtonState* revive = StateOf(menu, "ReviveMenu");
+    ASSERT_NE(revive, nullptr);
+    ASSERT_GT(revive->visibility, 0.0f);
+    EXPECT_TRUE(menu.shouldDarkenWorld());
+    EXPECT_FLOAT_EQ(lighting->darkenWorldAmount(), 1.0f) << "a quarter of a second takes it all the way";
+    menu.SetShouldShowReviveMenu(false);
+    scene.Seconds(1.5f);
+    EXPECT_EQ(revive->visibility, 0.0f);
+    EXPECT_FALSE(menu.shouldDarkenWorld());
+    EXPECT_FLOAT_EQ(lighting->darkenWorldAmount(), 0.0f);
 }

@@ -19,7 +19,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
+#include "presentation/main_camera.h"
 #include "ui/font_renderer.h"
+#include "ui/screen_fit.h"
 #include "ui/translations.h"
 
 using http_testing::LoopbackServer;
@@ -88,6 +90,23 @@ TEST(UICamera, DisablingTheRegisteredCameraLooksAnotherUpInTheScene) {
     EXPECT_EQ(UICamera::InstanceTransform(), &first);
     first.SetActive(false);
     EXPECT_EQ(UICamera::Instance(), nullptr);
+}
+
+TEST(GetMainCamera, BindsACanvasToTheGameCameraAtOneUnitInFront) {
+    engine::Engine engine;
+    engine::SceneObject& camera = engine.CurrentScene().CreateObject("Camera");
+    camera.AddComponent<engine::Camera>();
+    camera.AddComponent<MainCamera>();
+    engine::SceneObject& canvas = engine.CurrentScene().CreateObject("Canvas");
+    canvas.SetLocalPosition({5.0f, 5.0f, 5.0f});
+    canvas.AddComponent<SizeCanvasToAspectRatio>();
+    canvas.AddComponent<GetMainCamera>();
+    engine::SceneObject& loose = engine.CurrentScene().CreateObject("NotACanvas");
+    loose.AddComponent<GetMainCamera>();
+    Frames(engine, 1);
+    EXPECT_EQ(canvas.Parent(), &camera);
+    EXPECT_EQ(canvas.LocalPosition(), engine::Vec3(0.0f, 0.0f, 1.0f));
+    EXPECT_NE(loose.Parent(), &camera) << "an object without a canvas is left alone";
 }
 
 class RandomStringTest : public testing::Test {

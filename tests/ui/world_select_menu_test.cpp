@@ -11,6 +11,9 @@
 #include "foundation/saved_items.h"
 #include "game/world.h"
 #include "presentation/lighting_settings.h"
+#include "ui/font_renderer.h"
+#include "ui/mesh_button.h"
+#include "ui/screen_fit.h"
 #include "ui/world_select_menu.h"
 
 using testing_support::GameScene;
@@ -194,4 +197,60 @@ TEST(WorldCarousel, WithoutASelectScreenLookTheWorldsOwnSunAndShadowAreShown) {
     ASSERT_TRUE(c.menu().lightingState(look));
     EXPECT_FLOAT_EQ(director->currentState().shadowStrength, look.shadowStrength);
     EXPECT_FLOAT_EQ(director->currentState().roadHeightOffset, look.roadHeightOffset);
+}
+
+// The carousel takes up a wish to glide to a newly unlocked world when it first opens after a new street.
+TEST(WorldCarousel, OpeningAfterAnUnlockGlidesToTheNewWorldOnceTheScreenIsIn) {
+    GameScene scene(10, 30, [](testing_support::TestWorlds& w) {
+        w[WorldType::Halloween].hasSeenItemName = "HasSeenWorldHalloween";
+        w[WorldType::Holiday].hasSeenItemName = "HasSeenWorldHoliday";
+    });
+    scene.UntilInGameplay();
+    WorldSelectMenu& menu = *scene.game->worldSelectMenu;
+    menu.switchToWorld = static_cast<int32_t>(WorldType::Holiday);
+    scene.game->SetIsInWorldSelect(true);
+    scene.Frames(2);
+    EXPECT_EQ(menu.switchToWorld, WorldSelectMenu::kNoWorld) << "taken up as the screen opens";
+    EXPECT_EQ(menu.currentSelectedWorld, 0) << "and only glided once the screen is in";
+    scene.Seconds(3.0f);
+    EXPECT_EQ(menu.currentSelectedWorld, static_cast<int32_t>(WorldType::Holiday));
+    EXPECT_NEAR(menu.listPosition, 0.0f, 0.01f);
+}
+
+// The shipped worlds, as the carousel shows them: each has its little model and a midday to light it by.
+TEST(WorldCarousel, EveryShippedWorldHasAModelAndAMiddayLook) {
+    engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+    const std::vector<World*>& worlds = World::worlds();
+    ASSERT_EQ(worlds.size(), 7u);
+    for (const World* w : worlds) {
+        EXPECT_NE(engine::Resources::Load<MeshAsset>(w->minimapMesh), nullptr) << w->Name();
+        ASSERT_FALSE(w->weathers.empty()) << w->Name();
+        const auto* weather = engine::Resources::Load<LightingSettings::Weather>(w->weathers.front());
+        ASSERT_NE(weather, nullptr) << w->Name();
+        EXPECT_NE(weather->midday, nullptr) << w->Name();
+    }
+}
+
+// What the screen silently needs of the scene: its panels, texts, button and arrow places, a spacing, and a camera
+// that looks back along the street, as its arrows, taps and sliding info assume.
+TEST(WorldCarousel, TheSceneGivesTheScreenEverythingItDrawsWith) {
+    Carousel c;
+    WorldSelectMenu& menu = c.menu();
+    EXPECT_TRUE(menu.uiCanvas && menu.topOffset && menu.bottomOffset && menu.worldInfoContainer && menu.bottomInfo);
+    EXPECT_TRUE(menu.worldTitleText && menu.worldCounterText && menu.worldInfoText && menu.worldToGoText);
+    EXPECT_TRUE(menu.playButton && menu.leftArrowPos && menu.rightArrowPos);
+    EXPECT_GT(menu.m_distanceBetweenWorlds, 0.0f);
+    engine::Vec3 look = glm::normalize(menu.desiredCameraLookat() - menu.desiredCameraPosition());
+    EXPECT_LT(look.z, -0.9f);
+    EXPECT_GT(menu.leftArrowPos->Position().x, menu.rightArrowPos->Position().x) << "+x is the screen's left";
+}
+
+TEST(WorldCarousel, TheCameraFliesToTheScreensViewAndTheCanvasWaitsInFrontOfIt) {
+    Carousel c;
+    c.Settle();
+    WorldSelectMenu& menu = c.menu();
+    EXPECT_LT(glm::distance(MainCamera::InstancePos(), menu.desiredCameraPosition()), 0.05f);
+    engine::Vec3 forward = glm::normalize(menu.desiredCameraLookat() - menu.desiredCameraPosition());
+    engine::Vec3 canvas = menu.uiCanvas->Position();
+    EXPECT_LT(glm::distance(canvas, menu.desiredCameraPosition() + forward * 1.5f), 0.01f);
 }

@@ -218,7 +218,8 @@ bool FireAnimationEvent(const AnimationClipEvent& event, SceneObject& object) {
             method->call(declaredBy->fromObject(&component), arg);
             return true;
         } catch (const std::exception& e) {
-            Log::Error("Cannot find animation event method : {} ({})", event.method, e.what());
+            Log::Error("Cannot find animation event method : {}", event.method);
+            Log::Info("{}", e.what());
         }
     }
     return false;

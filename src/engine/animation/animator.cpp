@@ -170,8 +170,9 @@ void Animator::Advance(float seconds) {
     const AnimationClip& clip = *current->clip;
     float length = clip.Length();
     float before = stateTime;
-    float after = before + seconds * speed * current->speed;
-    if (clip.Loops()) {
+    float after = std::max(0.0f, before + seconds * speed * current->speed);
+    // A looping clip made in code without a length has nothing to loop over.
+    if (clip.Loops() && length > 0.0f) {
         // Events of every pass through the clip, then the time brought back into it.
         float from = std::fmod(before, length);
         float to = from + (after - before);

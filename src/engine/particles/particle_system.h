@@ -48,6 +48,9 @@ public:
     void SetEmissionRate(float value) { emissionRate = value; }
     bool EmissionEnabled() const { return emissionEnabled; }
     void SetEmissionEnabled(bool value) { emissionEnabled = value; }
+    /// The colour of particles born from now on.
+    const Color& Colour() const { return colour; }
+    void SetColour(const Color& value) { colour = value; }
     bool SimulatesInWorldSpace() const { return worldSpace; }
     /// Seconds simulated since the system started.
     float SystemTime() const { return systemTime; }

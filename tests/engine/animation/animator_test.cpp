@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "test_support.h"
 
 using namespace engine;
 
@@ -34,8 +35,16 @@ public:
     std::vector<std::string> heard;
 };
 
+/// A method that fails, as one does when the object it reaches for is gone.
+class BrokenSink : public Component {
+public:
+    static void Describe(Type<BrokenSink>& type) { type.Method("Say", &BrokenSink::Say); }
+    void Say(const std::string&) { throw EmptyRefError("gone"); }
+};
+
 std::unique_ptr<AnimationClip> ClipFrom(const std::string& text) {
-    static bool registered = (TypeRegistry::Instance().Register<EventSink>("TestEventSink"), true);
+    static bool registered = (TypeRegistry::Instance().Register<EventSink>("TestEventSink"),
+                              TypeRegistry::Instance().Register<BrokenSink>("TestBrokenSink"), true);
     (void)registered;
     AssetSource source{"Test/Clip", "Clip.anim", "assets/Test/Clip.anim", text};
     std::unique_ptr<Asset> a = AnimationClip::Load(source);
@@ -220,6 +229,21 @@ TEST_F(AnimatorTest, AHeldStateShowsThePoseAskedForAndFiresOnlyWhenAsked) {
     a.FireEvents(before, 3.0f);
     EXPECT_EQ(sink->heard, (std::vector<std::string>{"1"}));
     EXPECT_FALSE(icon->ActiveSelf());
+}
+
+TEST_F(AnimatorTest, AnEventWhoseMethodFailsIsLoggedAndGoesToTheNextComponent) {
+    auto clip = ClipFrom(R"({"events": [{"time": 0, "method": "Say", "text": "hello"}], "length": 0.1})");
+    SceneObject& o = engine.CurrentScene().CreateObject("Speaker");
+    o.AddComponent<BrokenSink>();
+    EventSink& sink = o.AddComponent<EventSink>();
+    Animator& a = o.AddComponent<Animator>();
+    a.AddState({"Talk", clip.get(), 1.0f, ""});
+    a.Play("Talk");
+    {
+        testing_support::ExpectLoggedErrors one(1);
+        Frames(1);
+    }
+    EXPECT_EQ(sink.heard, (std::vector<std::string>{"hello"}));
 }
 
 TEST_F(AnimatorTest, AMissingTargetOrStateChangesNothing) {

@@ -13,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "gameplay/biped.h"
+#include "gameplay/careful_walker.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/figure_fixture.h"
 #include "level/traffic/car.h"
@@ -172,3 +173,24 @@ TEST_F(Traffic, TenMinutesOfTrafficNeverTipsOverOrJamsForGood) {
 }
 
 }  // namespace
+
+TEST_F(Traffic, ACarefulWalkerKeepsOffTheCrossingWhileACarGoesOverIt) {
+    // The figure comes up to chunk 0's crossing at z 8 as a car sets off across it.
+    standZ = 4.0f;
+    Rebuild({kBehind, 1.2f, 1.25f, 1.3f, 1.2f, 1.4f, 1.25f, 1.3f, 1.2f, 1.3f});
+    engine::Ref<Car> car = &Spawn("Van", engine::Vec3(-5.0f, 0.0f, 8.0f), kFacingAcross);
+    gameplay::CarefulWalker walker(legs(), *lane);
+    bool passed = false;
+    for (int i = 0; i < 60 * 20 && walker.StepsTaken() < 6 && !legs().hasFallenOver(); ++i) {
+        Step(walker.Decide());
+        if (!car) continue;
+        float x = car->Owner().Position().x;
+        if (x > 2.5f) passed = true;
+        if (x < -2.0f || x > 2.0f) continue;
+        // While it is over the pavement no foot of the walker is on its path.
+        for (const auto& f : legs().feet()) EXPECT_FALSE(std::abs(f->solePos().z - 8.0f) < 1.5f) << f->solePos().z;
+    }
+    EXPECT_TRUE(passed) << "the car went over";
+    EXPECT_FALSE(legs().hasFallenOver());
+    EXPECT_EQ(walker.StepsTaken(), 6) << "and the walker went on after it";
+}

@@ -1,0 +1,152 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "collection/character_slice_properties.h"
+#include "collection/character_turn_table.h"
+#include "engine/scene/scene_object.h"
+#include "foundation/inventory.h"
+#include "foundation/saved_items.h"
+#include "game/game.h"
+#include "game/global_references.h"
+#include "presentation/main_camera.h"
+#include "ui/font_renderer.h"
+#include "ui/mesh_button.h"
+#include "ui/screen_fit.h"
+
+namespace {
+
+constexpr float kInfoOffsetDecay = 0.85f;           // Per 1/60 s, without a remote to tilt the info panel.
+constexpr float kInfoOffsetScale = 0.1f;            // Of the remote's pull, in canvas units.
+constexpr float kInfoSlide = 2.0f;                  // Screen widths the info slides per slot the row is pulled.
+constexpr engine::Vec2 kInfoInsetMin{3.0f, -2.5f};  // The panel's edges inside its slide, canvas units.
+constexpr engine::Vec2 kInfoInsetMax{-3.0f, 5.5f};
+constexpr float kWooshVolume = 0.3f;
+constexpr float kHalf = 0.5f;
+
+void SetActive(engine::SceneObject* o, bool active) {
+    if (o && o->ActiveSelf() != active) o->SetActive(active);
+}
+
+void SetKey(FontRenderer& text, const std::string& key) {
+    if (text.translationKey.Key() != key) text.translationKey = TranslationReference(key, true);
+}
+
+// "SliceTypeCombo_" and the names of the parts still to win, head first: 1 legs, 2 body, 4 head.
+const std::string& SliceTypeComboKey(int32_t combination) {
+    static const std::array<std::string, 8> keys = [] {
+        std::array<std::string, 8> k;
+        for (int32_t m = 1; m < 8; ++m) {
+            k[static_cast<size_t>(m)] = "SliceTypeCombo_";
+            if (m & 4) k[static_cast<size_t>(m)] += "Head";
+            if (m & 2) k[static_cast<size_t>(m)] += "Body";
+            if (m & 1) k[static_cast<size_t>(m)] += "Legs";
+        }
+        return k;
+    }();
+    return keys[static_cast<size_t>(std::clamp(combination, 0, 7))];
+}
+
+}  // namespace
+
+const std::string& CharacterTurnTable::sliceTypeComboKey(int32_t combination) { return SliceTypeComboKey(combination); }
+
+std::string CharacterTurnTable::translatedNameKey(const collection::CharacterProperties& character) {
+    return "Character_" + character.name + "_Name";
+}
+
+void CharacterTurnTable::OnCreate() {
+    // Stickers and badges are screens of their own that this game does not have yet: their buttons stay away.
+    if (MeshButton* sticker = createStickerButton.Get()) SetActive(&sticker->Owner(), false);
+    if (MeshButton* badges = badgeSelectButton.Get()) SetActive(&badges->Owner(), false);
+}
+
+void CharacterTurnTable::SetIsSelectingSets(bool value) {
+    SelectionType wanted = value ? SelectionType::Set : SelectionType::Slice;
+    if (selectionType == wanted) return;
+    selectionType = wanted;
+    Game* game = Game::Instance();
+    GlobalReferences* refs = GlobalReferences::Instance();
+    if (!game || !refs || game->characterSelectMenuAmount <= kHalf) return;
+    MainCamera::PlaySound(value ? refs->uiCameraWooshLeft : refs->uiCameraWooshRight, AudioMixerType::UI, kWooshVolume);
+}
+
+void CharacterTurnTable::CreateSticker() {
+    Game* game = Game::Instance();
+    if (!game || forceHideButtons() || lockedCombinationIndexOfSuggestedPurchase() != 0) return;
+    game->SetIsInStickerEditor(false);
+}
+
+const collection::CharacterProperties* CharacterTurnTable::InfoCharacter() const {
+    const SliceScrollState& row = Row(std::clamp(lastSliceTypeWithAnyVelocity, 0, NumSliceTypes - 1));
+    if (row.selectableSlices.empty()) return nullptr;
+    int32_t index = suggestedPurchasableSelectionIndex();
+    if (index < 0) index = row.selectedIndex;
+    index = std::clamp(index, 0, static_cast<int32_t>(row.selectableSlices.size()) - 1);
+    const collection::CharacterSliceProperties* slice = row.selectableSlices[static_cast<size_t>(index)];
+    return slice ? slice->characterProperties : nullptr;
+}
+
+void CharacterTurnTable::UpdateInfoPanel() {
+    infoContainerUIOffset *= std::pow(kInfoOffsetDecay, Game::unscaledDeltaTime() * 60.0f);
+    CanvasRect* container = characterInfoContainer.Get();
+    if (container) SetActive(&container->Owner(), true);
+    const collection::CharacterProperties* character = InfoCharacter();
+    if (FontRenderer* name = selectedCharacterFont.Get(); name && character)
+        SetKey(*name, translatedNameKey(*character));
+    if (FontRenderer* parts = shownPurchasableSliceTypesFont.Get()) {
+        int32_t locked = lockedCombinationIndexOfSuggestedPurchase();
+        SetActive(&parts->Owner(), locked > 0 && character);
+        if (locked > 0 && character) {
+            if (character->canBeUnlockedInLauncher())
+                SetKey(*parts, sliceTypeComboKey(locked));
+            else
+                parts->translationKey = cantBeUnlockedTranslation;
+        }
+    }
+    if (container) SlideInfoWithRow(*container);
+    if (MeshButton* gender = genderChangeButton.Get())
+        if (GlobalReferences* refs = GlobalReferences::Instance())
+            gender->icon =
+                Inventory::Instance().BeFemale->Bool() ? refs->UIButtonPickMalesIcon : refs->UIButtonPickFemalesIcon;
+    if (CanvasRect* info = characterNameAndInfo.Get()) {
+        engine::Vec2 pull{kInfoOffsetScale * infoContainerUIOffset.x, kInfoOffsetScale * infoContainerUIOffset.y};
+        info->offsetMin = pull + kInfoInsetMin;
+        info->offsetMax = pull + kInfoInsetMax;
+    }
+}
+
+// The panel is a screen wide and slides a screen for every slot the row it is about is pulled.
+void CharacterTurnTable::SlideInfoWithRow(CanvasRect& container) {
+    const SliceScrollState& row = Row(std::clamp(lastSliceTypeWithAnyVelocity, 0, NumSliceTypes - 1));
+    float x = scrollToPreviousSelectionAndExit ? 0.0f : -kInfoSlide * row.cappedListPosition;
+    container.anchorMin = {x, 0.0f};
+    container.anchorMax = {x + 1.0f, 1.0f};
+}
+
+void CharacterTurnTable::UpdateScreenButtons() {
+    GlobalReferences* refs = GlobalReferences::Instance();
+    if (MeshButton* badges = badgeSelectButton.Get()) badges->SetInteractable(Row(1).isSelectedUnlocked());
+    MeshButton* accept = buyButton.Get();
+    if (!accept || !refs) return;
+    int32_t index = suggestedPurchasableSelectionIndex();
+    const collection::CharacterProperties* suggested = index >= 0 ? CharacterAtListIndex(index) : nullptr;
+    bool buying = suggested && lockedCombinationIndexOfSuggestedPurchase() > 0;
+    MeshButton* sticker = createStickerButton.Get();
+    if (buying) {
+        accept->mainColor = suggested->premiumProductName.empty() ? buyButtonColor : premiumButtonColor;
+        accept->icon = refs->UIButtonShopIcon;
+        accept->SetInteractable(true);
+        // The flash of the suggested boxes and this button keep one beat.
+        float beat = purchasableFlashingTimer - std::floor(purchasableFlashingTimer);
+        accept->invertColours = charactersAreSettled() && beat <= kHalf;
+        if (sticker) sticker->SetInteractable(false);
+        return;
+    }
+    accept->mainColor = playButtonColor;
+    accept->icon = refs->UIButtonPlayIcon;
+    accept->invertColours = false;
+    accept->SetInteractable(true);
+    if (sticker) sticker->SetInteractable(true);
+}
