@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/app_registry.h"
-#include "app/first_scene.h"
 #include "engine/assets/resources.h"
 #include "engine/platform/log.h"
 #include "test_support.h"
@@ -28,7 +27,6 @@ ExpectLoggedErrors::~ExpectLoggedErrors() {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     app::RegisterAllTypes();
-    app::RegisterAppTypes();
     // The shipped assets, unless a test points elsewhere: some game tables load once, on first use.
     engine::Resources::SetRoot(WENDLE_ASSET_DIR);
     engine::Log::SetListener([](engine::LogLevel level, std::string_view text) {

@@ -1,7 +1,5 @@
 #include "app/first_scene.h"
 
-#include "app/engine_test_scene.h"
-#include "app/test_walker.h"
 #include "engine/assets/template.h"
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
@@ -14,11 +12,6 @@ namespace app {
 namespace {
 std::string currentSceneName;
 }  // namespace
-
-void RegisterAppTypes() {
-    engine::TypeRegistry::Instance().Register<TestWalker>("TestWalker");
-    RegisterEngineTestSceneTypes();
-}
 
 void LoadFirstScene(engine::Engine& engine, const std::string& name) {
     currentSceneName = name;

@@ -8,9 +8,6 @@ class Engine;
 
 namespace app {
 
-/// Registers the types that the app's own scenes use.
-void RegisterAppTypes();
-
 /// Asks the engine for the scene a run starts in: the one at resource path "Scenes/<name>".
 void LoadFirstScene(engine::Engine& engine, const std::string& name);
 /// The name of the scene last asked for, as tools report it.

@@ -86,7 +86,6 @@ std::filesystem::path DefaultDataDir() {
 
 void StartEngine(engine::Engine& engine, const Setup& setup) {
     RegisterAllTypes();
-    RegisterAppTypes();
     engine::Resources::SetRoot(setup.assets);
     engine::Input& input = engine.GetInput();
     input.SetDeveloperKeys(setup.developerKeys);

@@ -1,7 +1,6 @@
 #include "level/level_types.h"
 
 #include "engine/scene/type.h"
-#include "gameplay/crack_drawing.h"
 #include "level/asset_pool.h"
 #include "level/box_manager.h"
 #include "level/level_environment.h"
@@ -26,8 +25,6 @@ void RegisterLevelTypes() {
     r.Register<level::PaverInfo>("PaverInfo");
     r.Register<level::PavementPattern>("PavementPattern");
     r.Register<level::TimedPaverHelper>("TimedPaverHelper");
-    // The crack drawing finds the falling pieces of a collapsing slab through this.
-    gameplay::CrackDrawing::timedPaverPieces = &level::TimedPaverHelper::PiecesOfTemplate;
     r.Register<level::TaggedAssetLoader>("TaggedAssetLoader");
     r.Register<level::PersistentLevelChunkPlacer>("PersistentLevelChunkPlacer");
     r.Register<level::ChunkMesh>("ChunkMesh");

@@ -2,12 +2,10 @@
 
 #include <string_view>
 
-#include "engine/assets/template.h"
 #include "engine/audio/audio_source.h"
 #include "engine/math/random.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
-#include "game/global_references.h"
 
 namespace level {
 
@@ -37,16 +35,6 @@ void TimedPaverHelper::BuildPieces() const {
             pieces.push_back({piece.Position(), piece.LocalScale(), renderer->GetMesh(), renderer->GetMaterial()});
         }
     }
-}
-
-const gameplay::TimedPaverPieceGroups* TimedPaverHelper::PiecesOfTemplate(int32_t index) {
-    GlobalReferences* g = GlobalReferences::Instance();
-    if (!g || index < 0 || static_cast<size_t>(index) >= g->timedPavementObject.size()) return nullptr;
-    const engine::Template* t = g->timedPavementObject[static_cast<size_t>(index)];
-    const auto* helper = t ? t->Root().GetComponent<TimedPaverHelper>() : nullptr;
-    if (!helper) return nullptr;
-    if (!helper->built) helper->BuildPieces();
-    return &helper->pieceList;
 }
 
 int32_t TimedPaverHelper::indexCount() const {

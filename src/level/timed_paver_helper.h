@@ -5,11 +5,12 @@
 
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
-#include "gameplay/crack_drawing.h"
 
 namespace engine {
 class AudioClip;
 class AudioSource;
+class Material;
+class Mesh;
 }  // namespace engine
 
 namespace level {
@@ -21,7 +22,12 @@ namespace level {
 class TimedPaverHelper final : public engine::Component {
 public:
     /// One falling piece, as it stands in the template: z 0 at the slab's start, y 0 at its top.
-    using PaverPiece = gameplay::TimedPaverPiece;
+    struct PaverPiece {
+        engine::Vec3 position{0.0f};
+        engine::Vec3 scale{1.0f};
+        const engine::Mesh* mesh = nullptr;
+        engine::Material* material = nullptr;
+    };
 
     static void Describe(engine::Type<TimedPaverHelper>& type);
 
@@ -29,8 +35,6 @@ public:
     int32_t indexCount() const;
     /// The pieces of group `index`; empty past the last.
     const std::vector<PaverPiece>& GetPieces(int32_t index) const;
-    /// The piece groups of the shared table's collapsing-slab template `index`, or nullptr; for the crack drawing.
-    static const gameplay::TimedPaverPieceGroups* PiecesOfTemplate(int32_t index);
     /// One random wobble or collapse clip on `source`, at this slab's volume. Nothing without a source or clips.
     void PlaySound(bool wobble, engine::AudioSource* source) const;
 
@@ -42,7 +46,7 @@ public:
 private:
     void BuildPieces() const;
 
-    mutable gameplay::TimedPaverPieceGroups pieceList;
+    mutable std::vector<std::vector<PaverPiece>> pieceList;
     mutable bool built = false;
 };
 

@@ -54,6 +54,7 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const std::string
         dup2(fout, 1);
         dup2(ferr, 2);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());

@@ -161,7 +161,7 @@ TEST(CharacterSelect, TheSavedMixIsWhatThePlayerWalksAsAndWhatTheRowsShow) {
         {"outside the catalogue", {"beyond", "negative", "huge"}, true, {"wendle", "wendle", "wendle"}},
     };
     for (const auto& [what, names, owned, wearingNames] : cases) {
-        SelectScreen scene([&] {
+        SelectScreen scene([&, &names = names, owned = owned] {
             for (int t = 0; t < 3; ++t) Inventory::GetSelectionValueForSliceType(t)->SetValue(saved(names[t]));
             if (owned)
                 for (const char* name : {"character.chef", "character.granny", "character.punk"}) OwnWhole(name);
@@ -269,7 +269,7 @@ TEST(CharacterSelect, BackRollsTheRowsToTheSavedMixThenClosesWithoutSaving) {
     };
     for (const auto& [what, beyond] : cases) {
         int32_t savedLegs = 0;
-        SelectScreen scene([&] {
+        SelectScreen scene([&, beyond = beyond] {
             if (beyond >= 0) savedLegs = CharacterProperties::NumCharacters() + beyond;
             Inventory::GetSelectionValueForSliceType(0)->SetValue(savedLegs);
         });

@@ -28,7 +28,7 @@ engine::Routine WaitForAll(std::vector<CoroutineUtil::Yield> yields, bool& done)
 TEST_F(CoroutineUtilTest, RunsAnActionBeforeStartReturns) {
     std::vector<std::string> calls;
     CoroutineUtil::Start([&calls] { calls.push_back("plain"); });
-    CoroutineUtil::Start([&calls](int n, std::string s) { calls.push_back(s + std::to_string(n)); }, 4,
+    CoroutineUtil::Start([&calls](int n, const std::string& s) { calls.push_back(s + std::to_string(n)); }, 4,
                          std::string("t"));
     EXPECT_EQ(calls, (std::vector<std::string>{"plain", "t4"}));
     ASSERT_NE(CoroutineUtil::Instance(), nullptr);

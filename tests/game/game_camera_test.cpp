@@ -83,7 +83,7 @@ TEST(GameCamera, AlwaysShowsBothFeetAndTheNextTwoJointsInPortraitAndLandscape) {
             if (!legs.HasStartedStepping()) continue;
             ++checked;
             const engine::Camera& camera = *MainCamera::Instance();
-            auto seen = [&](const Vec3& p) {
+            auto seen = [&, width = width, height = height](const Vec3& p) {
                 Vec3 s = camera.WorldToScreenPoint(p);
                 float w = static_cast<float>(width), h = static_cast<float>(height);
                 closest = std::min({closest, s.x / w, 1.0f - s.x / w, s.y / h, 1.0f - s.y / h});

@@ -37,7 +37,7 @@ TEST(Score, RaisesTheSavedBestAsItPassesItButOnlyABestBeatenIsNew) {
         {5, {9, 2}, 9, true},  // the best never falls back
     };
     for (const auto& [savedBest, scores, bestAfter, newBest] : cases) {
-        GameScene scene(10, 30, [&](TestWorlds& w) { w[WorldType::City].BestScore->SetValue(savedBest); });
+        GameScene scene(10, 30, [best = savedBest](TestWorlds& w) { w[WorldType::City].BestScore->SetValue(best); });
         Score& s = TheScore(scene);
         s.ResetScore();
         for (int32_t v : scores) s.SetScore(v);

@@ -13,7 +13,6 @@
 #include "level/pooled_asset_spawner.h"
 
 using level::AssetPool;
-using level::PoolableAsset;
 
 namespace {
 

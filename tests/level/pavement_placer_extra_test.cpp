@@ -163,11 +163,8 @@ TEST(TimedPaverHelper, ShippedSlabsBreakIntoTilesThenTheirBedAndSoundTheirWobble
         ASSERT_NE(t, nullptr) << i;
         EXPECT_GT(t->lengthOfPaver, previous) << "shortest first";
         previous = t->lengthOfPaver;
-        const gameplay::TimedPaverPieceGroups* groups =
-            level::TimedPaverHelper::PiecesOfTemplate(static_cast<int32_t>(i));
-        ASSERT_NE(groups, nullptr);
-        ASSERT_EQ(groups->size(), 2u) << "tiles, then the bed";
-        const auto& tiles = (*groups)[0];
+        ASSERT_EQ(t->indexCount(), 2) << "tiles, then the bed";
+        const auto& tiles = t->GetPieces(0);
         ASSERT_GE(tiles.size(), 2u);
         for (size_t j = 0; j < tiles.size(); ++j) {
             EXPECT_NE(tiles[j].mesh, nullptr);
@@ -177,7 +174,7 @@ TEST(TimedPaverHelper, ShippedSlabsBreakIntoTilesThenTheirBedAndSoundTheirWobble
                 EXPECT_GT(tiles[j].position.z, tiles[j - 1].position.z) << "they crumble from the near end";
             }
         }
-        EXPECT_EQ((*groups)[1].size(), 1u);
+        EXPECT_EQ(t->GetPieces(1).size(), 1u);
 
         gameplay::Crack& c = *gameplay::Crack::GetNewCrack();
         c.ResetCrack(false);  // As the paving hands it over.

@@ -40,6 +40,7 @@ TEST(SoundCollection, NoClipComesBackWhileItIsInTheLookAhead) {
         Clips c(4);
         c.collection.chanceRegrowth = {0.0f, 0.0f, 0.0f};
         std::vector<int> played;
+        played.reserve(40);
         for (int i = 0; i < 40; ++i) played.push_back(c.Number(RandomSoundCollectionHelper::NextSound(&c.collection)));
         for (size_t i = 3; i < played.size(); ++i) {
             std::set<int> window(played.begin() + static_cast<std::ptrdiff_t>(i) - 3,

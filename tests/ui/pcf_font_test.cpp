@@ -151,6 +151,7 @@ TEST(PCFFont, RandomDamageNeverBreaksAMesh) {
 
 TEST(PCFFont, ForgetsMeshesNobodyDrewOnceMoreThanAHundredAreCached) {
     std::vector<font_test::Art> art;
+    art.reserve(101);
     for (int i = 0; i < 101; ++i) art.push_back({0x100 + i, {"##......"}, 8});
     for (int cached : {101, 100}) {
         PCFFont font;

@@ -247,8 +247,12 @@ bool Runner::NewRun(const Command& c) {
             died = true;
             walker.reset();
             SetButton(false);
-            ClickFirstOf({kDeclineButton, kContinueButton});
-        } else if (ready) {
+            if (ClickFirstOf({kDeclineButton, kContinueButton})) {
+                Frame();
+                continue;
+            }
+        }
+        if (ready) {
             if (!walker || walking != biPed) {
                 walker = std::make_unique<gameplay::CarefulWalker>(*biPed, *lane);
                 walking = biPed;
@@ -256,7 +260,8 @@ bool Runner::NewRun(const Command& c) {
             walker->AimAtJoint(true);
             SetButton(walker->Decide());
         } else if (frame % kMenuPatienceFrames == kMenuPatienceFrames - 1 && !ClickFirstOf({kUnpauseButton})) {
-            // Neither walking nor paused: a menu that Escape closes, as a player would try.
+            // Not walking, paused or offered a way on: a menu (the characters' screen after a fall, say) that
+            // Escape closes, as a player would try.
             SetButton(false);
             TypeKey(*this, engine::Key::Escape);
         }

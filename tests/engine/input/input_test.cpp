@@ -200,7 +200,7 @@ TEST(Input, LosingFocusPausesTheSceneOncePerChange) {
     engine.CurrentScene().CreateObject("Listener").AddComponent<PauseRecorder>();
     engine.CurrentScene().RunPendingStarts();
     // The engine's frame begins with this; running whole frames would move the shared clocks for later tests.
-    auto frame = [&](std::vector<InputEvent> events) { RunFrame(engine.GetInput(), events); };
+    auto frame = [&](const std::vector<InputEvent>& events) { RunFrame(engine.GetInput(), events); };
     frame({Event(Kind::FocusGained)});
     EXPECT_EQ(pausesHeard, std::vector<bool>{});
     frame({Event(Kind::FocusLost), Event(Kind::FocusLost)});

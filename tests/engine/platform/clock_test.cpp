@@ -104,6 +104,7 @@ TEST(Random, ASeedRepeatsAndRangesKeepTheirBounds) {
     using engine::Random;
     Random::Seed(7);
     std::vector<float> first;
+    first.reserve(100);
     for (int i = 0; i < 100; ++i) first.push_back(Random::Value());
     Random::Seed(7);
     for (int i = 0; i < 100; ++i) ASSERT_EQ(Random::Value(), first[i]);

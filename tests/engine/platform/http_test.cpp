@@ -123,6 +123,7 @@ TEST_F(HttpTest, AnswersArriveInALaterFrameAndOthersDoNotWaitForASilentServer) {
     LoopbackServer quick([](const http_testing::ReceivedRequest&) { return Reply::Answer(200, "ok"); });
     std::optional<Result>& stuck = Send(Get(silent.Url(), 2.0f));
     std::vector<std::optional<Result>*> answered;
+    answered.reserve(5);
     for (int i = 0; i < 5; ++i) answered.push_back(&Send(Get(quick.Url("/" + std::to_string(i)))));
     // However fast the server, nothing comes back before a frame has run.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -106,7 +106,7 @@ TEST(WebMesh, IsAThirteenByThirteenSheetWhoseMiddleFollowsTheStrands) {
         float base, left, right;
     } cases[] = {{0, 0, 1.0f, 0.0f, 0.0f}, {6, 9, 0.0f, 0.0f, 1.0f}, {6, 3, 0.0f, 1.0f, 0.0f}};
     for (const auto& [row, col, base, left, right] : cases) {
-        const auto& w = d.weights[static_cast<size_t>(row * 13 + col)].weight;
+        const auto& w = d.weights[static_cast<size_t>(row) * 13 + static_cast<size_t>(col)].weight;
         EXPECT_NEAR(w[0], base, 1e-5f) << row << "," << col;
         EXPECT_NEAR(w[1], left, 1e-5f) << row << "," << col;
         EXPECT_NEAR(w[2], right, 1e-5f) << row << "," << col;

@@ -65,6 +65,7 @@ TEST_F(VantoAsyncTest, NeverMoreThanFourPoolFunctionsRunAtOnceAndEveryOneRuns) {
     };
     // From the main thread and from several others at once, as the fault needed.
     std::vector<std::thread> feeders;
+    feeders.reserve(3);
     for (int t = 0; t < 3; ++t)
         feeders.emplace_back([&] {
             for (int i = 0; i < kFunctions / 4; ++i) VantoAsync::RunOnAsyncThread(work);

@@ -34,6 +34,7 @@ TEST_F(VantoRequestSyncQueueTest, ActionsFromOtherThreadsRunOnTheMainThreadInOrd
     std::atomic<int> finishedThreads{0};
     VantoRequestSyncQueue::Sender sender = queue.GetSender();
     std::vector<std::thread> workers;
+    workers.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t)
         workers.emplace_back([&, t] {
             for (int i = 0; i < kEach; ++i)
