@@ -88,8 +88,6 @@ bool BlinkOn(const Crack& c) {
 
 void CrackDrawing::Describe(engine::Type<CrackDrawing>&) {}
 
-const TimedPaverPieceGroups* (*CrackDrawing::timedPaverPieces)(int32_t index) = nullptr;
-
 float CrackDrawing::ShutterDoorTransitionAmount(const Crack& c, float now) {
     if (PaidAndBlinkedOff(c, now)) return 1.0f;
     if (c.currentComboNumber() == 0) return 1.0f;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "engine/math/math.h"
 #include "engine/render/material.h"
@@ -24,19 +23,6 @@ struct ComboDrawInfo {
     bool isFirstPartOfCombo = false;
     bool isLastPartOfCombo = false;
 };
-
-/// One falling piece of a collapsing slab, placed as in its template: z 0 at the slab's start, y 0 at its top, x 0
-/// on the lane's middle.
-struct TimedPaverPiece {
-    engine::Vec3 position{0.0f};
-    engine::Vec3 scale{1.0f};
-    MeshAsset* mesh = nullptr;
-    MaterialAsset* material = nullptr;
-};
-
-/// The piece groups of one collapsing-slab template: the first group crumbles from the landing on, the others drop
-/// at the collapse.
-using TimedPaverPieceGroups = std::vector<std::vector<TimedPaverPiece>>;
 
 /// Draws a lane's joints every frame: the red joint that killed the figure blinking, filled joints pale, TNT joints
 /// red, and the combo outlines that close like shutter doors over a group of three and blink when it pays; the
@@ -65,9 +51,6 @@ public:
     static float TimedPieceDrop(const Crack& crack, int32_t group, int32_t j, int32_t n, float now);
     /// Whether a coffee slab is on the every-few-chunks grid of the run; off it the coffee counts as taken.
     static bool OffersCoffee(const Crack& crack);
-
-    /// Set by the level code: the piece groups of collapsing-slab template `index`, or nullptr for none.
-    static const TimedPaverPieceGroups* (*timedPaverPieces)(int32_t index);
 
     /// One frame of drawing for every crack of `lane`, first to last, at scaled time `now`.
     void DrawLane(Ground& lane, float now);

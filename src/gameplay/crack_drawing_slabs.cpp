@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/assets/template.h"
 #include "engine/math/random.h"
 #include "engine/scene/time.h"
 #include "foundation/layers.h"
@@ -15,6 +16,7 @@
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/crack_drawing.h"
+#include "level/timed_paver_helper.h"
 #include "presentation/scene_render.h"
 #include "ui/main_buttons.h"
 
@@ -54,9 +56,11 @@ float CrackDrawing::TimedPieceDrop(const Crack& c, int32_t group, int32_t j, int
 // drop away into whatever lies beneath.
 void CrackDrawing::DrawTimedPieces(Crack& c, float now) {
     GlobalReferences* refs = GlobalReferences::Instance();
-    const TimedPaverPieceGroups* groups =
-        c.timedPaverIndex >= 0 && timedPaverPieces ? timedPaverPieces(c.timedPaverIndex) : nullptr;
-    if (!groups || !refs) return;
+    if (c.timedPaverIndex < 0 || !refs || c.timedPaverIndex >= static_cast<int32_t>(refs->timedPavementObject.size()))
+        return;
+    const engine::Template* t = refs->timedPavementObject[static_cast<size_t>(c.timedPaverIndex)];
+    const auto* helper = t ? t->Root().GetComponent<level::TimedPaverHelper>() : nullptr;
+    if (!helper) return;
     if (c.collapsePaverAtTime <= 0.0f) {
         c.collapseShake = engine::Vec3(0.0f);
     } else if (now < c.collapsePaverAtTime) {
@@ -69,13 +73,13 @@ void CrackDrawing::DrawTimedPieces(Crack& c, float now) {
     }
     // Neighbouring pieces shake against each other, so the slab judders rather than slides.
     engine::Vec3 shake = c.collapseShake;
-    for (size_t i = 0; i < groups->size(); ++i) {
+    for (int32_t i = 0; i < helper->indexCount(); ++i) {
         shake.x = -shake.x;
-        const std::vector<TimedPaverPiece>& pieces = (*groups)[i];
+        const std::vector<level::TimedPaverHelper::PaverPiece>& pieces = helper->GetPieces(i);
         int32_t n = static_cast<int32_t>(pieces.size());
         for (int32_t j = 0; j < n; ++j) {
-            const TimedPaverPiece& piece = pieces[static_cast<size_t>(j)];
-            float w = TimedPieceDrop(c, static_cast<int32_t>(i), j, n, now);
+            const level::TimedPaverHelper::PaverPiece& piece = pieces[static_cast<size_t>(j)];
+            float w = TimedPieceDrop(c, i, j, n, now);
             float shakeZ = shake.z;
             shake.z = -shake.z;
             if (!piece.mesh || !piece.material) continue;
@@ -83,7 +87,7 @@ void CrackDrawing::DrawTimedPieces(Crack& c, float now) {
                             piece.position.z * c.scale.z - shakeZ + c.maxPos()};
             engine::Vec3 size{piece.scale.x, piece.scale.y, c.scale.z * piece.scale.z};
             engine::Mat4 m = engine::math::TRS(at, engine::math::Identity(), size);
-            SceneRender::DrawMesh(piece.mesh, m, piece.material, Layers::World);
+            SceneRender::DrawMesh(const_cast<MeshAsset*>(piece.mesh), m, piece.material, Layers::World);
         }
     }
 }
