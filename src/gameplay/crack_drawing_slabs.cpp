@@ -56,11 +56,8 @@ float CrackDrawing::TimedPieceDrop(const Crack& c, int32_t group, int32_t j, int
 // drop away into whatever lies beneath.
 void CrackDrawing::DrawTimedPieces(Crack& c, float now) {
     GlobalReferences* refs = GlobalReferences::Instance();
-    if (c.timedPaverIndex < 0 || !refs || c.timedPaverIndex >= static_cast<int32_t>(refs->timedPavementObject.size()))
-        return;
-    const engine::Template* t = refs->timedPavementObject[static_cast<size_t>(c.timedPaverIndex)];
-    const auto* helper = t ? t->Root().GetComponent<level::TimedPaverHelper>() : nullptr;
-    if (!helper) return;
+    const level::TimedPaverHelper* helper = level::TimedPaverHelper::OfTemplate(c.timedPaverIndex);
+    if (!refs || !helper) return;
     if (c.collapsePaverAtTime <= 0.0f) {
         c.collapseShake = engine::Vec3(0.0f);
     } else if (now < c.collapsePaverAtTime) {

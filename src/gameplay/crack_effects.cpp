@@ -93,16 +93,9 @@ void Crack::UpdateExplosion() {
 }
 
 namespace {
-// The collapsing slab's template, which knows its sounds; nullptr for a slab without one.
-const level::TimedPaverHelper* TimedTemplate(int32_t index) {
-    GlobalReferences* g = GlobalReferences::Instance();
-    if (!g || index < 0 || static_cast<size_t>(index) >= g->timedPavementObject.size()) return nullptr;
-    const engine::Template* t = g->timedPavementObject[static_cast<size_t>(index)];
-    return t ? t->Root().GetComponent<level::TimedPaverHelper>() : nullptr;
-}
 
 void PlayTimedSound(const Crack& c, bool wobble) {
-    const level::TimedPaverHelper* t = TimedTemplate(c.timedPaverIndex);
+    const level::TimedPaverHelper* t = level::TimedPaverHelper::OfTemplate(c.timedPaverIndex);
     engine::SceneObject* sound = c.customSound.Get();
     if (t && sound) t->PlaySound(wobble, sound->GetComponent<engine::AudioSource>());
 }

@@ -26,14 +26,11 @@ float PlaceInChunk(const Crack& c) {
 // Walking up the templates, the last of the leading run that the slab is not too long for; the first when the slab
 // is too long for it already.
 int32_t TimedTemplateFor(float slabLength) {
-    GlobalReferences* g = GlobalReferences::Instance();
-    if (!g) return 0;
     int32_t index = 0;
-    for (size_t j = 0; j < g->timedPavementObject.size(); ++j) {
-        const engine::Template* t = g->timedPavementObject[j];
-        const auto* helper = t ? t->Root().GetComponent<TimedPaverHelper>() : nullptr;
+    for (int32_t j = 0; j < TimedPaverHelper::TemplateCount(); ++j) {
+        const TimedPaverHelper* helper = TimedPaverHelper::OfTemplate(j);
         if (!helper || slabLength > helper->lengthOfPaver + PavementPlacer::SizeTolerance) break;
-        index = static_cast<int32_t>(j);
+        index = j;
     }
     return index;
 }

@@ -34,18 +34,6 @@ constexpr const char* kGeyser = "Geyser";
 constexpr const char* kAudioChild = "Audio";
 constexpr const char* kTimedMissionTag = "Timed";
 
-const TimedPaverHelper* TimedTemplate(int32_t index) {
-    GlobalReferences* g = GlobalReferences::Instance();
-    if (!g || index < 0 || static_cast<size_t>(index) >= g->timedPavementObject.size()) return nullptr;
-    const engine::Template* t = g->timedPavementObject[static_cast<size_t>(index)];
-    return t ? t->Root().GetComponent<TimedPaverHelper>() : nullptr;
-}
-
-int32_t TimedTemplateCount() {
-    GlobalReferences* g = GlobalReferences::Instance();
-    return g ? static_cast<int32_t>(g->timedPavementObject.size()) : 0;
-}
-
 float ChunkLength() { return static_cast<float>(Game::LengthPerChunk()); }
 
 // Where a crack line falls inside its chunk.
@@ -166,13 +154,14 @@ void PavementPlacerExtra::FillWithPavement(SeededRandom& random, gameplay::Groun
         bool geyserNext = geyser;
         if (Utils::NextBoolStrict(random, chanceOfTimer)) {
             int32_t fitting = -1;
-            for (int32_t j = 0; j < TimedTemplateCount(); ++j)
-                if (const TimedPaverHelper* t = TimedTemplate(j); t && FitsInTolerance(t->lengthOfPaver, need))
+            for (int32_t j = 0; j < TimedPaverHelper::TemplateCount(); ++j)
+                if (const TimedPaverHelper* t = TimedPaverHelper::OfTemplate(j);
+                    t && FitsInTolerance(t->lengthOfPaver, need))
                     fitting = j;
             timed = random.Next(fitting + 1);
             // A collapsing slab never has a vent after it: the joint stays wide, but harmless.
             geyserNext = false;
-            const TimedPaverHelper* t = TimedTemplate(timed);
+            const TimedPaverHelper* t = TimedPaverHelper::OfTemplate(timed);
             if (t) {
                 target = t->lengthOfPaver;
             } else {
@@ -220,7 +209,7 @@ bool PavementPlacerExtra::AttemptPattern(SeededRandom& random, Row& row, float& 
             c->localStartPoint = line;
         }
         if (i < n && c->isTimedPaver()) {
-            const TimedPaverHelper* t = TimedTemplate(c->timedPaverIndex);
+            const TimedPaverHelper* t = TimedPaverHelper::OfTemplate(c->timedPaverIndex);
             float length = t ? t->lengthOfPaver : c->length;
             float lo = std::max(minPavingLength, length - SizeTolerance);
             float hi = std::min(maxPavingLength, length + SizeTolerance);
@@ -287,11 +276,12 @@ void PavementPlacerExtra::StretchCracksToLengthAndAddToList(SeededRandom&, gamep
 float PavementPlacerExtra::Snap(Crack& crack, float target) const {
     float classLength = target;
     if (crack.isTimedPaver()) {
-        crack.timedPaverIndex = LeadingRunBelow(TimedTemplateCount(), target, [](int32_t j) {
-            const TimedPaverHelper* t = TimedTemplate(j);
+        crack.timedPaverIndex = LeadingRunBelow(TimedPaverHelper::TemplateCount(), target, [](int32_t j) {
+            const TimedPaverHelper* t = TimedPaverHelper::OfTemplate(j);
             return t ? t->lengthOfPaver : 0.0f;
         });
-        if (const TimedPaverHelper* t = TimedTemplate(crack.timedPaverIndex)) classLength = t->lengthOfPaver;
+        if (const TimedPaverHelper* t = TimedPaverHelper::OfTemplate(crack.timedPaverIndex))
+            classLength = t->lengthOfPaver;
     } else if (!objectSizes.empty()) {
         int32_t i = LeadingRunBelow(static_cast<int32_t>(objectSizes.size()), target,
                                     [this](int32_t j) { return objectSizes[static_cast<size_t>(j)].length; });
@@ -321,7 +311,7 @@ void PavementPlacerExtra::DressCracks(SeededRandom& random, const Row& row) {
 }
 
 void PavementPlacerExtra::DressTimedPaver(Crack& crack) {
-    const TimedPaverHelper* t = TimedTemplate(crack.timedPaverIndex);
+    const TimedPaverHelper* t = TimedPaverHelper::OfTemplate(crack.timedPaverIndex);
     if (!t || !(t->lengthOfPaver > 0.0f)) {
         crack.timedPaverIndex = -1;
         return;

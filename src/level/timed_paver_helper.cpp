@@ -2,12 +2,26 @@
 
 #include <string_view>
 
+#include "engine/assets/template.h"
 #include "engine/audio/audio_source.h"
 #include "engine/math/random.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
+#include "game/global_references.h"
 
 namespace level {
+
+const TimedPaverHelper* TimedPaverHelper::OfTemplate(int32_t index) {
+    GlobalReferences* g = GlobalReferences::Instance();
+    if (!g || index < 0 || static_cast<size_t>(index) >= g->timedPavementObject.size()) return nullptr;
+    const engine::Template* t = g->timedPavementObject[static_cast<size_t>(index)];
+    return t ? t->Root().GetComponent<TimedPaverHelper>() : nullptr;
+}
+
+int32_t TimedPaverHelper::TemplateCount() {
+    GlobalReferences* g = GlobalReferences::Instance();
+    return g ? static_cast<int32_t>(g->timedPavementObject.size()) : 0;
+}
 
 namespace {
 constexpr std::string_view kAudioChild = "Audio";

@@ -31,6 +31,11 @@ public:
 
     static void Describe(engine::Type<TimedPaverHelper>& type);
 
+    /// The helper on the shared table's collapsing-slab template `index`; nullptr past the table or without one.
+    static const TimedPaverHelper* OfTemplate(int32_t index);
+    /// How many collapsing-slab templates the shared table has.
+    static int32_t TemplateCount();
+
     /// Number of piece groups.
     int32_t indexCount() const;
     /// The pieces of group `index`; empty past the last.

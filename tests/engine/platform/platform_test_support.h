@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "engine/platform/screen.h"
 
 namespace platform_testing {
 
@@ -49,6 +50,12 @@ public:
     std::filesystem::path operator/(const std::string& name) const { return path / name; }
 
     std::filesystem::path path;
+};
+
+/// Puts back the screen's allowed ways up when it goes, whatever the test set.
+struct KeepScreenOrientations {
+    engine::ScreenOrientations saved = engine::Screen::Autorotation();
+    ~KeepScreenOrientations() { engine::Screen::SetAutorotation(saved); }
 };
 
 }  // namespace platform_testing

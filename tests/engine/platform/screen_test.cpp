@@ -1,4 +1,5 @@
 #include "engine/platform/screen.h"
+#include "engine/platform/platform_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +8,8 @@ using engine::ScreenOrientations;
 
 namespace {
 
-struct KeepOrientations {
-    ScreenOrientations saved = Screen::Autorotation();
-    ~KeepOrientations() { Screen::SetAutorotation(saved); }
-};
-
 TEST(Screen, AWindowOfAShapeTheGameRulesOutIsTurnedAQuarter) {
-    KeepOrientations keep;
+    platform_testing::KeepScreenOrientations keep;
     ScreenOrientations portraitOnly, landscapeOnly, upsideDownOnly, none;
     portraitOnly.landscapeLeft = portraitOnly.landscapeRight = false;
     landscapeOnly.portrait = landscapeOnly.portraitUpsideDown = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/platform/platform_test_support.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -11,13 +12,8 @@ using engine::ScreenOrientations;
 
 namespace {
 
-struct KeepOrientations {
-    ScreenOrientations saved = Screen::Autorotation();
-    ~KeepOrientations() { Screen::SetAutorotation(saved); }
-};
-
 TEST(VantoLaunch, TheMainlandChannelTurnsOnlyBetweenTheTwoUprightWays) {
-    KeepOrientations keep;
+    platform_testing::KeepScreenOrientations keep;
     engine::Engine engine;
     engine.CurrentScene().CreateObject("Launch").AddComponent<VantoLaunch>();
     ASSERT_NE(VantoLaunch::Instance(), nullptr);
