@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform/log.h"
+#include "engine/scene/scene.h"
 
 namespace {
 
@@ -29,8 +30,10 @@ void CoroutineUtil::OnCreate() {
 CoroutineUtil* CoroutineUtil::Instance() {
     Host& host = TheHost();
     if (!host.instance && !host.createdOnce && engine::Engine::Exists()) {
-        // Not built yet: keeping an object across scene loads. Until then the host lives in the scene it was made in.
-        engine::SceneObject& object = engine::Engine::Instance().CurrentScene().CreateObject("CoroutineUtil");
+        // The host outlives scene loads, so that routines started in the launch scene run on in the game's.
+        engine::Scene& scene = engine::Engine::Instance().CurrentScene();
+        engine::SceneObject& object = scene.CreateObject("CoroutineUtil");
+        scene.KeepAcrossLoads(object);
         CoroutineUtil& made = object.AddComponent<CoroutineUtil>();
         host.instance = &made;
         host.createdOnce = true;

@@ -57,6 +57,18 @@ TEST_F(CoroutineUtilTest, KeepsItsFirstHostAndIsNeverReplaced) {
     EXPECT_EQ(engine.CurrentScene().Find("CoroutineUtil"), nullptr) << "no second host is made";
 }
 
+// Routines started in the launch scene carry on in the game's.
+TEST_F(CoroutineUtilTest, TheHostOutlivesASceneLoad) {
+    CoroutineUtil* host = CoroutineUtil::Instance();
+    ASSERT_NE(host, nullptr);
+    engine.LoadScene([](engine::Scene& scene) { scene.CreateObject("Street"); });
+    Frame();
+    EXPECT_EQ(CoroutineUtil::Instance(), host);
+    std::vector<CoroutineUtil::Yield> shortWait;
+    shortWait.emplace_back(CoroutineUtil::Wait(0.5f));
+    EXPECT_TRUE(CoroutineUtil::Wait(std::move(shortWait))) << "the host still runs waits";
+}
+
 TEST_F(CoroutineUtilTest, WaitsForEachElementOfAListInTurn) {
     std::vector<CoroutineUtil::Yield> yields;
     yields.emplace_back(CoroutineUtil::Wait(1.0f));
