@@ -24,7 +24,6 @@ namespace {
 constexpr int32_t kActivityIceCountdown = 3;
 constexpr int32_t kActivityIceMost = 4;
 constexpr int32_t kUnilateralSteps = 10000;
-constexpr float kCoinBagChance = 0.2f;
 constexpr float kZeroJoint = 0.001f;
 constexpr float kPresentSideChance = 0.5f;
 constexpr float kPresentAlternateChance = 0.75f;
@@ -193,7 +192,7 @@ void PavementPlacer::ClearPickups(Crack& crack, bool first, std::vector<Crack*>&
         if (crack.isSnowPaver() || crack.isPresentPaver())
             crack.hasCoin = false;
         else
-            crack.isCoinBag = engine::Random::Value() < kCoinBagChance;
+            crack.isCoinBag = engine::Random::Value() < CoinBagChance;
     }
 }
 

@@ -28,6 +28,8 @@ public:
     static void Describe(engine::Type<PavementPlacer>& type);
 
     static constexpr float SizeTolerance = 0.125f;
+    /// The share of slab coins that are a bag of several, whichever row laid the slab.
+    static constexpr float CoinBagChance = 0.2f;
     static constexpr float kObstacleGap = 0.65f;  ///< How far an explosive or webbed joint pushes its line on.
 
     /// Set by the obstacle code: a pooled obstacle of `kind` for `parent`, which may draw once from `random`.

@@ -29,7 +29,6 @@ namespace {
 constexpr int32_t kMostStretchPasses = 101;
 constexpr float kStretchFit = 0.01f;
 constexpr float kOnCheckpoint = 0.001f;
-constexpr float kCoinBagChance = 0.2f;
 constexpr const char* kGeyser = "Geyser";
 constexpr const char* kAudioChild = "Audio";
 constexpr const char* kTimedMissionTag = "Timed";
@@ -266,7 +265,7 @@ void PavementPlacerExtra::StretchCracksToLengthAndAddToList(SeededRandom&, gamep
         if (DistanceOf(jointStart) <= SavedBestDistance() || Crack::IsCloseToChunkBorder(jointStart) ||
             Crack::IsCloseToChunkBorder(slabEnd) || c->isSpeedupCrack)
             c->hasCoin = false;
-        if (c->hasCoin) c->isCoinBag = engine::Random::Value() < kCoinBagChance;
+        if (c->hasCoin) c->isCoinBag = engine::Random::Value() < PavementPlacer::CoinBagChance;
         ground.AddCrackToListInOrder(*c);
         c->ResetCrack(false);
         c = following;
