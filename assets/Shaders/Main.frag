@@ -29,7 +29,7 @@ uniform sampler2D _CuttoutMask;    // Where to cut, over the view: white is a ho
 uniform float _CuttoutMaskScalar;  // How much of a hole to cut: 0.5 every other pixel, 1 all of it.
 uniform vec4 u_viewport;           // The view's pixels: x, y, width, height.
 #endif
-#if defined(_NIGHT_GLOW) || defined(_LIGHT_POOL)
+#if defined(_NIGHT_GLOW) || defined(_LIGHT_POOL) || defined(_NIGHT_WINDOWS)
 uniform float _NightLightAmount;  // 0 by day, 1 when the lamps are fully lit.
 #endif
 #ifdef _VERTEXCOLORS_FONT
@@ -41,6 +41,8 @@ out vec4 fragColor;
 
 const float kShadowFadeStart = 0.8;  // Of the reach: shadows thin out instead of ending in a line.
 const float kGlowBrightness = 1.6;   // A lit bulb outshines anything the moon lights.
+const vec3 kWindowLight = vec3(1.0, 0.8, 0.45);  // Lamplight behind the panes.
+const float kLitWindowMark = 0.999;  // Window glass is painted a shade short of opaque: that marks it.
 
 #ifdef _CUTOUT_ON
 // Thresholds in an ordered four-by-four pattern, so a half-cut wall is an even screen of pixels, not noise.
@@ -121,6 +123,13 @@ void main() {
     // Shadows are tinted, not just darker: the sky's blue fills them.
     vec3 colour = albedo.rgb * light * mix(u_shadowColor, vec3(1.0), sunlit);
     fragColor = vec4(Tinted(Fogged(colour)), albedo.a);
+#ifdef _NIGHT_WINDOWS
+    // After dark the town's windows light up from inside, the darker panes a little less.
+    if (v_color.a < kLitWindowMark) {
+        vec3 lamplight = kWindowLight * (0.75 + 0.25 * albedo.g);
+        fragColor.rgb = mix(fragColor.rgb, Fogged(lamplight), _NightLightAmount);
+    }
+#endif
 #ifdef _NIGHT_GLOW
     // A bulb lights itself after dark, whatever the sun and the dusk tint do.
     fragColor.rgb = mix(fragColor.rgb, Fogged(albedo.rgb * kGlowBrightness), _NightLightAmount);
