@@ -144,6 +144,7 @@ public:
     void SetCurrentDistanceReached(int32_t value);
     Crack* lastCrackSteppedOver = nullptr;  ///< Cracks are pooled: this may point at one reused elsewhere.
     bool flipDirection = false;             ///< Walking back towards the start.
+    bool flipDirectioning = false;          ///< Turning about; no step begins until the turn is done.
 
     // Posture, in the body's own terms.
     static void FaceRotation(CharacterRigidbody& body, const engine::Quat& rotation, float amount,
@@ -234,6 +235,9 @@ private:
     void MoveFeet();
     void CheckOverStretch(bool inputDown);
     void CheckTimedGoal();
+    void CheckActivityTurnAndGoal();
+    void PayActivityWin();
+    void TurnAbout();
     void CheckComboTimer();
     // The rewind (biped_revive.cpp).
     void StoreOrRewind();

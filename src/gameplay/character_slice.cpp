@@ -229,6 +229,11 @@ void CharacterSlice::Rebase(const Vec3& P, const Quat& R) {
     }
 }
 
+void CharacterSlice::SetRotationOffset(const Quat& offset) {
+    baseRotation = offset * glm::inverse(rotationOffset) * baseRotation;
+    rotationOffset = offset;
+}
+
 void BodySlice::NewBodyAdded(CharacterRigidbody& body) {
     if (body.name() == "Shoulders") Shoulders = connectChildrenWithBody = &body;
     if (body.name() == "Belly") connectFromBody = &body;

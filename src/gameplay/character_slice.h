@@ -61,6 +61,8 @@ public:
     void Rebase(const engine::Vec3& basePosition, const engine::Quat& baseRotation);
     const engine::Vec3& currentBasePosition() const { return basePosition; }
     const engine::Quat& currentBaseRotation() const { return baseRotation; }
+    /// Turns the slice's base rotation, which already holds the old offset, to hold `offset` instead.
+    void SetRotationOffset(const engine::Quat& offset);
     bool isBystander() const { return characterType == CharacterType::Bystander; }
     bool isChaser() const { return characterType == CharacterType::Chaser; }
     bool isChallengeOpponent() const { return characterType == CharacterType::ChallengeOpponent; }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../foundation/save_test_support.h"
+#include "../game/game_test_support.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/engine.h"
@@ -43,9 +44,7 @@ protected:
         world = World::Instance();
         ASSERT_NE(world, nullptr);
     }
-    void TearDown() override {
-        World::LoadWorlds([](const std::string&) -> World* { return nullptr; });
-    }
+    void TearDown() override { testing_support::LoadShippedWorlds(); }
 
     bool HasGateAt(const PersistentLevelChunk& chunk, float localZ) const {
         const engine::SceneObject* root = chunk.Root();
