@@ -14,6 +14,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "foundation/layers.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/figure_model.h"
@@ -26,8 +27,6 @@ namespace math = engine::math;
 
 namespace {
 constexpr float kDeadJointDelaySeconds = 0.125f;  // A fallen figure goes limp at its joints after this.
-// Not built yet: the layer table. The player's figure is on a layer of its own.
-constexpr int kPlayerLayer = 8;
 
 // Not built yet: the characters' own materials. Every figure is painted in the town's vertex colours.
 engine::Material* FigureMaterial() {
@@ -66,6 +65,19 @@ CharacterRigidbody* CharacterSlice::FindBody(const std::string& name) const {
     return nullptr;
 }
 
+// The game switches collisions by these layers: the player's figure meets only the street while the level is in,
+// and other walkers keep out of its way.
+int CharacterSlice::PhysicsLayer() const {
+    if (overrideLayer >= 0) return overrideLayer;
+    switch (characterType) {
+        case CharacterType::MainPlayer: return Layers::Player;
+        case CharacterType::Bystander: return Layers::PlayerBystander;
+        case CharacterType::Chaser: return Layers::PlayerChaser;
+        case CharacterType::ChallengeOpponent: return Layers::PlayerOpponent;
+    }
+    return Layers::Player;
+}
+
 CharacterSlice* CharacterSlice::GetMatchingSlice(Type t) const {
     if (t == sliceType) return const_cast<CharacterSlice*>(this);
     BiPed* legs = biPed();
@@ -84,7 +96,8 @@ void CharacterSlice::Create(engine::Scene& scene, const FigureModel& model, cons
     basePosition = P;
     baseRotation = rotationOffset * R;
     engine::SceneObject& object = scene.CreateObject(characterName + "_" + TypeName(sliceType));
-    object.SetLayer(kPlayerLayer);
+    int layer = PhysicsLayer();
+    object.SetLayer(layer);
     root = &object;
     // Children are taken from the last to the first, as a model's hierarchy is walked: the left leg, listed
     // first, becomes the second foot.
@@ -97,7 +110,7 @@ void CharacterSlice::Create(engine::Scene& scene, const FigureModel& model, cons
         for (auto n = it->second.rbegin(); n != it->second.rend(); ++n) {
             CharacterRigidbody* body = nullptr;
             if (properties.GetPropertiesForBody((*n)->name, beFemale)) {
-                AddBody(object, **n, above, kPlayerLayer);
+                AddBody(object, **n, above, layer);
                 body = bodyList.back().Get();
             } else if (above && (*n)->mesh) {
                 AddDecoration(*above, **n);

@@ -56,6 +56,8 @@ public:
     /// The legs of this figure.
     virtual BiPed* biPed() const { return forcedBiPedConnection; }
     CharacterSlice* GetMatchingSlice(Type t) const;
+    /// The physics layer of the slice's objects: `overrideLayer` when set, else the one of its character type.
+    int PhysicsLayer() const;
 
     void Move(const engine::Vec3& offset);
     void Rebase(const engine::Vec3& basePosition, const engine::Quat& baseRotation);
@@ -69,6 +71,7 @@ public:
 
     const collection::CharacterSliceProperties& properties;
     CharacterType characterType = CharacterType::MainPlayer;
+    int overrideLayer = -1;  ///< A physics layer for all of the slice's objects, when 0 or more.
     bool beFemale = false;
     BiPed* forcedBiPedConnection = nullptr;
     float zoomedInAmount = 1.0f;                            ///< 0..1; the seams are jointed only at exactly 1.
