@@ -106,6 +106,9 @@ public:
     /// A fire vent's flame touched the figure: it reddens for a moment, and the first time a few parts smoke.
     void HitByFlames();
     float lastBurnedAtTime() const { return m_lastBurnedAtTime; }
+    /// Seconds of game clock since a flame last touched the figure, or since the chaser caught it; large before.
+    float timeSinceBurned() const;
+    float TimeSinceMonsterCollision() const;
     /// Whether a car touching this collider runs the figure over: only the legs count.
     bool ShouldCharacterDieIfColliderIsHitByCar(const engine::Collider& collider) const;
     /// The figure stands between z `min` and `max`: its front toe is past min and its back heel not past max.
@@ -219,6 +222,7 @@ private:
     DeathType m_deathType = DeathType::NotDead;
     float m_unscaledTimeOfDeath = 0.0f;
     float m_lastBurnedAtTime = -100.0f;
+    float lastMonsterCollision = -100.0f;
     bool hasAttachedBurnedFX = false;
     int m_fixedFrameOfDeath = 0;
     Foot* causingFoot = nullptr;

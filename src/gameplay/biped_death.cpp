@@ -106,6 +106,7 @@ bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnC
     causingFoot = foot;
     m_deathType = withDeathType;
     m_unscaledTimeOfDeath = engine::Time::unscaledTime;
+    if (withDeathType == DeathType::CaughtPlayer) lastMonsterCollision = Game::unscaledTime();
     m_fixedFrameOfDeath = fixedFrameCount;
     // The player's corpse is what others find as the player until the next run; the turntable keeps it alive.
     if (isPlayer) activeDeadInstance = this;

@@ -1,16 +1,9 @@
 #include "gameplay/character_slice.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <memory>
-#include <sstream>
 
-#include "engine/assets/resources.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
@@ -27,18 +20,6 @@ namespace math = engine::math;
 
 namespace {
 constexpr float kDeadJointDelaySeconds = 0.125f;  // A fallen figure goes limp at its joints after this.
-
-// Not built yet: the characters' own materials. Every figure is painted in the town's vertex colours.
-engine::Material* FigureMaterial() {
-    static std::unique_ptr<engine::Material> material = [] {
-        std::filesystem::path file = engine::Resources::Root() / "Materials/Toy.material";
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return engine::ParseMaterial(text.str(), file.string());
-    }();
-    return material.get();
-}
 
 const char* TypeName(CharacterSlice::Type t) {
     switch (t) {
@@ -130,11 +111,7 @@ void CharacterSlice::AddBody(engine::SceneObject& sliceObject, const FigureNode&
     node.SetLayer(layer);
     Quat restRotation = source.rotation;
     node.SetPositionAndRotation(basePosition + baseRotation * source.position, baseRotation * restRotation);
-    if (source.mesh) {
-        auto& look = node.AddComponent<engine::MeshRenderer>();
-        look.SetMesh(const_cast<engine::Mesh*>(source.mesh));
-        look.SetMaterial(FigureMaterial());
-    }
+    if (source.mesh) AddRenderer(node, source);
     CharacterRigidbody& body = node.AddComponent<CharacterRigidbody>();
     body.CachedName = source.name;
     body.parentSlice = this;
@@ -165,9 +142,7 @@ void CharacterSlice::AddDecoration(CharacterRigidbody& above, const FigureNode& 
     node.SetLayer(above.Owner().Layer());
     node.SetLocalPosition(glm::inverse(above.initialRotation) * (source.position - above.initialPosition));
     node.SetLocalRotation(glm::inverse(above.initialRotation) * source.rotation);
-    auto& look = node.AddComponent<engine::MeshRenderer>();
-    look.SetMesh(const_cast<engine::Mesh*>(source.mesh));
-    look.SetMaterial(FigureMaterial());
+    AddRenderer(node, source);
     DecorationAdded(node);
 }
 
@@ -208,6 +183,7 @@ void CharacterSlice::KeepSeamJointed() {
 void CharacterSlice::UpdateBodyProperties() {
     BiPed* legs = biPed();
     if (!root) return;
+    UpdateMaterial();
     if (!legs || !legs->hasFallenOver()) {
         CharacterSlice* body = GetMatchingSlice(Type::Body);
         CharacterSlice* head = GetMatchingSlice(Type::Head);
