@@ -260,6 +260,7 @@ private:
     engine::Quat TorsoRotationOffset() const;
     void UpdatePosture();
     void SwingArms(const engine::Vec3& right, const engine::Vec3& up, const engine::Vec3& forward);
+    engine::Vec3 HeadLookVector() const;
     void TurnHead(float b3);
     void UpdateLegStrength();
     void UpdatePantingFace();

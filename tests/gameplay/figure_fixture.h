@@ -8,11 +8,11 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/engine.h"
+#include "engine/math/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "game/game.h"
 #include "gameplay/figure.h"
-#include "gameplay/figure_random.h"
 #include "gameplay/ground.h"
 
 namespace gameplay_test {
@@ -44,7 +44,7 @@ protected:
             for (const char* name : {"Menus/TurnTable", "Street"})
                 if (engine::SceneObject* o = scene.Find(name)) scene.Destroy(*o);
             engine.RunFrame({engine::Time::kPhysicsStep, false});
-            gameplay::SeedFigureRandom(1);
+            engine::Random::Seed(1);
         }
         gameplay::WalkTuning::Load().ApplyTo(*game);
         lane = gameplay::Ground::MakeLane(laneStart + standZ, slabs, kGap);
