@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "collection/mission_landmark.h"
+#include "collection/unlockable.h"
 #include "engine/assets/template.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"
@@ -16,6 +17,7 @@
 #include "game/game.h"
 #include "game/global_references.h"
 #include "game/world.h"
+#include "gameplay/checkpoint.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
 #include "level/asset_pool.h"
@@ -403,6 +405,7 @@ void PersistentLevelChunk::PlaceCheckpoints() {
         o.SetLocalRotation(engine::math::Identity());
         o.SetLocalScale(engine::Vec3(1.0f));
         o.SetActive(true);
+        Unlockable::ShowUnlockables(*root, o.GetComponent<gameplay::Checkpoint>());
     }
 }
 
