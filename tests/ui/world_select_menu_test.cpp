@@ -11,6 +11,7 @@
 #include "engine/render/graphics.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
+#include "game/global_references.h"
 #include "game/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
@@ -282,4 +283,39 @@ TEST(WorldCarousel, AfterAFallTheFigureStandsOnTheModelInView) {
     EXPECT_NEAR(pelvis.Position().x, model.x, 0.3f);
     EXPECT_NEAR(pelvis.Position().z, model.z, 0.3f);
     EXPECT_GT(pelvis.Position().y, model.y + 0.5f) << "standing, not fallen through";
+}
+
+// Until achievements exist no world is locked; a preview lock shows what a locked world will look like: its
+// requirement with the distance still to go, a padlock on the play button, and a play that does nothing.
+TEST(WorldCarousel, ALockedWorldShowsItsRequirementAndWillNotPlay) {
+    Carousel c([](testing_support::TestWorlds& worlds) {
+        World& lava = worlds[WorldType::Lava];
+        lava.title = "WorldLavaTitle";
+        lava.info = "WorldLavaInfo";
+        lava.unlockRequirement = "WorldLavaUnlock";
+        lava.unlockRequirementInsertNumber = 300;
+        lava.SetLockedForPreview(true);
+        Inventory::Instance().TotalDistanceReached->SetValue(120);
+    });
+    WorldSelectMenu& menu = c.menu();
+    GlobalReferences& refs = *GlobalReferences::Instance();
+    menu.ScrollInDirection(1);
+    c.Settle();
+    ASSERT_EQ(menu.currentSelectedWorld, 1);
+    EXPECT_EQ(menu.worldInfoText->translationKey.Key(), "WorldLavaUnlock");
+    EXPECT_EQ(menu.worldInfoText->numberToInsert, 300);
+    EXPECT_TRUE(menu.worldToGoText->Owner().ActiveSelf());
+    EXPECT_EQ(menu.worldToGoText->numberToInsert, 300 - 120);
+    EXPECT_EQ(menu.playButton->icon, refs.UIButtonLockedIcon);
+    EXPECT_FALSE(menu.playButton->interactable());
+    menu.AcceptWorld();
+    EXPECT_EQ(Inventory::Instance().SelectedWorldType->Value(), 0);
+    EXPECT_FALSE(menu.enterGameWhenWorldIsLoaded);
+    // Back on an open world everything is as it was.
+    menu.ScrollInDirection(-1);
+    c.Settle();
+    ASSERT_EQ(menu.currentSelectedWorld, 0);
+    EXPECT_FALSE(menu.worldToGoText->Owner().ActiveSelf());
+    EXPECT_EQ(menu.playButton->icon, refs.UIButtonPlayIcon);
+    EXPECT_TRUE(menu.playButton->interactable());
 }
