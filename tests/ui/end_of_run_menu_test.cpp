@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../game/game_test_support.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
 #include "gameplay/biped.h"
@@ -51,6 +52,25 @@ TEST(EndOfRunMenu, AnElementPopsInInFiveTenthsAndOutInTwo) {
     menu.UpdateButtonStates(0.1f);
     EXPECT_EQ(unpause->visibility, 0.0f);
     EXPECT_FALSE(unpause->namedUIElement->Owner().ActiveSelf());
+}
+
+// A player who stands still is shown how to walk; the first step sends the hint away.
+TEST(EndOfRunMenu, TheHintComesToAPlayerStandingStillAndGoesWithTheFirstStep) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    MainButtons& menu = *scene.game->mainButtons;
+    const MainButtons::ButtonState* hint = StateOf(menu, "TutorialAnimation");
+    ASSERT_NE(hint, nullptr) << "the scene has the hint";
+    while (scene.game->unscaledTimeSinceReset() < 2.3f) scene.Frames(1);
+    EXPECT_EQ(hint->visibility, 0.0f) << "not before two and a half seconds of standing";
+    scene.Seconds(1.0f);
+    EXPECT_EQ(hint->visibility, 1.0f);
+    EXPECT_TRUE(hint->namedUIElement->Owner().ActiveInHierarchy());
+    scene.engine.GetInput().Feed({engine::InputEvent::Kind::KeyDown, engine::Key::Space});
+    scene.Seconds(0.5f);
+    ASSERT_TRUE(scene.game->HasPlayerStartedStepping());
+    EXPECT_EQ(hint->visibility, 0.0f);
+    EXPECT_FALSE(hint->namedUIElement->Owner().ActiveSelf());
 }
 
 TEST(EndOfRunMenu, ATogglePressFlipsItsSavedSwitchAndAFrozenButtonRefuses) {
