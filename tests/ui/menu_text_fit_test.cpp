@@ -1,5 +1,6 @@
-// Every page of the menus, in every language, on the four screen shapes the game is judged on: each text is drawn
-// inside its button or on the screen, big enough to read, and nothing on a page lies on top of anything else.
+// Every page of the menus, in every language, on the four screen shapes the game is judged on (the pause, the end
+// of a run, the characters, the settings, languages and credits, an open and a locked world): each label is drawn
+// inside its button, every other text on the screen, all big enough to read, and nothing lies on anything else.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,9 @@
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/scene_object.h"
+#include "foundation/inventory.h"
 #include "game/world.h"
+#include "gameplay/biped.h"
 #include "ui/font_renderer.h"
 #include "ui/mesh_button.h"
 #include "ui/pcf_font.h"
@@ -66,6 +69,15 @@ std::string PathOf(const engine::SceneObject& o) {
     return o.Parent() ? PathOf(*o.Parent()) + "/" + o.Name() : o.Name();
 }
 
+/// The button whose label the text is, if it is one.
+const MeshButton* LabelledButton(const FontRenderer& text) {
+    const MeshButton* button = text.Owner().GetComponentInParent<MeshButton>();
+    if (!button) return nullptr;
+    for (const engine::Ref<FontRenderer>& label : button->fontRenderers)
+        if (label.Get() == &text) return button;
+    return nullptr;
+}
+
 /// One open page, looked at as it stands.
 struct Page {
     const SizeCanvasToAspectRatio* canvas = nullptr;
@@ -78,9 +90,12 @@ Page LookAt(const engine::SceneObject& root) {
     page.canvas = root.GetComponent<SizeCanvasToAspectRatio>();
     std::vector<MeshButton*> buttons;
     root.GetComponentsInChildren(buttons);
+    engine::Vec2 screen = page.canvas ? page.canvas->Size() : engine::Vec2(0.0f);
     for (const MeshButton* b : buttons) {
         engine::Vec2 half = 0.5f * b->size;
-        page.buttons.emplace_back(b, InCanvas(root, b->Owner(), -half, half));
+        Rect r = InCanvas(root, b->Owner(), -half, half);
+        // A tap area behind a whole screen is no button on it.
+        if (r.hi.x - r.lo.x < screen.x) page.buttons.emplace_back(b, r);
     }
     std::vector<FontRenderer*> texts;
     root.GetComponentsInChildren(texts);
@@ -95,6 +110,7 @@ Page LookAt(const engine::SceneObject& root) {
 /// each font pixel takes at least a screen pixel.
 void ExpectTidy(const Page& page, const Shape& shape, const std::string& where) {
     ASSERT_NE(page.canvas, nullptr) << where;
+    EXPECT_FALSE(page.buttons.empty() && page.texts.empty()) << where << ": the page is not there to look at";
     engine::Vec2 size = page.canvas->Size();
     Rect screen{-0.5f * size, 0.5f * size};
     float pixelsPerUnit = static_cast<float>(shape.width) / size.x;
@@ -106,7 +122,7 @@ void ExpectTidy(const Page& page, const Shape& shape, const std::string& where) 
     for (size_t i = 0; i < page.texts.size(); ++i) {
         const auto& [text, rect] = page.texts[i];
         std::string name = where + ": " + PathOf(text->Owner()) + " \"" + text->translationKey.Key() + "\"";
-        const MeshButton* button = text->Owner().GetComponentInParent<MeshButton>();
+        const MeshButton* button = LabelledButton(*text);
         if (button) {
             for (const auto& [b, r] : page.buttons)
                 if (b == button) {
@@ -117,7 +133,7 @@ void ExpectTidy(const Page& page, const Shape& shape, const std::string& where) 
             for (const auto& [b, r] : page.buttons)
                 EXPECT_FALSE(rect.Overlaps(r)) << name << " lies on " << PathOf(b->Owner());
             for (size_t j = i + 1; j < page.texts.size(); ++j)
-                if (!page.texts[j].first->Owner().GetComponentInParent<MeshButton>()) {
+                if (!LabelledButton(*page.texts[j].first)) {
                     EXPECT_FALSE(rect.Overlaps(page.texts[j].second))
                         << name << " lies on " << PathOf(page.texts[j].first->Owner());
                 }
@@ -136,6 +152,8 @@ void ExpectTidy(const Page& page, const Shape& shape, const std::string& where) 
 
 struct Menus {
     Menus() : scene(10, 30, [](testing_support::TestWorlds& worlds) { ShippedTexts(worlds); }) {
+        // Past the first stretch, so that a fall ends the run rather than starting the lesson again.
+        Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
         scene.UntilInGameplay();
     }
 
@@ -194,8 +212,42 @@ struct PageToOpen {
 TEST(MenuTextFit, EveryPageInEveryLanguageFitsEveryShape) {
     Menus m;
     Game& game = *m.scene.game;
+    const int languages = static_cast<int>(Translations::SupportedLanguage::Count);
+    auto check = [&](const Shape& shape, const PageToOpen& page) {
+        page.open(m);
+        m.scene.Seconds(1.5f);
+        for (int language = 0; language < languages; ++language) {
+            Translations::SetCurrentLanguage(language);
+            m.Settle();
+            std::string where = std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " + page.name +
+                                " in " + std::string(Translations::LanguageName(language));
+            for (const char* canvas : page.canvases) ExpectTidy(LookAt(m.Object(canvas)), shape, where);
+        }
+    };
+    // During a run: the pause page.
+    const PageToOpen paused{"pause", {"MainCamera/HUD"}, [&](Menus&) { game.SetIsPaused(true); }};
+    for (const Shape& shape : kShapes) {
+        m.Resize(shape);
+        check(shape, paused);
+        game.SetIsPaused(false);
+        m.scene.Seconds(1.0f);
+    }
+    // After a fall: the end of the run and every page it leads to.
+    ASSERT_NE(gameplay::BiPed::Instance(), nullptr);
+    gameplay::BiPed::Instance()->FallOver(gameplay::BiPed::DeathType::Stretch, nullptr);
+    for (int i = 0; i < 900 && !game.HasEndedGame(); ++i) m.scene.Frames(1);
+    ASSERT_TRUE(game.HasEndedGame());
+    m.scene.Seconds(2.0f);
     const PageToOpen pages[] = {
-        {"settings", {"Settings/Main/Canvas"}, [&](Menus&) { game.SetIsInSettings(true); }},
+        {"the end of the run", {"Menus/MainButtons/MenuView/Canvas"}, [&](Menus&) {}},
+        {"characters", {"Menus/TurnTable/Canvas"}, [&](Menus&) { game.SetIsInCharacterSelect(true); }},
+        {"settings",
+         {"Settings/Main/Canvas"},
+         [&](Menus&) {
+             game.SetIsInCharacterSelect(false);
+             m.scene.Seconds(1.0f);
+             game.SetIsInSettings(true);
+         }},
         {"languages", {"Settings/Language/Canvas"}, [&](Menus&) { game.SetIsSelectingLanguage(true); }},
         {"credits",
          {"Settings/CreditsNames/Canvas", "Settings/CreditsBack/Canvas"},
@@ -218,20 +270,9 @@ TEST(MenuTextFit, EveryPageInEveryLanguageFitsEveryShape) {
          {"Menus/WorldSelectMenu/WorldSelectCanvas"},
          [&](Menus&) { game.worldSelectMenu->ScrollInDirection(1); }},
     };
-    const int languages = static_cast<int>(Translations::SupportedLanguage::Count);
     for (const Shape& shape : kShapes) {
         m.Resize(shape);
-        for (const PageToOpen& page : pages) {
-            page.open(m);
-            m.scene.Seconds(1.5f);
-            for (int language = 0; language < languages; ++language) {
-                Translations::SetCurrentLanguage(language);
-                m.Settle();
-                std::string where = std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " + page.name +
-                                    " in " + std::string(Translations::LanguageName(language));
-                for (const char* canvas : page.canvases) ExpectTidy(LookAt(m.Object(canvas)), shape, where);
-            }
-        }
+        for (const PageToOpen& page : pages) check(shape, page);
         game.SetIsInWorldSelect(false);
         m.scene.Seconds(1.0f);
     }
