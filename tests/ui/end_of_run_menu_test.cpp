@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "../game/game_test_support.h"
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
 #include "gameplay/biped.h"
 #include "presentation/lighting_settings.h"
+#include "presentation/main_camera.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
 #include "ui/named_ui_element.h"
@@ -71,6 +73,42 @@ TEST(EndOfRunMenu, TheHintComesToAPlayerStandingStillAndGoesWithTheFirstStep) {
     ASSERT_TRUE(scene.game->HasPlayerStartedStepping());
     EXPECT_EQ(hint->visibility, 0.0f);
     EXPECT_FALSE(hint->namedUIElement->Owner().ActiveSelf());
+}
+
+// A finger on a button pushes its face in with a click, and letting go springs it back with a second one.
+TEST(EndOfRunMenu, AButtonPushesInWithAClickAndSpringsBackWithAnother) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    scene.game->SetIsInSettings(true);
+    scene.Seconds(1.5f);
+    MeshButton* button = ButtonAt(scene, "Settings/Main/Canvas/CanvasSafeArea/Music");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->Owner().ActiveInHierarchy());
+    engine::AudioSource& clicks = *MainCamera::Singleton()->GetSourceForType(AudioMixerType::UI);
+    clicks.Stop();
+    const float resting = button->drawnDepth();
+    const engine::Color restingBody = button->drawnBodyColor();
+    // The clicks are short: listen frame by frame.
+    auto clickWithin = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            scene.Frames(1);
+            if (clicks.IsPlaying()) return true;
+        }
+        return false;
+    };
+    button->OnPointerEnter();
+    button->OnPointerDown();
+    EXPECT_TRUE(clickWithin(3)) << "the click down";
+    scene.Frames(6);
+    EXPECT_GT(button->drawnDepth(), resting + 0.1f) << "pushed in";
+    EXPECT_NE(button->drawnBodyColor(), restingBody) << "its colours swap while it is held";
+    scene.Seconds(1.0f);
+    clicks.Stop();
+    button->OnPointerUp();
+    button->OnPointerExit();
+    EXPECT_TRUE(clickWithin(20)) << "the click up";
+    scene.Frames(20);
+    EXPECT_NEAR(button->drawnDepth(), resting, 1e-4f) << "sprung back";
 }
 
 TEST(EndOfRunMenu, ATogglePressFlipsItsSavedSwitchAndAFrozenButtonRefuses) {
