@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
 #include "gameplay/biped.h"
+#include "gameplay/score.h"
 #include "presentation/lighting_settings.h"
 #include "presentation/main_camera.h"
 #include "ui/main_buttons.h"
@@ -109,6 +110,28 @@ TEST(EndOfRunMenu, AButtonPushesInWithAClickAndSpringsBackWithAnother) {
     EXPECT_TRUE(clickWithin(20)) << "the click up";
     scene.Frames(20);
     EXPECT_NEAR(button->drawnDepth(), resting, 1e-4f) << "sprung back";
+}
+
+// A fall after beating the saved best shows the ribbon a second later; a run short of it never does.
+TEST(EndOfRunMenu, ANewBestGetsItsRibbonASecondAfterTheFall) {
+    for (bool beaten : {true, false}) {
+        GameScene scene(10, 30);
+        Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
+        Inventory::Instance().GetItem("BestScore", 0)->SetValue(10);
+        scene.UntilInGameplay();
+        scene.Seconds(1.0f);
+        scene.engine.GetInput().Feed({engine::InputEvent::Kind::KeyDown, engine::Key::Space});
+        scene.Seconds(0.3f);
+        ASSERT_TRUE(scene.game->HasPlayerStartedStepping());
+        gameplay::Score::Instance()->SetScore(beaten ? 12 : 8);
+        const MainButtons::ButtonState* ribbon = StateOf(*scene.game->mainButtons, "NewBest");
+        ASSERT_NE(ribbon, nullptr) << "the scene has the ribbon";
+        gameplay::BiPed::Instance()->FallOver(gameplay::BiPed::DeathType::Stretch, nullptr);
+        scene.Seconds(0.8f);
+        EXPECT_EQ(ribbon->visibility, 0.0f) << "not within the first second";
+        scene.Seconds(1.0f);
+        EXPECT_EQ(ribbon->visibility, beaten ? 1.0f : 0.0f) << (beaten ? "beaten" : "short of the best");
+    }
 }
 
 TEST(EndOfRunMenu, ATogglePressFlipsItsSavedSwitchAndAFrozenButtonRefuses) {
