@@ -57,23 +57,43 @@ TEST(EndOfRunMenu, AnElementPopsInInFiveTenthsAndOutInTwo) {
     EXPECT_FALSE(unpause->namedUIElement->Owner().ActiveSelf());
 }
 
-// A player who stands still is shown how to walk; the first step sends the hint away.
-TEST(EndOfRunMenu, TheHintComesToAPlayerStandingStillAndGoesWithTheFirstStep) {
+// A player who stands still is shown how to walk, and a run not yet begun offers another world; the first step
+// sends both away.
+TEST(EndOfRunMenu, TheHintAndTheWorldSwitchWaitForTheFirstStep) {
     GameScene scene;
     scene.UntilInGameplay();
     MainButtons& menu = *scene.game->mainButtons;
     const MainButtons::ButtonState* hint = StateOf(menu, "TutorialAnimation");
+    const MainButtons::ButtonState* worlds = StateOf(menu, "WorldSwitch");
     ASSERT_NE(hint, nullptr) << "the scene has the hint";
+    ASSERT_NE(worlds, nullptr) << "the scene has the world switch";
     while (scene.game->unscaledTimeSinceReset() < 2.3f) scene.Frames(1);
     EXPECT_EQ(hint->visibility, 0.0f) << "not before two and a half seconds of standing";
+    EXPECT_EQ(worlds->visibility, 1.0f);
     scene.Seconds(1.0f);
     EXPECT_EQ(hint->visibility, 1.0f);
     EXPECT_TRUE(hint->namedUIElement->Owner().ActiveInHierarchy());
     scene.engine.GetInput().Feed({engine::InputEvent::Kind::KeyDown, engine::Key::Space});
     scene.Seconds(0.5f);
     ASSERT_TRUE(scene.game->HasPlayerStartedStepping());
-    EXPECT_EQ(hint->visibility, 0.0f);
-    EXPECT_FALSE(hint->namedUIElement->Owner().ActiveSelf());
+    for (const MainButtons::ButtonState* gone : {hint, worlds}) {
+        EXPECT_EQ(gone->visibility, 0.0f) << gone->namedUIElement->uiName();
+        EXPECT_FALSE(gone->namedUIElement->Owner().ActiveSelf()) << gone->namedUIElement->uiName();
+    }
+}
+
+// Before the first step the world switch opens the carousel, with the figure on show rather than fallen.
+TEST(EndOfRunMenu, TheWorldSwitchOpensTheCarouselBeforeARun) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    scene.Seconds(1.0f);
+    MeshButton* button = ButtonAt(scene, "MainCamera/HUD/CanvasSafeArea/WorldSwitch");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->Owner().ActiveInHierarchy());
+    button->OnPressed();
+    scene.Seconds(1.0f);
+    EXPECT_TRUE(scene.game->IsInWorldSelect());
+    EXPECT_FALSE(scene.game->HasPlayerDied());
 }
 
 // A finger on a button pushes its face in with a click, and letting go springs it back with a second one.
