@@ -56,6 +56,7 @@ bool InActivityWorld() {
 namespace element_rules {
 
 bool ScoreShouldBeVisible() { return !Overlay(); }
+bool NewBestShouldBeVisible() { return run_score::ShouldShowNewBest(); }
 bool CoinCounterShouldBeVisible() { return !Overlay(); }
 bool PauseShouldBeVisible() { return G() && G()->CanPause(); }
 bool UnpauseShouldBeVisible() { return G() && G()->IsPaused(); }
@@ -117,6 +118,7 @@ constexpr Rule kRules[] = {
     {"DoubleCoinsMenu", DoubleCoinsMenuShouldBeVisible, nullptr},
     {"BadgeUnlockMenu", BadgeUnlockMenuShouldBeVisible, nullptr},
     {"Score", ScoreShouldBeVisible, nullptr},
+    {"NewBest", NewBestShouldBeVisible, nullptr},
     {"CoinCounter", CoinCounterShouldBeVisible, nullptr},
     {"Unpause", UnpauseShouldBeVisible, nullptr},
     {"Pause", PauseShouldBeVisible, nullptr},
