@@ -165,7 +165,8 @@ public:
     /// Cuts a soft round hole of `radius` units round `position` into the mask when scenery or a car stands between
     /// it and the camera; false when nothing does or the radius is not positive.
     bool AddCuttoutHole(const engine::Vec3& position, float radius);
-    /// Redraws the mask for this frame: a hole round the player's figure whenever it is hidden.
+    /// Redraws the mask for this frame: a hole round the player's figure whenever it is hidden. No step of the frame
+    /// calls it, so in play no hole is cut and marked scenery keeps its own materials.
     void UpdateCuttout();
     /// The mask over the main camera's view, a quarter of its size; nullptr before the first update.
     engine::RenderTexture* cuttoutMaskTexture() const { return m_cuttoutMaskTexture.get(); }

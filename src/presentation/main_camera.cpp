@@ -201,8 +201,6 @@ void MainCamera::OnBeforeCull() {
     if (fovSetter) fovSetter->UpdateFeildOfView();
     ApplyShadowDistance();
     ApplyShakes();
-    // The hole round the figure is cut where the camera is about to look from.
-    if (Game* game = Game::Instance()) game->UpdateCuttout();
 }
 
 void MainCamera::RecordStateWas() {

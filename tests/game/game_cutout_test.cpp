@@ -70,6 +70,9 @@ TEST(SeeThroughMask, CutsAHoleOnlyBehindSceneryOrCars) {
         Shot s = LookAhead(scene);
         if (c.layer >= 0) PutWall(scene, s, c.layer);
         scene.Frames(1);
+        // The frame never redraws the mask itself: the test does, as a frame's step would.
+        scene.game->UpdateCuttout();
+        scene.game->shouldRenderWithCutout = false;
         CutHoleIfInFrontOfCamera::lastIntersectionAtTime = -100.0f;
         size_t before = engine::Graphics::QueuedTargetDraws().size();
         EXPECT_EQ(scene.game->AddCuttoutHole(s.point, 0.5f), c.cut) << c.what;
@@ -86,6 +89,7 @@ TEST(SeeThroughMask, TheHoleSitsOverThePointAndIsAsWideAsTheRadiusLooks) {
     Shot s = LookAhead(scene);
     PutWall(scene, s, Layers::Cuttable);
     scene.Frames(1);
+    scene.game->UpdateCuttout();
     const float radius = 0.5f;
     ASSERT_TRUE(scene.game->AddCuttoutHole(s.point, radius));
     const engine::TargetDraw* hole = LastQuad();
