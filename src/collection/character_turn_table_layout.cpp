@@ -20,6 +20,7 @@
 #include "gameplay/figure_model.h"
 #include "presentation/main_camera.h"
 #include "presentation/scene_render.h"
+#include "ui/font_renderer.h"
 #include "ui/pcf_font.h"
 
 namespace {
@@ -94,6 +95,7 @@ void CharacterTurnTable::UpdateTurntable() {
     int32_t unlockedSlices = 0;
     if (GetNumCharactersToShowInList(unlockedSlices) != static_cast<int32_t>(characterOrder.size()))
         SortCharacterOrder();
+    if (FontRenderer* counter = unlockCounterText.Get()) counter->numberToInsert = unlockedSlices;
     if (S < 1.0f) hasDoneInitialClickIn = false;
     bool jointsAtStart = SelectedJointsConnected();
     UpdateScrollBounds(newPress);
