@@ -8,6 +8,7 @@
 #include "app/app_registry.h"
 #include "app/first_scene.h"
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/math/random.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/flat_canvas.h"
 #include "foundation/engine_save_store.h"
 #include "foundation/inventory.h"
-#include "gameplay/figure_random.h"
 #include "publisher/launch/vanto_launch.h"
 #include "publisher/privacy/vanto_privacy_policy.h"
 #include "publisher/publisher_settings.h"
@@ -30,6 +30,8 @@ namespace app {
 namespace {
 
 constexpr const char* kDataFolderName = "wendle-jinks";
+// The loops of the music, under the assets folder.
+constexpr const char* kMusicFolder = "Music";
 
 constexpr const char* kStoreFileName = "saves.db";
 
@@ -53,8 +55,6 @@ void WritePresets(engine::KeyValueStore& store, const std::vector<StorePreset>& 
 void InjectOutsideWorld(engine::Engine& engine, const Setup& setup) {
     if (setup.seed) {
         engine::Random::Seed(*setup.seed);
-        // Until the figures draw from the engine's source, theirs follows the same seed.
-        gameplay::SeedFigureRandom(static_cast<uint32_t>(*setup.seed));
     }
     if (setup.wallClockStart) engine::Clocks::SetDate(engine::WallTime(std::chrono::seconds(*setup.wallClockStart)));
     // The store opens after the clocks, since saved dates are read against them.
@@ -87,6 +87,8 @@ std::filesystem::path DefaultDataDir() {
 void StartEngine(engine::Engine& engine, const Setup& setup) {
     RegisterAllTypes();
     engine::Resources::SetRoot(setup.assets);
+    // The music takes longest to decode: it is decoded beside the launch scene, not when the game scene opens.
+    engine::AudioClip::DecodeAhead(kMusicFolder);
     engine::Input& input = engine.GetInput();
     input.SetDeveloperKeys(setup.developerKeys);
     input.Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(setup.size.width),
