@@ -91,7 +91,7 @@ bool TutorialAnimationShouldBeVisible() {
     World* world = World::Instance();
     gameplay::BiPed* biPed = gameplay::BiPed::Instance();
     if (world && biPed && world->forceTutorialAtStart &&
-        game->GetDistanceForWorldPosition(biPed->currentBasePosition().z) <
+        game->GetDistanceForWorldPosition(biPed->averageFootPos().z) <
             static_cast<int32_t>(world->scoreStartDistance + kTutorialReach))
         return true;
     return !game->HasPlayerStartedStepping() && game->unscaledTimeSinceReset() > kTutorialWait;

@@ -7,7 +7,9 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
+#include "game/world.h"
 #include "gameplay/biped.h"
+#include "gameplay/careful_walker.h"
 #include "gameplay/score.h"
 #include "presentation/lighting_settings.h"
 #include "presentation/main_camera.h"
@@ -81,6 +83,38 @@ TEST(EndOfRunMenu, TheHintAndTheWorldSwitchWaitForTheFirstStep) {
         EXPECT_EQ(gone->visibility, 0.0f) << gone->namedUIElement->uiName();
         EXPECT_FALSE(gone->namedUIElement->Owner().ActiveSelf()) << gone->namedUIElement->uiName();
     }
+}
+
+// On a street that teaches at its start, the hint stays while the figure crosses the first slabs and goes once it is
+// past them.
+TEST(EndOfRunMenu, TheTutorialHintStaysOverTheFirstSlabsWhereTheWorldTeaches) {
+    GameScene scene(10, 30, [](testing_support::TestWorlds& worlds) {
+        worlds[WorldType::City].forceTutorialAtStart = true;
+        worlds[WorldType::City].scoreStartDistance = 6;
+    });
+    scene.UntilInGameplay();
+    const World& world = *World::Instance();
+    const MainButtons::ButtonState* hint = StateOf(*scene.game->mainButtons, "TutorialAnimation");
+    ASSERT_NE(hint, nullptr);
+    gameplay::BiPed& legs = *gameplay::BiPed::Instance();
+    gameplay::CarefulWalker walker(legs, *scene.game->mainPlayerGround());
+    engine::Input& input = scene.engine.GetInput();
+    auto distance = [&] { return scene.game->GetDistanceForWorldPosition(legs.averageFootPos().z); };
+    const float pastTheLesson = world.scoreStartDistance + 3.0f;
+    bool held = false, seenOnTheWay = false;
+    for (int frame = 0; frame < 60 * 60 && distance() < pastTheLesson && !legs.hasFallenOver(); ++frame) {
+        bool press = walker.Decide();
+        if (press != held)
+            input.Feed(
+                {press ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp, engine::Key::Space});
+        held = press;
+        scene.Frames(1);
+        if (legs.HasStartedStepping() && distance() < world.scoreStartDistance) seenOnTheWay |= hint->visibility > 0.0f;
+    }
+    ASSERT_GE(distance(), pastTheLesson) << "the walk got past the first slabs";
+    EXPECT_TRUE(seenOnTheWay) << "shown while the figure is still learning";
+    scene.Seconds(0.5f);
+    EXPECT_EQ(hint->visibility, 0.0f) << "gone once the figure is past them";
 }
 
 // Before the first step the world switch opens the carousel, with the figure on show rather than fallen.
