@@ -77,6 +77,7 @@ TEST(SeeThroughMask, CutsAHoleOnlyBehindSceneryOrCars) {
         EXPECT_EQ(CutHoleIfInFrontOfCamera::lastIntersectionAtTime > 0.0f, c.cut) << c.what;
         EXPECT_EQ(scene.game->shouldRenderWithCutout, c.cut) << c.what;
     }
+    CutHoleIfInFrontOfCamera::lastIntersectionAtTime = -100.0f;
 }
 
 TEST(SeeThroughMask, TheHoleSitsOverThePointAndIsAsWideAsTheRadiusLooks) {
@@ -100,6 +101,7 @@ TEST(SeeThroughMask, TheHoleSitsOverThePointAndIsAsWideAsTheRadiusLooks) {
     EXPECT_NEAR(quad.y + quad.w * 0.5f, maskHeight * 0.5f, 0.5f);
     EXPECT_NEAR(quad.z * 0.5f, expectedRadius, 0.05f * expectedRadius);
     EXPECT_FLOAT_EQ(quad.z, quad.w);
+    CutHoleIfInFrontOfCamera::lastIntersectionAtTime = -100.0f;
 }
 
 TEST(SeeThroughMask, ANonPositiveRadiusCutsNothing) {
