@@ -1,5 +1,7 @@
 #include "collection/character_turn_table.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -96,6 +98,7 @@ void CharacterTurnTable::Describe(engine::Type<CharacterTurnTable>& type) {
         .Field("badgeSelectButton", &CharacterTurnTable::badgeSelectButton)
         .Field("selectedCharacterFont", &CharacterTurnTable::selectedCharacterFont)
         .Field("shownPurchasableSliceTypesFont", &CharacterTurnTable::shownPurchasableSliceTypesFont)
+        .Field("unlockCounterText", &CharacterTurnTable::unlockCounterText)
         .Field("cantBeUnlockedTranslation", &CharacterTurnTable::cantBeUnlockedTranslation)
         .Field("characterInfoContainer", &CharacterTurnTable::characterInfoContainer)
         .Field("characterNameAndInfo", &CharacterTurnTable::characterNameAndInfo)
@@ -197,6 +200,11 @@ void CharacterTurnTable::SortCharacterOrder() {
             const_cast<collection::CharacterSliceProperties*>(entry)->unlockedIndex = j;
             if (entry == remembered) s.selectedIndex = j;
         }
+    }
+    if (FontRenderer* counter = unlockCounterText.Get()) {
+        // Three slices a character: the number inserted is the slices won so far.
+        counter->SetActualText(fmt::format("{{0}}/{}", NumSliceTypes * count));
+        counter->numberToInsert = unlockedSlices;
     }
     if (!startOnCharacter.empty()) {
         for (int t = 0; t < NumSliceTypes; ++t)

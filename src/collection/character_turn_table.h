@@ -262,6 +262,7 @@ private:
     engine::Ref<MeshButton> badgeSelectButton;
     engine::Ref<FontRenderer> selectedCharacterFont;
     engine::Ref<FontRenderer> shownPurchasableSliceTypesFont;
+    engine::Ref<FontRenderer> unlockCounterText;     ///< Slices won over all slices, shown on the way to this screen.
     TranslationReference cantBeUnlockedTranslation;  ///< For characters the prize machine never gives.
     engine::Ref<CanvasRect> characterInfoContainer;
     engine::Ref<CanvasRect> characterNameAndInfo;

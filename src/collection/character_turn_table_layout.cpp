@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "collection/character_slice_properties.h"
 #include "collection/character_turn_table.h"
 #include "engine/engine.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "foundation/inventory.h"
@@ -20,6 +22,7 @@
 #include "gameplay/figure_model.h"
 #include "presentation/main_camera.h"
 #include "presentation/scene_render.h"
+#include "ui/font_renderer.h"
 #include "ui/pcf_font.h"
 
 namespace {
@@ -68,6 +71,21 @@ void ShowFigureOnLayer(gameplay::Figure& figure, int layer) {
 
 engine::Quat TurnAboutUp(float degrees) { return glm::angleAxis(glm::radians(degrees), math::kUp); }
 
+// Draws a figure or leaves it undrawn; its bodies go on being simulated either way. The model is built a while
+// after the figure, so this is asked again every frame.
+void DrawFigure(gameplay::Figure& figure, bool drawn) {
+    static std::vector<engine::MeshRenderer*> renderers;
+    for (gameplay::CharacterSlice* s :
+         std::initializer_list<gameplay::CharacterSlice*>{&figure.legs(), &figure.body(), &figure.head()}) {
+        engine::SceneObject* o = s->gameObject();
+        if (!o) continue;
+        renderers.clear();
+        o->GetComponentsInChildren(renderers, true);
+        for (engine::MeshRenderer* r : renderers)
+            if (r->Enabled() != drawn) r->SetEnabled(drawn);
+    }
+}
+
 }  // namespace
 
 void CharacterTurnTable::UpdateTurntable() {
@@ -94,6 +112,7 @@ void CharacterTurnTable::UpdateTurntable() {
     int32_t unlockedSlices = 0;
     if (GetNumCharactersToShowInList(unlockedSlices) != static_cast<int32_t>(characterOrder.size()))
         SortCharacterOrder();
+    if (FontRenderer* counter = unlockCounterText.Get()) counter->numberToInsert = unlockedSlices;
     if (S < 1.0f) hasDoneInitialClickIn = false;
     bool jointsAtStart = SelectedJointsConnected();
     UpdateScrollBounds(newPress);
@@ -112,7 +131,11 @@ void CharacterTurnTable::UpdateTurntable() {
         UpdateScreenButtons();
     }
     if (selected) selected->FrameUpdate();
-    if (corpse) corpse->FrameUpdate();
+    if (corpse) {
+        // The fallen figure stays in the street, and the menus stand right there: under any of them it is not drawn.
+        DrawFigure(*corpse, game->anySelectionMenuInAmount() == 0.0f);
+        corpse->FrameUpdate();
+    }
     PlayClicks(jointsAtStart, S);
     inputWasOn = pointer.computed;
 }
@@ -200,6 +223,8 @@ void CharacterTurnTable::PlaceSelectedFigure(float S, float A, float dt) {
     if (!walkingLayer && selected->legs().gameObject()) walkingLayer = selected->legs().gameObject()->Layer();
     bool onShow = S > 0.0f || game->worldPreviewAmonut() > 0.0f;
     if (walkingLayer) ShowFigureOnLayer(*selected, onShow ? Layers::Player.Index() : *walkingLayer);
+    // After a fall the settings pages stand where the figure would: it would only peek out between the buttons.
+    DrawFigure(*selected, onShow || !corpse || A == 0.0f);
     if (selected->legs().HasStartedStepping()) return;
     float u = Game::GetDistanceForTime(genderTransitionAmount);
     bool bothSides = genderTransitionAmount > 0.0f && genderTransitionAmount < 1.0f;

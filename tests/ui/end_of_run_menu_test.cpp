@@ -13,6 +13,7 @@
 #include "gameplay/score.h"
 #include "presentation/lighting_settings.h"
 #include "presentation/main_camera.h"
+#include "ui/font_renderer.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
 #include "ui/named_ui_element.h"
@@ -186,6 +187,22 @@ TEST(EndOfRunMenu, ANewBestGetsItsRibbonASecondAfterTheFall) {
         scene.Seconds(1.0f);
         EXPECT_EQ(ribbon->visibility, beaten ? 1.0f : 0.0f) << (beaten ? "beaten" : "short of the best");
     }
+}
+
+// Beside the characters' button: the slices won over all of them, three for each of the six in the cast, and a
+// slice won since the count was made is counted at once.
+TEST(EndOfRunMenu, TheCharactersButtonCountsTheSlicesWon) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    engine::SceneObject* o = scene.engine.CurrentScene().Root().Find(
+        "Menus/MainButtons/MenuView/Canvas/CanvasSafeArea/BottomButtons/Characters/CharacterSlicesUnlockedCounter");
+    ASSERT_NE(o, nullptr);
+    const FontRenderer& counter = *o->GetComponent<FontRenderer>();
+    EXPECT_EQ(counter.text, "{0}/18");
+    EXPECT_EQ(counter.numberToInsert, 3) << "the first character's three";
+    Inventory::Instance().GetItem("character.chef.Body", 0)->SetValue(1);
+    scene.Frames(2);
+    EXPECT_EQ(counter.numberToInsert, 4);
 }
 
 TEST(EndOfRunMenu, ATogglePressFlipsItsSavedSwitchAndAFrozenButtonRefuses) {

@@ -241,6 +241,14 @@ TEST(MenuTextFit, EveryPageInEveryLanguageFitsEveryShape) {
     const PageToOpen pages[] = {
         {"the end of the run", {"Menus/MainButtons/MenuView/Canvas"}, [&](Menus&) {}},
         {"characters", {"Menus/TurnTable/Canvas"}, [&](Menus&) { game.SetIsInCharacterSelect(true); }},
+        // The next character is still to be won: its name, the parts to win and the shop's button.
+        {"a locked character",
+         {"Menus/TurnTable/Canvas"},
+         [&](Menus&) {
+             m.scene.engine.GetInput().Feed({engine::InputEvent::Kind::KeyDown, engine::Key::Right});
+             m.scene.Frames(1);
+             m.scene.engine.GetInput().Feed({engine::InputEvent::Kind::KeyUp, engine::Key::Right});
+         }},
         {"settings",
          {"Settings/Main/Canvas"},
          [&](Menus&) {

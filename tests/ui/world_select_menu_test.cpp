@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "engine/render/mesh_renderer.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "game/global_references.h"
@@ -283,6 +284,16 @@ TEST(WorldCarousel, AfterAFallTheFigureStandsOnTheModelInView) {
     EXPECT_NEAR(pelvis.Position().x, model.x, 0.3f);
     EXPECT_NEAR(pelvis.Position().z, model.z, 0.3f);
     EXPECT_GT(pelvis.Position().y, model.y + 0.5f) << "standing, not fallen through";
+    // The fallen figure lies right where the screen stands: it is left undrawn while the screen is in.
+    gameplay::Figure* corpse = scene.game->characterTurnTable->Corpse();
+    ASSERT_NE(corpse, nullptr);
+    std::vector<engine::MeshRenderer*> drawn;
+    corpse->legs().gameObject()->GetComponentsInChildren(drawn);
+    ASSERT_FALSE(drawn.empty());
+    for (const engine::MeshRenderer* r : drawn) EXPECT_FALSE(r->Enabled()) << r->Owner().Name();
+    scene.game->SetIsInWorldSelect(false);
+    scene.Seconds(2.0f);
+    for (const engine::MeshRenderer* r : drawn) EXPECT_TRUE(r->Enabled()) << "back in the street " << r->Owner().Name();
 }
 
 // Until achievements exist no world is locked; a preview lock shows what a locked world will look like: its
