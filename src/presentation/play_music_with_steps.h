@@ -76,7 +76,6 @@ public:
         float ClipLength() const;
 
         float m_currentVolumeAmount = 0.0f;
-        bool m_isPlaying = false;
         PlayMusicWithSteps* parent = nullptr;
         engine::Ref<engine::AudioSource> m_source;
         engine::Ref<engine::AudioSource> m_introSource;
