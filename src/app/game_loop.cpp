@@ -8,6 +8,7 @@
 #include "app/display.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/platform/log.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/scene.h"
 
@@ -16,6 +17,8 @@ namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// Taken while the program's statics are made, before main: as near to the launch as the program itself can see.
+const Clock::time_point launched = Clock::now();
 // Without vsync, and until the game asks for a rate, the loop sleeps to what the phone's screen would give.
 constexpr int kScreenRate = 60;
 
@@ -50,6 +53,7 @@ int RunGame(const Setup& setup) {
     engine::Input& input = engine.GetInput();
     Clock::time_point last = Clock::now();
     Clock::time_point nextFrame = last;
+    bool shownFirstFrame = false;
     while (!input.QuitRequested()) {
         display->PollEvents([&input](const engine::InputEvent& e) { input.Feed(e); });
         KeepToAllowedOrientations(*display, input);
@@ -57,6 +61,11 @@ int RunGame(const Setup& setup) {
         engine.RunFrame({std::chrono::duration<float>(now - last).count(), true});
         last = now;
         display->Present();
+        if (!shownFirstFrame) {
+            shownFirstFrame = true;
+            engine::Log::Info("the first frame is on screen {:.0f} ms after launch",
+                              std::chrono::duration<double, std::milli>(Clock::now() - launched).count());
+        }
         if (int rate = PacedFrameRate(engine.TargetFrameRate(), display->HasVSync()); rate > 0) {
             nextFrame += FramePeriod(rate);
             std::this_thread::sleep_until(nextFrame);

@@ -8,6 +8,7 @@
 #include "app/app_registry.h"
 #include "app/first_scene.h"
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/math/random.h"
@@ -30,6 +31,8 @@ namespace app {
 namespace {
 
 constexpr const char* kDataFolderName = "wendle-jinks";
+// The loops of the music, under the assets folder.
+constexpr const char* kMusicFolder = "Music";
 
 constexpr const char* kStoreFileName = "saves.db";
 
@@ -87,6 +90,8 @@ std::filesystem::path DefaultDataDir() {
 void StartEngine(engine::Engine& engine, const Setup& setup) {
     RegisterAllTypes();
     engine::Resources::SetRoot(setup.assets);
+    // The music takes longest to decode: it is decoded beside the launch scene, not when the game scene opens.
+    engine::AudioClip::DecodeAhead(kMusicFolder);
     engine::Input& input = engine.GetInput();
     input.SetDeveloperKeys(setup.developerKeys);
     input.Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(setup.size.width),

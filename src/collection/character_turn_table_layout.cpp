@@ -339,7 +339,7 @@ engine::Color CharacterTurnTable::BoxColor(int t, int32_t k) const {
         float since = Game::unscaledTime() - flashLockedSelectedSlicesFromTime;
         if (since >= 0.0f && since < kRefusalFlashSeconds &&
             std::fmod(since, kRefusalFlashPeriod) < 0.5f * kRefusalFlashPeriod) {
-            c = engine::Color(0.2f * (c.r - 1.0f) + 1.0f, 0.2f * c.g, 0.2f * c.b, c.a);
+            c = engine::Color{0.2f * (c.r - 1.0f) + 1.0f, 0.2f * c.g, 0.2f * c.b, c.a};
         } else if ((lockedCombinationIndexOfSuggestedPurchase() & (1 << t)) &&
                    purchasableFlashingTimer - std::floor(purchasableFlashingTimer) > 0.5f) {
             c = premium ? suggestedPremiumPurchaseBackingColor : suggestedPurchaseBackingColor;
@@ -348,7 +348,7 @@ engine::Color CharacterTurnTable::BoxColor(int t, int32_t k) const {
     if (!backingColorTints.empty()) {
         const engine::Color& tint = backingColorTints[static_cast<size_t>(
             std::clamp<int>(t, 0, static_cast<int>(backingColorTints.size()) - 1))];
-        c = engine::Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, 1.0f);
+        c = engine::Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, 1.0f};
     }
     c.a = 1.0f;
     return c;

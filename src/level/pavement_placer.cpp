@@ -13,6 +13,7 @@
 #include "game/world.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
+#include "level/obstacles/obstacle.h"
 
 namespace level {
 
@@ -104,7 +105,7 @@ void PavementPlacer::PlaceJointObstacles(SeededRandom& random, Crack& crack, flo
         crack.crackType = Crack::CrackType::WEB;
         crack.localStartPoint += kObstacleGap;
         c += kObstacleGap;
-        if (getNewObstacle) crack.obstacle = getNewObstacle("Web", random, crack);
+        if (getNewObstacle) crack.obstacle = getNewObstacle(Obstacle::kWeb, random, crack);
     }
 }
 

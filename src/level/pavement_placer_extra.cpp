@@ -15,6 +15,7 @@
 #include "game/world.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
+#include "level/obstacles/obstacle.h"
 #include "level/obstacles/paver_sounds.h"
 #include "level/pavement_pattern.h"
 #include "level/timed_paver_helper.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr int32_t kMostStretchPasses = 101;
 constexpr float kStretchFit = 0.01f;
 constexpr float kOnCheckpoint = 0.001f;
-constexpr const char* kGeyser = "Geyser";
+constexpr const char* kGeyser = Obstacle::kGeyser;
 constexpr const char* kAudioChild = "Audio";
 constexpr const char* kTimedMissionTag = "Timed";
 

@@ -9,6 +9,7 @@
 #include "game/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/ground.h"
+#include "level/obstacles/obstacle.h"
 #include "level/persistent_level_chunk.h"
 
 namespace level {
@@ -41,6 +42,7 @@ PersistentLevelChunkPlacer* PersistentLevelChunkPlacer::Instance() { return s_in
 
 void PersistentLevelChunkPlacer::OnCreate() {
     s_instance = this;
+    Obstacle::LoadPavingKinds();
     // The game may have set the origin before the level existed.
     if (Game* game = Game::Instance(); game && Game::LengthPerChunk() > 0)
         base = game->GetDistanceForWorldPosition(0.0f) / Game::LengthPerChunk();

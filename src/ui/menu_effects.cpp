@@ -166,7 +166,7 @@ void ProcessingIcon::OnAfterFrame() {
             element && element->Owner().Name() == kProcessingElement)
             visibility = state.visibility;
     engine::Material* material = backing->GetMaterial();
-    engine::Color c = material ? material->GetColor("_Color") : engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
+    engine::Color c = material ? material->GetColor("_Color") : engine::Color{0.0f, 0.0f, 0.0f, 1.0f};
     c.a = kBackingAlpha * visibility;
     backing->PropertyBlock().SetColor("_Color", c);
 }

@@ -23,7 +23,7 @@ void PCFFont::CreateMaterials() {
     menuMaterial->DisableKeyword("_VERTEXCOLORS_ON");
     menuMaterial->EnableKeyword("_VERTEXCOLORS_FONT");
     menuMaterial->SetFloat("_VertexColors", kVertexColorsFont);
-    menuMaterial->SetColor("_Color", engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    menuMaterial->SetColor("_Color", engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
     menuMaterial->SetColor("_OutlineColor", kDefaultOutlineColor);
     menuMaterial->SetName("Font");
     flybackMaterial = menuMaterial->Copy();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "../gameplay/figure_fixture.h"
 #include "collection/character_slice_properties.h"
@@ -52,25 +53,25 @@ const CharacterProperties& Named(const std::string& name) {
 
 TEST_F(CastWalk, EveryCharacterAndMixesOfThemWalkAHundredStepsInOnePieceAndUpright) {
     engine::Resources::SetRoot(WENDLE_ASSET_DIR);
-    const struct {
-        const char *legs, *body, *head;
+    struct Case {
+        const CharacterProperties *legs, *body, *head;
         bool female;
-    } cases[] = {
-        {"wendle", "wendle", "wendle", false},
-        {"chef", "chef", "chef", false},
-        {"postwoman", "postwoman", "postwoman", false},
-        {"punk", "punk", "punk", true},
-        {"granny", "granny", "granny", false},
-        {"astronaut", "astronaut", "astronaut", false},
-        // Mixes: a stooped body on long legs, a leaning one under a heavy hat, and two bodies that swing wide.
-        {"astronaut", "granny", "chef", true},
-        {"granny", "punk", "wendle", true},
-        {"postwoman", "chef", "astronaut", false},
-        {"punk", "astronaut", "granny", false},
     };
-    for (const auto& [legsName, bodyName, headName, female] : cases) {
-        std::string what = std::string(legsName) + "/" + bodyName + "/" + headName + (female ? " female" : "");
-        BuildMixed(Named(legsName), Named(bodyName), Named(headName), female);
+    std::vector<Case> cases;
+    // Every character of the catalogue whole, men and women in turn, so that a new character walks here as soon
+    // as it is listed.
+    for (int32_t i = 0; i < CharacterProperties::NumCharacters(); ++i) {
+        const CharacterProperties* c = CharacterProperties::GetCharacterProperties(i);
+        cases.push_back({c, c, c, i % 2 == 1});
+    }
+    // Mixes: a stooped body on long legs, a leaning one under a heavy hat, and two bodies that swing wide.
+    cases.push_back({&Named("astronaut"), &Named("granny"), &Named("chef"), true});
+    cases.push_back({&Named("granny"), &Named("punk"), &Named("wendle"), true});
+    cases.push_back({&Named("postwoman"), &Named("chef"), &Named("astronaut"), false});
+    cases.push_back({&Named("punk"), &Named("astronaut"), &Named("granny"), false});
+    for (const Case& c : cases) {
+        std::string what = c.legs->name + "/" + c.body->name + "/" + c.head->name + (c.female ? " female" : "");
+        BuildMixed(*c.legs, *c.body, *c.head, c.female);
         gameplay::CarefulWalker walker(legs(), *lane);
         float worstGap = 0.0f, worstTilt = 0.0f;
         for (int i = 0; i < 60 * 120 && walker.StepsTaken() < kSteps && !legs().hasFallenOver(); ++i) {

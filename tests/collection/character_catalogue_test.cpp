@@ -3,7 +3,9 @@
 
 #include "../foundation/save_test_support.h"
 #include "collection/character_slice_properties.h"
+#include "collection/character_turn_table.h"
 #include "engine/assets/resources.h"
+#include "ui/translations.h"
 
 using collection::CharacterProperties;
 
@@ -33,6 +35,19 @@ TEST_F(Catalogue, HoldsSixCharactersInSavedOrderWithTheFirstOwnedFromTheStart) {
     // Everyone else starts locked.
     for (int32_t i = 1; i < CharacterProperties::NumCharacters(); ++i)
         EXPECT_TRUE(CharacterProperties::GetCharacterProperties(i)->isFullyLocked()) << i;
+}
+
+// The select screen names the character on show; a character added without its name would show an empty panel.
+TEST_F(Catalogue, EveryCharacterHasANameInTheTranslationTable) {
+    engine::Resources::ClearForTests();
+    Translations* table = Translations::Instance();
+    ASSERT_NE(table, nullptr);
+    for (int32_t i = 0; i < CharacterProperties::NumCharacters(); ++i) {
+        std::string key = CharacterTurnTable::translatedNameKey(*CharacterProperties::GetCharacterProperties(i));
+        EXPECT_GE(table->GetTranslationIndex(key, false), 0) << key;
+    }
+    Translations::SetInstance(nullptr);
+    engine::Resources::ClearForTests();
 }
 
 TEST_F(Catalogue, LookupsOutsideTheCatalogueFindNothing) {

@@ -155,11 +155,13 @@ TEST(Models, EveryCharacterFitsTheSharedSkeleton) {
         auto head = Load(folder + "Head");
         for (const char* frame : kFaceFrames) {
             std::string name = std::string("Frame_") + frame;
+            std::string where = folder;
+            where.append("Head#").append(name);
             const ModelPart* part = head->FindPart(name);
-            ASSERT_NE(part, nullptr) << folder << "Head#" << name;
-            EXPECT_EQ(head->Parts()[part->parent].name, "Head") << folder << "Head#" << name;
-            ExpectZUpAt(*part, kSkeleton[std::size(kSkeleton) - 1].joint, folder + "Head#" + name);
-            EXPECT_LE(part->mesh->TriangleCount(), kFaceFrameTriangles) << folder << "Head#" << name;
+            ASSERT_NE(part, nullptr) << where;
+            EXPECT_EQ(head->Parts()[part->parent].name, "Head") << where;
+            ExpectZUpAt(*part, kSkeleton[std::size(kSkeleton) - 1].joint, where);
+            EXPECT_LE(part->mesh->TriangleCount(), kFaceFrameTriangles) << where;
         }
     }
 }

@@ -7,7 +7,6 @@
 #include "gameplay/careful_walker.h"
 #include "gameplay/crack.h"
 
-using gameplay::BiPed;
 using gameplay::Crack;
 using gameplay::Foot;
 

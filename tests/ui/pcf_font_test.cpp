@@ -63,7 +63,7 @@ TEST(PCFFont, WindowsLineEndsReadTheSamePixels) {
     PCFFont plain, windows;
     plain.ReadFile(font_test::MakeBdf({kA, kB}));
     windows.ReadFile(font_test::MakeBdf({kA, kB}, "\r\n"));
-    for (int cp : {'A', 'B'})
+    for (int cp : {int{'A'}, int{'B'}})
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 8; ++x)
                 EXPECT_EQ(plain.IsPointFilledForGlyph(cp, x, y), windows.IsPointFilledForGlyph(cp, x, y)) << cp;

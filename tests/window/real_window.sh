@@ -91,6 +91,7 @@ export DISPLAY=":$(head -1 "$work/display")"
 
 # A fresh data folder: the game has never run here, so it must ask the age.
 mkdir "$work/data"
+launched_ns=$(date +%s%N)
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" >"$log" 2>&1 &
 game_pid=$!
 window=""
@@ -102,6 +103,8 @@ done
 [ -n "$window" ] || fail "no window appeared"
 # Keys go to the focused window; there is no window manager to give it the focus.
 xdotool windowfocus "$window"
+wait_for_log "the first frame is on screen" 30 1 "the first frame"
+echo "the first frame was on screen within $(( ($(date +%s%N) - launched_ns) / 1000000 )) ms of the launch, seen from outside"
 
 wait_for_log "asking the player's age" 30 1 "the age prompt"
 # The prompt lays itself out in the next frame or two; a frame at software rendering speed is well under a second.

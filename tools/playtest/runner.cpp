@@ -38,6 +38,8 @@ constexpr const char* kDeclineButton = "SkipRevive";
 constexpr const char* kContinueButton = "Continue";
 constexpr float kPressedJustNow = 2.5f / 60.0f;
 constexpr const char* kUnpauseButton = "Unpause";
+// The world carousel is left by its own button: Escape there is a phone's back key, which leaves the game.
+constexpr const char* kWorldBackButton = "WorldBack";
 // Walking onto a joint, the fall and the menu after it take a few seconds each; a minute means something is stuck.
 constexpr float kNewRunSeconds = 60.0f;
 constexpr int64_t kMenuPatienceFrames = 30;  // Half a second between tries at leaving a menu.
@@ -259,7 +261,8 @@ bool Runner::NewRun(const Command& c) {
             }
             walker->AimAtJoint(true);
             SetButton(walker->Decide());
-        } else if (frame % kMenuPatienceFrames == kMenuPatienceFrames - 1 && !ClickFirstOf({kUnpauseButton})) {
+        } else if (frame % kMenuPatienceFrames == kMenuPatienceFrames - 1 &&
+                   !ClickFirstOf({kUnpauseButton, kWorldBackButton})) {
             // Not walking, paused or offered a way on: a menu (the characters' screen after a fall, say) that
             // Escape closes, as a player would try.
             SetButton(false);

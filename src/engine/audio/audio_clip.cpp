@@ -6,6 +6,12 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <map>
+#include <mutex>
+#include <sstream>
 
 #include "engine/scene/asset_value.h"
 
@@ -68,6 +74,23 @@ private:
     bool open = false;
 };
 
+/// Clips being decoded on their own threads, by resource path, until their loader takes them.
+struct DecodedAhead {
+    std::mutex mutex;
+    std::map<std::string, std::future<PcmSound>, std::less<>> clips;
+};
+DecodedAhead& Ahead() {
+    static DecodedAhead ahead;
+    return ahead;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 }  // namespace
 
 PcmSound DecodeOgg(std::string_view bytes, const std::string& where) {
@@ -108,8 +131,32 @@ std::unique_ptr<AudioClip> AudioClip::FromPcm(std::string clipName, PcmSound sou
     return clip;
 }
 
+void AudioClip::DecodeAhead(std::string_view folder) {
+    std::lock_guard lock(Ahead().mutex);
+    const std::filesystem::path& root = Resources::Root();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder, error)) {
+        const std::filesystem::path& file = entry.path();
+        if (!entry.is_regular_file(error) || file.extension() != ".ogg") continue;
+        std::string path = std::filesystem::path(file).lexically_relative(root).replace_extension().generic_string();
+        if (Ahead().clips.contains(path)) continue;
+        Ahead().clips.emplace(
+            path, std::async(std::launch::async, [file] { return DecodeOgg(ReadFile(file), file.string()); }));
+    }
+}
+
 std::unique_ptr<Asset> AudioClip::Load(const AssetSource& source) {
-    auto clip = FromPcm(source.file.stem().string(), DecodeOgg(source.bytes, source.file.string()));
+    std::future<PcmSound> ahead;
+    {
+        std::lock_guard lock(Ahead().mutex);
+        if (auto it = Ahead().clips.find(source.path); it != Ahead().clips.end()) {
+            ahead = std::move(it->second);
+            Ahead().clips.erase(it);
+        }
+    }
+    // A damaged file decoded ahead throws here, as it would have decoding now.
+    PcmSound sound = ahead.valid() ? ahead.get() : DecodeOgg(source.bytes, source.file.string());
+    auto clip = FromPcm(source.file.stem().string(), std::move(sound));
     clip->SetPath(source.path);
     return clip;
 }

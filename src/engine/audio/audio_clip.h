@@ -31,8 +31,11 @@ public:
 
     /// A clip made in code, such as a test tone.
     static std::unique_ptr<AudioClip> FromPcm(std::string clipName, PcmSound sound);
-    /// The loader for `.ogg` files.
+    /// The loader for `.ogg` files. A clip decoded ahead is taken as it is, once its decoding has finished.
     static std::unique_ptr<Asset> Load(const AssetSource& source);
+    /// Starts decoding every `.ogg` file under the resource folder `folder` ("Music") on threads of its own, so
+    /// that long clips are ready, or nearly, when a scene asks for them. Nothing is decoded twice.
+    static void DecodeAhead(std::string_view folder);
 
     AudioLoadState LoadState() const { return sound.frequency > 0 ? AudioLoadState::Loaded : AudioLoadState::Unloaded; }
     int Channels() const { return sound.channels; }

@@ -95,7 +95,7 @@ void FlatCanvas::OnCreate() {
     material = std::make_unique<Material>("Main");
     material->EnableKeyword("_VERTEXCOLORS_FONT");
     material->SetFloat("_VertexColors", kVertexColorsFont);
-    material->SetColor("_Color", Color(1.0f, 1.0f, 1.0f, 1.0f));
+    material->SetColor("_Color", Color{1.0f, 1.0f, 1.0f, 1.0f});
     material->SetBlend(BlendMode::Alpha);
     material->SetQueue(Material::kTransparentQueue);
     material->SetDepthWrite(false);

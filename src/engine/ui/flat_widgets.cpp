@@ -66,7 +66,7 @@ std::optional<Color> ParseHexColor(std::string_view hex) {
         }
         channels[i / 2] = static_cast<float>(v) / 255.0f;
     }
-    return Color(channels[0], channels[1], channels[2], channels[3]);
+    return Color{channels[0], channels[1], channels[2], channels[3]};
 }
 
 }  // namespace

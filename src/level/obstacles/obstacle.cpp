@@ -42,4 +42,15 @@ Obstacle* Obstacle::GetLoadInfo(const std::string& obstacle) {
     return known.kind.Get();
 }
 
+void Obstacle::LoadPavingKinds() {
+    for (const char* name : {kGeyser, kWeb}) {
+        Known& known = InfoMap()[name];
+        if (known.found) continue;
+        known.kind = engine::Resources::Load<Obstacle>(kObstacleFolder + std::string(name));
+        known.found = known.kind != nullptr;
+        // Not found stays unmarked, so that a joint asking for it later still says once that it is missing.
+        if (!known.found) InfoMap().erase(name);
+    }
+}
+
 void Obstacle::ForgetLoaded() { InfoMap().clear(); }

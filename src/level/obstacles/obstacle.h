@@ -15,6 +15,10 @@ class Template;
 /// from "Environments/Obstacles/" and shared by every joint of that kind.
 class Obstacle final : public engine::Asset {
 public:
+    /// The kinds the paving places in joints, by name.
+    static constexpr const char* kGeyser = "Geyser";
+    static constexpr const char* kWeb = "Web";
+
     /// How a geyser fires. Times are seconds of scaled game time.
     struct Stats {
         static void Describe(engine::Type<Stats>& type);
@@ -32,6 +36,9 @@ public:
 
     /// The kind of that name, loaded on first use and remembered, also when there is none (then nullptr).
     static Obstacle* GetLoadInfo(const std::string& obstacle);
+    /// Loads, ahead of play, every kind the paving can ask for whose file is there, so that the first joint of a
+    /// kind never stalls a frame with reading files. A kind that is missing stays for its first joint to report.
+    static void LoadPavingKinds();
     /// Forgets every kind loaded so far, for tests that replace the asset folder.
     static void ForgetLoaded();
 

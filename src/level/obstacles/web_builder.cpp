@@ -142,7 +142,7 @@ engine::SceneObject& WebBuilder::CreateWeb(engine::SceneObject& parent) {
     float squash = quarter[0].y > 0.25f ? 1.25f : 0.9f;
     engine::MeshData data;
     BuildStrands(phase, squash, data, skin.weights);
-    data.colors.assign(data.positions.size(), engine::Color(0.96f, 0.95f, 0.93f, 1.0f));
+    data.colors.assign(data.positions.size(), engine::Color{0.96f, 0.95f, 0.93f, 1.0f});
     skin.restPositions = data.positions;
     skin.mesh = engine::MakeAsset<engine::Mesh>(data);
     engine::MeshRenderer& renderer = web.AddComponent<engine::MeshRenderer>();

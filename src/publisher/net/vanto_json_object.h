@@ -59,10 +59,11 @@ public:
     /// The text form of the member under `key`: empty when it is absent or null.
     std::string Text(std::string_view key) const;
 
-    size_t Size() const { return members.size(); }
-    bool Empty() const { return members.empty(); }
-    std::vector<Member>::const_iterator begin() const { return members.begin(); }
-    std::vector<Member>::const_iterator end() const { return members.end(); }
+    // Defined below the value type: the member list cannot be asked anything while a value is incomplete.
+    size_t Size() const;
+    bool Empty() const;
+    std::vector<Member>::const_iterator begin() const;
+    std::vector<Member>::const_iterator end() const;
 
     bool operator==(const Map& other) const;
 
@@ -141,6 +142,15 @@ private:
 
     std::variant<std::monostate, bool, int64_t, uint64_t, double, std::string, List, Map> data;
 };
+
+inline size_t VantoJSONObject::Map::Size() const { return members.size(); }
+inline bool VantoJSONObject::Map::Empty() const { return members.empty(); }
+inline std::vector<VantoJSONObject::Map::Member>::const_iterator VantoJSONObject::Map::begin() const {
+    return members.begin();
+}
+inline std::vector<VantoJSONObject::Map::Member>::const_iterator VantoJSONObject::Map::end() const {
+    return members.end();
+}
 
 /// The reader. It looks one character ahead and reads words (numbers and the three keywords) up to the next
 /// white space or structural character.

@@ -31,7 +31,8 @@ constexpr int kSortingOrderAbove = 2;
 // Ages count from this year, whatever the clock says: an old year errs on the young side.
 constexpr int kYearOfAges = 2022;
 constexpr int kFirstYear = 1900;
-constexpr int kLastYearCell = 122;             // 1900 + 122 = 2022.
+constexpr int kLastYearCell = 122;
+static_assert(kFirstYear + kLastYearCell == kYearOfAges, "the picker's last year is the year ages count from");
 constexpr int kYearCells = kLastYearCell + 2;  // A "--" cell before the first year and after the last.
 constexpr int kYearPickerStart = 90;
 constexpr int kOverlayCell = 92;

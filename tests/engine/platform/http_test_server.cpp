@@ -242,8 +242,10 @@ void LoopbackServer::Serve(int s) {
                 std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonOf(reply.status) +
                                    "\r\nContent-Length: " + std::to_string(reply.body.size()) +
                                    "\r\nConnection: close\r\n";
-                for (const auto& [name, value] : reply.headers) text += name + ": " + value + "\r\n";
-                connection.Write(text + "\r\n" + reply.body);
+                for (const auto& [name, value] : reply.headers)
+                    text.append(name).append(": ").append(value).append("\r\n");
+                text.append("\r\n").append(reply.body);
+                connection.Write(text);
                 break;
             }
             case Reply::Kind::Garbage: connection.Write("\x16\x03 this is no answer at all\r\n\r\n"); break;
