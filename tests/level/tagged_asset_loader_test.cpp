@@ -110,7 +110,7 @@ TEST(TaggedAssetLoader, OneScaleDrawServesEveryAxisWhenTheScaleIsUniform) {
     EXPECT_FLOAT_EQ(s.scale.z, std::pow(8.0f, u2));
 }
 
-TEST(RandomisedLevelComponent, ASeedIsTheAncestorsSeedHashedWithTheOffsetInStepsOfAnEighthOfASixteenth) {
+TEST(RandomisedLevelComponent, ASeedIsTheAncestorsSeedHashedWithTheOffsetIn128thsOfAUnit) {
     testing_support::GameScene scene;
     engine::Scene& world = *scene.game->GetScene();
     engine::SceneObject& chunk = world.CreateObject("Chunk");
