@@ -28,13 +28,13 @@ using level::TaggedAssetLoader;
 
 namespace {
 
-constexpr int32_t kHarbour = 14, kFurniture = 41;  // Tags of the shipped database.
+// Tags of the shipped database: goods for a quay pallet, none of which hides itself by chance.
+constexpr int32_t kHarbour = 14, kGoods = 47;
 
-level::TagConditionsSerialized HarbourFurniture() {
+level::TagConditionsSerialized HarbourGoods() {
     level::TagConditionsSerialized rule;
-    rule.serializedNodes = {{level::TagConditionsSerialized::containerId_all, 1.0f, 0, 2},
-                            {kHarbour, 1.0f, 0, 0},
-                            {kFurniture, 1.0f, 0, 0}};
+    rule.serializedNodes = {
+        {level::TagConditionsSerialized::containerId_all, 1.0f, 0, 2}, {kHarbour, 1.0f, 0, 0}, {kGoods, 1.0f, 0, 0}};
     return rule;
 }
 
@@ -171,7 +171,7 @@ TEST(TaggedAssetLoader, ALiveLoaderFillsOnePieceAFrameAndGivesThemBackWhenSwitch
     cluster.AddComponent<RandomisedLevelComponent>().RecalcSeedForIndex(5);
     engine::SceneObject& holder = world.CreateObject("Loader", &cluster);
     auto& loader = holder.AddComponent<TaggedAssetLoader>();
-    loader.tags = HarbourFurniture();
+    loader.tags = HarbourGoods();
     loader.spawnOffsetMin = {-0.5f, 0.0f, 0.0f};
     loader.spawnOffsetMax = {0.5f, 0.0f, 0.0f};
     for (int i = 0; i < 3; ++i) world.CreateObject("Slot" + std::to_string(i), &holder);
@@ -204,7 +204,7 @@ TEST(TaggedAssetLoader, AForcedSlotIsFilledWhenNothingElseMayBe) {
     seeded.RecalcSeedForIndex(9);
     engine::SceneObject& holder = world.CreateObject("Loader", &cluster);
     auto& loader = holder.AddComponent<TaggedAssetLoader>();
-    loader.tags = HarbourFurniture();
+    loader.tags = HarbourGoods();
     loader.chanceOfNothing = 1.0f;
     loader.forceAtLeastOne = true;
     for (int i = 0; i < 3; ++i) world.CreateObject("Slot" + std::to_string(i), &holder);
@@ -223,7 +223,7 @@ TEST(TaggedAssetLoader, ALoaderWithoutSlotsFillsItsOwnPlace) {
     scene.Frames(3);
     engine::SceneObject& holder = scene.game->GetScene()->CreateObject("Loader");
     holder.SetActive(false);
-    holder.AddComponent<TaggedAssetLoader>().tags = HarbourFurniture();
+    holder.AddComponent<TaggedAssetLoader>().tags = HarbourGoods();
     holder.SetActive(true);
     ASSERT_EQ(holder.ChildCount(), 1u);
     EXPECT_EQ(holder.Child(0).Name(), "origin");
@@ -266,7 +266,7 @@ TEST(PersistentLevelChunk, ALoaderInsideACopiedClusterTakesItsSeedFromTheChunkAn
     cluster->AddComponent<engine::Light>();  // Anything live makes the chunk copy the cluster whole.
     auto holder = std::make_unique<engine::SceneObject>("Loader");
     holder->SetLocalPosition({0.25f, 0.0f, 1.0f});
-    holder->AddComponent<TaggedAssetLoader>().tags = HarbourFurniture();
+    holder->AddComponent<TaggedAssetLoader>().tags = HarbourGoods();
     for (int i = 0; i < 3; ++i) holder->AppendDetachedChild(std::make_unique<engine::SceneObject>("Slot"));
     cluster->AppendDetachedChild(std::move(holder));
     // Under a group, so that where the copy stands differs from where the template's cluster does.
