@@ -18,7 +18,6 @@
 #include "engine/ui/flat_canvas.h"
 #include "foundation/engine_save_store.h"
 #include "foundation/inventory.h"
-#include "gameplay/figure_random.h"
 #include "publisher/launch/vanto_launch.h"
 #include "publisher/privacy/vanto_privacy_policy.h"
 #include "publisher/publisher_settings.h"
@@ -56,8 +55,6 @@ void WritePresets(engine::KeyValueStore& store, const std::vector<StorePreset>& 
 void InjectOutsideWorld(engine::Engine& engine, const Setup& setup) {
     if (setup.seed) {
         engine::Random::Seed(*setup.seed);
-        // Until the figures draw from the engine's source, theirs follows the same seed.
-        gameplay::SeedFigureRandom(static_cast<uint32_t>(*setup.seed));
     }
     if (setup.wallClockStart) engine::Clocks::SetDate(engine::WallTime(std::chrono::seconds(*setup.wallClockStart)));
     // The store opens after the clocks, since saved dates are read against them.

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "foundation/inventory.h"
+#include "foundation/layers.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
@@ -44,6 +45,12 @@ bool ComesBefore(int32_t a, int32_t b) {
         return ca->unlockedCombinationIndex() > cb->unlockedCombinationIndex();
     if (ca->rarity != cb->rarity) return ca->rarity < cb->rarity;
     return a < b;
+}
+
+// A corpse lies on a layer of its own, so that cars stop short of it and the next figure walks through it.
+void SetFigureLayer(gameplay::Figure& figure, const Layers::Layer& layer) {
+    gameplay::CharacterSlice* slices[] = {&figure.legs(), &figure.body(), &figure.head()};
+    for (gameplay::CharacterSlice* s : slices) layer.ApplyToObject(s->gameObject(), true);
 }
 
 }  // namespace
@@ -367,12 +374,14 @@ void CharacterTurnTable::HandOverFallenOrRevived() {
 void CharacterTurnTable::MakeCorpse(gameplay::BiPed& biPed) {
     if (!selected || &selected->legs() != &biPed) return;
     corpse = std::move(selected);
+    SetFigureLayer(*corpse, Layers::PlayerCorpse);
 }
 
 void CharacterTurnTable::UncorpsifyActiveDeadInstance(gameplay::BiPed& biPed) {
     if (!corpse || &corpse->legs() != &biPed) return;
     // A figure made meanwhile for a menu gives way to the one that walked.
     selected = std::move(corpse);
+    SetFigureLayer(*selected, Layers::Player);
 }
 
 gameplay::BiPed* CharacterTurnTable::GetSelectedLegs() const { return selected ? &selected->legs() : nullptr; }

@@ -1,13 +1,26 @@
 #pragma once
 
-// Not built yet: the activity world's run. Only what the game controller asks of it so far, with neutral answers:
-// play may start, no count-down, nobody dies of the activity's rules.
+namespace gameplay {
+class BiPed;
+}
+
+// Not built yet: the activity world's missions, its revive offer, its end view and its buttons. What the figure and
+// the game controller ask of it is here: the run's clock, its step and present counts and how the run ended. Without
+// missions play may start at once, there is no count-down and nobody dies of the activity's rules.
 class VantoActivityControl {
 public:
     static VantoActivityControl& Instance() {
         static VantoActivityControl instance;
         return instance;
     }
+
+    /// What the run must do: walk the course within a number of steps, or within a time.
+    struct MissionInfo {
+        enum class ActionType { Step = 0, Time = 1 };
+        ActionType action = ActionType::Step;
+        int stepsTarget = 0;
+        int secTarget = 0;
+    };
 
     bool isStartGame() const { return true; }
     bool isShowDownTimer() const { return false; }
@@ -19,7 +32,19 @@ public:
     void RefreshMissionDisplay(bool /*flag*/) {}
     void RefreshPausePresentCounter() {}
 
-    bool playerDied = false;
-    bool isGameOver = false;
+    /// One physics step of the player's figure: the run's clock runs while the activity world is played live, the
+    /// mission has not failed and the figure is alive and not rewinding.
+    void fixedFrameCountUpdate(const gameplay::BiPed& player);
+    /// The presents this run has earned.
+    int getCurrentPresentCounts() const { return presentCount; }
+
+    const MissionInfo* currentMissionInfo = nullptr;  ///< None until missions are built.
+    int fixedFrameCount = 0;                          ///< Physics steps of live activity play.
+    int stepsCount = 0;                               ///< Steps counted this run.
+    int presentCount = 0;                             ///< Presents picked up this run.
+    bool isCount = false;                             ///< Steps are being counted: a foot has landed since a revive.
+    bool playerDied = false;                          ///< The run's mission has failed.
+    bool isGameOver = false;                          ///< The run is over as a win.
+    bool isWon = false;
     bool isAnalytics = false;  ///< The end view has already reported the way back to world select.
 };

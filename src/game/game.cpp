@@ -235,6 +235,9 @@ void Game::OnStart() {
 
 void Game::OnDestroy() {
     if (s_instance.Get() == this) s_instance.Reset();
+    // The shared see-through materials outlive the scene; the mask they read goes with it.
+    if (m_cuttoutMaskTexture)
+        if (GlobalReferences* refs = GlobalReferences::Instance()) refs->SetCuttoutTexture(nullptr);
 }
 
 void Game::OnApplicationPause(bool) { m_lastPausedApplicationOnFrame = static_cast<int32_t>(engine::Time::frameCount); }

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "engine/math/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "game/game.h"
 #include "gameplay/character_rigidbody.h"
-#include "gameplay/figure_random.h"
 #include "gameplay/input_recording.h"
 #include "gameplay/movement_properties.h"
 
@@ -41,7 +41,8 @@ void BiPed::NewBodyAdded(CharacterRigidbody& body) {
 
 void BiPed::SliceCreated() {
     groinOffset = Vec3(0.0f);
-    breathingTimer = RandomValue() * 100.0f;
+    breathingTimer = engine::Random::Value() * 100.0f;
+    dancingTimerOffset = engine::Random::Value();
     int thighs = 0;
     for (const auto& ref : bodies()) {
         CharacterRigidbody& body = *ref;

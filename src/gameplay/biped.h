@@ -106,6 +106,9 @@ public:
     /// A fire vent's flame touched the figure: it reddens for a moment, and the first time a few parts smoke.
     void HitByFlames();
     float lastBurnedAtTime() const { return m_lastBurnedAtTime; }
+    /// Seconds of game clock since a flame last touched the figure, or since the chaser caught it; large before.
+    float timeSinceBurned() const;
+    float TimeSinceMonsterCollision() const;
     /// Whether a car touching this collider runs the figure over: only the legs count.
     bool ShouldCharacterDieIfColliderIsHitByCar(const engine::Collider& collider) const;
     /// The figure stands between z `min` and `max`: its front toe is past min and its back heel not past max.
@@ -144,6 +147,7 @@ public:
     void SetCurrentDistanceReached(int32_t value);
     Crack* lastCrackSteppedOver = nullptr;  ///< Cracks are pooled: this may point at one reused elsewhere.
     bool flipDirection = false;             ///< Walking back towards the start.
+    bool flipDirectioning = false;          ///< Turning about; no step begins until the turn is done.
 
     // Posture, in the body's own terms.
     static void FaceRotation(CharacterRigidbody& body, const engine::Quat& rotation, float amount,
@@ -218,6 +222,7 @@ private:
     DeathType m_deathType = DeathType::NotDead;
     float m_unscaledTimeOfDeath = 0.0f;
     float m_lastBurnedAtTime = -100.0f;
+    float lastMonsterCollision = -100.0f;
     bool hasAttachedBurnedFX = false;
     int m_fixedFrameOfDeath = 0;
     Foot* causingFoot = nullptr;
@@ -234,6 +239,9 @@ private:
     void MoveFeet();
     void CheckOverStretch(bool inputDown);
     void CheckTimedGoal();
+    void CheckActivityTurnAndGoal();
+    void PayActivityWin();
+    void TurnAbout();
     void CheckComboTimer();
     // The rewind (biped_revive.cpp).
     void StoreOrRewind();
@@ -252,6 +260,7 @@ private:
     engine::Quat TorsoRotationOffset() const;
     void UpdatePosture();
     void SwingArms(const engine::Vec3& right, const engine::Vec3& up, const engine::Vec3& forward);
+    engine::Vec3 HeadLookVector() const;
     void TurnHead(float b3);
     void UpdateLegStrength();
     void UpdatePantingFace();

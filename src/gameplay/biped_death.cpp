@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/template.h"
+#include "engine/math/random.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
@@ -16,7 +17,6 @@
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
-#include "gameplay/figure_random.h"
 #include "gameplay/ground.h"
 #include "gameplay/input_recording.h"
 #include "gameplay/movement_properties.h"
@@ -106,6 +106,7 @@ bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnC
     causingFoot = foot;
     m_deathType = withDeathType;
     m_unscaledTimeOfDeath = engine::Time::unscaledTime;
+    if (withDeathType == DeathType::CaughtPlayer) lastMonsterCollision = Game::unscaledTime();
     m_fixedFrameOfDeath = fixedFrameCount;
     // The player's corpse is what others find as the player until the next run; the turntable keeps it alive.
     if (isPlayer) activeDeadInstance = this;
@@ -160,21 +161,21 @@ void BiPed::PlayDeathSting(DeathType type) {
 
 void BiPed::LetBodiesLoose(DeathType type, Foot* foot) {
     ForAllBodies([](CharacterRigidbody& body) {
-        if (body.jointIsConnected() && RandomValue() < body.properties.chanceOfDetatchingOnDeath) {
+        if (body.jointIsConnected() && engine::Random::Value() < body.properties.chanceOfDetatchingOnDeath) {
             body.SetJointIsConnected(false);
         }
         if (body.isKinematic() || body.IsPelvis) body.SetKinematic(false);
         if (NameContainsArm(body.name())) body.massScale = kArmMassScale;
     });
     if (forcedBodySlice) {
-        Vec3 u = RandomOnUnitSphere();
-        Vec3 w = math::SlerpVector(-u, RandomOnUnitSphere(), 0.5f);
+        Vec3 u = engine::Random::OnUnitSphere();
+        Vec3 w = math::SlerpVector(-u, engine::Random::OnUnitSphere(), 0.5f);
         if (forcedBodySlice->ForearmL)
-            forcedBodySlice->ForearmL->afterDeathAccelerationDirection = u * RandomRange(5, 20);
+            forcedBodySlice->ForearmL->afterDeathAccelerationDirection = u * engine::Random::Range(5.0f, 20.0f);
         if (forcedBodySlice->ForearmR)
-            forcedBodySlice->ForearmR->afterDeathAccelerationDirection = w * RandomRange(4, 50);
+            forcedBodySlice->ForearmR->afterDeathAccelerationDirection = w * engine::Random::Range(4.0f, 50.0f);
         if (foot && foot->otherFoot()) {
-            Vec3 v = RandomOnUnitSphere() * RandomRange(4, 50);
+            Vec3 v = engine::Random::OnUnitSphere() * engine::Random::Range(4.0f, 50.0f);
             v.y = std::abs(v.y);
             foot->otherFoot()->bodyContainer.afterDeathAccelerationDirection = v;
         }
@@ -253,7 +254,7 @@ void BiPed::UpdateDeathFall() {
         float z = grow * v.z > 0.0f ? growSoft * v.z : grow * v.z;
         body.SetVelocity(Vec3(grow * v.x, y, z));
         body.SetAngularVelocity(body.AngularVelocity() * grow);
-        body.AddAccelerationAtPosition(RandomOnUnitSphere() * kTumbleJitter, body.centerOfMassPos());
+        body.AddAccelerationAtPosition(engine::Random::OnUnitSphere() * kTumbleJitter, body.centerOfMassPos());
     });
 }
 

@@ -23,6 +23,10 @@ void BiPed::HitByFlames() {
     });
 }
 
+float BiPed::timeSinceBurned() const { return Game::unscaledTime() - m_lastBurnedAtTime; }
+
+float BiPed::TimeSinceMonsterCollision() const { return Game::unscaledTime() - lastMonsterCollision; }
+
 bool BiPed::ShouldCharacterDieIfColliderIsHitByCar(const engine::Collider& collider) const {
     const CharacterRigidbody* body = collider.Owner().GetComponentInParent<CharacterRigidbody>();
     return body && body->parentSlice == this;

@@ -7,6 +7,7 @@
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/movement_properties.h"
+#include "presentation/main_camera.h"
 #include "presentation/play_music_with_steps.h"
 
 namespace gameplay {
@@ -41,6 +42,17 @@ Vec3 TorqueVectorFromToRotation(const Quat& from, const Quat& to) {
     if (!math::IsFinite(axis) || glm::dot(axis, axis) <= 0.0f) return Vec3(0.0f);
     float len = glm::length(axis);
     return len > 1e-5f ? axis / len * angle : Vec3(0.0f);
+}
+
+/// The shortest turn that takes direction `from` onto `to`.
+Quat FromToRotation(const Vec3& from, const Vec3& to) {
+    float lf = glm::length(from), lt = glm::length(to);
+    if (lf <= 0.0f || lt <= 0.0f) return math::Identity();
+    Vec3 a = from / lf, b = to / lt;
+    float d = glm::dot(a, b);
+    if (d < -0.999999f) return math::AngleAxis(180.0f, math::kUp);
+    Vec3 axis = glm::cross(a, b);
+    return math::Normalised(Quat(1.0f + d, axis.x, axis.y, axis.z));
 }
 
 /// The breath: three slow waves that the posture's strengths ride on.
@@ -194,10 +206,36 @@ void BiPed::SwingArms(const Vec3& right, const Vec3& up, const Vec3& forward) {
             GetHandPosForForearm(*ahead));
 }
 
-// Not built yet: the camera to look at. Until then the head only eases back to facing forward.
+// Where the head wants to look: a bystander at the player's head, a head told to at the camera; nowhere otherwise.
+Vec3 BiPed::HeadLookVector() const {
+    Vec3 L(0.0f);
+    Vec3 own = headCenter();
+    BiPed* player = Instance();
+    if (isBystander() && player && player != this) L = player->headCenter() - own;
+    if (forcedHeadSlice && forcedHeadSlice->lookAtCamera) L = MainCamera::InstancePos() - own;
+    return L;
+}
+
+// The head turns at most 50 degrees towards what it looks at, less as that moves away beyond 7 units or round
+// behind beyond 70 degrees, and not at all from 15 units or 90 degrees. It eases there 5% a physics step.
 void BiPed::TurnHead(float b3) {
     if (!forcedHeadSlice) return;
-    currentHeadForwardsOffset = math::Slerp(math::Identity(), currentHeadForwardsOffset, kHeadEaseKeep);
+    constexpr float kLookReach = 15.0f, kLookFade = 8.0f;
+    constexpr float kLookBehind = 90.0f, kLookBehindFade = 20.0f, kLookMostDegrees = 50.0f;
+    Vec3 L = HeadLookVector();
+    Quat H = math::Identity();
+    float distance = glm::length(L);
+    if (distance > 0.0f && distance < kLookReach) {
+        L.y *= 0.5f;
+        H = FromToRotation(forwardDirection(), L);
+        float a = math::Angle(math::Identity(), H);
+        if (a != 0.0f) {
+            float share = math::Clamp01((kLookReach - distance) / kLookFade) *
+                          math::Clamp01((kLookBehind - a) / kLookBehindFade) * kLookMostDegrees / a;
+            H = math::Slerp(math::Identity(), H, std::min(1.0f, share));
+        }
+    }
+    currentHeadForwardsOffset = math::Slerp(H, currentHeadForwardsOffset, kHeadEaseKeep);
     FaceForward(head(), legStrength * b3 * kHeadTurnStrength * forcedHeadSlice->sliceProperties.headRotationFixScale,
                 currentHeadForwardsOffset);
 }

@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "engine/scene/time.h"
+#include "events/vanto_activity_control.h"
+#include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
+#include "game/global_references.h"
 #include "game/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
@@ -12,6 +15,7 @@
 #include "gameplay/input_recording.h"
 #include "gameplay/movement_properties.h"
 #include "gameplay/score.h"
+#include "presentation/main_camera.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 
 namespace gameplay {
@@ -22,6 +26,15 @@ namespace {
 // A press held from before the run was set up must be let go first.
 constexpr float kIgnorePressAfterResetSeconds = 0.2f;
 constexpr float kTimedGoalZ = 40.0f;  // Where every timed course finishes, whatever its scenery says.
+// The activity course: out to the turning line, about, and home to the start line. While walking back the camera
+// looks from the other end.
+constexpr float kActivityTurnZ = 32.0f;
+constexpr float kActivityHomeZ = 0.0f;
+constexpr engine::Vec3 kActivityReturnCameraOffset{0.0f, 0.0f, -3.31f};
+// The figure turns about at this many degrees a physics step: a good half second for the whole turn.
+constexpr float kTurnDegreesPerStep = 5.0f;
+constexpr float kTurnTargetReachedDegrees = 1e-3f;
+constexpr float kNegligibleTurnChange = 0.001f;  // Sum of the squared Euler angles of one step's change.
 // Pulling a foot out of a web: the pull of one step, less when the foot is held far behind; the bend that leaning
 // gives it, in degrees, and from which share of the hold it starts to show.
 constexpr float kWebPull = 0.2f;
@@ -34,12 +47,16 @@ constexpr float kWebBendFromLean = 0.3f;
 void BiPed::PhysicsStep() {
     if (!gameObject()) return;
     ++fixedFrameCount;
+    // The activity's clock runs once a physics step, however many figures walk.
+    if (characterType == CharacterType::MainPlayer && Instance() == this)
+        VantoActivityControl::Instance().fixedFrameCountUpdate(*this);
     KeepBodiesSane();
     StoreOrRewind();
     AutoReviveIfDue();
     if (!hasFallenOver()) UpdateAliveBiPed();
     UpdatePantingFace();
     if (hasFallenOver()) UpdateDeathFall();
+    TurnAbout();
 }
 
 void BiPed::UpdateAliveBiPed() {
@@ -50,8 +67,8 @@ void BiPed::UpdateAliveBiPed() {
         m_recordedInput->AddFrame(fixedFrameCount, inputDown, score ? score->score() : 0);
     }
     bool overStretchedAhead = hasStretchedToFar(false) && currentFoot() != backFoot();
-    bool mayBeginStep = inputDown && !(!isChaser() && overStretchedAhead);
-    if (inputDown) hasHasInputDown = true;
+    bool mayBeginStep = inputDown && !flipDirectioning && !(!isChaser() && overStretchedAhead);
+    if (inputDown && !flipDirectioning) hasHasInputDown = true;
     if (hasLiftedCurrentFoot && !hasGivenUpLiftingCurrentFoot) mayBeginStep = SuperviseLiftedFoot(inputDown);
     if (hasHasInputDown && mayBeginStep && !isFootInTheAir())
         BeginStep();
@@ -69,6 +86,7 @@ void BiPed::UpdateAliveBiPed() {
     }
     MoveFeet();
     CheckTimedGoal();
+    if (!hasFallenOver()) CheckActivityTurnAndGoal();
     if (!hasFallenOver()) CheckOverStretch(inputDown);
     if (!hasFallenOver()) UpdatePosture();
     UpdateLegStrength();
@@ -211,6 +229,78 @@ void BiPed::CheckTimedGoal() {
     std::vector<BiPed*> everyone = walkers;
     for (BiPed* b : everyone)
         if (!b->hasFallenOver()) b->FallOver(DeathType::ReachedCheckpoint, b->inFrontFoot(), true);
+}
+
+// The activity course turns the player about at its far line and ends when the front toe is home again.
+void BiPed::CheckActivityTurnAndGoal() {
+    World* world = World::Instance();
+    Foot* front = inFrontFoot();
+    if (!world || !world->isActivityWorldType(WorldType::AllWorlds) || !HasStartedStepping() || !front) return;
+    float toe = front->tippyToePos().z;
+    if (!flipDirection && front->isAttachedToGround() && toe >= kActivityTurnZ &&
+        characterType == CharacterType::MainPlayer) {
+        flipDirection = flipDirectioning = true;
+        if (world->gameplayCameraOffsets.empty()) world->gameplayCameraOffsets.emplace_back(0.0f);
+        world->gameplayCameraOffsets.front() = kActivityReturnCameraOffset;
+        return;
+    }
+    if (!flipDirection || toe > kActivityHomeZ) return;
+    VantoActivityControl& activity = VantoActivityControl::Instance();
+    // The run is over before the fall is reported, so that the fall offers no revive; a fall that does not
+    // happen (an invincible figure) wins nothing.
+    bool wasOver = activity.isGameOver;
+    activity.isGameOver = true;
+    if (!FallOver(DeathType::ReachedCheckpoint, front, true)) {
+        activity.isGameOver = wasOver;
+        return;
+    }
+    PayActivityWin();
+}
+
+void BiPed::PayActivityWin() {
+    VantoActivityControl& activity = VantoActivityControl::Instance();
+    if (GlobalReferences* refs = GlobalReferences::Instance())
+        MainCamera::PlaySound(refs->VantoMoxbellow_victory, AudioMixerType::Foley, 1.0f);
+    activity.isWon = true;
+    int presents = activity.getCurrentPresentCounts();
+    if (InventoryItem* saved = Inventory::Instance().VantoActivityPresentCounts)
+        saved->SetValue(saved->Value() + presents);
+    VantoCurrentAnalytics::CustomEvent(VantoCurrentAnalytics::VantoAnalytics_Moxbellow, {{"PresentCount", presents}});
+    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Moxbellow,
+                                              {{"PresentCount", std::to_string(presents)}});
+    const VantoActivityControl::MissionInfo* mission = activity.currentMissionInfo;
+    if (!mission) return;
+    using Action = VantoActivityControl::MissionInfo::ActionType;
+    const char* key = mission->action == Action::Time ? "FinishedCountTime" : "FinishedCountStep";
+    const char* revived = activity.playerDied ? "Revived" : "NoRevive";
+    VantoCurrentAnalytics::CustomEvent(VantoCurrentAnalytics::VantoAnalytics_Moxbellow, {{key, revived}});
+    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Moxbellow, {{key, revived}});
+}
+
+// Turns the figure towards its walking direction a few degrees a step, taking the feet round their middle.
+void BiPed::TurnAbout() {
+    engine::Quat target = flipDirection ? math::AngleAxis(180.0f, math::kUp) : math::Identity();
+    engine::Quat before = rotationOffset;
+    engine::Quat turned = math::RotateTowards(before, target, kTurnDegreesPerStep);
+    if (flipDirection && math::Angle(turned, target) <= kTurnTargetReachedDegrees) {
+        turned = target;
+        flipDirectioning = false;
+    }
+    engine::Quat change = turned * glm::inverse(before);
+    CharacterSlice* slices[] = {this, forcedBodySlice, forcedHeadSlice};
+    for (CharacterSlice* s : slices)
+        if (s) s->SetRotationOffset(turned);
+    auto signedAngle = [](float a) { return a > 180.0f ? a - 360.0f : a; };
+    engine::Vec3 e = math::EulerAngles(change);
+    e = {signedAngle(e.x), signedAngle(e.y), signedAngle(e.z)};
+    if (footList.empty() || glm::dot(e, e) <= kNegligibleTurnChange) return;
+    engine::Vec3 middle(0.0f);
+    for (auto& f : footList) middle += f->currentBasePosition();
+    middle /= static_cast<float>(footList.size());
+    for (auto& f : footList) {
+        f->SetCurrentBasePosition(middle + change * (f->currentBasePosition() - middle));
+        f->SetCurrentRotation(change * f->currentRotation());
+    }
 }
 
 void BiPed::StartStepping() {

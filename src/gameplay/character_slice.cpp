@@ -1,19 +1,13 @@
 #include "gameplay/character_slice.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <memory>
-#include <sstream>
 
-#include "engine/assets/resources.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "foundation/layers.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/figure_model.h"
@@ -26,20 +20,6 @@ namespace math = engine::math;
 
 namespace {
 constexpr float kDeadJointDelaySeconds = 0.125f;  // A fallen figure goes limp at its joints after this.
-// Not built yet: the layer table. The player's figure is on a layer of its own.
-constexpr int kPlayerLayer = 8;
-
-// Not built yet: the characters' own materials. Every figure is painted in the town's vertex colours.
-engine::Material* FigureMaterial() {
-    static std::unique_ptr<engine::Material> material = [] {
-        std::filesystem::path file = engine::Resources::Root() / "Materials/Toy.material";
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return engine::ParseMaterial(text.str(), file.string());
-    }();
-    return material.get();
-}
 
 const char* TypeName(CharacterSlice::Type t) {
     switch (t) {
@@ -66,6 +46,19 @@ CharacterRigidbody* CharacterSlice::FindBody(const std::string& name) const {
     return nullptr;
 }
 
+// The game switches collisions by these layers: the player's figure meets only the street while the level is in,
+// and other walkers keep out of its way.
+int CharacterSlice::PhysicsLayer() const {
+    if (overrideLayer >= 0) return overrideLayer;
+    switch (characterType) {
+        case CharacterType::MainPlayer: return Layers::Player;
+        case CharacterType::Bystander: return Layers::PlayerBystander;
+        case CharacterType::Chaser: return Layers::PlayerChaser;
+        case CharacterType::ChallengeOpponent: return Layers::PlayerOpponent;
+    }
+    return Layers::Player;
+}
+
 CharacterSlice* CharacterSlice::GetMatchingSlice(Type t) const {
     if (t == sliceType) return const_cast<CharacterSlice*>(this);
     BiPed* legs = biPed();
@@ -84,7 +77,8 @@ void CharacterSlice::Create(engine::Scene& scene, const FigureModel& model, cons
     basePosition = P;
     baseRotation = rotationOffset * R;
     engine::SceneObject& object = scene.CreateObject(characterName + "_" + TypeName(sliceType));
-    object.SetLayer(kPlayerLayer);
+    int layer = PhysicsLayer();
+    object.SetLayer(layer);
     root = &object;
     // Children are taken from the last to the first, as a model's hierarchy is walked: the left leg, listed
     // first, becomes the second foot.
@@ -97,7 +91,7 @@ void CharacterSlice::Create(engine::Scene& scene, const FigureModel& model, cons
         for (auto n = it->second.rbegin(); n != it->second.rend(); ++n) {
             CharacterRigidbody* body = nullptr;
             if (properties.GetPropertiesForBody((*n)->name, beFemale)) {
-                AddBody(object, **n, above, kPlayerLayer);
+                AddBody(object, **n, above, layer);
                 body = bodyList.back().Get();
             } else if (above && (*n)->mesh) {
                 AddDecoration(*above, **n);
@@ -117,11 +111,7 @@ void CharacterSlice::AddBody(engine::SceneObject& sliceObject, const FigureNode&
     node.SetLayer(layer);
     Quat restRotation = source.rotation;
     node.SetPositionAndRotation(basePosition + baseRotation * source.position, baseRotation * restRotation);
-    if (source.mesh) {
-        auto& look = node.AddComponent<engine::MeshRenderer>();
-        look.SetMesh(const_cast<engine::Mesh*>(source.mesh));
-        look.SetMaterial(FigureMaterial());
-    }
+    if (source.mesh) AddRenderer(node, source);
     CharacterRigidbody& body = node.AddComponent<CharacterRigidbody>();
     body.CachedName = source.name;
     body.parentSlice = this;
@@ -152,9 +142,7 @@ void CharacterSlice::AddDecoration(CharacterRigidbody& above, const FigureNode& 
     node.SetLayer(above.Owner().Layer());
     node.SetLocalPosition(glm::inverse(above.initialRotation) * (source.position - above.initialPosition));
     node.SetLocalRotation(glm::inverse(above.initialRotation) * source.rotation);
-    auto& look = node.AddComponent<engine::MeshRenderer>();
-    look.SetMesh(const_cast<engine::Mesh*>(source.mesh));
-    look.SetMaterial(FigureMaterial());
+    AddRenderer(node, source);
     DecorationAdded(node);
 }
 
@@ -195,6 +183,7 @@ void CharacterSlice::KeepSeamJointed() {
 void CharacterSlice::UpdateBodyProperties() {
     BiPed* legs = biPed();
     if (!root) return;
+    UpdateMaterial();
     if (!legs || !legs->hasFallenOver()) {
         CharacterSlice* body = GetMatchingSlice(Type::Body);
         CharacterSlice* head = GetMatchingSlice(Type::Head);
@@ -227,6 +216,11 @@ void CharacterSlice::Rebase(const Vec3& P, const Quat& R) {
         b->SetVelocity(Vec3(0.0f));
         b->SetAngularVelocity(Vec3(0.0f));
     }
+}
+
+void CharacterSlice::SetRotationOffset(const Quat& offset) {
+    baseRotation = offset * glm::inverse(rotationOffset) * baseRotation;
+    rotationOffset = offset;
 }
 
 void BodySlice::NewBodyAdded(CharacterRigidbody& body) {

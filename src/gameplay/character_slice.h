@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,8 @@
 #include "engine/scene/object.h"
 
 namespace engine {
+class Material;
+class MeshRenderer;
 class Scene;
 class SceneObject;
 }  // namespace engine
@@ -28,6 +32,15 @@ class CharacterSlice {
 public:
     using Type = collection::CharacterSliceProperties::Type;
 
+    /// One drawn part of the slice and, for each of its material slots, 1 + the index of the slot's material in the
+    /// slice's `defaultMaterials`; the first 0 ends the list. Slots past the eighth keep what they have.
+    struct CharacterMeshRenderer {
+        static constexpr int MaxMaterialCount = 8;
+        engine::Ref<engine::MeshRenderer> renderer;
+        std::array<int16_t, MaxMaterialCount> materials{};
+        int MaterialCount() const;
+    };
+
     CharacterSlice(const collection::CharacterSliceProperties& properties, Type type);
     virtual ~CharacterSlice();
     CharacterSlice(const CharacterSlice&) = delete;
@@ -45,8 +58,21 @@ public:
     /// The seam upkeep; the legs' own per-frame work is the biped's.
     virtual void FrameUpdate();
     virtual void PhysicsStep() {}
-    /// Kinematic while the figure is not live; dead mass and joints once it has fallen.
+    /// The materials of the moment, then kinematic while the figure is not live; dead mass and joints once it
+    /// has fallen.
     void UpdateBodyProperties();
+    /// Gives every renderer the look of the moment: greyed while locked, flying back with the level, faded under
+    /// the menus, red just after a burn or a catch.
+    void UpdateMaterial();
+    const std::vector<CharacterMeshRenderer>& renderers() const { return rendererList; }
+    const std::vector<engine::Material*>& defaultMaterials() const { return materialList; }
+
+    // The looks, one copy per source material for the program's life. Fade-out and red copies are shared by every
+    // slice drawn with the source, which writes its own values into them as it draws.
+    static engine::Material* GetGreyVersionOfMaterial(engine::Material* source);
+    static engine::Material* GetFlybackVersionOfMaterial(engine::Material* source);
+    static engine::Material* GetFadeoutVersionOfMaterial(engine::Material* source);
+    static engine::Material* GetRedVersionOfMaterial(engine::Material* source);
 
     CharacterRigidbody* FindBody(const std::string& name) const;
     CharacterRigidbody* baseBody() const;
@@ -56,17 +82,22 @@ public:
     /// The legs of this figure.
     virtual BiPed* biPed() const { return forcedBiPedConnection; }
     CharacterSlice* GetMatchingSlice(Type t) const;
+    /// The physics layer of the slice's objects: `overrideLayer` when set, else the one of its character type.
+    int PhysicsLayer() const;
 
     void Move(const engine::Vec3& offset);
     void Rebase(const engine::Vec3& basePosition, const engine::Quat& baseRotation);
     const engine::Vec3& currentBasePosition() const { return basePosition; }
     const engine::Quat& currentBaseRotation() const { return baseRotation; }
+    /// Turns the slice's base rotation, which already holds the old offset, to hold `offset` instead.
+    void SetRotationOffset(const engine::Quat& offset);
     bool isBystander() const { return characterType == CharacterType::Bystander; }
     bool isChaser() const { return characterType == CharacterType::Chaser; }
     bool isChallengeOpponent() const { return characterType == CharacterType::ChallengeOpponent; }
 
     const collection::CharacterSliceProperties& properties;
     CharacterType characterType = CharacterType::MainPlayer;
+    int overrideLayer = -1;  ///< A physics layer for all of the slice's objects, when 0 or more.
     bool beFemale = false;
     BiPed* forcedBiPedConnection = nullptr;
     float zoomedInAmount = 1.0f;                            ///< 0..1; the seams are jointed only at exactly 1.
@@ -81,11 +112,16 @@ protected:
 private:
     void AddBody(engine::SceneObject& node, const FigureNode& source, CharacterRigidbody* parent, int layer);
     void AddDecoration(CharacterRigidbody& above, const FigureNode& source);
+    void AddRenderer(engine::SceneObject& node, const FigureNode& source);
+    engine::Material* GetAlternateMaterialToUse(engine::Material* source) const;
     void ExcludeCollisionsWithin();
 
     Type sliceType;
     engine::Ref<engine::SceneObject> root;
     std::vector<engine::Ref<CharacterRigidbody>> bodyList;
+    std::vector<CharacterMeshRenderer> rendererList;
+    std::vector<engine::Material*> materialList;
+    std::vector<engine::Material*> alternates;  ///< Reused by every material update.
     engine::Vec3 basePosition{0.0f};
     engine::Quat baseRotation = engine::math::Identity();
 };

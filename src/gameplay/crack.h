@@ -197,6 +197,8 @@ private:
     void KillOnPaver(Foot& foot);
     bool WasSkipped() const;
     void FirstLanding(BiPed& b, bool isPlayer);
+    void CountActivityStep(const BiPed& b, bool isPlayer);
+    void CollectActivityPresent(const Foot& foot);
     void ScoreLanding(BiPed& b, const World& w, bool isPlayer);
     static void TellServicesOfLanding();
     void CashIn();

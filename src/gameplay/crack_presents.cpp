@@ -5,6 +5,8 @@
 
 #include "engine/particles/particle_system.h"
 #include "engine/scene/time.h"
+#include "events/vanto_activity_control.h"
+#include "foundation/inventory.h"
 #include "game/game.h"
 #include "game/global_references.h"
 #include "game/world.h"
@@ -13,7 +15,9 @@
 #include "gameplay/foot.h"
 #include "gameplay/ground.h"
 #include "gameplay/score.h"
+#include "presentation/main_camera.h"
 #include "presentation/sound_collection.h"
+#include "publisher/analytics/vanto_current_analytics.h"
 
 namespace gameplay {
 
@@ -53,8 +57,11 @@ void Crack::CountPresents(Foot& foot) {
     }
     bool reversed = activity && foot.biPed.flipDirection;
     if (!OnPresentSide(*this, foot, reversed) || presentCollectedAtTime >= 0.0f) return;
+    if (activity) {
+        CollectActivityPresent(foot);
+        return;
+    }
     presentCollectedAtTime = engine::Time::time;
-    if (activity) return;
     GlobalReferences* refs = GlobalReferences::Instance();
     if (refs) RandomSoundCollectionHelper::PlayNextSound(refs->presentCollectSounds, AudioMixerType::Foley, 1.0f);
     if (Score* score = Score::Instance()) score->SetCollectedScore(score->collectedScore() + 1);
@@ -67,6 +74,18 @@ void Crack::CountPresents(Foot& foot) {
     Game* g = Game::Instance();
     auto* particles = burst ? burst->GetComponentInChildren<engine::ParticleSystem>() : nullptr;
     if (particles && g && combo != 0) particles->SetColour(g->GetColorForCombo((combo + (completed ? 0 : 1)) * 3));
+}
+
+// An activity present goes into the saved balance at once; the win pays the run's presents again.
+void Crack::CollectActivityPresent(const Foot& foot) {
+    if (foot.biPed.characterType != CharacterType::MainPlayer) return;
+    presentCollectedAtTime = engine::Time::time;
+    if (GlobalReferences* refs = GlobalReferences::Instance())
+        MainCamera::PlaySound(refs->VantoMoxbellow_collect, AudioMixerType::Foley, 1.0f);
+    ++VantoActivityControl::Instance().presentCount;
+    if (InventoryItem* saved = Inventory::Instance().VantoActivityPresentCounts) saved->SetValue(saved->Value() + 1);
+    VantoCurrentAnalytics::CustomEvent(VantoCurrentAnalytics::VantoAnalytics_Moxbellow, {{"PresentCount", 1}});
+    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Moxbellow, {{"PresentCount", "1"}});
 }
 
 bool Crack::CheckCollectedCombo() {

@@ -143,6 +143,7 @@ void Crack::SteppedInBetween(Foot& foot) {
         FirstLanding(b, isPlayer);
     else if (stepCount > 0)
         LightNeighbours(b.flipDirection, +1);
+    CountActivityStep(b, isPlayer);
     CountPresents(foot);
     b.lastCrackSteppedOver = this;
     ++stepCount;
@@ -213,6 +214,17 @@ void Crack::ScoreLanding(BiPed& b, const World& w, bool isPlayer) {
     if (!score) return;
     score->AddStep(1);
     Report(MissionInfo::ActionType::Score, score->score() - before);
+}
+
+// The activity counts a slab at most twice: once out along the course and once on the way back.
+void Crack::CountActivityStep(const BiPed& b, bool isPlayer) {
+    constexpr int32_t kActivityCountsPerSlab = 2;
+    VantoActivityControl& activity = VantoActivityControl::Instance();
+    if (!isPlayer || !IsActivityWorld() || !activity.isCount || vantoStepCount >= kActivityCountsPerSlab ||
+        b.hasFallenOver())
+        return;
+    ++activity.stepsCount;
+    ++vantoStepCount;
 }
 
 void Crack::CashIn() {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "events/vanto_activity_control.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
@@ -294,7 +295,11 @@ void Foot::LandIfDown() {
         currentVelocity.x *= f;
         currentVelocity.z *= f;
     }
-    if (!biPed.hasFallenOver()) SetAttachedToGround(true);
+    if (!biPed.hasFallenOver()) {
+        SetAttachedToGround(true);
+        // The activity counts the player's steps from the first landing after a revive.
+        if (biPed.characterType == CharacterType::MainPlayer) VantoActivityControl::Instance().isCount = true;
+    }
     needsToTouchGround = false;
 }
 
@@ -325,6 +330,7 @@ void Foot::ResurectFoot() {
     rotationAtDeath = math::Identity();
     currentVelocity = Vec3(0.0f);
     firstNeededToTouchGroundAtTime = engine::Time::time - 0.5f;
+    if (biPed.characterType == CharacterType::MainPlayer) VantoActivityControl::Instance().isCount = false;
 }
 
 // A flat landing strikes heel and toe at once; a landing on the heel strikes it now and the toe as the foot rolls

@@ -1,6 +1,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "foundation/layers.h"
 #include "gameplay/ground.h"
 
 namespace gameplay {
@@ -16,6 +17,7 @@ void Ground::BuildSlabColliders(engine::Scene& scene) {
     for (const Crack* c = First(); c; c = c->nextCrack()) {
         engine::SceneObject& slab = scene.CreateObject("Slab", &paving);
         slab.SetTag("PathCollision");
+        slab.SetLayer(Layers::Ground);
         slab.SetPosition({0.0f, Crack::Height - kSlabDepth * 0.5f, c->maxPos() + c->length * 0.5f});
         slab.AddComponent<engine::BoxCollider>().SetSize({kSlabWidth, kSlabDepth, c->length});
     }

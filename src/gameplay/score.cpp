@@ -12,9 +12,11 @@
 #include "gameplay/biped.h"
 #include "gameplay/ground.h"
 #include "presentation/main_camera.h"
+#include "presentation/position_in_front_of_camera.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 #include "ui/composite_format.h"
 #include "ui/font_renderer.h"
+#include "ui/numeric_counter.h"
 #include "ui/strings.h"
 
 namespace gameplay {
@@ -26,6 +28,7 @@ constexpr float kComboTextShowsFor = 2.0f;   // Seconds before it animates out.
 constexpr float kComboTextLivesFor = 3.5f;   // Seconds before it is gone.
 constexpr float kComboOutlineShade = 0.75f;  // The outline is the combo colour, darker.
 constexpr int32_t kComboGroup = 3;
+constexpr float kTvScoreHeight = 0.43f;  // A television is watched from the sofa: the score sits lower.
 
 bool IsTimed() {
     World* w = World::Instance();
@@ -49,6 +52,13 @@ void Score::Describe(engine::Type<Score>& type) {
         .Field("screenPosWhenInGame", &Score::screenPosWhenInGame)
         .Field("screenPosWhenInGamePortrait", &Score::screenPosWhenInGamePortrait)
         .Field("screenPosWhenInMenu", &Score::screenPosWhenInMenu)
+        .Field("cameraPositioner", &Score::cameraPositioner)
+        .Field("menuTransform", &Score::menuTransform)
+        .Field("menuFinalPosition", &Score::menuFinalPosition)
+        .Field("coinFinalPosition", &Score::coinFinalPosition)
+        .Field("coinCounter", &Score::coinCounter)
+        .Field("coinCounterHeight", &Score::coinCounterHeight)
+        .Field("coinCounterOffscreenHeight", &Score::coinCounterOffscreenHeight)
         .Method("ResetScore", &Score::ResetScore);
 }
 
@@ -61,6 +71,9 @@ void Score::OnCreate() {
     m_score = 0;
     if (auto* child = Owner().GetComponentInChildren<FontRenderer>(true); child && child != bestScoreText.Get())
         counter = child;
+    if (!cameraPositioner) cameraPositioner = Owner().GetComponentInParent<PositionInFrontOfCamera>();
+    if (Game::isTV) screenPosWhenInGame.y = kTvScoreHeight;
+    if (coinCounter) defaultCounterScale = coinCounter->Owner().LocalScale();
 }
 
 int32_t Score::score() const {

@@ -12,6 +12,12 @@ namespace engine {
 class Template;
 }
 class FontRenderer;
+class Game;
+class NumericCounter;
+class PositionInFrontOfCamera;
+namespace engine {
+class SceneObject;
+}
 
 namespace gameplay {
 
@@ -57,6 +63,8 @@ public:
     bool shouldShowNewBest() const;
     float scaleWhenInMenu() const;
     const std::vector<engine::Ref<FontRenderer>>& comboTexts() const { return spawnedComboTexts; }
+    /// 0 hidden .. 1 shown: the coin counter slides in while coins fly to it and for a moment after.
+    float coinCounterInAmount() const { return m_coinCounterInAmount; }
 
     float comboSoundVolume = 0.75f;
 
@@ -67,6 +75,10 @@ private:
                                  int32_t soundIndex);
     void PlayComboSound(int32_t index) const;
     void UpdateDisplay();
+    void UpdateCoinCounterInAmount(const ::Game& g);
+    void PlaceCoinCounter(float m, float f, float fontSize, const engine::Vec3& forwardPush);
+    /// A point of the end-of-run menu in the score's own frame, or the origin without a menu frame.
+    engine::Vec3 InMenuFrame(const engine::SceneObject* point) const;
 
     int32_t m_score = 0;
     int32_t m_collectedScore = 0;
@@ -77,6 +89,17 @@ private:
 
     engine::Ref<FontRenderer> counter;  ///< Found among the children.
     engine::Ref<FontRenderer> bestScoreText;
+    /// Places the display for the play or the menu view; found among the parents when not authored. Without one
+    /// the display hangs from the camera it is a child of.
+    engine::Ref<PositionInFrontOfCamera> cameraPositioner;
+    // The end-of-run menu's frame and the places of the score and the coin counter in it.
+    engine::Ref<engine::SceneObject> menuTransform, menuFinalPosition, coinFinalPosition;
+    engine::Ref<NumericCounter> coinCounter;
+    engine::Vec3 defaultCounterScale{1.0f};
+    float coinCounterHeight = 0.0f;           ///< Local height of the coin counter when shown.
+    float coinCounterOffscreenHeight = 1.0f;  ///< ... and when hidden.
+    float m_coinCounterInAmount = 0.0f;
+    float coinsLastWantedInAtTime = -1000.0f;  ///< Unscaled game clock.
     engine::Template* comboTextPrefab = nullptr;
     std::vector<engine::Ref<FontRenderer>> spawnedComboTexts;
     std::vector<SoundClip*> comboSounds;                 ///< By the size of the combo.

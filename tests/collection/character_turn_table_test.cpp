@@ -9,6 +9,7 @@
 #include "engine/render/graphics.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
+#include "foundation/layers.h"
 #include "game/game_test_support.h"
 #include "game/global_references.h"
 #include "gameplay/biped.h"
@@ -90,11 +91,16 @@ TEST(CharacterTurnTable, ARevivedFigureComesBackFromTheKeeper) {
     scene.game->SetInputHeld(false);
     scene.Frames(2);
     ASSERT_NE(Turntable(scene).Corpse(), nullptr);
+    // Cars stop short of a corpse by its layer.
+    EXPECT_EQ(legs.gameObject()->Layer(), Layers::PlayerCorpse);
+    EXPECT_EQ(legs.desiredHeadSlice()->gameObject()->Layer(), Layers::PlayerCorpse);
     ASSERT_TRUE(legs.StartRevive());
     for (int i = 0; i < 600 && legs.isReversingDeath(); ++i) scene.Frames(1);
     EXPECT_FALSE(legs.hasFallenOver());
     EXPECT_EQ(Turntable(scene).Corpse(), nullptr);
     EXPECT_EQ(Turntable(scene).GetSelectedLegs(), &legs) << "the same figure walks on";
+    EXPECT_EQ(legs.gameObject()->Layer(), Layers::Player);
+    EXPECT_EQ(legs.desiredHeadSlice()->gameObject()->Layer(), Layers::Player);
 }
 
 // The select screen: rows of slices from the catalogue, scrolled by the friction model, and the saved mix.

@@ -19,6 +19,14 @@
 
 namespace testing_support {
 
+/// Puts the shipped worlds back in the world table. A test that hands the table worlds of its own calls this when
+/// it ends, so that the table never points at freed worlds and the tests after it, in the same process, find the
+/// worlds they would find alone.
+inline void LoadShippedWorlds() {
+    engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+    World::LoadWorlds([](const std::string& path) { return engine::Resources::Load<World>(path); });
+}
+
 /// The seven worlds, each with the same lengths unless a test changes them before the scene loads.
 struct TestWorlds {
     std::map<std::string, std::unique_ptr<World>> byPath;
@@ -39,9 +47,7 @@ struct TestWorlds {
     }
     // The world table must not outlive the worlds it points at.
     // The shipped worlds come back for whatever test runs next in this process.
-    ~TestWorlds() {
-        World::LoadWorlds([](const std::string& path) { return engine::Resources::Load<World>(path); });
-    }
+    ~TestWorlds() { LoadShippedWorlds(); }
     World& operator[](WorldType type) { return *inOrder[static_cast<size_t>(type)]; }
     void Load() {
         World::LoadWorlds([this](const std::string& path) -> World* {

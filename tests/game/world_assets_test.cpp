@@ -11,6 +11,7 @@
 #include "../foundation/save_test_support.h"
 #include "engine/scene/asset_value.h"
 #include "game/world.h"
+#include "game_test_support.h"
 
 namespace {
 
@@ -55,9 +56,7 @@ struct ShippedWorlds {
             return files.back().get();
         });
     }
-    ~ShippedWorlds() {
-        World::LoadWorlds([](const std::string&) -> World* { return nullptr; });
-    }
+    ~ShippedWorlds() { testing_support::LoadShippedWorlds(); }
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "../foundation/save_test_support.h"
 #include "game/world.h"
+#include "game_test_support.h"
 
 using testing_support::FreshSave;
 
@@ -22,9 +23,7 @@ struct WorldShelf {
     std::map<std::string, std::unique_ptr<World>> byPath;
 
     // The table must not outlive the worlds it points at.
-    ~WorldShelf() {
-        World::LoadWorlds([](const std::string&) -> World* { return nullptr; });
-    }
+    ~WorldShelf() { testing_support::LoadShippedWorlds(); }
 
     World& Put(WorldType type, const std::string& name) {
         auto world = engine::MakeAsset<World>();

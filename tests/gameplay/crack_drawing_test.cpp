@@ -241,12 +241,14 @@ struct Drawn {
     float lowest = 1e9f;
 };
 
-Drawn DrawnOf(CrackDrawing& drawing, gameplay::Ground& lane, const engine::Mesh* mesh, float now) {
+// Meshes are told apart by resource path: a test that empties the resource cache earlier in the process leaves the
+// shared table holding meshes that a new load would not hand back.
+Drawn DrawnOf(CrackDrawing& drawing, gameplay::Ground& lane, const std::string& meshPath, float now) {
     engine::Graphics::ClearQueuedDraws();
     drawing.DrawLane(lane, now);
     Drawn d;
     for (const engine::ImmediateDraw& q : engine::Graphics::QueuedDraws()) {
-        if (q.mesh != mesh) continue;
+        if (!q.mesh || q.mesh->Path() != meshPath) continue;
         ++d.count;
         d.lowest = std::min(d.lowest, q.matrix[3].y);
     }
@@ -259,8 +261,7 @@ TEST(CrackDrawing, ACollapsingSlabIsDrawnFromItsTemplatesPiecesWhichDropAwayAfte
     Crack& slab = lane->CrackAt(1);
     slab.timedPaverIndex = 0;  // the short collapsing slab: four tiles over a glowing bed
     auto& drawing = scene.engine.CurrentScene().CreateObject("Drawing").AddComponent<CrackDrawing>();
-    const auto* tile = engine::Resources::Load<engine::Mesh>("Models/Paving/Lava/TimedTile");
-    ASSERT_NE(tile, nullptr);
+    const std::string tile = "Models/Paving/Lava/TimedTile";
     Drawn standing = DrawnOf(drawing, *lane, tile, 5.0f);
     EXPECT_EQ(standing.count, 4);
     EXPECT_NEAR(standing.lowest, 0.0625f, 1e-4f) << "the tiles' tops are the slab's";

@@ -4,6 +4,7 @@
 #include "engine/assets/resources.h"
 #include "engine/scene/asset_value.h"
 #include "figure_fixture.h"
+#include "foundation/layers.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/figure_model.h"
 
@@ -39,6 +40,34 @@ TEST_F(FigureContent, EveryPartOfTheThreeSlicesIsABody) {
     EXPECT_EQ(figure->body().connectFromBody->name(), "Belly");
     EXPECT_NE(figure->body().ForearmL, nullptr);
     EXPECT_NE(figure->body().ForearmR, nullptr);
+}
+
+// The game switches collisions between these layers (the player meets the street only while the level is in), so
+// every part of a figure must be on the layer of its kind.
+TEST_F(FigureContent, EachKindOfWalkerIsOnTheLayerOfItsKind) {
+    using gameplay::CharacterType;
+    const struct {
+        CharacterType type;
+        int overrideLayer;
+        int layer;
+    } cases[] = {
+        {CharacterType::MainPlayer, -1, Layers::Player},
+        {CharacterType::Bystander, -1, Layers::PlayerBystander},
+        {CharacterType::Chaser, -1, Layers::PlayerChaser},
+        {CharacterType::ChallengeOpponent, -1, Layers::PlayerOpponent},
+        {CharacterType::Bystander, Layers::UI_World3D, Layers::UI_World3D},
+    };
+    for (const auto& [type, overrideLayer, layer] : cases) {
+        gameplay::Figure walker(character, type);
+        gameplay::CharacterSlice* slices[] = {&walker.legs(), &walker.body(), &walker.head()};
+        for (gameplay::CharacterSlice* s : slices) s->overrideLayer = overrideLayer;
+        walker.Create(engine.CurrentScene(), engine::Vec3(3.0f, gameplay::Foot::kGroundHeight, 0.0f));
+        for (gameplay::CharacterSlice* s : slices) {
+            ASSERT_NE(s->gameObject(), nullptr);
+            EXPECT_EQ(s->gameObject()->Layer(), layer) << static_cast<int>(type);
+            for (const auto& body : s->bodies()) EXPECT_EQ(body->Owner().Layer(), layer) << body->name();
+        }
+    }
 }
 
 TEST(FigureFiles, AnUnknownFieldOrAMissingModelNamesTheFile) {

@@ -8,11 +8,11 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/engine.h"
+#include "engine/math/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "game/game.h"
 #include "gameplay/figure.h"
-#include "gameplay/figure_random.h"
 #include "gameplay/ground.h"
 
 namespace gameplay_test {
@@ -30,7 +30,9 @@ public:
 protected:
     void SetUp() override { Build({kBehind, 1.2f, 1.25f, 1.3f, 1.2f, 1.4f, 1.25f, 1.3f, 1.2f}); }
 
-    void Build(const std::vector<float>& slabs) {
+    /// `laneStart`: where the lane's first slab begins, relative to the figure; by default one slab and a joint behind
+    /// the slab the figure stands in.
+    void Build(const std::vector<float>& slabs, float laneStart = kLaneStart) {
         engine::Resources::SetRoot(WENDLE_ASSET_DIR);
         engine::Scene& scene = engine.CurrentScene();
         if (!game) {
@@ -42,10 +44,10 @@ protected:
             for (const char* name : {"Menus/TurnTable", "Street"})
                 if (engine::SceneObject* o = scene.Find(name)) scene.Destroy(*o);
             engine.RunFrame({engine::Time::kPhysicsStep, false});
-            gameplay::SeedFigureRandom(1);
+            engine::Random::Seed(1);
         }
         gameplay::WalkTuning::Load().ApplyTo(*game);
-        lane = gameplay::Ground::MakeLane(kLaneStart + standZ, slabs, kGap);
+        lane = gameplay::Ground::MakeLane(laneStart + standZ, slabs, kGap);
         lane->BuildSlabColliders(scene);
         auto f = std::make_unique<gameplay::Figure>(character, gameplay::CharacterType::MainPlayer);
         f->Create(scene, engine::Vec3(0.0f, gameplay::Foot::kGroundHeight, standZ));
@@ -57,12 +59,12 @@ protected:
     }
 
     /// Takes the figure and the lane out of the scene and builds them again.
-    void Rebuild(const std::vector<float>& slabs) {
+    void Rebuild(const std::vector<float>& slabs, float laneStart = kLaneStart) {
         engine::Scene& scene = engine.CurrentScene();
         for (const char* name : {"Figure", "Paving"})
             if (engine::SceneObject* o = scene.Find(name)) scene.Destroy(*o);
         Step(false);
-        Build(slabs);
+        Build(slabs, laneStart);
     }
 
     void Step(bool held) {

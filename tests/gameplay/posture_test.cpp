@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "figure_fixture.h"
 #include "gameplay/careful_walker.h"
@@ -88,6 +89,32 @@ TEST_F(Posture, OneFaceShowsAtATimeAndALongStridePants) {
     }
     EXPECT_TRUE(sawPant);
     EXPECT_TRUE(sawBlink);
+}
+
+// A bystander's head turns towards the player's: all the way within 50 degrees and 7 units, less further round or
+// further off, and not at all from 15 units.
+TEST_F(Posture, ABystanderTurnsItsHeadTowardsThePlayer) {
+    const struct {
+        float bearing, distance, turn;
+    } cases[] = {
+        {45.0f, 3.0f, 45.0f},
+        {80.0f, 3.0f, 80.0f * 0.5f * 50.0f / 80.0f},
+        {45.0f, 11.0f, 45.0f * 0.5f * 50.0f / 45.0f},
+        {45.0f, 20.0f, 0.0f},
+    };
+    for (const auto& [bearing, distance, turn] : cases) {
+        float r = bearing * engine::math::kDegToRad;
+        engine::Vec3 fromPlayer(-std::sin(r) * distance, 0.0f, -std::cos(r) * distance);
+        gameplay::Figure bystander(character, gameplay::CharacterType::Bystander);
+        bystander.Create(engine.CurrentScene(), legs().currentBasePosition() + fromPlayer);
+        for (int i = 0; i < 240; ++i) {
+            Step(false);
+            bystander.FrameUpdate();
+            bystander.PhysicsStep();
+        }
+        float turned = engine::math::Angle(engine::math::Identity(), bystander.legs().currentHeadForwardsOffset);
+        EXPECT_NEAR(turned, turn, 3.0f) << bearing << " degrees round, " << distance << " away";
+    }
 }
 
 }  // namespace

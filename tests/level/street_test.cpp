@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../foundation/save_test_support.h"
+#include "../game/game_test_support.h"
 #include "collection/mission_landmark.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
@@ -46,9 +47,7 @@ protected:
         world = World::Instance();
         ASSERT_NE(world, nullptr);
     }
-    void TearDown() override {
-        World::LoadWorlds([](const std::string&) -> World* { return nullptr; });
-    }
+    void TearDown() override { testing_support::LoadShippedWorlds(); }
 
     bool HasGateAt(const PersistentLevelChunk& chunk, float localZ) const {
         const engine::SceneObject* root = chunk.Root();

@@ -102,8 +102,20 @@ TEST(ParticleTimeUnscaled, RunsWithTimeStoppedAndClearsItsAncestorWhenDone) {
     EXPECT_FALSE(watched) << "the holder was destroyed";
 }
 
+// With no light anywhere in the scene there is nothing to face: the object keeps its own rotation.
+TEST(FaceTowardsTheLight, WithNoLightKeepsItsRotation) {
+    Stage s;
+    engine::SceneObject& sign = s.Object("Sign");
+    const engine::Quat turned = engine::math::Euler(0.0f, 30.0f, 0.0f);
+    sign.SetRotation(turned);
+    sign.AddComponent<FaceTowardsTheLight>();
+    for (int i = 0; i < 3; ++i) s.engine.RunFrame({kFrame, false});
+    EXPECT_NEAR(glm::dot(sign.Rotation(), turned), 1.0f, 1e-6f);
+}
+
 TEST(CutHoleIfInFrontOfCamera, WithNoHoleNothingChanges) {
     Stage s;
+    CutHoleIfInFrontOfCamera::lastIntersectionAtTime = -100.0f;  // As the game starts, whatever ran before.
     engine::SceneObject& wall = s.Object("Wall");
     wall.SetPosition({2.0f, 0.0f, 0.0f});
     auto& renderer = wall.AddComponent<engine::MeshRenderer>();
@@ -112,4 +124,49 @@ TEST(CutHoleIfInFrontOfCamera, WithNoHoleNothingChanges) {
     for (int i = 0; i < 10; ++i) engine::ComponentHooks::AfterFrame(hole);
     EXPECT_EQ(hole.onAmount(), 0.0f);
     EXPECT_TRUE(renderer.PropertyBlock().Empty());
+}
+
+// Scenery on the camera's side of the street turns to its see-through version at 4 a second up to half, as soon as a
+// hole has been cut, and back at a quarter a second once none has been for three seconds; scenery behind the figure
+// never does.
+TEST(CutHoleIfInFrontOfCamera, FadesInFastAndOutSlowlyOnlyInFrontOfTheFigure) {
+    Stage s;
+    auto* toy = engine::Resources::Load<engine::Material>("Materials/Toy");
+    ASSERT_NE(toy, nullptr);
+    auto wallAt = [&](float x) -> CutHoleIfInFrontOfCamera& {
+        engine::SceneObject& wall = s.Object("Wall");
+        wall.SetPosition({x, 0.0f, 0.0f});
+        wall.AddComponent<engine::MeshRenderer>().SetMaterial(toy);
+        return wall.AddComponent<CutHoleIfInFrontOfCamera>();
+    };
+    CutHoleIfInFrontOfCamera& front = wallAt(2.0f);
+    CutHoleIfInFrontOfCamera& behind = wallAt(-1.0f);
+    s.engine.RunFrame({kFrame, false});
+    auto afterFrames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            engine::ComponentHooks::AfterFrame(front);
+            engine::ComponentHooks::AfterFrame(behind);
+        }
+    };
+    auto* frontRenderer = front.Owner().GetComponent<engine::MeshRenderer>();
+
+    CutHoleIfInFrontOfCamera::lastIntersectionAtTime = Game::unscaledTime();
+    afterFrames(3);
+    EXPECT_NEAR(front.onAmount(), 3 * 4.0f * kFrame, 1e-5f);
+    EXPECT_TRUE(frontRenderer->GetMaterial()->IsKeywordEnabled("_CUTOUT_ON"));
+    const float* scalar = frontRenderer->PropertyBlock().FindFloat("_CuttoutMaskScalar");
+    ASSERT_NE(scalar, nullptr);
+    EXPECT_EQ(*scalar, front.onAmount());
+    afterFrames(10);
+    EXPECT_EQ(front.onAmount(), 0.5f);
+    EXPECT_EQ(behind.onAmount(), 0.0f);
+    EXPECT_EQ(behind.Owner().GetComponent<engine::MeshRenderer>()->GetMaterial(), toy);
+
+    CutHoleIfInFrontOfCamera::lastIntersectionAtTime = -100.0f;
+    afterFrames(60);
+    EXPECT_NEAR(front.onAmount(), 0.5f - 60 * 0.25f * kFrame, 1e-4f);
+    afterFrames(61);  // Two seconds, and a frame for the rounding of 120 steps.
+    EXPECT_EQ(front.onAmount(), 0.0f);
+    EXPECT_EQ(frontRenderer->GetMaterial(), toy) << "its own material back";
+    EXPECT_TRUE(frontRenderer->PropertyBlock().Empty());
 }
