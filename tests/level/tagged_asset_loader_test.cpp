@@ -9,7 +9,6 @@
 
 #include "../test_support.h"
 #include "engine/assets/template.h"
-#include "engine/math/random.h"
 #include "engine/platform/clock.h"
 #include "engine/render/light.h"
 #include "engine/scene/scene.h"
@@ -38,9 +37,6 @@ level::TagConditionsSerialized HarbourGoods() {
         {level::TagConditionsSerialized::containerId_all, 1.0f, 0, 2}, {kHarbour, 1.0f, 0, 0}, {kGoods, 1.0f, 0, 0}};
     return rule;
 }
-
-// Dice under which the pallet that lands in the cluster below stays on the quay.
-constexpr uint64_t kPalletDice = 2;
 
 uint32_t HashOffset(uint32_t seed, int32_t x, int32_t y, int32_t z) {
     return Utils::sdbm(Utils::sdbm(Utils::sdbm(seed, x), y), z);
@@ -283,9 +279,6 @@ TEST(PersistentLevelChunk, ALoaderInsideACopiedClusterTakesItsSeedFromTheChunkAn
     gameplay::Ground lane;
     engine::Scene& world = *scene.game->GetScene();
     auto build = [&](int32_t index) {
-        // The quay's pallets clear themselves away by the engine's own dice, which the chunk's seed does not
-        // govern: the dice start alike for both buildings.
-        engine::Random::Seed(kPalletDice);
         auto chunk = std::make_unique<level::PersistentLevelChunk>(index, WorldType::City, nullptr, nullptr, lane);
         chunk->Init(world.CreateObject("Chunk"), chunkTemplate.Root(), SeededRandom(index));
         bool heavy = false;
