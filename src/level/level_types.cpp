@@ -12,6 +12,7 @@
 #include "level/pooled_asset_spawner.h"
 #include "level/randomised_level_component.h"
 #include "level/static_lod.h"
+#include "level/tagged_asset_identifier_restrictions.h"
 #include "level/tagged_asset_loader.h"
 #include "level/tagged_assets.h"
 #include "level/timed_paver_helper.h"
@@ -28,6 +29,7 @@ void RegisterLevelTypes() {
     r.Register<level::TimedPaverHelper>("TimedPaverHelper");
     r.Register<level::RandomisedLevelComponent>("RandomisedLevelComponent");
     r.Register<level::TaggedAssetLoader>("TaggedAssetLoader");
+    r.Register<level::TaggedAssetIdentifierRestrictions>("TaggedAssetIdentifierRestrictions");
     r.Register<level::PersistentLevelChunkPlacer>("PersistentLevelChunkPlacer");
     r.Register<level::ChunkMesh>("ChunkMesh");
     r.Register<level::BoxManager>("BoxManager");

@@ -5,6 +5,7 @@
 
 #include "engine/assets/template.h"
 #include "engine/math/random.h"
+#include "engine/platform/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/saved_items.h"
@@ -92,6 +93,8 @@ bool PavementPlacerExtra::FitsInTolerance(float rhs, float lhs) { return std::ab
 
 void PavementPlacerExtra::CreateCracks(SeededRandom& random, gameplay::Ground& ground, engine::SceneObject& chunk,
                                        float startPos, float xPos, Crack*& firstCrack, Crack*& lastCrack) {
+    if (Game* game = Game::Instance(); game && game->enableChunkTest)
+        engine::Log::Info("Create Cracks for {}", Owner().Name());
     std::stable_sort(objectSizes.begin(), objectSizes.end(),
                      [](const ObjectSize& a, const ObjectSize& b) { return a.length < b.length; });
     // A row whose classes miss the shortest cell starts from the first class.

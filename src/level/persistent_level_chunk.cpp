@@ -26,6 +26,7 @@
 #include "level/pavement_placer.h"
 #include "level/randomised_level_component.h"
 #include "level/static_lod.h"
+#include "level/tagged_asset_identifier_restrictions.h"
 #include "level/tagged_asset_loader.h"
 
 namespace level {
@@ -151,6 +152,9 @@ bool PersistentLevelChunk::HandleComponents(CreationStack& t, bool& heavy) {
                 engine::Log::Info("Removing collision");
             else
                 AddBox(item, t.transform, box->Center(), box->Size(), kSideLimit, nullptr, item.Layer());
+        } else if (auto* restrictions = dynamic_cast<TaggedAssetIdentifierRestrictions*>(&c)) {
+            for (const auto& r : restrictions->ensureIdentifiersAreSameForTags)
+                restrictedTags.AddPair({r.tag, r.forceAlwaysToBeThisIdentifier, r.forceAlwaysToBeThisIdentifier > 0});
         } else if (auto* loader = dynamic_cast<TaggedAssetLoader*>(&c)) {
             if (loader->maxTransformDepth < 1 || currentStackDepth < loader->maxTransformDepth) t.assetLoader = loader;
         } else if (auto* r = dynamic_cast<engine::MeshRenderer*>(&c)) {

@@ -155,7 +155,36 @@ void PersistentLevelChunkPlacer::DropChunks(Drop drop) {
     }
 }
 
-void PersistentLevelChunkPlacer::Stream() { StreamAround(PlayerChunk()); }
+void PersistentLevelChunkPlacer::Stream() {
+    RunTest();
+    StreamAround(PlayerChunk());
+}
+
+// The developer's check of a stretch of street: each chunk is built whole and taken down again, outside the window,
+// so that its paving's log lines and any error show up at once.
+void PersistentLevelChunkPlacer::RunTest() {
+    Game* game = Game::Instance();
+    if (!game || !game->enableChunkTest) return;
+    RefreshPlan();
+    for (int32_t i = game->runTestStartIndex; i < game->runTestEndIndex; ++i) {
+        SeededRandom random = GetFreshRandForChunkIndex(i);
+        TaggedAsset* pick = ChooseChunkAsset(i, random);
+        engine::Template* chunkTemplate = pick ? pick->loadedAsset() : nullptr;
+        if (!chunkTemplate) continue;
+        engine::Log::Info("Chunk placed at index {}", i);
+        PersistentLevelChunk chunk(i, CurrentWorld(), plan.EnvironmentForChunk(engine::math::WrapSub(i, 1)),
+                                   plan.EnvironmentForChunk(i), *lane);
+        engine::SceneObject& root = GetScene()->CreateObject(chunkTemplate->Root().Name(), &Owner());
+        root.SetLocalPosition(engine::math::kForward * static_cast<float>(engine::math::WrapSub(i, base)) *
+                              static_cast<float>(Game::LengthPerChunk()));
+        chunk.Init(root, chunkTemplate->Root(), random);
+        bool heavy = false;
+        while (chunk.CreateNextItem(heavy)) {
+        }
+        chunk.Destroy();
+    }
+    game->enableChunkTest = false;
+}
 
 void PersistentLevelChunkPlacer::StreamAround(int32_t i) {
     RefreshPlan();

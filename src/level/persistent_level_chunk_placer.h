@@ -52,6 +52,9 @@ public:
     size_t ChunkCount() const { return chunks.size(); }
     /// One frame's share of work on the window around the player's chunk.
     void Stream();
+    /// When the game's developer chunk test is on: builds each chunk of its stretch whole and takes it down again,
+    /// then turns the test off.
+    void RunTest();
     /// The same around chunk `chunk`: creates what is missing and gives each chunk its share of assembly.
     void StreamAround(int32_t chunk);
     bool AreChunksLoadedAround(int32_t chunk) const;

@@ -89,7 +89,8 @@ void TaggedAssetLoader::LoadNextAsset(bool instantly) {
         if (!nextAssetToSpawn) {
             nextAssetSpawnState = GetSpawnState(random());
             TaggedAssets* db = TaggedAssets::Instance();
-            TaggedAsset* pick = db ? db->FindAssetMatchingTag(nextAssetSpawnState.assetRandomness, tags) : nullptr;
+            TaggedAsset* pick =
+                db ? db->FindAssetMatchingTag(nextAssetSpawnState.assetRandomness, tags, &Owner()) : nullptr;
             if (!pick || (!nextAssetSpawnState.spawn && currentlySpawningChild != forceOnChild)) {
                 ++currentlySpawningChild;
                 continue;

@@ -9,6 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "game/global_references.h"
+#include "level/tagged_asset_identifier_restrictions.h"
 
 namespace level {
 
@@ -237,11 +238,24 @@ void TaggedAssets::GeneratePotentialMatches(const TagConditionsSerialized& rule,
 }
 
 TaggedAsset* TaggedAssets::FindAssetMatchingTag(float r, const TagConditionsSerialized& rule) {
+    return FindAssetMatchingTag(r, rule, nullptr);
+}
+
+TaggedAsset* TaggedAssets::FindAssetMatchingTag(float r, const TagConditionsSerialized& rule,
+                                                const engine::SceneObject* forTransform) {
     if (rule.serializedNodes.empty()) return nullptr;
     static PotentialTagMatches candidates;
-    GeneratePotentialMatches(rule, candidates, nullptr);
+    GeneratePotentialMatches(rule, candidates,
+                             &TaggedAssetIdentifierRestrictions::GetActiveTagRestrictions(forTransform));
     TaggedAsset* pick = candidates.PickRandom(r);
-    if (!pick) engine::Log::Warning("Whaaaaaa");
+    if (!pick) {
+        engine::Log::Warning("Whaaaaaa");
+        return nullptr;
+    }
+    if (forTransform)
+        for (const AssetTag& t : pick->Tags())
+            if (t.identifier > 0)
+                TaggedAssetIdentifierRestrictions::IdentifierWasChosenForTag(forTransform, t.tag, t.identifier);
     return pick;
 }
 

@@ -149,6 +149,10 @@ public:
                                   const RestrictedTagIdentifiers* restrictions);
     /// The first candidate where `randUnilateral` falls; logs and gives nullptr when none has a chance.
     TaggedAsset* FindAssetMatchingTag(float randUnilateral, const TagConditionsSerialized& rule);
+    /// The same under the variants in force at `forTransform`; the pick's own variants are then recorded there, so
+    /// that later picks below agree with it.
+    TaggedAsset* FindAssetMatchingTag(float randUnilateral, const TagConditionsSerialized& rule,
+                                      const engine::SceneObject* forTransform);
 
     int32_t m_IsDynamicTag = 0;  ///< Assets with this tag live as objects of their own.
     std::vector<TaggedAsset> assets;

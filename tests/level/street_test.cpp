@@ -135,6 +135,18 @@ TEST_P(Street, AChunkBuiltAgainWhereverTheOriginIsIsTheSame) {
     EXPECT_EQ(lines(37), first);
 }
 
+TEST_P(Street, TheDevelopersChunkTestBuildsAStretchWholeAndLeavesNothingBehind) {
+    placer->StreamAround(0);
+    const size_t chunksBefore = placer->ChunkCount(), cracksBefore = placer->Lane()->CrackCount();
+    game->runTestStartIndex = 40;
+    game->runTestEndIndex = 45;
+    game->enableChunkTest = true;
+    placer->RunTest();
+    EXPECT_FALSE(game->enableChunkTest) << "once only";
+    EXPECT_EQ(placer->ChunkCount(), chunksBefore) << "the test's chunks are not the street's";
+    EXPECT_EQ(placer->Lane()->CrackCount(), cracksBefore) << "and their slabs go back";
+}
+
 // The volcano path's hazards are in play: vents with their fire, slabs that give way with their sound, and
 // decorated slabs, none of the first two near a chunk's end where the next chunk may not be built yet.
 class VolcanoPath : public Street {};

@@ -9,7 +9,6 @@
 
 #include "../test_support.h"
 #include "engine/assets/template.h"
-#include "engine/math/random.h"
 #include "engine/platform/clock.h"
 #include "engine/render/light.h"
 #include "engine/scene/scene.h"
@@ -29,18 +28,15 @@ using level::TaggedAssetLoader;
 
 namespace {
 
-constexpr int32_t kHarbour = 14, kFurniture = 41;  // Tags of the shipped database.
+// Tags of the shipped database: goods for a quay pallet, none of which hides itself by chance.
+constexpr int32_t kHarbour = 14, kGoods = 47;
 
-level::TagConditionsSerialized HarbourFurniture() {
+level::TagConditionsSerialized HarbourGoods() {
     level::TagConditionsSerialized rule;
-    rule.serializedNodes = {{level::TagConditionsSerialized::containerId_all, 1.0f, 0, 2},
-                            {kHarbour, 1.0f, 0, 0},
-                            {kFurniture, 1.0f, 0, 0}};
+    rule.serializedNodes = {
+        {level::TagConditionsSerialized::containerId_all, 1.0f, 0, 2}, {kHarbour, 1.0f, 0, 0}, {kGoods, 1.0f, 0, 0}};
     return rule;
 }
-
-// Dice under which the pallet that lands in the cluster below stays on the quay.
-constexpr uint64_t kPalletDice = 2;
 
 uint32_t HashOffset(uint32_t seed, int32_t x, int32_t y, int32_t z) {
     return Utils::sdbm(Utils::sdbm(Utils::sdbm(seed, x), y), z);
@@ -114,7 +110,7 @@ TEST(TaggedAssetLoader, OneScaleDrawServesEveryAxisWhenTheScaleIsUniform) {
     EXPECT_FLOAT_EQ(s.scale.z, std::pow(8.0f, u2));
 }
 
-TEST(RandomisedLevelComponent, ASeedIsTheAncestorsSeedHashedWithTheOffsetInStepsOfAnEighthOfASixteenth) {
+TEST(RandomisedLevelComponent, ASeedIsTheAncestorsSeedHashedWithTheOffsetIn128thsOfAUnit) {
     testing_support::GameScene scene;
     engine::Scene& world = *scene.game->GetScene();
     engine::SceneObject& chunk = world.CreateObject("Chunk");
@@ -175,7 +171,7 @@ TEST(TaggedAssetLoader, ALiveLoaderFillsOnePieceAFrameAndGivesThemBackWhenSwitch
     cluster.AddComponent<RandomisedLevelComponent>().RecalcSeedForIndex(5);
     engine::SceneObject& holder = world.CreateObject("Loader", &cluster);
     auto& loader = holder.AddComponent<TaggedAssetLoader>();
-    loader.tags = HarbourFurniture();
+    loader.tags = HarbourGoods();
     loader.spawnOffsetMin = {-0.5f, 0.0f, 0.0f};
     loader.spawnOffsetMax = {0.5f, 0.0f, 0.0f};
     for (int i = 0; i < 3; ++i) world.CreateObject("Slot" + std::to_string(i), &holder);
@@ -208,7 +204,7 @@ TEST(TaggedAssetLoader, AForcedSlotIsFilledWhenNothingElseMayBe) {
     seeded.RecalcSeedForIndex(9);
     engine::SceneObject& holder = world.CreateObject("Loader", &cluster);
     auto& loader = holder.AddComponent<TaggedAssetLoader>();
-    loader.tags = HarbourFurniture();
+    loader.tags = HarbourGoods();
     loader.chanceOfNothing = 1.0f;
     loader.forceAtLeastOne = true;
     for (int i = 0; i < 3; ++i) world.CreateObject("Slot" + std::to_string(i), &holder);
@@ -227,7 +223,7 @@ TEST(TaggedAssetLoader, ALoaderWithoutSlotsFillsItsOwnPlace) {
     scene.Frames(3);
     engine::SceneObject& holder = scene.game->GetScene()->CreateObject("Loader");
     holder.SetActive(false);
-    holder.AddComponent<TaggedAssetLoader>().tags = HarbourFurniture();
+    holder.AddComponent<TaggedAssetLoader>().tags = HarbourGoods();
     holder.SetActive(true);
     ASSERT_EQ(holder.ChildCount(), 1u);
     EXPECT_EQ(holder.Child(0).Name(), "origin");
@@ -270,7 +266,7 @@ TEST(PersistentLevelChunk, ALoaderInsideACopiedClusterTakesItsSeedFromTheChunkAn
     cluster->AddComponent<engine::Light>();  // Anything live makes the chunk copy the cluster whole.
     auto holder = std::make_unique<engine::SceneObject>("Loader");
     holder->SetLocalPosition({0.25f, 0.0f, 1.0f});
-    holder->AddComponent<TaggedAssetLoader>().tags = HarbourFurniture();
+    holder->AddComponent<TaggedAssetLoader>().tags = HarbourGoods();
     for (int i = 0; i < 3; ++i) holder->AppendDetachedChild(std::make_unique<engine::SceneObject>("Slot"));
     cluster->AppendDetachedChild(std::move(holder));
     // Under a group, so that where the copy stands differs from where the template's cluster does.
@@ -283,9 +279,6 @@ TEST(PersistentLevelChunk, ALoaderInsideACopiedClusterTakesItsSeedFromTheChunkAn
     gameplay::Ground lane;
     engine::Scene& world = *scene.game->GetScene();
     auto build = [&](int32_t index) {
-        // The quay's pallets clear themselves away by the engine's own dice, which the chunk's seed does not
-        // govern: the dice start alike for both buildings.
-        engine::Random::Seed(kPalletDice);
         auto chunk = std::make_unique<level::PersistentLevelChunk>(index, WorldType::City, nullptr, nullptr, lane);
         chunk->Init(world.CreateObject("Chunk"), chunkTemplate.Root(), SeededRandom(index));
         bool heavy = false;
