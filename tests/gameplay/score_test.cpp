@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "../game/game_test_support.h"
+#include "events/vanto_activity_control.h"
 #include "foundation/saved_items.h"
 #include "game/game_coins.h"
 #include "gameplay/biped.h"
@@ -197,6 +198,22 @@ TEST(Score, TheDisplayFollowsThePlayViewAndAfterAFallTheMenuView) {
     scene.Seconds(6.0f);
     EXPECT_EQ(positioner->cameraType, PositionInFrontOfCamera::CameraType::Menu);
     EXPECT_TRUE(Score::Instance()->hasReachedFullMenuSincePlayerDied());
+}
+
+// In the activity world a time mission's score is its allowance counting down in tenths of a second.
+TEST(Score, AnActivityTimeMissionCountsDownInTenths) {
+    GameScene scene(10, 30, [](TestWorlds& w) { w[WorldType::City].scoreType = World::ScoreType::COLLECTEDTIME; });
+    scene.UntilInGameplay();
+    ASSERT_NE(gameplay::BiPed::Instance(), nullptr);
+    VantoActivityControl& activity = VantoActivityControl::Instance();
+    VantoActivityControl::MissionInfo mission{VantoActivityControl::MissionInfo::ActionType::Time, 0, 25};
+    activity.currentMissionInfo = &mission;
+    const struct { int steps, score; } cases[] = {{0, 250}, {7, 249}, {90, 235}, {1500, 0}};
+    for (const auto& [steps, expected] : cases) {
+        activity.fixedFrameCount = steps;
+        EXPECT_EQ(Score::Instance()->score(), expected) << steps << " physics steps";
+    }
+    activity = VantoActivityControl{};
 }
 
 }  // namespace
