@@ -24,6 +24,14 @@ uniform vec4 u_shadow;  // strength, texel in map units, reach in world units, n
 uniform vec3 u_shadowColor;
 uniform float u_receiveShadows;
 uniform vec4 u_globalColoring;  // rgb multiplies everything; a lifts the darks
+#ifdef _CUTOUT_ON
+uniform sampler2D _CuttoutMask;    // Where to cut, over the view: white is a hole. None cuts everywhere.
+uniform float _CuttoutMaskScalar;  // How much of a hole to cut: 0.5 every other pixel, 1 all of it.
+uniform vec4 u_viewport;           // The view's pixels: x, y, width, height.
+#endif
+#if defined(_NIGHT_GLOW) || defined(_LIGHT_POOL) || defined(_NIGHT_WINDOWS)
+uniform float _NightLightAmount;  // 0 by day, 1 when the lamps are fully lit.
+#endif
 #ifdef _VERTEXCOLORS_FONT
 uniform sampler2D _MainTex;
 uniform vec4 _OutlineColor;
@@ -32,6 +40,19 @@ uniform vec4 _OutlineColor;
 out vec4 fragColor;
 
 const float kShadowFadeStart = 0.8;  // Of the reach: shadows thin out instead of ending in a line.
+const float kGlowBrightness = 1.6;   // A lit bulb outshines anything the moon lights.
+const vec3 kWindowLight = vec3(1.0, 0.8, 0.45);  // Lamplight behind the panes.
+const float kLitWindowMark = 0.999;  // Window glass is painted a shade short of opaque: that marks it.
+
+#ifdef _CUTOUT_ON
+// Thresholds in an ordered four-by-four pattern, so a half-cut wall is an even screen of pixels, not noise.
+float CutThreshold(vec2 pixel) {
+    const float kOrder[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0,
+                                       13.0, 5.0);
+    ivec2 p = ivec2(mod(pixel, 4.0));
+    return (kOrder[p.y * 4 + p.x] + 0.5) / 16.0;
+}
+#endif
 
 vec3 Ambient(vec3 n) {
     return n.y >= 0.0 ? mix(u_ambientEquator, u_ambientSky, n.y) : mix(u_ambientEquator, u_ambientGround, -n.y);
@@ -68,11 +89,21 @@ vec3 Fogged(vec3 colour) {
 }
 
 void main() {
+#ifdef _CUTOUT_ON
+    vec2 onView = (gl_FragCoord.xy - u_viewport.xy) / u_viewport.zw;
+    if (texture(_CuttoutMask, onView).r * _CuttoutMaskScalar > CutThreshold(gl_FragCoord.xy)) discard;
+#endif
     vec4 albedo = v_color * _Color;
 #ifdef _VERTEXCOLORS_FONT
     // Text, unlit: the letter takes the text's colour and the slab behind it, marked by its uv, the outline's.
     vec3 ink = v_uv.x > 0.5 ? _Color.rgb : _OutlineColor.rgb;
     fragColor = vec4(Tinted(Fogged(ink * v_color.rgb)), albedo.a * texture(_MainTex, v_uv).a);
+    return;
+#endif
+#ifdef _LIGHT_POOL
+    // The light a lamp throws on the ground: added to what is there, so a joint inside it stays darker than the
+    // slabs beside it.
+    fragColor = vec4(albedo.rgb, albedo.a * _NightLightAmount);
     return;
 #endif
 #ifdef _UNLIT
@@ -92,4 +123,15 @@ void main() {
     // Shadows are tinted, not just darker: the sky's blue fills them.
     vec3 colour = albedo.rgb * light * mix(u_shadowColor, vec3(1.0), sunlit);
     fragColor = vec4(Tinted(Fogged(colour)), albedo.a);
+#ifdef _NIGHT_WINDOWS
+    // After dark the town's windows light up from inside, the darker panes a little less.
+    if (v_color.a < kLitWindowMark) {
+        vec3 lamplight = kWindowLight * (0.75 + 0.25 * albedo.g);
+        fragColor.rgb = mix(fragColor.rgb, Fogged(lamplight), _NightLightAmount);
+    }
+#endif
+#ifdef _NIGHT_GLOW
+    // A bulb lights itself after dark, whatever the sun and the dusk tint do.
+    fragColor.rgb = mix(fragColor.rgb, Fogged(albedo.rgb * kGlowBrightness), _NightLightAmount);
+#endif
 }

@@ -58,7 +58,8 @@ void SetLayerWithChildren(engine::SceneObject& object, int layer) {
 }
 
 // The level flies away behind the menus and takes its layers out of view; the figure on show stays on the player's
-// layer while the screen is in, and goes back to its walking layer when it is out.
+// layer while the characters' screen or the carousel is in (the carousel stands it on the world's little model), and
+// goes back to its walking layer otherwise: behind the settings pages it would only peek out between the buttons.
 void ShowFigureOnLayer(gameplay::Figure& figure, int layer) {
     for (gameplay::CharacterSlice* s :
          std::initializer_list<gameplay::CharacterSlice*>{&figure.legs(), &figure.body(), &figure.head()})
@@ -197,7 +198,8 @@ void CharacterTurnTable::PlaceSelectedFigure(float S, float A, float dt) {
             s->zoomedInAmount = inCS ? 0.0f : 1.0f;
     }
     if (!walkingLayer && selected->legs().gameObject()) walkingLayer = selected->legs().gameObject()->Layer();
-    if (walkingLayer) ShowFigureOnLayer(*selected, S > 0.0f ? Layers::Player.Index() : *walkingLayer);
+    bool onShow = S > 0.0f || game->worldPreviewAmonut() > 0.0f;
+    if (walkingLayer) ShowFigureOnLayer(*selected, onShow ? Layers::Player.Index() : *walkingLayer);
     if (selected->legs().HasStartedStepping()) return;
     float u = Game::GetDistanceForTime(genderTransitionAmount);
     bool bothSides = genderTransitionAmount > 0.0f && genderTransitionAmount < 1.0f;

@@ -4,6 +4,7 @@
 #include "collection/character_launcher_machine.h"
 #include "collection/character_turn_table.h"
 #include "collection/mission_display.h"
+#include "collection/mission_landmark.h"
 #include "engine/scene/type.h"
 
 void RegisterCollectionTypes() {
@@ -12,4 +13,5 @@ void RegisterCollectionTypes() {
     r.Register<CharacterLauncherMachine>("CharacterLauncherMachine");
     r.Register<CharacterTurnTable>("CharacterTurnTable");
     r.Register<MissionDisplay>("MissionDisplay");
+    r.Register<MissionLandmark>("MissionLandmark");
 }

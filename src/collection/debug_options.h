@@ -8,6 +8,7 @@ struct DebugOptions {
     static inline bool Slomo = false;
     static inline bool AllowMusic = true;
     static inline bool ForceDontDrawBackground = false;
+    static inline bool PostProcessing = false;  ///< The overlay camera applies the look's screen effects.
     static inline bool NoEndGameButtons = false;
     static inline bool Invincible = false;
     static inline int WorldTypeForChallengeTest = 0;

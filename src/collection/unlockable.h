@@ -4,8 +4,15 @@
 
 #include "game/world_type.h"
 
-// Not built yet: the unlock stands. Only what the game controller and the checkpoints ask of them so far: no world is
-// newly unlocked and no stand lies ahead.
+namespace engine {
+class SceneObject;
+}
+namespace gameplay {
+class Checkpoint;
+}
+
+// Not built yet: the unlock stands. Only what the game controller, the checkpoints and the chunks ask of them so far:
+// no world is newly unlocked, no stand lies ahead and none is placed by a gate.
 class Unlockable {
 public:
     /// On the first load, switches to a newly unlocked world not yet seen and answers true.
@@ -15,5 +22,10 @@ public:
     static bool IsThereAnUnlockAhead(int32_t currentDistance, int32_t& distToUnlock) {
         distToUnlock = 0 - currentDistance;
         return distToUnlock >= 0;
+    }
+    /// Places at most one stand beside a chunk's checkpoint gate, under `parent` so that it goes with the chunk;
+    /// true when it did.
+    static bool ShowUnlockables(engine::SceneObject& /*parent*/, const gameplay::Checkpoint* /*checkpoint*/) {
+        return false;
     }
 };

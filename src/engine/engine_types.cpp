@@ -19,6 +19,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/shape_model.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
@@ -57,6 +58,7 @@ void RegisterEngineTypes() {
     r.Register<ShapeModel>("ShapeModel");
     r.Register<Material>("Material");
     r.Register<Texture>("Texture");
+    r.Register<RenderTexture>("RenderTexture");
 
     r.Register<FlatCanvas>("FlatCanvas");
     r.Register<FlatWidget>("FlatWidget");

@@ -3,12 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/input/input.h"
 #include "engine/math/curve.h"
+#include "engine/render/render_texture.h"
 #include "engine/scene/component.h"
 #include "game/game_coins.h"
 #include "game/game_state.h"
@@ -154,6 +156,20 @@ public:
     static engine::Component* eventSystem() { return nullptr; }
     /// The corners of the cube from -1 to 1, for the camera director's box query.
     static const std::array<engine::Vec3, 8> boxVerts;
+
+    // ---- The see-through cut-out (game_cutout.cpp) ----
+
+    /// Whether a collider of `layerMask` may stand inside the turned box: one near it whose bounds overlap the box's.
+    bool CouldSomethingBeInsideBox(const engine::Vec3& pos, const engine::Vec3& halfExtents,
+                                   const engine::Quat& rotation, uint32_t layerMask);
+    /// Cuts a soft round hole of `radius` units round `position` into the mask when scenery or a car stands between
+    /// it and the camera; false when nothing does or the radius is not positive.
+    bool AddCuttoutHole(const engine::Vec3& position, float radius);
+    /// Redraws the mask for this frame: a hole round the player's figure whenever it is hidden.
+    void UpdateCuttout();
+    /// The mask over the main camera's view, a quarter of its size; nullptr before the first update.
+    engine::RenderTexture* cuttoutMaskTexture() const { return m_cuttoutMaskTexture.get(); }
+    bool shouldRenderWithCutout = false;  ///< A hole was cut this frame.
 
     /// 0 with shadows switched off in the settings, else 2.
     static int32_t desiredQualityLevel();
@@ -777,6 +793,7 @@ private:
     bool m_useLowResShadows = false;
     engine::Vec3 gravity{0.0f, -1.0f, 0.0f};  ///< Direction; times 9.81 every frame.
     std::array<engine::Collider*, 128> nonAllocColliderResults{};
+    std::unique_ptr<engine::RenderTexture> m_cuttoutMaskTexture;
     engine::Ref<engine::SceneObject> launchModeGround;
 
     // Camera.

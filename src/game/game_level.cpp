@@ -11,6 +11,7 @@
 #include "gameplay/ground.h"
 #include "level/obstacles/obstacle_object.h"
 #include "level/persistent_level_chunk_placer.h"
+#include "level/randomised_level_component.h"
 #include "level/traffic/car.h"
 #include "presentation/lag_to_transform.h"
 #include "presentation/lighting_settings.h"
@@ -23,6 +24,8 @@ gameplay::Ground* Game::mainPlayerGround() const {
 }
 
 void Game::ResetLevel(int32_t newBase, bool forceRebuild) {
+    // Loaders that belong to no chunk vary from run to run.
+    level::RandomisedLevelComponent::ClearTopLevelSeed();
     if (auto* placer = level::PersistentLevelChunkPlacer::Instance()) {
         placer->SetBaseChunkIndex(newBase, forceRebuild);
         // A new run must find its street, whatever frame it starts in.

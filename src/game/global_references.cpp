@@ -268,6 +268,7 @@ MaterialAsset* GlobalReferences::GetCuttoutVersionOfMaterial(MaterialAsset* mate
     for (const CuttoutMaterial& pair : cuttoutMaterials)
         if (pair.originalMaterial == material) return pair.newMaterial;
     cuttoutCopies.push_back(MakeNamedCopy(material, material->Name() + "_Cuttout"));
+    cuttoutCopies.back()->EnableKeyword("_CUTOUT_ON");
     cuttoutMaterials.push_back({material, cuttoutCopies.back().get()});
     return cuttoutMaterials.back().newMaterial;
 }

@@ -21,8 +21,8 @@ int32_t Value(const InventoryItem* item) { return item ? item->Value() : 0; }
 
 bool World::IsUnlocked() const {
     // Not built yet: the achievement table. A world whose achievement cannot be found counts as unlocked, and until
-    // the table exists none can be.
-    return true;
+    // the table exists none can be; only a preview locks one.
+    return !lockedForPreview;
 }
 
 bool World::IsUnlockedOrIsCurrentChallengeWorld() const {

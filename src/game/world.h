@@ -47,6 +47,9 @@ public:
     static int32_t NumberOfUnlockedWorlds();
 
     bool IsUnlocked() const;
+    /// Locks the world whatever its achievement says, so that its locked look can be seen and checked before the
+    /// achievement table exists.
+    void SetLockedForPreview(bool locked) { lockedForPreview = locked; }
     bool IsUnlockedOrIsCurrentChallengeWorld() const;
     /// The world's seen flag; a world without one counts as seen.
     bool HasBeenSeen();
@@ -140,4 +143,5 @@ private:
     void BindSavedItems(const std::string& suffix);
 
     InventoryItem* hasBeenSeenInvetoryItem = nullptr;
+    bool lockedForPreview = false;
 };

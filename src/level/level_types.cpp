@@ -10,6 +10,7 @@
 #include "level/persistent_level_chunk.h"
 #include "level/persistent_level_chunk_placer.h"
 #include "level/pooled_asset_spawner.h"
+#include "level/randomised_level_component.h"
 #include "level/static_lod.h"
 #include "level/tagged_asset_loader.h"
 #include "level/tagged_assets.h"
@@ -25,6 +26,7 @@ void RegisterLevelTypes() {
     r.Register<level::PaverInfo>("PaverInfo");
     r.Register<level::PavementPattern>("PavementPattern");
     r.Register<level::TimedPaverHelper>("TimedPaverHelper");
+    r.Register<level::RandomisedLevelComponent>("RandomisedLevelComponent");
     r.Register<level::TaggedAssetLoader>("TaggedAssetLoader");
     r.Register<level::PersistentLevelChunkPlacer>("PersistentLevelChunkPlacer");
     r.Register<level::ChunkMesh>("ChunkMesh");

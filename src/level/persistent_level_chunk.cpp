@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "collection/mission_landmark.h"
+#include "collection/unlockable.h"
 #include "engine/assets/template.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"
@@ -15,12 +17,14 @@
 #include "game/game.h"
 #include "game/global_references.h"
 #include "game/world.h"
+#include "gameplay/checkpoint.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
 #include "level/asset_pool.h"
 #include "level/box_manager.h"
 #include "level/level_environment.h"
 #include "level/pavement_placer.h"
+#include "level/randomised_level_component.h"
 #include "level/static_lod.h"
 #include "level/tagged_asset_loader.h"
 
@@ -72,6 +76,10 @@ void PersistentLevelChunk::Init(engine::SceneObject& chunkRoot, const engine::Sc
                                 SeededRandom random) {
     rand = random;
     root = &chunkRoot;
+    // Live loaders inside the chunk seed themselves from here, so they fill the same way every time it is built.
+    auto* seeded = chunkRoot.GetComponent<RandomisedLevelComponent>();
+    if (!seeded) seeded = &chunkRoot.AddComponent<RandomisedLevelComponent>();
+    seeded->RecalcSeedForIndex(index);
     engine::Scene& scene = *chunkRoot.GetScene();
     boxes = &scene.CreateObject("Boxes", &chunkRoot);
     dynamicObjects = &scene.CreateObject("DynamicObjects", &chunkRoot);
@@ -151,6 +159,11 @@ bool PersistentLevelChunk::HandleComponents(CreationStack& t, bool& heavy) {
             lod = l;
         } else if (auto* placer = dynamic_cast<PavementPlacer*>(&c)) {
             PlacePavers(*placer, 0.0f, *mainLane, t, heavy);
+        } else if (auto* landmark = dynamic_cast<MissionLandmark*>(&c)) {
+            PlaceLandmark(*landmark, t.transform);
+            heavy = true;
+        } else if (dynamic_cast<RandomisedLevelComponent*>(&c) || dynamic_cast<PoolableAsset*>(&c)) {
+            // Seeds and pool marks mean something only to live copies.
         } else {
             cloneWhole = true;
         }
@@ -238,10 +251,19 @@ void PersistentLevelChunk::PlacePooled(const engine::Template& original, const e
 }
 
 engine::SceneObject& PersistentLevelChunk::Clone(const engine::SceneObject& original, const engine::Mat4& matrix) {
-    engine::SceneObject& o = root->GetScene()->Instantiate(original, dynamicObjects.Get());
-    Place(o, matrix);
+    // Placed as it comes to life: a loader inside takes its seed from where it stands when first enabled.
+    engine::SceneObject& o = root->GetScene()->Instantiate(original, dynamicObjects.Get(),
+                                                           Utils::GetTranslation(matrix), Utils::GetRotation(matrix));
+    o.SetLocalScale(Utils::GetScale(matrix));
     o.SetActive(true);
     return o;
+}
+
+void PersistentLevelChunk::PlaceLandmark(const MissionLandmark& authored, const engine::Mat4& matrix) {
+    engine::SceneObject& o = root->GetScene()->CreateObject("Landmark", dynamicObjects.Get());
+    Place(o, matrix);
+    o.SetActive(true);
+    o.AddComponent<MissionLandmark>().missionTag = authored.missionTag;
 }
 
 engine::SceneObject* PersistentLevelChunk::AddBox(const engine::SceneObject& item, const engine::Mat4& matrix,
@@ -383,6 +405,7 @@ void PersistentLevelChunk::PlaceCheckpoints() {
         o.SetLocalRotation(engine::math::Identity());
         o.SetLocalScale(engine::Vec3(1.0f));
         o.SetActive(true);
+        Unlockable::ShowUnlockables(*root, o.GetComponent<gameplay::Checkpoint>());
     }
 }
 

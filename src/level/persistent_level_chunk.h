@@ -20,6 +20,8 @@ class Mesh;
 class Template;
 }  // namespace engine
 
+class MissionLandmark;
+
 namespace gameplay {
 class Crack;
 class Ground;
@@ -122,6 +124,7 @@ private:
     void PlaceCheckpoints();
     engine::SceneObject& Clone(const engine::SceneObject& original, const engine::Mat4& matrix);
     void PlacePooled(const engine::Template& original, const engine::Mat4& matrix);
+    void PlaceLandmark(const MissionLandmark& authored, const engine::Mat4& matrix);
 
     int32_t index;
     WorldType world;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/math/math.h"
-#include "engine/scene/component.h"
+#include "level/randomised_level_component.h"
 #include "level/tagged_assets.h"
 
 class SeededRandom;
@@ -11,8 +11,10 @@ class SeededRandom;
 namespace level {
 
 /// A set of slots, its children, each of which may receive one piece picked by `tags`, nudged, scaled and
-/// mirrored at random. The chunk fills the slots from its own generator while it is assembled.
-class TaggedAssetLoader final : public engine::Component {
+/// mirrored at random. The chunk fills the slots from its own generator while it is assembled. A loader that is
+/// alive in the scene (inside a cluster copied whole) fills its slots itself, one piece a frame, from its own seed,
+/// and gives the pieces back when it is switched off.
+class TaggedAssetLoader final : public RandomisedLevelComponent {
 public:
     static void Describe(engine::Type<TaggedAssetLoader>& type);
 
@@ -27,6 +29,14 @@ public:
     /// offsets, in that order.
     SpawnState GetSpawnState(SeededRandom& random) const;
 
+    /// Starts filling the slots, once; a loader without children gets one slot, "origin", at its own place.
+    void BeginSpawningAssets();
+    /// Fills slots in order until one piece is placed, or all of them when `instantly`; a piece whose template is not
+    /// there yet holds the loader until it is.
+    void LoadNextAsset(bool instantly);
+    /// The slot being filled; the number of slots once all are done.
+    int32_t CurrentlySpawningChild() const { return currentlySpawningChild; }
+
     float chanceOfNothing = 0.0f;
     int32_t maxTransformDepth = 0;  ///< In a chunk, acts only above this depth; 0 everywhere.
     engine::Vec3 spawnOffsetMin{0.0f};
@@ -38,6 +48,23 @@ public:
     bool forceAtLeastOne = false;
     float minScaleThreshold = 0.0f;
     TagConditionsSerialized tags;
+
+private:
+    void OnEnable() override { BeginSpawningAssets(); }
+    void OnStart() override;
+    void OnFrame() override;
+    void OnDisable() override;
+
+    int32_t SlotCount() const;
+    /// Puts the pending piece in the current slot. False when its template is not there yet.
+    bool PlacePending();
+
+    bool hasStartedScript = true;
+    bool hasStartedSpawning = false;
+    int32_t currentlySpawningChild = -1;
+    int32_t forceOnChild = -1;
+    TaggedAsset* nextAssetToSpawn = nullptr;
+    SpawnState nextAssetSpawnState;
 };
 
 }  // namespace level

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/render_settings.h"
@@ -36,6 +37,7 @@ constexpr int64_t kChanceScale = 2000;
 constexpr int64_t kFallbackSlotTicks = 100000;
 constexpr int kDevWeatherSpeed = 10;  // Holding W runs the weather clock this much faster.
 constexpr float kDeathTintIn = 0.2f;  // Seconds.
+constexpr const char* kNightLightGlobal = "_NightLightAmount";
 constexpr float kDeathTintOut = 0.1f;
 constexpr float kFullyPreviewed = 0.9f;
 constexpr int64_t kTicksPerMillisecond = 10000;
@@ -348,6 +350,8 @@ void LightingSettings::ApplyState(const LightingState& s, bool changeEnvironment
     air.shadowStrength = s.shadowStrength;
     air.shadowDistance = s.shadowDistance;
     air.shadowColor = s.shadowColour;
+    // Lamps and their pools on the ground glow by this much.
+    engine::Graphics::SetGlobalFloat(kNightLightGlobal, s.nightLightAmount);
     LightingSettings* director = Instance();
     if (changeEnvironmentalSettings) {
         air.fog = s.fogColor.a > 0.0f;

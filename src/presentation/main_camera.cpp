@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/math/random.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene/scene_object.h"
@@ -180,12 +181,28 @@ bool MainCamera::DontDrawBackground() {
     return game ? game->DontDrawBackground() : DebugOptions::ForceDontDrawBackground;
 }
 
+std::unique_ptr<engine::RenderTexture> MainCamera::s_mainRenderTarget;
+
+void MainCamera::SetWantsMainRenderTarget(bool wanted) {
+    engine::Vec2 screen = engine::Graphics::ScreenSize();
+    int width = static_cast<int>(screen.x), height = static_cast<int>(screen.y);
+    engine::RenderTexture* t = s_mainRenderTarget.get();
+    if (!wanted || width <= 0 || height <= 0 || (t && (t->Width() != width || t->Height() != height)))
+        s_mainRenderTarget.reset();
+    if (wanted && width > 0 && height > 0 && !s_mainRenderTarget) {
+        s_mainRenderTarget = engine::MakeAsset<engine::RenderTexture>(width, height);
+        s_mainRenderTarget->SetName("MainRenderTarget");
+    }
+}
+
 void MainCamera::OnBeforeCull() {
     RecordStateWas();
     ApplyOverride();
     if (fovSetter) fovSetter->UpdateFeildOfView();
     ApplyShadowDistance();
     ApplyShakes();
+    // The hole round the figure is cut where the camera is about to look from.
+    if (Game* game = Game::Instance()) game->UpdateCuttout();
 }
 
 void MainCamera::RecordStateWas() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/math.h"
+#include "engine/render/render_texture.h"
 #include "engine/scene/component.h"
 #include "presentation/media_types.h"
 
@@ -77,7 +79,10 @@ public:
     static engine::Vec3 ListenerPos();
     static void PlaySound(SoundClip* clip, AudioMixerType group, float volume);
     static void AddCameraShake(float startRadius, float endRadius, float length, float timeOffset);
-    static void* mainRenderTarget() { return nullptr; }
+    /// The picture the frame is copied into for the overlay camera's screen pass, while a pass is wanted; nullptr
+    /// otherwise. Made, resized and dropped by `SetWantsMainRenderTarget`.
+    static engine::RenderTexture* mainRenderTarget() { return s_mainRenderTarget.get(); }
+    static void SetWantsMainRenderTarget(bool wanted);
     /// The sticker editor is more than half in, or the developer hides the background.
     static bool DontDrawBackground();
 
@@ -104,6 +109,8 @@ private:
     void ApplyOverride();
     void ApplyShadowDistance();
     void ApplyShakes();
+
+    static std::unique_ptr<engine::RenderTexture> s_mainRenderTarget;
 
     engine::Ref<FieldOfViewSetter> fovSetter;
     std::vector<engine::AudioSource*> audioSources;

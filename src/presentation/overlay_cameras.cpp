@@ -1,12 +1,15 @@
 #include "presentation/overlay_cameras.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
+#include "collection/debug_options.h"
 #include "engine/assets/resources.h"
 #include "engine/math/random.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene/scene_object.h"
@@ -20,6 +23,8 @@ namespace {
 
 constexpr float kOverlayShadowDistance = 3.0f;  // The interface only shadows itself, close up.
 constexpr float kLevelSlideDistance = 150.0f;   // Units the level slides sideways behind a menu.
+constexpr float kBlurStep = 1.0f / 256.0f;      // Of the picture's height, between the blur's taps.
+constexpr const char* kCopyPass = "_COPY";
 
 engine::Camera* CameraAbove(const engine::SceneObject& from) {
     for (const engine::SceneObject* o = from.Parent(); o; o = o->Parent())
@@ -63,6 +68,24 @@ void SecondaryCamera::OnStart() {
         SetEnabled(false);
         return;
     }
+    MakeMaterials();
+}
+
+void SecondaryCamera::MakeMaterials() {
+    auto make = [this](const std::string& shader) {
+        auto m = engine::MakeAsset<engine::Material>(shader);
+        m->SetName(shader + " (" + Owner().Name() + ")");
+        // Screen passes replace what is there: no depth, no culling, no blending.
+        m->SetDepthTest(false);
+        m->SetDepthWrite(false);
+        m->SetCull(engine::CullMode::Off);
+        return m;
+    };
+    m_VignetteMaterial = make(vignetteShader);
+    m_SeparableBlurMaterial = make(separableBlurShader);
+    m_ChromAberrationMaterial = make(chromAberrationShader);
+    m_CopyMaterial = make(chromAberrationShader);
+    m_CopyMaterial->EnableKeyword(kCopyPass);
 }
 
 bool SecondaryCamera::CheckShader(const std::string& shader) {
@@ -95,13 +118,67 @@ void SecondaryCamera::OnAfterRender() {
     LightingSettings* lighting = LightingSettings::Instance();
     if (lighting && LightingSettings::mainLight()) LightingSettings::ApplyState(lighting->currentState(), true);
     engine::RenderSettings::Current().shadowDistance = prevShadowDistance;
-    // The screen pass has nothing to do: the world is drawn straight to the screen, never into a target.
+    const LightingState::ScreenEffects effects =
+        lighting ? lighting->currentState().screenEffects : LightingState::ScreenEffects{};
+    MainCamera::SetWantsMainRenderTarget(DebugOptions::PostProcessing && WantsScreenPass(effects));
+    if (engine::RenderTexture* target = MainCamera::mainRenderTarget()) ApplyScreenEffects(effects, *target);
     const CameraState& was = MainCamera::cameraStateWas;
     if (MainCamera* main = MainCamera::Singleton()) {
         if (FieldOfViewSetter* setter = main->fieldOfViewSetter()) setter->desiredXFieldOfView = was.fov;
         main->Owner().SetPositionAndRotation(was.pos, was.rot);
     }
     MainCamera::overrideCameraState = {};
+}
+
+bool SecondaryCamera::WantsScreenPass(const LightingState::ScreenEffects& e) {
+    return e.chromaticAberration > 0.0f || e.vignette != 0.0f || e.blur != 0.0f;
+}
+
+void SecondaryCamera::EnsureTemporaries(int width, int height) {
+    auto ensure = [](std::unique_ptr<engine::RenderTexture>& t, int w, int h) {
+        if (t && t->Width() == w && t->Height() == h) return;
+        t = engine::MakeAsset<engine::RenderTexture>(w, h);
+    };
+    ensure(m_finished, width, height);
+    ensure(m_half, std::max(1, width / 2), std::max(1, height / 2));
+    ensure(m_halfTemporary, std::max(1, width / 2), std::max(1, height / 2));
+}
+
+void SecondaryCamera::BlurInto(engine::RenderTexture& half, float aspect) {
+    m_blurDown.SetVector("offsets", {0.0f, kBlurStep, 0.0f, 0.0f});
+    m_blurAcross.SetVector("offsets", {kBlurStep / aspect, 0.0f, 0.0f, 0.0f});
+    engine::Graphics::Blit(&half, m_halfTemporary.get(), m_SeparableBlurMaterial.get(), &m_blurDown);
+    engine::Graphics::Blit(m_halfTemporary.get(), &half, m_SeparableBlurMaterial.get(), &m_blurAcross);
+}
+
+void SecondaryCamera::ApplyScreenEffects(const LightingState::ScreenEffects& e, engine::RenderTexture& target) {
+    if (!m_CopyMaterial) return;
+    int width = target.Width(), height = target.Height();
+    EnsureTemporaries(width, height);
+    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    // Distances from the middle are measured in the shorter side, so the tunnel stays round on any screen.
+    engine::Vec2 side = aspect > 1.0f ? engine::Vec2(aspect, 1.0f) : engine::Vec2(1.0f, 1.0f / aspect);
+    engine::Vec4 screenScale(side.x + 1.0f, side.y + 1.0f, 2.0f, 2.0f);
+    engine::Graphics::GrabFrame(&target);
+    if (e.vignette == 0.0f && e.blur == 0.0f) {
+        engine::Graphics::Blit(&target, m_finished.get(), m_CopyMaterial.get());
+    } else {
+        bool blurred = e.blur != 0.0f;
+        if (blurred) {
+            engine::Graphics::Blit(&target, m_half.get(), m_CopyMaterial.get());
+            BlurInto(*m_half, aspect);
+        }
+        m_VignetteMaterial->SetTexture("_VignetteTex", blurred ? m_half.get() : nullptr);
+        m_vignetteValues.SetFloat("_Intensity", 1.0f / (1.0f - e.vignette) - 1.0f);
+        m_vignetteValues.SetFloat("_Blur", 1.0f / (1.0f - e.blur) - 1.0f);
+        m_vignetteValues.SetFloat("_VignetteRadius", e.vignetteRadius);
+        m_vignetteValues.SetVector("_ScreenScale", screenScale);
+        engine::Graphics::Blit(&target, m_finished.get(), m_VignetteMaterial.get(), &m_vignetteValues);
+    }
+    m_aberrationValues.SetVector("_ScreenScale", screenScale);
+    m_aberrationValues.SetFloat("_ChromaticAberration", e.chromaticAberration);
+    engine::Graphics::Blit(m_finished.get(), &target, m_ChromAberrationMaterial.get(), &m_aberrationValues);
+    engine::Graphics::Blit(&target, nullptr, m_CopyMaterial.get());
 }
 
 void WorldCamera::OnBeforeCull() {

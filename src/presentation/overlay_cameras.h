@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/math/math.h"
+#include "engine/render/material.h"
 #include "engine/scene/component.h"
+#include "presentation/lighting_settings.h"
 #include "presentation/main_camera.h"
 
 namespace engine {
@@ -12,12 +15,18 @@ class Camera;
 
 /// The overlay camera, a child of the main camera: draws the 3D interface in its own even light after the world,
 /// then closes the frame by putting the main camera back where the follower left it (so render-only overrides
-/// and shakes never pile up) and ending the one-frame override.
+/// and shakes never pile up) and ending the one-frame override. With the developer's post-processing on, it also
+/// runs the look's screen effects (the death zoom's tunnel) over the finished picture.
 class SecondaryCamera final : public engine::Component {
 public:
     static void Describe(engine::Type<SecondaryCamera>& type);
 
     bool isSupported() const { return m_isSupported; }
+    /// Whether the screen pass has anything to do for these effects.
+    static bool WantsScreenPass(const LightingState::ScreenEffects& effects);
+    /// Queues the screen pass over the frame drawn so far, through `target` (a picture of the screen's size); the
+    /// result replaces the frame. Nothing before the materials are made.
+    void ApplyScreenEffects(const LightingState::ScreenEffects& effects, engine::RenderTexture& target);
 
     /// Shaders of the screen pass, by name under "Shaders/".
     std::string vignetteShader = "Vignette";
@@ -33,8 +42,15 @@ private:
     void OnAfterRender() override;
 
     bool CheckShader(const std::string& shader);
+    void MakeMaterials();
+    void EnsureTemporaries(int width, int height);
+    void BlurInto(engine::RenderTexture& half, float aspect);
 
     engine::Ref<engine::Camera> parentCamera;
+    std::unique_ptr<engine::Material> m_VignetteMaterial, m_SeparableBlurMaterial, m_ChromAberrationMaterial;
+    std::unique_ptr<engine::Material> m_CopyMaterial;  ///< The aberration shader's plain pass.
+    std::unique_ptr<engine::RenderTexture> m_finished, m_half, m_halfTemporary;  ///< Kept from frame to frame.
+    engine::MaterialPropertyBlock m_blurDown, m_blurAcross, m_vignetteValues, m_aberrationValues;
     engine::Ref<engine::Camera> myCamera;
     float prevShadowDistance = 18.0f;
     bool m_isSupported = true;

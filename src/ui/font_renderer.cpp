@@ -152,7 +152,8 @@ bool FontRenderer::FontHasRead(const std::u16string& source) const {
 void FontRenderer::UpdateText() {
     CheckLimitsAndSwap();
     if (!translationKey.HasKey()) translationKey = TranslationReference();
-    std::string source = translationKey.HasKey() ? translationKey.Translation() : text;
+    // Compared in place: a text that stays the same costs nothing a frame.
+    const std::string& source = translationKey.HasKey() ? translationKey.Translation() : text;
     if (hasRenderingText && source == renderingText && numberToInsert == renderingInstertedNumber &&
         stringToInsert == renderingInsertedString)
         return;

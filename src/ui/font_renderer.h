@@ -63,6 +63,11 @@ public:
     const std::vector<GlyphToRender>& ShownGlyphs() const { return renderingGlyphs; }
     bool HasPendingLayout() const { return !newGlyphsToRender.empty(); }
     engine::Vec3 ShownBounds() const { return currentFontTexelBounds; }
+    /// The inked extent of the shown glyphs as they are drawn (letter animations aside), in the object's local
+    /// units; false while nothing is shown.
+    bool ShownInkRect(engine::Vec2& lowerLeft, engine::Vec2& upperRight) const;
+    /// From the shown layout's font pixels to the object's local units: the shrink to fit and the alignment.
+    engine::Mat4 ShownBlockToLocal() const;
     float ShownLineHeight() const { return currentLineHeight; }
 
     /// The font texts are laid out with: the game's, unless a test gives another.

@@ -59,16 +59,8 @@ void FontRenderer::Draw() {
     colorProperties.SetColor("_Color", color);
     colorProperties.SetColor("_OutlineColor", OutlineColorToDraw());
 
-    const engine::Vec3 bounds = currentFontTexelBounds;
     const float h = currentLineHeight;
-    float fit = 1.0f;
-    if (bounds.x > realMaxWidth() && bounds.x > 0.0f) fit = realMaxWidth() / bounds.x;
-    if (scaleToFitWithinHeight && -bounds.y > realMaxHeight()) fit = std::min(fit, realMaxHeight() / -bounds.y);
-    const float k = fit * unitsPerFontTexel();
-    const float y0 = k * (-(h + bounds.y) * alignment.y) - h * k * (1.0f - alignment.y - kBaselineShare);
-    const float z0 = -k * bounds.z * alignment.z;
-    engine::Mat4 base = glm::translate(owner.LocalToWorld(), engine::Vec3(0.0f, y0, z0));
-    base = glm::scale(base, engine::Vec3(k, k, k * thickness));
+    engine::Mat4 base = owner.LocalToWorld() * ShownBlockToLocal();
 
     const int layer = owner.Layer();
     engine::Material* material = IsWorldLayer(layer) ? font.sharedMaterial_Flyback() : font.sharedMaterial();
@@ -124,4 +116,38 @@ void FontRenderer::Draw() {
         if (secondShadow) engine::Graphics::DrawMesh(mesh, m, material, uiLayer, &colorProperties, true, true);
     }
     if (fullyOut && disableObjectWhenFullyAnimatedOut) disableObjectWhenFullyAnimatedOut->SetActive(false);
+}
+
+engine::Mat4 FontRenderer::ShownBlockToLocal() const {
+    const engine::Vec3 bounds = currentFontTexelBounds;
+    const float h = currentLineHeight;
+    float fit = 1.0f;
+    if (bounds.x > realMaxWidth() && bounds.x > 0.0f) fit = realMaxWidth() / bounds.x;
+    if (scaleToFitWithinHeight && -bounds.y > realMaxHeight()) fit = std::min(fit, realMaxHeight() / -bounds.y);
+    const float k = fit * unitsPerFontTexel();
+    const float y0 = k * (-(h + bounds.y) * alignment.y) - h * k * (1.0f - alignment.y - kBaselineShare);
+    const float z0 = -k * bounds.z * alignment.z;
+    engine::Mat4 block = glm::translate(engine::Mat4(1.0f), engine::Vec3(0.0f, y0, z0));
+    return glm::scale(block, engine::Vec3(k, k, k * thickness));
+}
+
+bool FontRenderer::ShownInkRect(engine::Vec2& lowerLeft, engine::Vec2& upperRight) const {
+    PCFFont& font = Font();
+    engine::Mat4 block = ShownBlockToLocal();
+    bool any = false;
+    for (const GlyphToRender& g : renderingGlyphs) {
+        const engine::Mesh* mesh = font.BuiltMesh(g.codepoint);
+        if (!mesh || mesh->GetBounds().empty) continue;
+        const engine::Bounds& b = mesh->GetBounds();
+        for (float x : {b.min.x, b.max.x}) {
+            for (float y : {b.min.y, b.max.y}) {
+                engine::Vec4 p = block * engine::Vec4(g.position.x + g.scale * x, g.position.y + g.scale * y, 0, 1);
+                engine::Vec2 q(p.x, p.y);
+                lowerLeft = any ? glm::min(lowerLeft, q) : q;
+                upperRight = any ? glm::max(upperRight, q) : q;
+                any = true;
+            }
+        }
+    }
+    return any;
 }

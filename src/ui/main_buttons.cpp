@@ -56,6 +56,7 @@ bool InActivityWorld() {
 namespace element_rules {
 
 bool ScoreShouldBeVisible() { return !Overlay(); }
+bool NewBestShouldBeVisible() { return run_score::ShouldShowNewBest(); }
 bool CoinCounterShouldBeVisible() { return !Overlay(); }
 bool PauseShouldBeVisible() { return G() && G()->CanPause(); }
 bool UnpauseShouldBeVisible() { return G() && G()->IsPaused(); }
@@ -90,7 +91,7 @@ bool TutorialAnimationShouldBeVisible() {
     World* world = World::Instance();
     gameplay::BiPed* biPed = gameplay::BiPed::Instance();
     if (world && biPed && world->forceTutorialAtStart &&
-        game->GetDistanceForWorldPosition(biPed->currentBasePosition().z) <
+        game->GetDistanceForWorldPosition(biPed->averageFootPos().z) <
             static_cast<int32_t>(world->scoreStartDistance + kTutorialReach))
         return true;
     return !game->HasPlayerStartedStepping() && game->unscaledTimeSinceReset() > kTutorialWait;
@@ -117,6 +118,7 @@ constexpr Rule kRules[] = {
     {"DoubleCoinsMenu", DoubleCoinsMenuShouldBeVisible, nullptr},
     {"BadgeUnlockMenu", BadgeUnlockMenuShouldBeVisible, nullptr},
     {"Score", ScoreShouldBeVisible, nullptr},
+    {"NewBest", NewBestShouldBeVisible, nullptr},
     {"CoinCounter", CoinCounterShouldBeVisible, nullptr},
     {"Unpause", UnpauseShouldBeVisible, nullptr},
     {"Pause", PauseShouldBeVisible, nullptr},

@@ -87,6 +87,8 @@ public:
 
     /// The glyph's mesh once built; nullptr before. Callers ask every frame they draw, which keeps it alive.
     const engine::Mesh* ReferenceMesh(int codepoint);
+    /// The glyph's mesh when it is built, without asking for it (so without keeping it alive); nullptr otherwise.
+    const engine::Mesh* BuiltMesh(int codepoint) const;
     /// Some requested mesh is not built yet.
     bool hasUnprocessedMeshes() const;
     size_t CachedMeshCount() const { return meshDictionary.size(); }

@@ -48,6 +48,11 @@ void PCFFont::SetDefaultOutlineColor(const engine::Color& color) {
     flybackMaterial->SetColor("_OutlineColor", color);
 }
 
+const engine::Mesh* PCFFont::BuiltMesh(int codepoint) const {
+    auto it = meshDictionary.find(codepoint);
+    return it != meshDictionary.end() && it->second.isLoaded ? it->second.mesh.get() : nullptr;
+}
+
 const engine::Mesh* PCFFont::ReferenceMesh(int codepoint) {
     auto it = meshDictionary.find(codepoint);
     if (it == meshDictionary.end()) {

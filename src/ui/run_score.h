@@ -15,4 +15,8 @@ inline bool IsNewBest() {
     gameplay::Score* s = gameplay::Score::Instance();
     return s && s->IsNewBest();
 }
+inline bool ShouldShowNewBest() {
+    gameplay::Score* s = gameplay::Score::Instance();
+    return s && s->shouldShowNewBest();
+}
 }  // namespace run_score

@@ -281,12 +281,13 @@ int TranslationReference::StringIndex() {
     return stringIndex;
 }
 
-std::string TranslationReference::Translation() { return GetTranslationForLanguage(-1); }
+const std::string& TranslationReference::Translation() { return GetTranslationForLanguage(-1); }
 
-std::string TranslationReference::GetTranslationForLanguage(int language) {
+const std::string& TranslationReference::GetTranslationForLanguage(int language) {
+    static const std::string kNoTable;
     int index = StringIndex();
     Translations* table = Translations::Instance();
-    return table ? table->GetTranslation(index, language) : std::string();
+    return table ? table->GetTranslation(index, language) : kNoTable;
 }
 
 std::string TranslationReference::Formated(std::span<const FormatArg> args) {

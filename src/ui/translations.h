@@ -137,9 +137,10 @@ public:
     bool HasKey() const { return !key.empty(); }
     /// The key's index, looked up again only when the table's generation changed.
     int StringIndex();
-    /// The text in the current language; empty when the key has none.
-    std::string Translation();
-    std::string GetTranslationForLanguage(int language);
+    /// The text in the current language; empty when the key has none. The reference is the table's own, good
+    /// until the table changes: a text drawn every frame is compared with it, not copied.
+    const std::string& Translation();
+    const std::string& GetTranslationForLanguage(int language);
     /// The text with its "{0}", "{1}" ... filled; the text as it is when they do not fit.
     std::string Formated(std::span<const FormatArg> args);
 

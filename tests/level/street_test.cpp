@@ -2,14 +2,17 @@
 // to be built from, its row of slabs fills it, every checkpoint has its gate and no joint is too wide to step over.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "../foundation/save_test_support.h"
 #include "../game/game_test_support.h"
+#include "collection/mission_landmark.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
+#include "foundation/utils.h"
 #include "game/game.h"
 #include "game/world.h"
 #include "gameplay/crack.h"
@@ -171,6 +174,41 @@ TEST_P(VolcanoPath, LaysVentsAndFallingSlabsClearOfTheChunkEnds) {
     EXPECT_GT(decorated, 1000);
 }
 
+// The town has what later missions ask for: its landmarks, and slabs with a manhole cover or a drain grate. The
+// quay's pallets live in the street and stack their goods themselves.
+class TownStreet : public Street {};
+
+TEST_P(TownStreet, HasItsLandmarksTaggedSlabsAndPalletsThatStackThemselves) {
+    std::set<std::string> landmarks;
+    int manholes = 0, drains = 0, pallets = 0, goods = 0;
+    for (int32_t i = 0; i < kChunksToWalk; ++i) {
+        for (int k = 0; k < kCallsToBuildAWindow && !placer->AreChunksLoadedAround(i); ++k) placer->StreamAround(i);
+        PersistentLevelChunk* chunk = placer->GetChunkAtIndex(i);
+        ASSERT_NE(chunk, nullptr) << i;
+        for (const auto& list : chunk->CrackLists())
+            for (Crack* c = list.firstCrack; c; c = c == list.lastCrack ? nullptr : c->nextCrack()) {
+                manholes += c->missionTag == "Manhole";
+                drains += c->missionTag == "Drain";
+            }
+        const engine::SceneObject* live = Utils::FindDirectChild(chunk->Root(), "DynamicObjects");
+        for (size_t j = 0; live && j < live->ChildCount(); ++j) {
+            const engine::SceneObject& o = live->Child(j);
+            if (const auto* landmark = o.GetComponent<MissionLandmark>()) landmarks.insert(landmark->missionTag);
+            if (o.Name() != "QuayStack") continue;
+            ++pallets;
+            const engine::SceneObject* stack = Utils::FindDirectChild(&o, "Goods");
+            ASSERT_NE(stack, nullptr);
+            for (size_t k = 0; k < stack->ChildCount(); ++k) goods += static_cast<int>(stack->Child(k).ChildCount());
+        }
+        placer->DropChunksOutsideWindowOf(i);
+    }
+    EXPECT_EQ(landmarks, (std::set<std::string>{"Bandstand", "ClockTower", "Fountain", "Lighthouse", "Statue"}));
+    EXPECT_GT(manholes, 5);
+    EXPECT_GT(drains, 5);
+    EXPECT_GT(pallets, 3);
+    EXPECT_GE(goods, pallets) << "every pallet has at least one thing on it";
+}
+
 INSTANTIATE_TEST_SUITE_P(Worlds, Street,
                          ::testing::Values(WorldType::City, WorldType::Lava, WorldType::Halloween, WorldType::Holiday,
                                            WorldType::CheckpointChallenge, WorldType::RaceTrack, WorldType::Moxbellow),
@@ -180,3 +218,4 @@ INSTANTIATE_TEST_SUITE_P(Worlds, Street,
                              return std::string("Unknown");
                          });
 INSTANTIATE_TEST_SUITE_P(Lava, VolcanoPath, ::testing::Values(WorldType::Lava));
+INSTANTIATE_TEST_SUITE_P(City, TownStreet, ::testing::Values(WorldType::City));

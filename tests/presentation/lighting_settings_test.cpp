@@ -6,6 +6,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/engine.h"
+#include "engine/render/graphics.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene/scene.h"
 #include "presentation/lighting_settings.h"
@@ -182,5 +183,20 @@ TEST(LightingSettings, ApplyingALookSetsTheAirTheRendererReads) {
     EXPECT_FALSE(air.fog) << "the environment is left alone unless asked";
     LightingSettings::ApplyState(s, true);
     EXPECT_TRUE(air.fog);
+    s.nightLightAmount = 0.7f;
+    LightingSettings::ApplyState(s, false);
+    EXPECT_EQ(engine::Graphics::GetGlobalFloat("_NightLightAmount"), 0.7f) << "the lamps glow by the night's amount";
     LightingSettings::ApplyState(LightingState{}, true);
+}
+
+// A world with no weathers at all is lit by the all-zero look, whatever the slot, rather than failing.
+TEST(LightingSettings, AWorldWithoutWeathersGetsTheAllZeroLook) {
+    engine::Engine engine;
+    auto& director = engine.CurrentScene().CreateObject("Lighting").AddComponent<LightingSettings>();
+    for (int64_t ticks : {int64_t{0}, 7 * 2 * kMinute, 40 * 2 * kMinute}) {
+        LightingState s = director.GameplayStateAt(ticks, {});
+        EXPECT_EQ(s.lightStrength, 0.0f) << ticks;
+        EXPECT_EQ(s.lightColour, (engine::Color{0.0f, 0.0f, 0.0f, 0.0f})) << ticks;
+        EXPECT_EQ(s.globalColoring, (engine::Color{0.0f, 0.0f, 0.0f, 0.0f})) << ticks;
+    }
 }

@@ -175,3 +175,51 @@ TEST(PlayMusicWithSteps, TheWalkingFigureWarmsUpToTheGroove) {
     scene.Seconds(3.0f);
     EXPECT_NEAR(figure->currentDancingScalar, music->totalMusicGrooviness(), 0.05f);
 }
+
+// Back from a menu to play, the walking music opens with one of its licks: the loop keeps silent while the lick
+// leads in, comes in from the lick's beat 3.875 and is fully in a quarter of a beat later, when the lick lands on
+// the line of a measure of the loop.
+TEST(PlayMusicWithSteps, AnOpeningLickLeadsTheLoopInOnAMeasureLine) {
+    testing_support::GameScene scene;
+    scene.UntilInGameplay();
+    PlayMusicWithSteps* music = PlayMusicWithSteps::Instance();
+    ASSERT_NE(music, nullptr);
+    PlayMusicWithSteps::Track& intro = music->intro;
+    ASSERT_NE(intro.introLicks, nullptr);
+    scene.game->SetNumGamesSinceStartup(1);
+    scene.game->SetMenuState(MenuState::Settings);
+    for (int i = 0; i < 60 * 20 && music->currentlyMainTrack() != &music->menu; ++i) scene.Frames(1);
+    scene.Seconds(3.0f);
+    scene.game->SetMenuState(MenuState::Gameplay);
+    for (int i = 0; i < 60 * 20 && music->currentlyMainTrack() != &intro; ++i) scene.Frames(1);
+    ASSERT_EQ(music->currentlyMainTrack(), &intro);
+
+    engine::AudioSource* lick = intro.introSource();
+    ASSERT_NE(lick, nullptr);
+    scene.Frames(1);
+    ASSERT_TRUE(lick->IsPlaying()) << "a lick opens the music";
+    ASSERT_NE(lick->Clip(), nullptr);
+    int silentFrames = 0, fullFrames = 0;
+    bool landedOnALine = false;
+    const float beatsPerFrame = intro.bpm / 60.0f * kFrame;
+    for (int i = 0; i < 60 * 3 && lick->IsPlaying(); ++i) {
+        scene.Frames(1);
+        float lickBeat = intro.TimeToBeat(lick->PlayTime());
+        float amount = intro.currentVolumeAmount();
+        float loop = intro.source()->volume;
+        // The volumes were set earlier in the frame than the play head was read: allow a frame of beats.
+        if (lickBeat < 3.875f - beatsPerFrame) {
+            EXPECT_EQ(loop, 0.0f) << "lick beat " << lickBeat;
+            ++silentFrames;
+        }
+        if (lickBeat > 4.125f + beatsPerFrame) {
+            EXPECT_FLOAT_EQ(loop, intro.volume * amount) << "lick beat " << lickBeat;
+            ++fullFrames;
+        }
+        if (std::fabs(lickBeat - 4.0f) < beatsPerFrame)
+            landedOnALine = std::fabs(std::remainder(intro.beat(), 4.0f)) < 1.5f * beatsPerFrame;
+    }
+    EXPECT_GT(silentFrames, 60) << "the lick leads in alone for most of its four beats";
+    EXPECT_GT(fullFrames, 0) << "and the loop plays on at full volume";
+    EXPECT_TRUE(landedOnALine) << "the lick lands where a measure of the loop begins";
+}

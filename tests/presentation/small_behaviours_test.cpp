@@ -102,6 +102,17 @@ TEST(ParticleTimeUnscaled, RunsWithTimeStoppedAndClearsItsAncestorWhenDone) {
     EXPECT_FALSE(watched) << "the holder was destroyed";
 }
 
+// With no light anywhere in the scene there is nothing to face: the object keeps its own rotation.
+TEST(FaceTowardsTheLight, WithNoLightKeepsItsRotation) {
+    Stage s;
+    engine::SceneObject& sign = s.Object("Sign");
+    const engine::Quat turned = engine::math::Euler(0.0f, 30.0f, 0.0f);
+    sign.SetRotation(turned);
+    sign.AddComponent<FaceTowardsTheLight>();
+    for (int i = 0; i < 3; ++i) s.engine.RunFrame({kFrame, false});
+    EXPECT_NEAR(glm::dot(sign.Rotation(), turned), 1.0f, 1e-6f);
+}
+
 TEST(CutHoleIfInFrontOfCamera, WithNoHoleNothingChanges) {
     Stage s;
     engine::SceneObject& wall = s.Object("Wall");

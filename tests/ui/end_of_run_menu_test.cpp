@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "../game/game_test_support.h"
+#include "engine/audio/audio_source.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
+#include "game/world.h"
 #include "gameplay/biped.h"
+#include "gameplay/careful_walker.h"
+#include "gameplay/score.h"
 #include "presentation/lighting_settings.h"
+#include "presentation/main_camera.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
 #include "ui/named_ui_element.h"
@@ -51,6 +57,135 @@ TEST(EndOfRunMenu, AnElementPopsInInFiveTenthsAndOutInTwo) {
     menu.UpdateButtonStates(0.1f);
     EXPECT_EQ(unpause->visibility, 0.0f);
     EXPECT_FALSE(unpause->namedUIElement->Owner().ActiveSelf());
+}
+
+// A player who stands still is shown how to walk, and a run not yet begun offers another world; the first step
+// sends both away.
+TEST(EndOfRunMenu, TheHintAndTheWorldSwitchWaitForTheFirstStep) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    MainButtons& menu = *scene.game->mainButtons;
+    const MainButtons::ButtonState* hint = StateOf(menu, "TutorialAnimation");
+    const MainButtons::ButtonState* worlds = StateOf(menu, "WorldSwitch");
+    ASSERT_NE(hint, nullptr) << "the scene has the hint";
+    ASSERT_NE(worlds, nullptr) << "the scene has the world switch";
+    while (scene.game->unscaledTimeSinceReset() < 2.3f) scene.Frames(1);
+    EXPECT_EQ(hint->visibility, 0.0f) << "not before two and a half seconds of standing";
+    EXPECT_EQ(worlds->visibility, 1.0f);
+    scene.Seconds(1.0f);
+    EXPECT_EQ(hint->visibility, 1.0f);
+    EXPECT_TRUE(hint->namedUIElement->Owner().ActiveInHierarchy());
+    scene.engine.GetInput().Feed({engine::InputEvent::Kind::KeyDown, engine::Key::Space});
+    scene.Seconds(0.5f);
+    ASSERT_TRUE(scene.game->HasPlayerStartedStepping());
+    for (const MainButtons::ButtonState* gone : {hint, worlds}) {
+        EXPECT_EQ(gone->visibility, 0.0f) << gone->namedUIElement->uiName();
+        EXPECT_FALSE(gone->namedUIElement->Owner().ActiveSelf()) << gone->namedUIElement->uiName();
+    }
+}
+
+// On a street that teaches at its start, the hint stays while the figure crosses the first slabs and goes once it is
+// past them.
+TEST(EndOfRunMenu, TheTutorialHintStaysOverTheFirstSlabsWhereTheWorldTeaches) {
+    GameScene scene(10, 30, [](testing_support::TestWorlds& worlds) {
+        worlds[WorldType::City].forceTutorialAtStart = true;
+        worlds[WorldType::City].scoreStartDistance = 6;
+    });
+    scene.UntilInGameplay();
+    const World& world = *World::Instance();
+    const MainButtons::ButtonState* hint = StateOf(*scene.game->mainButtons, "TutorialAnimation");
+    ASSERT_NE(hint, nullptr);
+    gameplay::BiPed& legs = *gameplay::BiPed::Instance();
+    gameplay::CarefulWalker walker(legs, *scene.game->mainPlayerGround());
+    engine::Input& input = scene.engine.GetInput();
+    auto distance = [&] { return scene.game->GetDistanceForWorldPosition(legs.averageFootPos().z); };
+    const float pastTheLesson = world.scoreStartDistance + 3.0f;
+    bool held = false, seenOnTheWay = false;
+    for (int frame = 0; frame < 60 * 60 && distance() < pastTheLesson && !legs.hasFallenOver(); ++frame) {
+        bool press = walker.Decide();
+        if (press != held)
+            input.Feed(
+                {press ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp, engine::Key::Space});
+        held = press;
+        scene.Frames(1);
+        if (legs.HasStartedStepping() && distance() < world.scoreStartDistance) seenOnTheWay |= hint->visibility > 0.0f;
+    }
+    ASSERT_GE(distance(), pastTheLesson) << "the walk got past the first slabs";
+    EXPECT_TRUE(seenOnTheWay) << "shown while the figure is still learning";
+    scene.Seconds(0.5f);
+    EXPECT_EQ(hint->visibility, 0.0f) << "gone once the figure is past them";
+}
+
+// Before the first step the world switch opens the carousel, with the figure on show rather than fallen.
+TEST(EndOfRunMenu, TheWorldSwitchOpensTheCarouselBeforeARun) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    scene.Seconds(1.0f);
+    MeshButton* button = ButtonAt(scene, "MainCamera/HUD/CanvasSafeArea/WorldSwitch");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->Owner().ActiveInHierarchy());
+    button->OnPressed();
+    scene.Seconds(1.0f);
+    EXPECT_TRUE(scene.game->IsInWorldSelect());
+    EXPECT_FALSE(scene.game->HasPlayerDied());
+}
+
+// A finger on a button pushes its face in with a click, and letting go springs it back with a second one.
+TEST(EndOfRunMenu, AButtonPushesInWithAClickAndSpringsBackWithAnother) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    scene.game->SetIsInSettings(true);
+    scene.Seconds(1.5f);
+    MeshButton* button = ButtonAt(scene, "Settings/Main/Canvas/CanvasSafeArea/Music");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->Owner().ActiveInHierarchy());
+    engine::AudioSource& clicks = *MainCamera::Singleton()->GetSourceForType(AudioMixerType::UI);
+    clicks.Stop();
+    const float resting = button->drawnDepth();
+    const engine::Color restingBody = button->drawnBodyColor();
+    // The clicks are short: listen frame by frame.
+    auto clickWithin = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            scene.Frames(1);
+            if (clicks.IsPlaying()) return true;
+        }
+        return false;
+    };
+    button->OnPointerEnter();
+    button->OnPointerDown();
+    EXPECT_TRUE(clickWithin(3)) << "the click down";
+    scene.Frames(6);
+    EXPECT_GT(button->drawnDepth(), resting + 0.1f) << "pushed in";
+    EXPECT_NE(button->drawnBodyColor(), restingBody) << "its colours swap while it is held";
+    scene.Seconds(1.0f);
+    clicks.Stop();
+    button->OnPointerUp();
+    button->OnPointerExit();
+    EXPECT_TRUE(clickWithin(20)) << "the click up";
+    scene.Frames(20);
+    EXPECT_NEAR(button->drawnDepth(), resting, 1e-4f) << "sprung back";
+}
+
+// A fall after beating the saved best shows the ribbon a second later; a run short of it never does.
+TEST(EndOfRunMenu, ANewBestGetsItsRibbonASecondAfterTheFall) {
+    for (bool beaten : {true, false}) {
+        GameScene scene(10, 30);
+        Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
+        Inventory::Instance().GetItem("BestScore", 0)->SetValue(10);
+        scene.UntilInGameplay();
+        scene.Seconds(1.0f);
+        scene.engine.GetInput().Feed({engine::InputEvent::Kind::KeyDown, engine::Key::Space});
+        scene.Seconds(0.3f);
+        ASSERT_TRUE(scene.game->HasPlayerStartedStepping());
+        gameplay::Score::Instance()->SetScore(beaten ? 12 : 8);
+        const MainButtons::ButtonState* ribbon = StateOf(*scene.game->mainButtons, "NewBest");
+        ASSERT_NE(ribbon, nullptr) << "the scene has the ribbon";
+        gameplay::BiPed::Instance()->FallOver(gameplay::BiPed::DeathType::Stretch, nullptr);
+        scene.Seconds(0.8f);
+        EXPECT_EQ(ribbon->visibility, 0.0f) << "not within the first second";
+        scene.Seconds(1.0f);
+        EXPECT_EQ(ribbon->visibility, beaten ? 1.0f : 0.0f) << (beaten ? "beaten" : "short of the best");
+    }
 }
 
 TEST(EndOfRunMenu, ATogglePressFlipsItsSavedSwitchAndAFrozenButtonRefuses) {

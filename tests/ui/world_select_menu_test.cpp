@@ -5,11 +5,17 @@
 #include <cmath>
 
 #include "../game/game_test_support.h"
+#include "collection/character_turn_table.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
+#include "game/global_references.h"
 #include "game/world.h"
+#include "gameplay/biped.h"
+#include "gameplay/character_rigidbody.h"
+#include "gameplay/figure.h"
 #include "presentation/lighting_settings.h"
 #include "ui/font_renderer.h"
 #include "ui/mesh_button.h"
@@ -253,4 +259,63 @@ TEST(WorldCarousel, TheCameraFliesToTheScreensViewAndTheCanvasWaitsInFrontOfIt) 
     engine::Vec3 forward = glm::normalize(menu.desiredCameraLookat() - menu.desiredCameraPosition());
     engine::Vec3 canvas = menu.uiCanvas->Position();
     EXPECT_LT(glm::distance(canvas, menu.desiredCameraPosition() + forward * 1.5f), 0.01f);
+}
+
+// After a fall the street has flown away behind the screen, and the player's figure stands on the little model of
+// the chosen world, in view, rather than on a street layer that is no longer drawn.
+TEST(WorldCarousel, AfterAFallTheFigureStandsOnTheModelInView) {
+    GameScene scene(10, 30);
+    Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
+    scene.UntilInGameplay();
+    scene.Frames(30);
+    ASSERT_NE(gameplay::BiPed::Instance(), nullptr);
+    gameplay::BiPed::Instance()->FallOver(gameplay::BiPed::DeathType::Stretch, nullptr);
+    for (int i = 0; i < 900 && !scene.game->HasEndedGame(); ++i) scene.Frames(1);
+    ASSERT_TRUE(scene.game->HasEndedGame());
+    scene.game->SetIsInWorldSelect(true);
+    scene.Seconds(3.0f);
+    gameplay::Figure* figure = scene.game->characterTurnTable->SelectedFigure();
+    ASSERT_NE(figure, nullptr);
+    ASSERT_NE(figure->legs().baseBody(), nullptr);
+    const engine::SceneObject& pelvis = figure->legs().baseBody()->Owner();
+    EXPECT_NE(MainCamera::Instance()->CullingMask() & (1u << pelvis.Layer()), 0u) << "layer " << pelvis.Layer();
+    engine::Vec3 model = scene.game->worldSelectMenu->origin();
+    EXPECT_NEAR(pelvis.Position().x, model.x, 0.3f);
+    EXPECT_NEAR(pelvis.Position().z, model.z, 0.3f);
+    EXPECT_GT(pelvis.Position().y, model.y + 0.5f) << "standing, not fallen through";
+}
+
+// Until achievements exist no world is locked; a preview lock shows what a locked world will look like: its
+// requirement with the distance still to go, a padlock on the play button, and a play that does nothing.
+TEST(WorldCarousel, ALockedWorldShowsItsRequirementAndWillNotPlay) {
+    Carousel c([](testing_support::TestWorlds& worlds) {
+        World& lava = worlds[WorldType::Lava];
+        lava.title = "WorldLavaTitle";
+        lava.info = "WorldLavaInfo";
+        lava.unlockRequirement = "WorldLavaUnlock";
+        lava.unlockRequirementInsertNumber = 300;
+        lava.SetLockedForPreview(true);
+        Inventory::Instance().TotalDistanceReached->SetValue(120);
+    });
+    WorldSelectMenu& menu = c.menu();
+    GlobalReferences& refs = *GlobalReferences::Instance();
+    menu.ScrollInDirection(1);
+    c.Settle();
+    ASSERT_EQ(menu.currentSelectedWorld, 1);
+    EXPECT_EQ(menu.worldInfoText->translationKey.Key(), "WorldLavaUnlock");
+    EXPECT_EQ(menu.worldInfoText->numberToInsert, 300);
+    EXPECT_TRUE(menu.worldToGoText->Owner().ActiveSelf());
+    EXPECT_EQ(menu.worldToGoText->numberToInsert, 300 - 120);
+    EXPECT_EQ(menu.playButton->icon, refs.UIButtonLockedIcon);
+    EXPECT_FALSE(menu.playButton->interactable());
+    menu.AcceptWorld();
+    EXPECT_EQ(Inventory::Instance().SelectedWorldType->Value(), 0);
+    EXPECT_FALSE(menu.enterGameWhenWorldIsLoaded);
+    // Back on an open world everything is as it was.
+    menu.ScrollInDirection(-1);
+    c.Settle();
+    ASSERT_EQ(menu.currentSelectedWorld, 0);
+    EXPECT_FALSE(menu.worldToGoText->Owner().ActiveSelf());
+    EXPECT_EQ(menu.playButton->icon, refs.UIButtonPlayIcon);
+    EXPECT_TRUE(menu.playButton->interactable());
 }

@@ -45,6 +45,9 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
         ->type_name("YYYY-MM-DDTHH:MM:SS");
     cli.add_flag("--trace-native", options.traceNative,
                  "log every call into the phone's native classes, keys masked, as 'native: Class.method(args)'");
+    cli.add_option("--locked-world", options.lockedWorlds,
+                   "show this world locked, as it will be until its achievement is won (a world's asset name)")
+        ->type_name("NAME");
     cli.add_option("--wav", options.wav, "write the mixed sound as 16-bit PCM")->type_name("FILE");
     cli.add_option("SCRIPT", options.script, "the script: a file, or - for standard input")->required();
 

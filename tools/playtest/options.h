@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/setup.h"
 
@@ -14,6 +15,7 @@ struct Options {
     bool keepDataDir = false;                  ///< --data-dir was given: the saves stay after the run.
     std::optional<std::filesystem::path> wav;  ///< Where to write the mixed sound.
     bool traceNative = false;                  ///< Log every call into the phone's native classes.
+    std::vector<std::string> lockedWorlds;     ///< Worlds shown locked, by asset name.
 };
 
 /// Fills `options` from the command line. Returns the exit status when playtest should end at once: 0 after

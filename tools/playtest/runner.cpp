@@ -17,6 +17,7 @@
 #include "engine/ui/flat_canvas.h"
 #include "engine/ui/flat_widgets.h"
 #include "game/game.h"
+#include "game/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/careful_walker.h"
 #include "publisher/publisher_settings.h"
@@ -94,6 +95,12 @@ Runner::Runner(const Options& options) : screen(options.setup.size), monkey(opti
         });
     monkey.SetWalker([this](Hands& hands, int64_t frames) { WalkCarefully(frames, hands); });
     app::StartEngine(engine, options.setup);
+    for (const std::string& name : options.lockedWorlds) {
+        if (World* world = World::GetWorldByName(name))
+            world->SetLockedForPreview(true);
+        else
+            engine::Log::Error("--locked-world: no world is called {}", name);
+    }
     display = app::OpenDisplay(engine, {screen, true}, displayError);
     if (options.wav && !engine.Audio().StartWavCapture(*options.wav))
         engine::Log::Error("--wav: cannot write {}", options.wav->string());

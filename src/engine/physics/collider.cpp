@@ -85,6 +85,11 @@ Bounds Collider::WorldBounds() const {
     return record->world->ChildBounds(*record);
 }
 
+Bounds Collider::WorldBoundsAsLastStepped() const {
+    if (!record) return {Owner().TransformPoint(center), Owner().TransformPoint(center)};
+    return record->world->ChildBounds(*record);
+}
+
 float Collider::Volume() const {
     Vec3 scale = glm::abs(Owner().LossyScale());
     switch (shape) {

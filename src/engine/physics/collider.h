@@ -35,6 +35,9 @@ public:
     RigidBody* AttachedBody() const;
     /// Where the collider is in the world now, as the physics has it.
     Bounds WorldBounds() const;
+    /// Where the last step left it, for questions asked while the frame is drawn (see
+    /// `PhysicsWorld::OverlapSphereAsLastStepped`).
+    Bounds WorldBoundsAsLastStepped() const;
     /// Cubic units, at the transform's present scale.
     float Volume() const;
     /// Never 0; distinguishes colliders in ignore pairs and contact keys.

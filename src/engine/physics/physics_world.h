@@ -63,6 +63,11 @@ public:
     size_t OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation, uint32_t layerMask,
                       std::span<Collider*> results);
     size_t OverlapSphere(const Vec3& center, float radius, uint32_t layerMask, std::span<Collider*> results);
+    /// The same against the colliders as the last step left them, without first taking in what moved or joined
+    /// since. For queries made while the frame is drawn: bodies then stand at their blended poses, and taking
+    /// those in would move the simulation.
+    size_t OverlapSphereAsLastStepped(const Vec3& center, float radius, uint32_t layerMask,
+                                      std::span<Collider*> results);
 
     /// Wall-clock microseconds that the last `Step` took.
     float LastStepMicroseconds() const;

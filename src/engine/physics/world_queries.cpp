@@ -63,8 +63,8 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 };
 
 size_t Overlap(PhysicsWorld::Impl& w, btCollisionShape& shape, const btTransform& pose, uint32_t mask,
-               std::span<Collider*> out) {
-    w.Sync();
+               std::span<Collider*> out, bool sync = true) {
+    if (sync) w.Sync();
     btCollisionObject query;
     query.setCollisionShape(&shape);
     query.setWorldTransform(pose);
@@ -105,6 +105,12 @@ size_t PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, con
 size_t PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask, std::span<Collider*> results) {
     btSphereShape sphere(std::max(radius, 1e-4f));
     return Overlap(*impl, sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), layerMask, results);
+}
+
+size_t PhysicsWorld::OverlapSphereAsLastStepped(const Vec3& center, float radius, uint32_t layerMask,
+                                                std::span<Collider*> results) {
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    return Overlap(*impl, sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), layerMask, results, false);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/render/gl_internal.h"
 #include "engine/render/graphics.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/renderer_internal.h"
 #include "engine/render/texture.h"
 
@@ -21,6 +22,7 @@ constexpr float kShadowConstantBias = 4.0f;
 constexpr float kShadowNormalOffsetTexels = 1.5f;
 
 const Vec4 kDefaultVector{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr const char* kMainTexture = "_MainTex";
 
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
@@ -32,6 +34,7 @@ struct GlDevice::State {
     GLuint shadowTexture = 0;
     int shadowResolution = 0;
     GLuint whiteTexture = 0;
+    GLuint quadArray = 0, quadBuffer = 0;  ///< The corners of clip space, for quads into targets.
     uint32_t context = 0;
     // The frame: drawn multisampled, resolved into a plain picture.
     GLuint frameFramebuffer = 0, frameColor = 0, frameDepth = 0;
@@ -42,7 +45,11 @@ struct GlDevice::State {
 
     void EnsureShadowMap(int resolution);
     void ApplyMaterialState(const Material& m);
-    void ApplyProperties(const ShaderProgram& program, const Material& m, const ShaderProperties* block);
+    void ApplyProperties(const ShaderProgram& program, const Material& m, const ShaderProperties* block,
+                         const Texture* mainTexture = nullptr);
+    void MakeQuad();
+    void ResolveFrame();
+    void DrawTarget(const TargetDraw& d);
     void SetFrameUniforms(const ShaderProgram& p, const CameraSetup& camera, const LightSetup& lights,
                           const ShadowSetup& shadow, const RenderSettings& settings);
     void Draw(const ShaderProgram& p, const DrawItem& item, bool receiveShadows);
@@ -128,11 +135,12 @@ void GlDevice::State::ApplyMaterialState(const Material& m) {
     }
 }
 
-void GlDevice::State::ApplyProperties(const ShaderProgram& program, const Material& m, const ShaderProperties* block) {
+void GlDevice::State::ApplyProperties(const ShaderProgram& program, const Material& m, const ShaderProperties* block,
+                                      const Texture* mainTexture) {
     const ShaderProperties& globals = Graphics::Globals();
     for (const ShaderProgram::Property& p : program.properties) {
         if (p.type == GL_SAMPLER_2D) {
-            Texture* t = m.GetTexture(p.name);
+            const Texture* t = mainTexture && p.name == kMainTexture ? mainTexture : m.GetTexture(p.name);
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(p.textureUnit));
             glBindTexture(GL_TEXTURE_2D, t ? PrepareTexture(*t) : whiteTexture);
             continue;
@@ -159,6 +167,9 @@ void GlDevice::State::SetFrameUniforms(const ShaderProgram& p, const CameraSetup
                                        const ShadowSetup& shadow, const RenderSettings& settings) {
     glUniformMatrix4fv(p.Uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(camera.viewProjection));
     glUniform3fv(p.Uniform("u_cameraPosition"), 1, glm::value_ptr(camera.position));
+    glUniform4f(p.Uniform("u_viewport"), static_cast<float>(camera.rect.x), static_cast<float>(camera.rect.y),
+                static_cast<float>(std::max(1, camera.rect.width)),
+                static_cast<float>(std::max(1, camera.rect.height)));
     glUniform1i(p.Uniform("u_lightCount"), lights.count);
     glUniform3fv(p.Uniform("u_lightDirection"), 2, glm::value_ptr(lights.direction[0]));
     glUniform3fv(p.Uniform("u_lightColor"), 2, glm::value_ptr(lights.color[0]));
@@ -196,6 +207,63 @@ void GlDevice::State::Draw(const ShaderProgram& p, const DrawItem& item, bool re
                    reinterpret_cast<void*>(static_cast<uintptr_t>(s.firstIndex) * sizeof(uint32_t)));
 }
 
+void GlDevice::State::MakeQuad() {
+    const float corners[] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
+    glGenVertexArrays(1, &quadArray);
+    glGenBuffers(1, &quadBuffer);
+    glBindVertexArray(quadArray);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+}
+
+void GlDevice::State::ResolveFrame() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolvedFramebuffer);
+    glBlitFramebuffer(0, 0, frameWidth, frameHeight, 0, 0, frameWidth, frameHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void GlDevice::State::DrawTarget(const TargetDraw& d) {
+    glDisable(GL_SCISSOR_TEST);
+    GpuTexture* target = d.target ? PrepareRenderTarget(*d.target) : nullptr;
+    GLuint framebuffer = target ? target->framebuffer : frameFramebuffer;
+    if (d.kind == TargetDraw::Kind::Clear) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(d.color.r, d.color.g, d.color.b, d.color.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    if (d.kind == TargetDraw::Kind::GrabFrame) {
+        if (!target) return;
+        // A multisampled picture cannot be scaled as it is copied: resolve it first.
+        ResolveFrame();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+        glBlitFramebuffer(0, 0, frameWidth, frameHeight, 0, 0, d.target->Width(), d.target->Height(),
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        return;
+    }
+    const Material& m = *d.material;
+    const ShaderProgram* p = shaders.Get(m.Shader(), m.Keywords());
+    if (!p) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(static_cast<GLint>(d.pixels.x), static_cast<GLint>(d.pixels.y), static_cast<GLsizei>(d.pixels.z),
+               static_cast<GLsizei>(d.pixels.w));
+    glUseProgram(p->id);
+    ApplyMaterialState(m);
+    // A flat picture: neither depth nor facing applies.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    ApplyProperties(*p, m, d.block.Empty() ? nullptr : &d.block, d.texture);
+    glBindVertexArray(quadArray);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+}
+
 GlDevice::GlDevice() : state(std::make_unique<State>()) {
     state->context = gl::CurrentContext();
     glGenTextures(1, &state->whiteTexture);
@@ -205,11 +273,14 @@ GlDevice::GlDevice() : state(std::make_unique<State>()) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     state->EnsureShadowMap(1);
+    state->MakeQuad();
 }
 
 GlDevice::~GlDevice() {
     if (gl::CurrentContext() == 0 || gl::CurrentContext() != state->context) return;
     glDeleteTextures(1, &state->whiteTexture);
+    glDeleteVertexArrays(1, &state->quadArray);
+    glDeleteBuffers(1, &state->quadBuffer);
     glDeleteTextures(1, &state->shadowTexture);
     glDeleteFramebuffers(1, &state->shadowFramebuffer);
     if (gl::FrameReadback() == state->resolvedFramebuffer) gl::SetFrameReadback(0, 0, 0);
@@ -224,10 +295,7 @@ void GlDevice::BeginFrame(int width, int height, int samples) { state->EnsureFra
 void GlDevice::EndFrame(int windowWidth, int windowHeight) {
     State& s = *state;
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolvedFramebuffer);
-    glBlitFramebuffer(0, 0, s.frameWidth, s.frameHeight, 0, 0, s.frameWidth, s.frameHeight, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    s.ResolveFrame();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolvedFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, s.frameWidth, s.frameHeight, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
@@ -251,6 +319,14 @@ void GlDevice::BeginCamera(const CameraSetup& camera) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDepthFunc(GL_LEQUAL);
+}
+
+void GlDevice::DrawTargets(std::span<const TargetDraw> draws) {
+    if (draws.empty()) return;
+    for (const TargetDraw& d : draws) state->DrawTarget(d);
+    glBindFramebuffer(GL_FRAMEBUFFER, state->frameFramebuffer);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void GlDevice::RenderShadowMap(const std::vector<DrawItem>& casters, const ShadowSetup& shadow) {

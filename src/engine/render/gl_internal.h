@@ -37,6 +37,7 @@ struct GpuMesh {
 
 struct GpuTexture {
     GLuint id = 0;
+    GLuint framebuffer = 0;  ///< A render texture's, to draw into it.
     uint32_t version = 0;
     uint32_t context = 0;
 };
@@ -47,6 +48,8 @@ class Texture;
 /// The mesh's buffers, uploaded or refreshed as needed; nullptr for an empty mesh.
 GpuMesh* PrepareMesh(const Mesh& mesh);
 GLuint PrepareTexture(const Texture& texture);
+/// A render texture's storage and the framebuffer that draws into it, made or remade to its size.
+GpuTexture* PrepareRenderTarget(const Texture& texture);
 
 /// A linked program and where its uniforms are.
 struct ShaderProgram {
@@ -58,7 +61,7 @@ struct ShaderProgram {
     };
 
     GLuint id = 0;
-    std::vector<Property> properties;  ///< Uniforms named with a leading "_", set from material, block or globals.
+    std::vector<Property> properties;  ///< Uniforms not named "u_...", set from material, block or globals.
     std::map<std::string, GLint, std::less<>> engineUniforms;  ///< "u_model" and friends.
 
     GLint Uniform(std::string_view name) const {

@@ -97,6 +97,10 @@ struct GLRenderer::Impl {
     ShadowSetup FitShadow(const Camera& camera, const LightSetup& lights, const RenderSettings& settings) const;
     void RenderCamera(Camera& camera, Scene& scene, bool draw, size_t& immediatesTaken);
     void Count(const std::vector<DrawItem>& items, bool shadowPass);
+    /// Draws into targets asked for since the last time, in order.
+    void DrawTargets(bool draw);
+
+    size_t targetDrawsTaken = 0;
 };
 
 void GLRenderer::Impl::GatherCandidates(Scene& scene) {
@@ -251,6 +255,16 @@ void GLRenderer::Impl::Count(const std::vector<DrawItem>& items, bool shadowPass
     }
 }
 
+void GLRenderer::Impl::DrawTargets(bool draw) {
+    std::span<const TargetDraw> queued = Graphics::QueuedTargetDraws();
+    if (targetDrawsTaken >= queued.size()) return;
+    std::span<const TargetDraw> fresh = queued.subspan(targetDrawsTaken);
+    targetDrawsTaken = queued.size();
+    for (const TargetDraw& d : fresh)
+        if (d.kind == TargetDraw::Kind::Quad) ++stats.drawCalls, stats.triangles += 2;
+    if (draw) device->DrawTargets(fresh);
+}
+
 void GLRenderer::Impl::RenderCamera(Camera& camera, Scene& scene, bool draw, size_t& immediatesTaken) {
     RunCameraHook<ComponentHooks::BeforeCull>(camera, "OnBeforeCull");
     if (!camera.IsLive()) return;
@@ -275,12 +289,14 @@ void GLRenderer::Impl::RenderCamera(Camera& camera, Scene& scene, bool draw, siz
     }
     Count(visible, false);
     ++stats.cameras;
+    DrawTargets(draw);
     if (draw && setup.rect.width > 0 && setup.rect.height > 0) {
         if (shadow.active) device->RenderShadowMap(casters, shadow);
         device->BeginCamera(setup);
         device->DrawItems(visible, setup, lightSetup, shadow, settings);
     }
     RunCameraHook<ComponentHooks::AfterRender>(camera, "OnAfterRender");
+    DrawTargets(draw);
 }
 
 GLRenderer::GLRenderer(Window* window) : impl(std::make_unique<Impl>()) { impl->window = window; }
@@ -308,8 +324,10 @@ void GLRenderer::RenderCameras(Scene& scene, bool draw) {
         r.device->BeginFrame(width, height, r.window ? r.window->Samples() : kDefaultSamples);
     }
     size_t immediatesTaken = 0;
+    r.targetDrawsTaken = 0;
     for (Camera* camera : r.cameras)
         if (camera->IsLive()) r.RenderCamera(*camera, scene, drawing, immediatesTaken);
+    r.DrawTargets(drawing);
     if (drawing) {
         auto [windowWidth, windowHeight] = r.window ? r.window->DrawableSize() : std::make_pair(width, height);
         r.device->EndFrame(windowWidth, windowHeight);

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/gl_internal.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -62,7 +64,10 @@ void GpuMeshDeleter::operator()(GpuMesh* gpu) const {
 }
 
 void GpuTextureDeleter::operator()(GpuTexture* gpu) const {
-    if (gpu->context != 0 && gpu->context == gl::CurrentContext()) glDeleteTextures(1, &gpu->id);
+    if (gpu->context != 0 && gpu->context == gl::CurrentContext()) {
+        glDeleteTextures(1, &gpu->id);
+        if (gpu->framebuffer) glDeleteFramebuffers(1, &gpu->framebuffer);
+    }
     delete gpu;
 }
 
@@ -107,7 +112,42 @@ GpuMesh* PrepareMesh(const Mesh& mesh) {
     return gpu.get();
 }
 
+GpuTexture* PrepareRenderTarget(const Texture& texture) {
+    auto& gpu = texture.Gpu();
+    if (gpu && gpu->context == gl::CurrentContext() && gpu->version == texture.Version()) return gpu.get();
+    if (!gpu || gpu->context != gl::CurrentContext()) {
+        gpu.reset(new GpuTexture);
+        gpu->context = gl::CurrentContext();
+        glGenTextures(1, &gpu->id);
+        glGenFramebuffers(1, &gpu->framebuffer);
+    }
+    bool oneChannel = static_cast<const RenderTexture&>(texture).Format() == RenderTextureFormat::R8;
+    glBindTexture(GL_TEXTURE_2D, gpu->id);
+    glTexImage2D(GL_TEXTURE_2D, 0, oneChannel ? GL_R8 : GL_RGBA8, std::max(1, texture.Width()),
+                 std::max(1, texture.Height()), 0, oneChannel ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLint filter = texture.Smooth() ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Made in the middle of a camera's draws, perhaps: whatever was being drawn into carries on afterwards.
+    GLint drawing = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu->framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu->id, 0);
+    // Nothing drawn yet reads as nothing, not as whatever the driver had lying about.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    gpu->version = texture.Version();
+    return gpu.get();
+}
+
 GLuint PrepareTexture(const Texture& texture) {
+    if (texture.IsRenderTarget()) return PrepareRenderTarget(texture)->id;
     auto& gpu = texture.Gpu();
     if (gpu && gpu->context == gl::CurrentContext() && gpu->version == texture.Version()) return gpu->id;
     if (!gpu || gpu->context != gl::CurrentContext()) {
@@ -211,7 +251,8 @@ std::unique_ptr<ShaderProgram> Build(const std::string& shader, const std::vecto
         std::string n = name;
         if (n.size() > 3 && n.compare(n.size() - 3, 3, "[0]") == 0) n.resize(n.size() - 3);
         GLint location = glGetUniformLocation(program->id, n.c_str());
-        if (n.starts_with('_')) {
+        // The engine's own uniforms start "u_"; the rest are the material's, set by name.
+        if (!n.starts_with("u_")) {
             ShaderProgram::Property p{n, location, type, -1};
             if (type == GL_SAMPLER_2D) {
                 p.textureUnit = nextUnit++;

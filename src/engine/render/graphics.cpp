@@ -1,11 +1,15 @@
 #include "engine/render/graphics.h"
 
+#include "engine/render/render_texture.h"
+
 namespace engine {
 
 namespace {
 struct GraphicsState {
     std::vector<ImmediateDraw> queued;  ///< Only the first `queuedCount` are this frame's; the rest wait for reuse.
     size_t queuedCount = 0;
+    std::vector<TargetDraw> targetDraws;  ///< The same reuse, for draws into targets.
+    size_t targetDrawCount = 0;
     ShaderProperties globals;
     Vec2 screen{540.0f, 960.0f};
     RenderStats lastFrame;
@@ -14,6 +18,16 @@ struct GraphicsState {
 GraphicsState& State() {
     static GraphicsState state;
     return state;
+}
+
+TargetDraw& NextTargetDraw() {
+    GraphicsState& state = State();
+    if (state.targetDrawCount == state.targetDraws.size()) state.targetDraws.emplace_back();
+    TargetDraw& d = state.targetDraws[state.targetDrawCount++];
+    d.texture = nullptr;
+    d.material = nullptr;
+    d.block.Clear();
+    return d;
 }
 }  // namespace
 
@@ -39,7 +53,47 @@ std::span<const ImmediateDraw> Graphics::QueuedDraws() {
     GraphicsState& state = State();
     return {state.queued.data(), state.queuedCount};
 }
-void Graphics::ClearQueuedDraws() { State().queuedCount = 0; }
+void Graphics::ClearQueuedDraws() {
+    State().queuedCount = 0;
+    State().targetDrawCount = 0;
+}
+
+void Graphics::ClearRenderTexture(RenderTexture* target, const Color& color) {
+    if (!target) return;
+    TargetDraw& d = NextTargetDraw();
+    d.kind = TargetDraw::Kind::Clear;
+    d.target = target;
+    d.color = color;
+}
+
+void Graphics::GrabFrame(RenderTexture* target) {
+    if (!target) return;
+    TargetDraw& d = NextTargetDraw();
+    d.kind = TargetDraw::Kind::GrabFrame;
+    d.target = target;
+}
+
+void Graphics::DrawTexture(RenderTexture* target, const Vec4& pixels, Texture* texture, Material* material,
+                           const MaterialPropertyBlock* block) {
+    if (!material) return;
+    TargetDraw& d = NextTargetDraw();
+    d.kind = TargetDraw::Kind::Quad;
+    d.target = target;
+    d.pixels = pixels;
+    d.texture = texture;
+    d.material = material;
+    if (block) d.block = *block;
+}
+
+void Graphics::Blit(Texture* source, RenderTexture* target, Material* material, const MaterialPropertyBlock* block) {
+    Vec2 size = target ? Vec2(static_cast<float>(target->Width()), static_cast<float>(target->Height())) : ScreenSize();
+    DrawTexture(target, Vec4(0.0f, 0.0f, size.x, size.y), source, material, block);
+}
+
+std::span<const TargetDraw> Graphics::QueuedTargetDraws() {
+    GraphicsState& state = State();
+    return {state.targetDraws.data(), state.targetDrawCount};
+}
 
 void Graphics::SetGlobalFloat(std::string_view name, float value) { State().globals.SetFloat(name, value); }
 void Graphics::SetGlobalColor(std::string_view name, const Color& value) { State().globals.SetColor(name, value); }

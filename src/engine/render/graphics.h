@@ -11,6 +11,8 @@
 namespace engine {
 
 class Mesh;
+class RenderTexture;
+class Texture;
 
 /// What one frame sent, or would have sent, to GL: every camera and the shadow passes.
 struct RenderStats {
@@ -31,6 +33,19 @@ struct ImmediateDraw {
     bool shadowsOnly = false;
 };
 
+/// One step of drawing into a render texture, or into the frame the cameras draw: a clear, a copy of the frame so
+/// far, or a picture stretched over a rectangle through a material.
+struct TargetDraw {
+    enum class Kind { Clear, GrabFrame, Quad };
+    Kind kind = Kind::Quad;
+    RenderTexture* target = nullptr;  ///< None is the frame itself (only for quads).
+    Color color;                      ///< What a clear fills with.
+    Vec4 pixels{0.0f};                ///< A quad's x, y, width, height in the target's pixels from its bottom left.
+    Texture* texture = nullptr;       ///< Read by the material as "_MainTex"; none is its own (or white).
+    Material* material = nullptr;
+    MaterialPropertyBlock block;  ///< Copied at the call, so one material can serve several passes of a frame.
+};
+
 /// Drawing from code, shader globals, the screen's size and the frame's counters.
 class Graphics {
 public:
@@ -40,8 +55,24 @@ public:
                          bool shadowsOnly = false);
     /// The draws queued so far this frame, in the order they were asked for.
     static std::span<const ImmediateDraw> QueuedDraws();
-    /// Forgets this frame's draws. Their storage is kept for the next frame, so steady drawing allocates nothing.
+    /// Forgets this frame's draws, into targets too. Their storage is kept for the next frame, so steady drawing
+    /// allocates nothing.
     static void ClearQueuedDraws();
+
+    /// Fills the whole of `target` with `color`. Draws into targets happen in the order asked for, before the
+    /// draws of the next camera that renders (or after the camera whose hooks asked, from its after-render hook).
+    static void ClearRenderTexture(RenderTexture* target, const Color& color);
+    /// Copies what the cameras have drawn so far this frame into `target`, scaled to fit, to be post-processed.
+    static void GrabFrame(RenderTexture* target);
+    /// Draws `texture` through `material` over `pixels` of `target` (none: the frame); the material's shader
+    /// gets its corners in clip space and its own uv from them. Nothing without a material.
+    static void DrawTexture(RenderTexture* target, const Vec4& pixels, Texture* texture, Material* material,
+                            const MaterialPropertyBlock* block = nullptr);
+    /// `DrawTexture` over the whole of `target`, or of the screen when `target` is none.
+    static void Blit(Texture* source, RenderTexture* target, Material* material,
+                     const MaterialPropertyBlock* block = nullptr);
+    /// The steps queued so far this frame, in order.
+    static std::span<const TargetDraw> QueuedTargetDraws();
 
     /// Values any shader's uniform of that name takes unless its material or renderer says otherwise.
     static void SetGlobalFloat(std::string_view name, float value);

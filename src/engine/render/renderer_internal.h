@@ -3,9 +3,11 @@
 // The renderer's frame, shared between its culling half (no GL) and its drawing half.
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_settings.h"
@@ -90,6 +92,8 @@ public:
     void RenderShadowMap(const std::vector<DrawItem>& casters, const ShadowSetup& shadow);
     void DrawItems(const std::vector<DrawItem>& items, const CameraSetup& camera, const LightSetup& lights,
                    const ShadowSetup& shadow, const RenderSettings& settings);
+    /// Clears, frame copies and quads into render textures or the frame, in order.
+    void DrawTargets(std::span<const TargetDraw> draws);
 
 private:
     struct State;

@@ -4,10 +4,13 @@ namespace engine {
 
 Texture::Texture() = default;
 Texture::Texture(Image i) { SetImage(std::move(i)); }
+Texture::Texture(int w, int h) : width(w), height(h), renderTarget(true) {}
 Texture::~Texture() = default;
 
 void Texture::SetImage(Image value) {
     image = std::move(value);
+    width = image.width;
+    height = image.height;
     ++version;
 }
 

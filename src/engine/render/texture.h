@@ -21,8 +21,10 @@ public:
 
     const Image& GetImage() const { return image; }
     void SetImage(Image value);
-    int Width() const { return image.width; }
-    int Height() const { return image.height; }
+    int Width() const { return width; }
+    int Height() const { return height; }
+    /// Drawn into by the renderer rather than sent from its pixels (`RenderTexture`).
+    bool IsRenderTarget() const { return renderTarget; }
     /// Smooth between pixels (the default) or blocky.
     bool Smooth() const { return smooth; }
     void SetSmooth(bool value);
@@ -30,8 +32,15 @@ public:
 
     std::unique_ptr<GpuTexture, GpuTextureDeleter>& Gpu() const { return gpu; }
 
+protected:
+    /// A picture with no pixels of its own: the graphics side holds them.
+    Texture(int width, int height);
+
 private:
     Image image;
+    int width = 0;
+    int height = 0;
+    bool renderTarget = false;
     bool smooth = true;
     uint32_t version = 0;
     mutable std::unique_ptr<GpuTexture, GpuTextureDeleter> gpu;

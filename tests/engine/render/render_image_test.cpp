@@ -10,27 +10,22 @@
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/graphics.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/screen_capture.h"
 #include "engine/render/shape_builders.h"
 #include "engine/scene/scene.h"
+#include "gl_test_window.h"
 
 using namespace engine;
 
 namespace {
 
-Window& SharedWindow() {
-    static std::unique_ptr<Window> window = [] {
-        std::string error;
-        auto w = Window::Open(WindowOptions{}, error);
-        if (!w) ADD_FAILURE() << "no GL window: " << error;
-        return w;
-    }();
-    if (!window) throw std::runtime_error("no GL window");
-    return *window;
-}
+Window& SharedWindow() { return testing_support::SharedGlWindow(); }
 
 float Brightness(const Color& c) { return (c.r + c.g + c.b) / 3.0f; }
 
@@ -137,4 +132,56 @@ TEST(RenderImage, WindowTurnsToLandscapeAndSaysSo) {
     EXPECT_EQ(picture.ColorAt(959, 539), (Color{0, 1, 0, 1}));
     window.SetSize(540, 960);
     window.PollEvents([](const InputEvent&) {});
+}
+
+TEST(RenderImage, AWallCutThroughAMaskShowsWhatIsBehindItOnlyInTheHole) {
+    Resources::SetRoot(WENDLE_ASSET_DIR);
+    Window& window = SharedWindow();
+    RenderSettings::Current() = RenderSettings{};
+    RenderSettings::Current().fog = false;
+    const Color kBehind{0.1f, 0.2f, 0.9f, 1}, kWall{0.9f, 0.1f, 0.1f, 1};
+
+    Scene scene;
+    Mesh wallMesh(shapes::Box({8, 8, 0.2f}, 0, kWall));
+    Material wall("Main");
+    wall.EnableKeyword("_UNLIT");
+    wall.EnableKeyword("_CUTOUT_ON");
+    wall.SetColor("_Color", Color{});
+    RenderTexture mask(135, 240, RenderTextureFormat::R8);
+    wall.SetTexture("_CuttoutMask", &mask);
+    SceneObject& wallObject = scene.CreateObject("Wall");
+    wallObject.SetLocalPosition({0, 0, 5});
+    auto& renderer = wallObject.AddComponent<MeshRenderer>();
+    renderer.SetMesh(&wallMesh);
+    renderer.SetMaterial(&wall);
+    Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
+    camera.SetBackgroundColor(kBehind);
+    auto* circle = Resources::Load<Material>("Materials/CutoutCircle");
+    ASSERT_NE(circle, nullptr);
+
+    GLRenderer gl(&window);
+    auto drawWithHole = [&](float scalar) {
+        renderer.PropertyBlock().SetFloat("_CuttoutMaskScalar", scalar);
+        // A hole of 30 mask pixels round the middle of the view: 120 screen pixels.
+        Graphics::ClearRenderTexture(&mask, {0, 0, 0, 1});
+        Graphics::DrawTexture(&mask, {67.5f - 30, 120 - 30, 60, 60}, nullptr, circle);
+        gl.RenderCameras(scene, true);
+        return CaptureScreen();
+    };
+    // The share of a block of pixels that shows what is behind the wall.
+    auto seenThrough = [](const Image& picture, int cx, int cy) {
+        int behind = 0;
+        for (int y = cy - 4; y < cy + 4; ++y)
+            for (int x = cx - 4; x < cx + 4; ++x) behind += picture.ColorAt(x, y).b > 0.5f ? 1 : 0;
+        return behind / 64.0f;
+    };
+
+    Image whole = drawWithHole(1.0f);
+    if (const char* keep = std::getenv("WENDLE_KEEP_PICTURES")) WritePng(std::string(keep) + "/cut_wall.png", whole);
+    EXPECT_EQ(seenThrough(whole, 270, 480), 1.0f) << "the middle of the hole is open";
+    EXPECT_EQ(seenThrough(whole, 270, 300), 0.0f) << "the wall outside the hole stands";
+    Image half = drawWithHole(0.5f);
+    EXPECT_NEAR(seenThrough(half, 270, 480), 0.5f, 0.01f) << "half a hole opens every other pixel";
+    Image none = drawWithHole(0.0f);
+    EXPECT_EQ(seenThrough(none, 270, 480), 0.0f) << "no hole";
 }

@@ -1,0 +1,35 @@
+#include "collection/mission_landmark.h"
+
+#include "collection/mission.h"
+#include "engine/scene/scene_object.h"
+#include "foundation/saved_items.h"
+#include "game/game.h"
+#include "game/world.h"
+
+void MissionLandmark::Describe(engine::Type<MissionLandmark>& type) {
+    type.Field("missionTag", &MissionLandmark::missionTag);
+}
+
+void MissionLandmark::OnEnable() {
+    landmarkSeen = false;
+    readyForCheck = false;
+}
+
+void MissionLandmark::OnFrame() {
+    if (landmarkSeen) return;
+    World* world = World::Instance();
+    Game* game = Game::Instance();
+    if (!world || !world->MissionDistance || !game) return;
+    int32_t mark = world->MissionDistance->Value();
+    if (!readyForCheck) {
+        if (!Mission::Instance().HasActiveMission()) return;
+        distance = game->GetDistanceForWorldPosition(Owner().Position().z);
+        readyForCheck = true;
+        landmarkSeen = distance < mark;
+        return;
+    }
+    if (distance < mark) {
+        Mission::Instance().OnAction(MissionInfo::ActionType::Landmark, 1, missionTag);
+        landmarkSeen = true;
+    }
+}

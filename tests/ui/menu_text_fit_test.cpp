@@ -1,0 +1,279 @@
+// Every page of the menus, in every language, on the four screen shapes the game is judged on (the pause, the end
+// of a run, the characters, the settings, languages and credits, an open and a locked world): each label is drawn
+// inside its button, every other text on the screen, all big enough to read, and nothing lies on anything else.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../game/game_test_support.h"
+#include "engine/input/input.h"
+#include "engine/render/graphics.h"
+#include "engine/scene/scene_object.h"
+#include "foundation/inventory.h"
+#include "game/world.h"
+#include "gameplay/biped.h"
+#include "ui/font_renderer.h"
+#include "ui/mesh_button.h"
+#include "ui/pcf_font.h"
+#include "ui/screen_fit.h"
+#include "ui/translations.h"
+#include "ui/world_select_menu.h"
+
+using testing_support::GameScene;
+
+namespace {
+
+constexpr float kMinPixelsPerFontPixel = 1.0f;  // Any smaller and the letters' pixels run together.
+constexpr float kLabelInset = 0.2f;             // Canvas units a label keeps from its button's edge.
+constexpr float kTouchTolerance = 0.05f;        // Canvas units two things may share at an edge.
+
+struct Shape {
+    int width, height;
+};
+constexpr Shape kShapes[] = {{540, 960}, {456, 1064}, {720, 960}, {960, 540}};
+
+struct Rect {
+    engine::Vec2 lo{0.0f}, hi{0.0f};
+    bool Contains(const Rect& r, float inset) const {
+        return r.lo.x >= lo.x + inset && r.lo.y >= lo.y + inset && r.hi.x <= hi.x - inset && r.hi.y <= hi.y - inset;
+    }
+    bool Overlaps(const Rect& r) const {
+        return r.lo.x < hi.x - kTouchTolerance && lo.x < r.hi.x - kTouchTolerance && r.lo.y < hi.y - kTouchTolerance &&
+               lo.y < r.hi.y - kTouchTolerance;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Rect& r) {
+    return out << "(" << r.lo.x << ", " << r.lo.y << ")-(" << r.hi.x << ", " << r.hi.y << ")";
+}
+
+/// A rectangle of `object`'s local plane, in the canvas's units.
+Rect InCanvas(const engine::SceneObject& canvas, const engine::SceneObject& object, engine::Vec2 lo, engine::Vec2 hi) {
+    Rect r;
+    bool first = true;
+    for (float x : {lo.x, hi.x}) {
+        for (float y : {lo.y, hi.y}) {
+            engine::Vec3 p = canvas.InverseTransformPoint(object.TransformPoint({x, y, 0.0f}));
+            engine::Vec2 q(p.x, p.y);
+            r.lo = first ? q : glm::min(r.lo, q);
+            r.hi = first ? q : glm::max(r.hi, q);
+            first = false;
+        }
+    }
+    return r;
+}
+
+std::string PathOf(const engine::SceneObject& o) {
+    return o.Parent() ? PathOf(*o.Parent()) + "/" + o.Name() : o.Name();
+}
+
+/// The button whose label the text is, if it is one.
+const MeshButton* LabelledButton(const FontRenderer& text) {
+    const MeshButton* button = text.Owner().GetComponentInParent<MeshButton>();
+    if (!button) return nullptr;
+    for (const engine::Ref<FontRenderer>& label : button->fontRenderers)
+        if (label.Get() == &text) return button;
+    return nullptr;
+}
+
+/// One open page, looked at as it stands.
+struct Page {
+    const SizeCanvasToAspectRatio* canvas = nullptr;
+    std::vector<std::pair<const MeshButton*, Rect>> buttons;
+    std::vector<std::pair<const FontRenderer*, Rect>> texts;
+};
+
+Page LookAt(const engine::SceneObject& root) {
+    Page page;
+    page.canvas = root.GetComponent<SizeCanvasToAspectRatio>();
+    std::vector<MeshButton*> buttons;
+    root.GetComponentsInChildren(buttons);
+    engine::Vec2 screen = page.canvas ? page.canvas->Size() : engine::Vec2(0.0f);
+    for (const MeshButton* b : buttons) {
+        engine::Vec2 half = 0.5f * b->size;
+        Rect r = InCanvas(root, b->Owner(), -half, half);
+        // A tap area behind a whole screen is no button on it.
+        if (r.hi.x - r.lo.x < screen.x) page.buttons.emplace_back(b, r);
+    }
+    std::vector<FontRenderer*> texts;
+    root.GetComponentsInChildren(texts);
+    for (const FontRenderer* t : texts) {
+        engine::Vec2 lo, hi;
+        if (t->ShownInkRect(lo, hi)) page.texts.emplace_back(t, InCanvas(root, t->Owner(), lo, hi));
+    }
+    return page;
+}
+
+/// Every text is in its button, or on the screen and clear of every other text and button; the buttons keep apart;
+/// each font pixel takes at least a screen pixel.
+void ExpectTidy(const Page& page, const Shape& shape, const std::string& where) {
+    ASSERT_NE(page.canvas, nullptr) << where;
+    EXPECT_FALSE(page.buttons.empty() && page.texts.empty()) << where << ": the page is not there to look at";
+    engine::Vec2 size = page.canvas->Size();
+    Rect screen{-0.5f * size, 0.5f * size};
+    float pixelsPerUnit = static_cast<float>(shape.width) / size.x;
+    for (size_t i = 0; i < page.buttons.size(); ++i)
+        for (size_t j = i + 1; j < page.buttons.size(); ++j)
+            EXPECT_FALSE(page.buttons[i].second.Overlaps(page.buttons[j].second))
+                << where << ": " << PathOf(page.buttons[i].first->Owner()) << " lies on "
+                << PathOf(page.buttons[j].first->Owner());
+    for (size_t i = 0; i < page.texts.size(); ++i) {
+        const auto& [text, rect] = page.texts[i];
+        std::string name = where + ": " + PathOf(text->Owner()) + " \"" + text->translationKey.Key() + "\"";
+        const MeshButton* button = LabelledButton(*text);
+        if (button) {
+            for (const auto& [b, r] : page.buttons)
+                if (b == button) {
+                    EXPECT_TRUE(r.Contains(rect, kLabelInset)) << name << " " << rect << " out of " << r;
+                }
+        } else {
+            EXPECT_TRUE(screen.Contains(rect, 0.0f)) << name << " " << rect << " off the screen " << screen;
+            for (const auto& [b, r] : page.buttons)
+                EXPECT_FALSE(rect.Overlaps(r)) << name << " lies on " << PathOf(b->Owner());
+            for (size_t j = i + 1; j < page.texts.size(); ++j)
+                if (!LabelledButton(*page.texts[j].first)) {
+                    EXPECT_FALSE(rect.Overlaps(page.texts[j].second))
+                        << name << " lies on " << PathOf(page.texts[j].first->Owner());
+                }
+        }
+        engine::Vec3 fontPixel = engine::Vec3(text->ShownBlockToLocal() * engine::Vec4(1.0f, 0.0f, 0.0f, 0.0f));
+        const engine::SceneObject& c = page.canvas->Owner();
+        float units = glm::length(c.InverseTransformPoint(text->Owner().TransformPoint(fontPixel)) -
+                                  c.InverseTransformPoint(text->Owner().TransformPoint(engine::Vec3(0.0f))));
+        // Full-width glyphs are drawn smaller than the rest; the smallest glyph decides.
+        float smallest = 1.0f;
+        for (const FontRenderer::GlyphToRender& g : text->ShownGlyphs()) smallest = std::min(smallest, g.scale);
+        float pixels = units * pixelsPerUnit * smallest;
+        EXPECT_GE(pixels, kMinPixelsPerFontPixel) << name << " is too small to read";
+    }
+}
+
+struct Menus {
+    Menus() : scene(10, 30, [](testing_support::TestWorlds& worlds) { ShippedTexts(worlds); }) {
+        // Past the first stretch, so that a fall ends the run rather than starting the lesson again.
+        Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
+        scene.UntilInGameplay();
+    }
+
+    // The carousel shows the shipped worlds' own words; Lava is locked, to show its requirement.
+    static void ShippedTexts(testing_support::TestWorlds& worlds) {
+        for (World* w : worlds.inOrder) {
+            const World* shipped = engine::Resources::Load<World>("Environments/" + w->Name() + "/" + w->Name());
+            if (!shipped) continue;
+            w->title = shipped->title;
+            w->info = shipped->info;
+            w->unlockRequirement = shipped->unlockRequirement;
+            w->unlockRequirementInsertNumber = shipped->unlockRequirementInsertNumber;
+            w->minimapMesh = shipped->minimapMesh;
+        }
+        worlds[WorldType::Lava].SetLockedForPreview(true);
+    }
+
+    void Resize(const Shape& shape) {
+        engine::Graphics::SetScreenSize(shape.width, shape.height);
+        scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0,
+                                      static_cast<float>(shape.width), static_cast<float>(shape.height)});
+        scene.Seconds(0.2f);
+    }
+
+    /// Frames until every text has its meshes and has swapped in its new layout.
+    void Settle() {
+        scene.Seconds(0.5f);
+        std::vector<FontRenderer*> texts;
+        scene.engine.CurrentScene().FindComponents(texts);
+        for (int i = 0; i < 600; ++i) {
+            bool pending = PCFFont::Instance().hasUnprocessedMeshes();
+            for (const FontRenderer* t : texts) pending = pending || t->HasPendingLayout();
+            if (!pending) return;
+            scene.Frames(1);
+        }
+        ADD_FAILURE() << "texts never settled";
+    }
+
+    const engine::SceneObject& Object(const char* path) {
+        const engine::SceneObject* o = scene.engine.CurrentScene().Root().Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+
+    GameScene scene;
+};
+
+struct PageToOpen {
+    const char* name;
+    std::vector<const char*> canvases;
+    std::function<void(Menus&)> open;
+};
+
+}  // namespace
+
+TEST(MenuTextFit, EveryPageInEveryLanguageFitsEveryShape) {
+    Menus m;
+    Game& game = *m.scene.game;
+    const int languages = static_cast<int>(Translations::SupportedLanguage::Count);
+    auto check = [&](const Shape& shape, const PageToOpen& page) {
+        page.open(m);
+        m.scene.Seconds(1.5f);
+        for (int language = 0; language < languages; ++language) {
+            Translations::SetCurrentLanguage(language);
+            m.Settle();
+            std::string where = std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " + page.name +
+                                " in " + std::string(Translations::LanguageName(language));
+            for (const char* canvas : page.canvases) ExpectTidy(LookAt(m.Object(canvas)), shape, where);
+        }
+    };
+    // During a run: the pause page.
+    const PageToOpen paused{"pause", {"MainCamera/HUD"}, [&](Menus&) { game.SetIsPaused(true); }};
+    for (const Shape& shape : kShapes) {
+        m.Resize(shape);
+        check(shape, paused);
+        game.SetIsPaused(false);
+        m.scene.Seconds(1.0f);
+    }
+    // After a fall: the end of the run and every page it leads to.
+    ASSERT_NE(gameplay::BiPed::Instance(), nullptr);
+    gameplay::BiPed::Instance()->FallOver(gameplay::BiPed::DeathType::Stretch, nullptr);
+    for (int i = 0; i < 900 && !game.HasEndedGame(); ++i) m.scene.Frames(1);
+    ASSERT_TRUE(game.HasEndedGame());
+    m.scene.Seconds(2.0f);
+    const PageToOpen pages[] = {
+        {"the end of the run", {"Menus/MainButtons/MenuView/Canvas"}, [&](Menus&) {}},
+        {"characters", {"Menus/TurnTable/Canvas"}, [&](Menus&) { game.SetIsInCharacterSelect(true); }},
+        {"settings",
+         {"Settings/Main/Canvas"},
+         [&](Menus&) {
+             game.SetIsInCharacterSelect(false);
+             m.scene.Seconds(1.0f);
+             game.SetIsInSettings(true);
+         }},
+        {"languages", {"Settings/Language/Canvas"}, [&](Menus&) { game.SetIsSelectingLanguage(true); }},
+        {"credits",
+         {"Settings/CreditsNames/Canvas", "Settings/CreditsBack/Canvas"},
+         [&](Menus&) {
+             game.SetIsSelectingLanguage(false);
+             game.SetIsViewingCredits(true);
+         }},
+        {"a world",
+         {"Menus/WorldSelectMenu/WorldSelectCanvas"},
+         [&](Menus&) {
+             game.SetIsViewingCredits(false);
+             game.SetIsInSettings(false);
+             m.scene.Seconds(1.0f);
+             game.SetIsInWorldSelect(true);
+             m.scene.Seconds(1.0f);
+             WorldSelectMenu& menu = *game.worldSelectMenu;
+             menu.ScrollInDirection(-menu.currentSelectedWorld);
+         }},
+        {"a locked world",
+         {"Menus/WorldSelectMenu/WorldSelectCanvas"},
+         [&](Menus&) { game.worldSelectMenu->ScrollInDirection(1); }},
+    };
+    for (const Shape& shape : kShapes) {
+        m.Resize(shape);
+        for (const PageToOpen& page : pages) check(shape, page);
+        game.SetIsInWorldSelect(false);
+        m.scene.Seconds(1.0f);
+    }
+}
