@@ -114,6 +114,8 @@ TEST(FaceTowardsTheLight, WithNoLightKeepsItsRotation) {
 }
 
 TEST(CutHoleIfInFrontOfCamera, WithNoHoleNothingChanges) {
+    // The last hole is kept for the whole process: a game scene run earlier may have cut one moments ago.
+    CutHoleIfInFrontOfCamera::lastIntersectionAtTime = -100.0f;
     Stage s;
     engine::SceneObject& wall = s.Object("Wall");
     wall.SetPosition({2.0f, 0.0f, 0.0f});
