@@ -35,9 +35,14 @@ public:
     /// One physics step of the player's figure: the run's clock runs while the activity world is played live, the
     /// mission has not failed and the figure is alive and not rewinding.
     void fixedFrameCountUpdate(const gameplay::BiPed& player);
+    /// The run's time allowance in tenths of a second; 0 without a mission.
+    int getCurrentSecTarget() const {
+        return currentMissionInfo ? currentMissionInfo->secTarget * kTenthsPerSecond : 0;
+    }
     /// The presents this run has earned.
     int getCurrentPresentCounts() const { return presentCount; }
 
+    static constexpr int kTenthsPerSecond = 10;
     const MissionInfo* currentMissionInfo = nullptr;  ///< None until missions are built.
     int fixedFrameCount = 0;                          ///< Physics steps of live activity play.
     int stepsCount = 0;                               ///< Steps counted this run.

@@ -73,7 +73,8 @@ CharacterSlice* CharacterSlice::GetMatchingSlice(Type t) const {
 
 void CharacterSlice::Create(engine::Scene& scene, const FigureModel& model, const std::string& characterName,
                             const Vec3& P, const Quat& R) {
-    if (root) return;
+    // A destroyed slice stays destroyed: its owner makes a new one.
+    if (root || destroyed) return;
     basePosition = P;
     baseRotation = rotationOffset * R;
     engine::SceneObject& object = scene.CreateObject(characterName + "_" + TypeName(sliceType));
@@ -156,6 +157,7 @@ void CharacterSlice::ExcludeCollisionsWithin() {
 void CharacterSlice::Destroy() {
     if (engine::SceneObject* o = root.Get()) o->GetScene()->Destroy(*o);
     root.Reset();
+    destroyed = true;
     forcedBiPedConnection = nullptr;
 }
 

@@ -49,6 +49,7 @@ public:
     /// Builds the bodies from `model` under a new scene object, at rest relative to the base pose (P, R).
     void Create(engine::Scene& scene, const FigureModel& model, const std::string& characterName,
                 const engine::Vec3& basePosition, const engine::Quat& baseRotation);
+    /// Removes the slice's object with its bodies; the slice is never built again.
     virtual void Destroy();
 
     virtual void SliceCreated() {}
@@ -118,6 +119,7 @@ private:
 
     Type sliceType;
     engine::Ref<engine::SceneObject> root;
+    bool destroyed = false;
     std::vector<engine::Ref<CharacterRigidbody>> bodyList;
     std::vector<CharacterMeshRenderer> rendererList;
     std::vector<engine::Material*> materialList;

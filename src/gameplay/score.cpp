@@ -6,6 +6,8 @@
 #include "engine/assets/template.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "events/vanto_activity_control.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
 #include "game/world.h"
@@ -78,6 +80,14 @@ void Score::OnCreate() {
 
 int32_t Score::score() const {
     if (IsTimed()) return static_cast<int32_t>(std::floor(kTenthsPerSecond * totalGameTime()));
+    // The activity's time mission counts down in tenths from its allowance.
+    if (World* w = World::Instance(); w && w->isActivityWorldType(WorldType::AllWorlds)) {
+        const VantoActivityControl& activity = VantoActivityControl::Instance();
+        int32_t target = activity.getCurrentSecTarget();
+        if (!BiPed::Instance()) return target;
+        float played = kTenthsPerSecond * engine::Time::kPhysicsStep * static_cast<float>(activity.fixedFrameCount);
+        return target - static_cast<int32_t>(std::floor(played));
+    }
     return m_score;
 }
 

@@ -70,6 +70,21 @@ TEST_F(FigureContent, EachKindOfWalkerIsOnTheLayerOfItsKind) {
     }
 }
 
+// Others may still hold a destroyed slice's bodies and feet: it stays an empty shell rather than coming back.
+TEST_F(FigureContent, ADestroyedSliceIsNeverBuiltAgain) {
+    gameplay::Figure walker(character, gameplay::CharacterType::Bystander);
+    walker.Create(engine.CurrentScene(), engine::Vec3(3.0f, gameplay::Foot::kGroundHeight, 0.0f));
+    ASSERT_NE(walker.head().gameObject(), nullptr);
+    walker.head().Destroy();
+    EXPECT_EQ(walker.head().gameObject(), nullptr);
+    walker.Create(engine.CurrentScene(), engine::Vec3(3.0f, gameplay::Foot::kGroundHeight, 0.0f));
+    EXPECT_EQ(walker.head().gameObject(), nullptr);
+    Step(false);
+    walker.FrameUpdate();
+    walker.PhysicsStep();
+    EXPECT_EQ(walker.head().gameObject(), nullptr);
+}
+
 TEST(FigureFiles, AnUnknownFieldOrAMissingModelNamesTheFile) {
     engine::Resources::SetRoot(WENDLE_ASSET_DIR);
     try {

@@ -7,8 +7,12 @@
 #include <stdexcept>
 
 #include "../game/game_test_support.h"
+#include "events/vanto_activity_control.h"
 #include "foundation/saved_items.h"
+#include "game/game_coins.h"
+#include "gameplay/biped.h"
 #include "gameplay/ground.h"
+#include "presentation/position_in_front_of_camera.h"
 #include "ui/font_renderer.h"
 
 using gameplay::Score;
@@ -149,6 +153,67 @@ TEST(Score, AnInstantiatedPopupShowsItsWorthInTheComboColourAndPaysWhenItReaches
     for (int i = 0; i < 600 && alive; ++i) scene.Frames(1);
     EXPECT_EQ(s.score(), 4);
     EXPECT_FALSE(alive) << "gone once its curve ends";
+}
+
+// The coin counter slides in while coins fly to it, stays a second and a half after the last has landed, and
+// stays in for as long as the game is paused.
+TEST(Score, TheCoinCounterSlidesInWhileCoinsFlyAndWhilePaused) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    scene.Seconds(1.0f);
+    Score& s = TheScore(scene);
+    EXPECT_EQ(s.coinCounterInAmount(), 0.0f);
+    scene.game->AddCollectedCoins(1, {0.0f, 0.2f, 4.0f}, engine::math::Identity(),
+                                  Coin::Destination::CoinCounter_MainMenu, 3, 0.0f, false, false);
+    int flying = 0;
+    for (; flying < 600 && scene.game->totalNumberOfTransientCollectedCoinEntities() > 0; ++flying) scene.Frames(1);
+    ASSERT_GT(flying, 30) << "long enough a flight to slide all the way in";
+    EXPECT_EQ(s.coinCounterInAmount(), 1.0f);
+    scene.Seconds(1.4f);
+    EXPECT_EQ(s.coinCounterInAmount(), 1.0f) << "still in after the last coin";
+    scene.Seconds(0.7f);
+    EXPECT_EQ(s.coinCounterInAmount(), 0.0f) << "out half a second after that";
+
+    scene.game->SetIsPaused(true);
+    scene.Seconds(3.0f);
+    EXPECT_EQ(s.coinCounterInAmount(), 1.0f);
+}
+
+// The display stands where the play view puts it, and in the menu view once the figure has fallen.
+TEST(Score, TheDisplayFollowsThePlayViewAndAfterAFallTheMenuView) {
+    // Past the first stretch, where a fall would start the run again by itself.
+    GameScene scene(10, 30, [](TestWorlds& w) { w[WorldType::City].DistanceReached->SetValue(12); });
+    scene.UntilInGameplay();
+    auto* positioner = Score::Instance()->Owner().GetComponentInParent<PositionInFrontOfCamera>();
+    ASSERT_NE(positioner, nullptr);
+    gameplay::BiPed& legs = *gameplay::BiPed::Instance();
+    scene.game->SetInputHeld(true);
+    scene.Frames(20);
+    scene.game->SetInputHeld(false);
+    scene.Seconds(1.0f);
+    Score::Instance()->AddStep(1);
+    scene.Frames(1);
+    EXPECT_EQ(positioner->cameraType, PositionInFrontOfCamera::CameraType::Main);
+    ASSERT_TRUE(legs.FallOver(gameplay::BiPed::DeathType::Crack, legs.currentFoot()));
+    scene.Seconds(6.0f);
+    EXPECT_EQ(positioner->cameraType, PositionInFrontOfCamera::CameraType::Menu);
+    EXPECT_TRUE(Score::Instance()->hasReachedFullMenuSincePlayerDied());
+}
+
+// In the activity world a time mission's score is its allowance counting down in tenths of a second.
+TEST(Score, AnActivityTimeMissionCountsDownInTenths) {
+    GameScene scene(10, 30, [](TestWorlds& w) { w[WorldType::City].scoreType = World::ScoreType::COLLECTEDTIME; });
+    scene.UntilInGameplay();
+    ASSERT_NE(gameplay::BiPed::Instance(), nullptr);
+    VantoActivityControl& activity = VantoActivityControl::Instance();
+    VantoActivityControl::MissionInfo mission{VantoActivityControl::MissionInfo::ActionType::Time, 0, 25};
+    activity.currentMissionInfo = &mission;
+    const struct { int steps, score; } cases[] = {{0, 250}, {7, 249}, {90, 235}, {1500, 0}};
+    for (const auto& [steps, expected] : cases) {
+        activity.fixedFrameCount = steps;
+        EXPECT_EQ(Score::Instance()->score(), expected) << steps << " physics steps";
+    }
+    activity = VantoActivityControl{};
 }
 
 }  // namespace

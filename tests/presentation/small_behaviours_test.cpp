@@ -114,6 +114,8 @@ TEST(FaceTowardsTheLight, WithNoLightKeepsItsRotation) {
 }
 
 TEST(CutHoleIfInFrontOfCamera, WithNoHoleNothingChanges) {
+    // The last hole is kept for the whole process: a game scene run earlier may have cut one moments ago.
+    CutHoleIfInFrontOfCamera::lastIntersectionAtTime = -100.0f;
     Stage s;
     CutHoleIfInFrontOfCamera::lastIntersectionAtTime = -100.0f;  // As the game starts, whatever ran before.
     engine::SceneObject& wall = s.Object("Wall");
