@@ -82,6 +82,8 @@ public:
     int fixedFramesSinceCurrentFootWasLifted() const;
     bool HasFeet() const { return !footList.empty(); }
     engine::Vec3 averageFootPos() const;
+    /// Whether the legs, body and head come from `character` (all three with `matchAll`, else any of them).
+    bool HasMatchingProperty(const collection::CharacterProperties& character, bool matchAll) const;
     engine::Vec3 groinPos() const;
     engine::Vec3 pelvisCenter() const;
     engine::Vec3 bellyCenter() const;

@@ -2,6 +2,7 @@
 // its arms against the lifted leg.
 #include <cmath>
 
+#include "collection/character_properties.h"
 #include "engine/scene/time.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
@@ -114,11 +115,21 @@ Quat BiPed::TorsoRotationOffset() const {
     return B ? math::AngleAxis(B->defaultTorsoXRotation, math::kRight) * Q : Q;
 }
 
-// Bystanders always dance; a figure whose legs like to dance does while it walks.
+bool BiPed::HasMatchingProperty(const collection::CharacterProperties& character, bool matchAll) const {
+    bool legs = &legsProperties == &character.legs;
+    bool body = desiredBodySlice() && &desiredBodySlice()->sliceProperties == &character.body;
+    bool head = desiredHeadSlice() && &desiredHeadSlice()->sliceProperties == &character.head;
+    return matchAll ? legs && body && head : legs || body || head;
+}
+
+// Bystanders always dance. Legs that like to dance do so only in their own character's whole outfit: on the
+// player's figure while it walks, or on the world carousel's model.
 bool BiPed::ShouldDance() const {
     if (isBystander()) return true;
+    const collection::CharacterProperties* own = legsProperties.characterProperties;
+    if (!legsProperties.danceWhileWalking || !own || !HasMatchingProperty(*own, true)) return false;
     ::Game* game = ::Game::Instance();
-    return legsProperties.danceWhileWalking && Instance() == this && game && game->IsInGameplay();
+    return game && ((game->IsInGameplay() && Instance() == this) || game->IsInWorldSelect());
 }
 
 float BiPed::UpdateDancing(float& beat) {

@@ -89,3 +89,29 @@ TEST_F(CastWalk, EveryCharacterAndMixesOfThemWalkAHundredStepsInOnePieceAndUprig
 }
 
 }  // namespace
+
+namespace {
+
+// Dancing legs dance only in their own character's whole outfit, so the question is asked of all three slices.
+TEST_F(CastWalk, AFigureMatchesACharacterByAllOrAnyOfItsSlices) {
+    engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+    const CharacterProperties &wendle = Named("wendle"), &chef = Named("chef"), &granny = Named("granny");
+    const struct {
+        const CharacterProperties *legs, *body, *head;
+        bool allWendle, anyWendle, anyGranny;
+    } cases[] = {
+        {&wendle, &wendle, &wendle, true, true, false},
+        {&wendle, &chef, &wendle, false, true, false},
+        {&chef, &chef, &wendle, false, true, false},
+        {&chef, &granny, &chef, false, false, true},
+    };
+    for (const auto& c : cases) {
+        BuildMixed(*c.legs, *c.body, *c.head, false);
+        std::string what = c.legs->name + "/" + c.body->name + "/" + c.head->name;
+        EXPECT_EQ(legs().HasMatchingProperty(wendle, true), c.allWendle) << what;
+        EXPECT_EQ(legs().HasMatchingProperty(wendle, false), c.anyWendle) << what;
+        EXPECT_EQ(legs().HasMatchingProperty(granny, false), c.anyGranny) << what;
+    }
+}
+
+}  // namespace
