@@ -205,7 +205,8 @@ void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const M
         case ParticleShape::Quad: {
             float turn = p.spin * math::kDegToRad;
             Vec3 r = (right * std::cos(turn) + up * std::sin(turn)) * s;
-            Vec3 u = glm::cross(forward, r);
+            // Wound as a streak is, towards the camera: the other way round the quad is culled.
+            Vec3 u = glm::cross(r, forward);
             data.AddFlatQuad(centre - r - u, centre - r + u, centre + r + u, centre + r - u, c);
             break;
         }

@@ -78,3 +78,23 @@ TEST(ParticleSystem, MovedParticlesAreWrittenBack) {
     drizzle.GetParticles(read);
     for (size_t i = 0; i < n; ++i) EXPECT_GT(read[i].position.x, 90.0f);
 }
+
+// Every shape faces the camera: a face turned away is culled, and the whole effect silently disappears.
+TEST(ParticleSystem, EveryShapeFacesTheCamera) {
+    for (const char* path : {"Particles/Drizzle", "Particles/Flurry"}) {
+        Particles p;
+        ParticleSystem& system = p.Place(path);
+        system.Simulate(0.55f);
+        p.engine.RunFrame({0.0f, false});
+        const MeshData& mesh = system.BuiltMesh().Data();
+        ASSERT_GT(mesh.TriangleCount(), 0u) << path;
+        // With no camera about, the particles face along +x.
+        const Vec3 towardsCamera{1.0f, 0.0f, 0.0f};
+        for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+            const Vec3& a = mesh.positions[mesh.indices[t]];
+            const Vec3& b = mesh.positions[mesh.indices[t + 1]];
+            const Vec3& c = mesh.positions[mesh.indices[t + 2]];
+            EXPECT_GT(glm::dot(glm::cross(b - a, c - a), towardsCamera), 0.0f) << path << " triangle " << t / 3;
+        }
+    }
+}
