@@ -91,7 +91,7 @@ TEST_F(ActivityCourse, TheFigureTurnsAtTheFarLineAndWinsWhenItsFrontToeIsHome) {
             legs().startedLiftingCurrentFootAtFixedFrame >= 0)
             ++liftsWhileTurning;
     }
-    EXPECT_NEAR(turning, 180 / 5, 1);
+    EXPECT_NEAR(turning, 180.0 / 5.0, 1.0) << "steps of 5 degrees for half a turn";
     EXPECT_EQ(liftsWhileTurning, 0);
     EXPECT_NEAR(legs().forwardDirection().z, -1.0f, 1e-4f);
     Step(false);
