@@ -49,6 +49,12 @@ protected:
     }
     void TearDown() override { testing_support::LoadShippedWorlds(); }
 
+    /// Streams the street round chunk `i` until every chunk of its window is whole; the chunk itself, if built.
+    PersistentLevelChunk* BuildWindowAround(int32_t i) {
+        for (int k = 0; k < kCallsToBuildAWindow && !placer->AreChunksLoadedAround(i); ++k) placer->StreamAround(i);
+        return placer->GetChunkAtIndex(i);
+    }
+
     bool HasGateAt(const PersistentLevelChunk& chunk, float localZ) const {
         const engine::SceneObject* root = chunk.Root();
         for (size_t i = 0; root && i < root->ChildCount(); ++i) {
@@ -78,8 +84,7 @@ TEST_P(Street, EveryChunkIsBuiltPavedEdgeToEdgeWithGatesAtItsCheckpoints) {
     ASSERT_GT(length, 0.0f);
     int32_t gates = 0;
     for (int32_t i = 0; i < kChunksToWalk; ++i) {
-        for (int k = 0; k < kCallsToBuildAWindow && !placer->AreChunksLoadedAround(i); ++k) placer->StreamAround(i);
-        PersistentLevelChunk* chunk = placer->GetChunkAtIndex(i);
+        PersistentLevelChunk* chunk = BuildWindowAround(i);
         ASSERT_NE(chunk, nullptr) << "no template for chunk " << i;
         ASSERT_TRUE(chunk->isFullyCreatedWithMeshes()) << i;
         const PersistentLevelChunk::CrackList* row = nullptr;
@@ -115,9 +120,8 @@ TEST_P(Street, EveryChunkIsBuiltPavedEdgeToEdgeWithGatesAtItsCheckpoints) {
 TEST_P(Street, AChunkBuiltAgainWhereverTheOriginIsIsTheSame) {
     if (world->scoreType == World::ScoreType::COLLECTEDTIME) GTEST_SKIP() << "the activity's slabs vary on purpose";
     auto lines = [&](int32_t i) {
-        for (int k = 0; k < kCallsToBuildAWindow && !placer->AreChunksLoadedAround(i); ++k) placer->StreamAround(i);
         std::vector<float> out;
-        PersistentLevelChunk* chunk = placer->GetChunkAtIndex(i);
+        PersistentLevelChunk* chunk = BuildWindowAround(i);
         if (!chunk) return out;
         for (const auto& list : chunk->CrackLists())
             for (Crack* c = list.firstCrack; c; c = c == list.lastCrack ? nullptr : c->nextCrack()) {
@@ -155,8 +159,7 @@ TEST_P(VolcanoPath, LaysVentsAndFallingSlabsClearOfTheChunkEnds) {
     const float length = static_cast<float>(Game::LengthPerChunk());
     int vents = 0, falling = 0, decorated = 0;
     for (int32_t i = 0; i < kChunksToWalk; ++i) {
-        for (int k = 0; k < kCallsToBuildAWindow && !placer->AreChunksLoadedAround(i); ++k) placer->StreamAround(i);
-        PersistentLevelChunk* chunk = placer->GetChunkAtIndex(i);
+        PersistentLevelChunk* chunk = BuildWindowAround(i);
         ASSERT_NE(chunk, nullptr) << i;
         for (const auto& list : chunk->CrackLists())
             for (Crack* c = list.firstCrack; c; c = c == list.lastCrack ? nullptr : c->nextCrack()) {
@@ -194,8 +197,7 @@ TEST_P(TownStreet, HasItsLandmarksTaggedSlabsAndPalletsThatStackThemselves) {
     std::set<std::string> landmarks;
     int manholes = 0, drains = 0, pallets = 0, goods = 0;
     for (int32_t i = 0; i < kChunksToWalk; ++i) {
-        for (int k = 0; k < kCallsToBuildAWindow && !placer->AreChunksLoadedAround(i); ++k) placer->StreamAround(i);
-        PersistentLevelChunk* chunk = placer->GetChunkAtIndex(i);
+        PersistentLevelChunk* chunk = BuildWindowAround(i);
         ASSERT_NE(chunk, nullptr) << i;
         for (const auto& list : chunk->CrackLists())
             for (Crack* c = list.firstCrack; c; c = c == list.lastCrack ? nullptr : c->nextCrack()) {
