@@ -69,16 +69,10 @@ TEST(GameCamera, AlwaysShowsBothFeetAndTheNextTwoJointsInPortraitAndLandscape) {
         BiPed& legs = *BiPed::Instance();
         gameplay::Ground& lane = *scene.game->mainPlayerGround();
         gameplay::CarefulWalker walker(legs, lane);
-        engine::Input& input = scene.engine.GetInput();
-        bool held = false;
         int checked = 0;
         float closest = 1.0f;  // Of the screen's size, the nearest any of them came to an edge.
         while (walker.StepsTaken() < 40 && !legs.hasFallenOver() && checked < 60 * 60) {
-            bool press = walker.Decide();
-            if (press != held)
-                input.Feed(
-                    {press ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp, engine::Key::Space});
-            held = press;
+            scene.HoldButton(walker.Decide());
             scene.Frames(1);
             if (!legs.HasStartedStepping()) continue;
             ++checked;

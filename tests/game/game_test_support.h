@@ -12,6 +12,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/engine.h"
+#include "engine/input/input.h"
 #include "engine/scene/time.h"
 #include "game/game.h"
 #include "game/world.h"
@@ -80,11 +81,19 @@ public:
     void UntilInGameplay() {
         for (int i = 0; i < 600 && !game->IsInGameplay(); ++i) Frames(1);
     }
+    /// Holds the one button down or lets it go, as a player's key would: only a change is sent.
+    void HoldButton(bool press) {
+        if (press == buttonHeld) return;
+        engine.GetInput().Feed(
+            {press ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp, engine::Key::Space});
+        buttonHeld = press;
+    }
 
     FreshSave save;
     TestWorlds worlds;
     engine::Engine engine;
     Game* game = nullptr;
+    bool buttonHeld = false;
 };
 
 }  // namespace testing_support

@@ -98,16 +98,11 @@ TEST(EndOfRunMenu, TheTutorialHintStaysOverTheFirstSlabsWhereTheWorldTeaches) {
     ASSERT_NE(hint, nullptr);
     gameplay::BiPed& legs = *gameplay::BiPed::Instance();
     gameplay::CarefulWalker walker(legs, *scene.game->mainPlayerGround());
-    engine::Input& input = scene.engine.GetInput();
     auto distance = [&] { return scene.game->GetDistanceForWorldPosition(legs.averageFootPos().z); };
     const float pastTheLesson = world.scoreStartDistance + 3.0f;
-    bool held = false, seenOnTheWay = false;
+    bool seenOnTheWay = false;
     for (int frame = 0; frame < 60 * 60 && distance() < pastTheLesson && !legs.hasFallenOver(); ++frame) {
-        bool press = walker.Decide();
-        if (press != held)
-            input.Feed(
-                {press ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp, engine::Key::Space});
-        held = press;
+        scene.HoldButton(walker.Decide());
         scene.Frames(1);
         if (legs.HasStartedStepping() && distance() < world.scoreStartDistance) seenOnTheWay |= hint->visibility > 0.0f;
     }
