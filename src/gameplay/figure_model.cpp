@@ -80,21 +80,15 @@ const FigureModel& FigureModel::Load(const std::string& resourcePath) {
     if (it != loaded.end()) return it->second.figure;
     std::string path = resourcePath + ".model";
     std::filesystem::path file = AssetRoot() / path;
-    std::unique_ptr<engine::Asset> asset =
-        engine::LoadShapeModel({path, file, file.string(), ReadFile(file, path), nullptr});
     LoadedModel entry;
-    entry.model.reset(static_cast<engine::ShapeModel*>(asset.release()));
+    entry.model = engine::ReadShapeModelFile(path, file);
     entry.figure = FromShapeModel(*entry.model);
     return loaded.emplace(resourcePath, std::move(entry)).first->second.figure;
 }
 
 void LoadAuthoredValue(std::string_view resourcePath, const engine::TypeInfo& type, void* target) {
     std::filesystem::path file = AssetRoot() / resourcePath;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw engine::AssetError(std::string(resourcePath) + ": no such file");
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json json = engine::ParseAuthoredJson(text.str(), std::string(resourcePath));
+    nlohmann::json json = engine::ParseAuthoredJson(ReadFile(file, resourcePath), std::string(resourcePath));
     PlainLoadContext context;
     engine::ReadStructFields(type, target, engine::AssetValue(json, std::string(resourcePath), ""), context);
 }

@@ -74,8 +74,7 @@ struct Entry {
 };
 
 std::unique_ptr<Mesh> LoadModelFile(const std::string& path, const fs::path& file) {
-    std::unique_ptr<Asset> asset = LoadShapeModel({path, file, file.string(), ReadFile(file), nullptr});
-    return std::unique_ptr<Mesh>(static_cast<Mesh*>(asset.release()));
+    return ReadShapeModelFile(path, file);
 }
 
 /// Every model file, and every character put together, whose path starts with `prefix`.

@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include <stdexcept>
 #include "engine/assets/authored_json.h"
@@ -264,6 +266,16 @@ std::unique_ptr<ShapeModel> ParseShapeModel(std::string_view text, const std::st
 std::unique_ptr<Asset> LoadShapeModel(const AssetSource& source) {
     auto model = ParseShapeModel(source.bytes, source.file.string(), Palette::Shared());
     model->SetPath(source.path);
+    return model;
+}
+
+std::unique_ptr<ShapeModel> ReadShapeModelFile(const std::string& path, const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw AssetError(path + ": no such file");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto model = ParseShapeModel(text.str(), file.string(), Palette::Shared());
+    model->SetPath(path);
     return model;
 }
 
