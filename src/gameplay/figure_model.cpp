@@ -1,10 +1,8 @@
 #include "gameplay/figure_model.h"
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/assets/authored_json.h"
 #include "engine/assets/resources.h"
@@ -46,11 +44,9 @@ struct LoadedModel {
 };
 
 std::string ReadFile(const std::filesystem::path& file, std::string_view resourcePath) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw engine::AssetError(std::string(resourcePath) + ": no such file");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::optional<std::string> text = engine::ReadWholeFile(file);
+    if (!text) throw engine::AssetError(std::string(resourcePath) + ": no such file");
+    return std::move(*text);
 }
 
 FigureModel FromShapeModel(const engine::ShapeModel& model) {

@@ -3,11 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include <stdexcept>
 #include "engine/assets/authored_json.h"
@@ -270,11 +268,9 @@ std::unique_ptr<Asset> LoadShapeModel(const AssetSource& source) {
 }
 
 std::unique_ptr<ShapeModel> ReadShapeModelFile(const std::string& path, const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(path + ": no such file");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto model = ParseShapeModel(text.str(), file.string(), Palette::Shared());
+    std::optional<std::string> text = ReadWholeFile(file);
+    if (!text) throw AssetError(path + ": no such file");
+    auto model = ParseShapeModel(*text, file.string(), Palette::Shared());
     model->SetPath(path);
     return model;
 }
