@@ -85,7 +85,9 @@ void Game::AddScoreStep() {
 }
 
 void Game::ResetScoreCounter() {
-    if (score) score->ResetScore();
+    if (!score) return;
+    score->ResetScore();
+    score->ResetScoreCounter();
 }
 
 // Not built yet: the challenges and the other players.
