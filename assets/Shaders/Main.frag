@@ -26,6 +26,8 @@ uniform float u_receiveShadows;
 uniform vec4 u_globalColoring;  // rgb multiplies everything; a lifts the darks
 #ifdef _CUTOUT_ON
 uniform sampler2D _CuttoutMask;    // Where to cut, over the view: white is a hole. None cuts everywhere.
+uniform sampler2D _DitherTex;      // Tiled over the screen: a pixel goes once the cut reaches its grey. None cuts
+                                   // only where a whole hole is asked for.
 uniform float _CuttoutMaskScalar;  // How much of a hole to cut: 0.5 every other pixel, 1 all of it.
 uniform vec4 u_viewport;           // The view's pixels: x, y, width, height.
 #endif
@@ -45,12 +47,9 @@ const vec3 kWindowLight = vec3(1.0, 0.8, 0.45);  // Lamplight behind the panes.
 const float kLitWindowMark = 0.999;  // Window glass is painted a shade short of opaque: that marks it.
 
 #ifdef _CUTOUT_ON
-// Thresholds in an ordered four-by-four pattern, so a half-cut wall is an even screen of pixels, not noise.
 float CutThreshold(vec2 pixel) {
-    const float kOrder[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0,
-                                       13.0, 5.0);
-    ivec2 p = ivec2(mod(pixel, 4.0));
-    return (kOrder[p.y * 4 + p.x] + 0.5) / 16.0;
+    ivec2 size = textureSize(_DitherTex, 0);
+    return texelFetch(_DitherTex, ivec2(mod(pixel, vec2(size))), 0).r;
 }
 #endif
 
@@ -91,7 +90,7 @@ vec3 Fogged(vec3 colour) {
 void main() {
 #ifdef _CUTOUT_ON
     vec2 onView = (gl_FragCoord.xy - u_viewport.xy) / u_viewport.zw;
-    if (texture(_CuttoutMask, onView).r * _CuttoutMaskScalar > CutThreshold(gl_FragCoord.xy)) discard;
+    if (texture(_CuttoutMask, onView).r * _CuttoutMaskScalar >= CutThreshold(gl_FragCoord.xy)) discard;
 #endif
     vec4 albedo = v_color * _Color;
 #ifdef _VERTEXCOLORS_FONT

@@ -18,6 +18,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/screen_capture.h"
 #include "engine/render/shape_builders.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "gl_test_window.h"
 
@@ -149,6 +150,9 @@ TEST(RenderImage, AWallCutThroughAMaskShowsWhatIsBehindItOnlyInTheHole) {
     wall.SetColor("_Color", Color{});
     RenderTexture mask(135, 240, RenderTextureFormat::R8);
     wall.SetTexture("_CuttoutMask", &mask);
+    auto* dither = Resources::Load<Texture>("Textures/Dither");
+    ASSERT_NE(dither, nullptr);
+    wall.SetTexture("_DitherTex", dither);
     SceneObject& wallObject = scene.CreateObject("Wall");
     wallObject.SetLocalPosition({0, 0, 5});
     auto& renderer = wallObject.AddComponent<MeshRenderer>();
