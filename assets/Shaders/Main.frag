@@ -34,6 +34,14 @@ uniform vec4 u_viewport;           // The view's pixels: x, y, width, height.
 #if defined(_NIGHT_GLOW) || defined(_LIGHT_POOL) || defined(_NIGHT_WINDOWS)
 uniform float _NightLightAmount;  // 0 by day, 1 when the lamps are fully lit.
 #endif
+#ifdef _INTERFACE_LIGHT
+// The interface's own light, the same at every time of day: ambient from above, the side and below, and one sun.
+uniform vec3 _InterfaceSky;
+uniform vec3 _InterfaceEquator;
+uniform vec3 _InterfaceGround;
+uniform vec3 _InterfaceLightDirection;  // Where its sun shines to, in the world.
+uniform vec3 _InterfaceLightColor;
+#endif
 #ifdef _VERTEXCOLORS_FONT
 uniform sampler2D _MainTex;
 uniform vec4 _OutlineColor;
@@ -112,6 +120,14 @@ void main() {
 #endif
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
+#ifdef _INTERFACE_LIGHT
+    // Buttons and icons: never in the night's blue, the lamps' glow or a shadow, so they keep their colours.
+    vec3 ambient = n.y >= 0.0 ? mix(_InterfaceEquator, _InterfaceSky, n.y)
+                              : mix(_InterfaceEquator, _InterfaceGround, -n.y);
+    vec3 sun = _InterfaceLightColor * max(dot(n, -normalize(_InterfaceLightDirection)), 0.0);
+    fragColor = vec4(Tinted(albedo.rgb * (ambient + sun)), albedo.a);
+    return;
+#endif
     float sunlit = mix(1.0, Sunlit(), u_shadow.x);
     vec3 light = Ambient(n);
     for (int i = 0; i < 2; ++i) {
