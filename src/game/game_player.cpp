@@ -86,7 +86,9 @@ void Game::AddScoreStep() {
 }
 
 void Game::ResetScoreCounter() {
-    if (score) score->ResetScore();
+    if (!score) return;
+    score->ResetScore();
+    score->ResetScoreCounter();
 }
 
 // Not built yet: the challenges and the other players, who stand beside the street and follow it when it moves.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/screen_capture.h"
 #include "engine/render/shape_builders.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "gl_test_window.h"
 
@@ -157,6 +160,9 @@ TEST(RenderImage, AWallCutThroughAMaskShowsWhatIsBehindItOnlyInTheHole) {
     wall.SetColor("_Color", Color{});
     RenderTexture mask(135, 240, RenderTextureFormat::R8);
     wall.SetTexture("_CuttoutMask", &mask);
+    auto* dither = Resources::Load<Texture>("Textures/Dither");
+    ASSERT_NE(dither, nullptr);
+    wall.SetTexture("_DitherTex", dither);
     SceneObject& wallObject = scene.CreateObject("Wall");
     wallObject.SetLocalPosition({0, 0, 5});
     auto& renderer = wallObject.AddComponent<MeshRenderer>();
@@ -192,4 +198,55 @@ TEST(RenderImage, AWallCutThroughAMaskShowsWhatIsBehindItOnlyInTheHole) {
     EXPECT_NEAR(seenThrough(half, 270, 480), 0.5f, 0.01f) << "half a hole opens every other pixel";
     Image none = drawWithHole(0.0f);
     EXPECT_EQ(seenThrough(none, 270, 480), 0.0f) << "no hole";
+}
+
+// A button in the interface's material keeps its colour whatever light the street is in: the moonlit blue of the
+// night or a bright midday, with the lamps lit or not.
+TEST(RenderImage, AnInterfaceSurfaceLooksTheSameByDayAndByNight) {
+    Resources::SetRoot(WENDLE_ASSET_DIR);
+    Window& window = SharedWindow();
+    auto* interface = Resources::Load<Material>("Materials/Interface");
+    ASSERT_NE(interface, nullptr);
+    const Color kOrange{1.0f, 0.71f, 0.15f, 1};
+    Scene scene;
+    Mesh button(shapes::Box({1, 1, 0.3f}, 0.1f, kOrange));
+    SceneObject& o = scene.CreateObject("Button");
+    o.SetLocalPosition({0, 0, 3});
+    o.SetLocalRotation(math::Euler(15, 30, 0));
+    auto& r = o.AddComponent<MeshRenderer>();
+    r.SetMesh(&button);
+    r.SetMaterial(interface);
+    Light& sun = scene.CreateObject("Sun").AddComponent<Light>();
+    scene.CreateObject("Camera").AddComponent<Camera>();
+    GLRenderer gl(&window);
+
+    const struct {
+        const char* when;
+        Color ambient, light;
+        float intensity, lamps;
+    } looks[] = {
+        {"midday", {0.6f, 0.6f, 0.65f, 1}, {1, 0.94f, 0.82f, 1}, 1.0f, 0.0f},
+        {"night", {0.3f, 0.32f, 0.53f, 1}, {0.66f, 0.74f, 1, 1}, 0.55f, 1.0f},
+    };
+    std::vector<Image> pictures;
+    for (const auto& look : looks) {
+        RenderSettings& air = RenderSettings::Current();
+        air = RenderSettings{};
+        air.ambientSky = air.ambientEquator = air.ambientGround = look.ambient;
+        sun.SetColor(look.light);
+        sun.SetIntensity(look.intensity);
+        Graphics::SetGlobalFloat("_NightLightAmount", look.lamps);
+        gl.RenderCameras(scene, true);
+        pictures.push_back(CaptureScreen());
+    }
+    Graphics::SetGlobalFloat("_NightLightAmount", 0.0f);
+    int lit = 0;
+    for (int y = 0; y < 960; y += 8)
+        for (int x = 0; x < 540; x += 8) {
+            Color day = pictures[0].ColorAt(x, y), night = pictures[1].ColorAt(x, y);
+            if (day.r < 0.2f) continue;  // Not the button.
+            ++lit;
+            ExpectColorNear(night, {day.r, day.g, day.b}, 1.0f / 255.0f, fmt::format("at {},{}", x, y));
+        }
+    EXPECT_GT(lit, 100) << "the button fills a good part of the view";
 }
