@@ -301,7 +301,9 @@ TEST(EndOfRunMenu, TheWorldDimsBehindAnOfferAndBrightensWhenItGoes) {
 // button resting in its place is wholly on the screen or wholly off it, never cut by an edge, in either shape.
 TEST(EndOfRunMenu, TheSmallButtonsArriveWithoutShowingCutByTheScreensEdge) {
     const struct { int width, height; } shapes[] = {{540, 960}, {960, 540}};
-    for (const auto& [width, height] : shapes) {
+    for (const auto& shape : shapes) {
+        // Plain copies: a lambda below reads them, and clang lets no lambda capture a structured binding.
+        const int width = shape.width, height = shape.height;
         // The shipped street's cameras, so that the flight is the one a player sees.
         GameScene scene(10, 30, [](testing_support::TestWorlds& worlds) {
             const World* city = engine::Resources::Load<World>("Environments/City/City");

@@ -131,7 +131,7 @@ TEST(ReadWholeFile, GivesEveryByteOrNothing) {
     platform_testing::TempFolder folder;
     const std::string bytes("line\n\0\xff end", 11);
     std::ofstream(folder / "some.bin", std::ios::binary) << bytes;
-    std::ofstream(folder / "empty.txt", std::ios::binary);
+    std::ofstream(folder / "empty.txt", std::ios::binary).close();
     EXPECT_EQ(ReadWholeFile(folder / "some.bin"), bytes);
     EXPECT_EQ(ReadWholeFile(folder / "empty.txt"), std::string()) << "an empty file is there, with nothing in it";
     EXPECT_EQ(ReadWholeFile(folder / "missing.txt"), std::nullopt);
