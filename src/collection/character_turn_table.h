@@ -186,7 +186,6 @@ public:
     const collection::CharacterProperties* InfoCharacter() const;
 
 private:
-    friend class CharacterTurnTableLayout;
     void OnCreate() override;
     void OnPhysicsStep() override;
     void OnDestroy() override;

@@ -104,7 +104,6 @@ private:
     std::unique_ptr<Material> material;
     Ref<FlatWidget> pressed;
     bool pointerWasDown = false;
-    bool ownsPointer = false;  ///< This frame's press was offered to this canvas first.
 };
 
 }  // namespace engine

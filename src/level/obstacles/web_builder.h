@@ -19,7 +19,6 @@ class SceneObject;
 class WebBuilder {
 public:
     static constexpr int kGridSize = 13;  ///< Vertices along each side of the sheet.
-    static constexpr int kVertexCount = kGridSize * kGridSize;
     static constexpr float kWebLength = 0.65f;  ///< Along the lane: the width of a web joint.
     static constexpr float WebLocalHeight = 0.0f;
 
