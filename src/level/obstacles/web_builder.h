@@ -18,7 +18,7 @@ class SceneObject;
 /// sheet's bone weights, so the dark joint still shows between them.
 class WebBuilder {
 public:
-    static constexpr int kGridSize = 13;  ///< Vertices along each side of the sheet.
+    static constexpr int kGridSize = 13;        ///< Vertices along each side of the sheet.
     static constexpr float kWebLength = 0.65f;  ///< Along the lane: the width of a web joint.
     static constexpr float WebLocalHeight = 0.0f;
 
