@@ -62,6 +62,7 @@ engine::SceneObject* AssetPool::InstantiateNewPoolableAsset() {
         taken = copy.GetComponent<PoolableAsset>();
         if (!taken) taken = &copy.AddComponent<PoolableAsset>();
         taken->pool = this;
+        ++copiesMade;
     }
     engine::SceneObject& o = taken->Owner();
     o.SetLocalScale(original.LocalScale());
@@ -110,6 +111,15 @@ void AssetPoolContainer::AttachObjectsToTherePool(bool now) {
         p->Owner().SetActive(false);
         p->Owner().SetParent(&p->ownerPool()->Owner(), false);
     }
+}
+
+size_t AssetPoolContainer::CopyCount() {
+    AssetPoolContainer* c = s_container.Get();
+    if (!c) return 0;
+    size_t n = 0;
+    for (const auto& [base, pool] : c->pools)
+        if (pool) n += pool->CopyCount();
+    return n;
 }
 
 void AssetPoolContainer::OnAfterFrame() { AttachObjectsToTherePool(true); }

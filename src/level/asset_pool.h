@@ -46,9 +46,12 @@ public:
     /// Takes an instance back: switched off and queued to move under the holder.
     void DeactivateAsset(PoolableAsset& asset);
     size_t IdleCount() const { return inactivePool.size(); }
+    /// Copies this pool ever made, idle or in use.
+    size_t CopyCount() const { return copiesMade; }
 
 private:
     const engine::Template* baseAsset = nullptr;
+    size_t copiesMade = 0;
     std::deque<engine::Ref<PoolableAsset>> inactivePool;
 };
 
@@ -63,6 +66,8 @@ public:
     static void DetatchParent(PoolableAsset& asset);
     /// Moves the queued instances under their pools now, or at the end of the frame.
     static void AttachObjectsToTherePool(bool now);
+    /// Copies every pool ever made, idle or in use; 0 before there is a container.
+    static size_t CopyCount();
 
 private:
     friend class AssetPool;

@@ -22,6 +22,8 @@ BoxManager* BoxManager::Instance() {
     return s_instance.Get();
 }
 
+BoxManager* BoxManager::Existing() { return s_instance.Get(); }
+
 void BoxManager::MakeBatch() {
     int32_t count = boxesCreated == 0 ? kFirstBatch : kLaterBatch;
     for (int32_t i = 0; i < count; ++i) {

@@ -24,6 +24,8 @@ public:
 
     /// The scene's manager, made when there is none; nullptr without a game scene.
     static BoxManager* Instance();
+    /// The scene's manager when there is one, without making it.
+    static BoxManager* Existing();
     /// A box of `size` around `center`, placed by `matrix` under `parent`; nullptr when it would be flat on some
     /// axis or, with `maxXPos` above 0, centred that far or further to either side.
     engine::SceneObject* AddBox(engine::SceneObject& parent, int layer, const std::string& tag,

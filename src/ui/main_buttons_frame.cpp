@@ -147,9 +147,10 @@ void MainButtons::SlideButtonGroups(float m, float dt) {
                   game->anySelectionMenuInAmount() < kSelectionMenuHides;
     bool atMenu = m > 0.0f && game->HasPlayerDied() && game->IsInGameplay();
     bool free = game->areCoinsFinished();
-    bool bottom = free;
-    gameplay::BiPed* dead = gameplay::BiPed::ActiveDeadInstance();
-    bottom = bottom && dead && dead->unscaledTimeSinceDeath() >= 2.0f;
+    // The row comes up from below only once the camera is at the menu, when its buttons may be pressed. The menu
+    // stands where the menu's view will show it; on the way there the view is nearer and narrower, the menu larger
+    // than the screen, and a row already in place would show cut by the screen's bottom edge.
+    bool bottom = free && CanPressEndGameButton();
     bool special = free && atMenu;
     if (shouldShowAnyUpsellsBeforeGameOver()) {
         bottom = special = false;

@@ -5,6 +5,8 @@
 #include "../game/game_test_support.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
 #include "game/world.h"
@@ -292,4 +294,61 @@ TEST(EndOfRunMenu, TheWorldDimsBehindAnOfferAndBrightensWhenItGoes) {
     EXPECT_EQ(revive->visibility, 0.0f);
     EXPECT_FALSE(menu.shouldDarkenWorld());
     EXPECT_FLOAT_EQ(lighting->darkenWorldAmount(), 0.0f);
+}
+
+// The camera flies from the fall to the menu with a view nearer and narrower than the menu's own, so on the way the
+// menu stands larger than the screen. The row of small buttons comes up from below once the camera is there: a
+// button resting in its place is wholly on the screen or wholly off it, never cut by an edge, in either shape.
+TEST(EndOfRunMenu, TheSmallButtonsArriveWithoutShowingCutByTheScreensEdge) {
+    const struct { int width, height; } shapes[] = {{540, 960}, {960, 540}};
+    for (const auto& [width, height] : shapes) {
+        // The shipped street's cameras, so that the flight is the one a player sees.
+        GameScene scene(10, 30, [](testing_support::TestWorlds& worlds) {
+            const World* city = engine::Resources::Load<World>("Environments/City/City");
+            ASSERT_NE(city, nullptr);
+            World& w = worlds[WorldType::City];
+            w.gameplayCameraPositions = city->gameplayCameraPositions;
+            w.gameplayCameraOffsets = city->gameplayCameraOffsets;
+            w.cameraDistanceScale = city->cameraDistanceScale;
+        });
+        engine::Graphics::SetScreenSize(width, height);
+        scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(width),
+                                      static_cast<float>(height)});
+        Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
+        scene.UntilInGameplay();
+        scene.Frames(30);
+        engine::SceneObject* row =
+            scene.engine.CurrentScene().Root().Find("Menus/MainButtons/MenuView/Canvas/CanvasSafeArea/BottomButtons");
+        ASSERT_NE(row, nullptr);
+        std::vector<const MeshButton*> buttons;
+        for (size_t i = 0; i < row->ChildCount(); ++i)
+            if (const MeshButton* b = row->Child(i).GetComponent<MeshButton>()) buttons.push_back(b);
+        ASSERT_EQ(buttons.size(), 3u);
+        const engine::Camera* camera = MainCamera::Instance();
+        ASSERT_NE(camera, nullptr);
+        // How many corners of the button are on the screen.
+        auto cornersShown = [&](const MeshButton& b) {
+            int shown = 0;
+            for (float x : {-0.5f, 0.5f})
+                for (float y : {-0.5f, 0.5f}) {
+                    engine::Vec3 corner = b.Owner().TransformPoint({x * b.size.x, y * b.size.y, 0.0f});
+                    engine::Vec3 p = camera->WorldToScreenPoint(corner);
+                    if (p.z > 0.0f && p.x >= 0.0f && p.x <= width && p.y >= 0.0f && p.y <= height) ++shown;
+                }
+            return shown;
+        };
+        gameplay::BiPed::Instance()->FallOver(gameplay::BiPed::DeathType::Crack, nullptr);
+        int restingShown = 0;
+        for (int frame = 0; frame < 60 * 6; ++frame) {
+            scene.Frames(1);
+            for (const MeshButton* b : buttons) {
+                if (!b->Owner().ActiveInHierarchy() || b->Owner().LocalPosition().y != 0.0f) continue;
+                int shown = cornersShown(*b);
+                EXPECT_TRUE(shown == 0 || shown == 4) << width << "x" << height << " " << b->Owner().Name() << " "
+                                                      << shown << " corners on the screen, frame " << frame;
+                if (shown == 4) ++restingShown;
+            }
+        }
+        EXPECT_GT(restingShown, 0) << width << "x" << height << ": the row arrived";
+    }
 }

@@ -367,7 +367,12 @@ bool Runner::Execute(const Command& c) {
         case CommandKind::Shot: return Shot(c);
         case CommandKind::Film: return Film(c);
         case CommandKind::State: Print(State()); return true;
-        case CommandKind::Profile: Print(profiler.Report(engine.CurrentScene().ObjectCount())); return true;
+        case CommandKind::Profile: {
+            nlohmann::ordered_json line = profiler.Report(engine.CurrentScene().ObjectCount());
+            line["pools"] = PoolSizes();
+            Print(line);
+            return true;
+        }
         case CommandKind::Walk: return Walk(c, false);
         case CommandKind::Stumble: return Walk(c, true);
         case CommandKind::Restart: return Restart(c);

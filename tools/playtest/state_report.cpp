@@ -20,6 +20,8 @@
 #include "gameplay/figure.h"
 #include "gameplay/ground.h"
 #include "gameplay/score.h"
+#include "level/asset_pool.h"
+#include "level/box_manager.h"
 
 namespace playtest {
 
@@ -162,6 +164,17 @@ uint64_t HashScenePoses(engine::Scene& scene) {
     const engine::SceneObject& root = scene.Root();
     for (size_t i = 0; i < root.ChildCount(); ++i) MixPose(hash, root.Child(i));
     return hash;
+}
+
+nlohmann::ordered_json PoolSizes() {
+    nlohmann::ordered_json j;
+    level::BoxManager* boxes = level::BoxManager::Existing();
+    j["boxes"] = boxes ? boxes->boxesCreated : 0;
+    j["boxesInUse"] = boxes ? boxes->boxesInUse : 0;
+    j["cracks"] = gameplay::Crack::AllocatedCount();
+    j["cracksInUse"] = gameplay::Crack::AllocatedCount() - gameplay::Crack::FreeCount();
+    j["pooledCopies"] = level::AssetPoolContainer::CopyCount();
+    return j;
 }
 
 bool IsStateField(std::string_view field) { return std::ranges::find(kFields, field) != std::end(kFields); }

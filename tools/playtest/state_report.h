@@ -57,6 +57,10 @@ std::string_view DeathTypeName(gameplay::BiPed::DeathType type);
 /// FNV-1a over the bit patterns of the world position and rotation of every object, in hierarchy order.
 uint64_t HashScenePoses(engine::Scene& scene);
 
+/// The sizes of the level's pools, for `profile`: boxes and cracks ever made and in use, and the pooled copies of
+/// props, cars and hazards ever made.
+nlohmann::ordered_json PoolSizes();
+
 /// Whether `state` has a field of this name.
 bool IsStateField(std::string_view field);
 

@@ -168,5 +168,6 @@ void WebSkin::Skin() {
             if (float w = weights[v].weight[i]; w > 0.0f) p += moves[i] * rest * w;
         data.positions[v] = engine::Vec3(p);
     }
-    mesh->SetData(std::move(data));
+    // Swapped, not handed over: the mesh's last frame comes back into `data`, so the copy above reuses its storage.
+    mesh->SwapData(data);
 }

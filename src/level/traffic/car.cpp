@@ -232,10 +232,13 @@ void Car::Drive(const Stretch& stretch, const engine::Vec3& front, float dt) {
 bool Car::ShouldRelease() const {
     Game* game = Game::Instance();
     if (game && game->levelBackAmount() >= kLevelAwayAmount) return true;
-    if (!isOnMainRoad) return false;
     engine::Vec3 p = Owner().Position();
-    return p.z > MainCamera::InstancePos().z + kReleaseBeyondCamera || p.y < kReleaseBelow ||
-           capsizedTime > kReleaseCapsizedAfter || timeStuckAtLowSpeed > kReleaseStalledAfter;
+    // A car below the ground has fallen off the roads, wherever it was: kept, it would fall for ever and never go
+    // back to its pool, and every one left behind would cost its physics for the rest of the game.
+    if (p.y < kReleaseBelow) return true;
+    if (!isOnMainRoad) return false;
+    return p.z > MainCamera::InstancePos().z + kReleaseBeyondCamera || capsizedTime > kReleaseCapsizedAfter ||
+           timeStuckAtLowSpeed > kReleaseStalledAfter;
 }
 
 void Car::RunOverPlayer(const engine::Contact& contact) {

@@ -88,6 +88,24 @@ TEST_F(Traffic, ACarDrivesTheFeederRoadTakesBothCornersAndIsReleasedUpTheMainRoa
     EXPECT_LT(steps, 60 * 40);
 }
 
+TEST_F(Traffic, ACarThatFallsOffTheRoadsIsReleasedWhereverItIs) {
+    // Beyond the far end of the roads (z 170), on each stretch a car can be on before the main road: left falling,
+    // such a car would never go back to its pool, and a long walk would pile them up.
+    const struct {
+        const char* stretch;
+        engine::Vec3 at;
+        float yaw;
+    } cases[] = {
+        {"feeder road", {Car::kFeederRoadX, 0.0f, 200.0f}, kFacingDown},
+        {"cross road", {-12.0f, 0.0f, 188.0f}, kFacingAcross},
+    };
+    for (const auto& [stretch, at, yaw] : cases) {
+        engine::Ref<Car> car = &Spawn("Hatchback", at, yaw);
+        for (int i = 0; i < 60 * 2 && car; ++i) Step(false);
+        EXPECT_FALSE(car) << stretch;
+    }
+}
+
 TEST_F(Traffic, ACarWaitsFiveSecondsForAPlayerOnTheCrossingThenRunsThemOver) {
     // The figure stands on chunk 0's crossing, at z 8.
     standZ = 8.0f;

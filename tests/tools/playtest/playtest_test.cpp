@@ -107,8 +107,10 @@ TEST(Playtest, StateAndProfileAreOneLineOfJsonEachWithTheirFields) {
                                                      "jointGap", "torsoTilt"}));
     EXPECT_TRUE(lines[0]["buttons"].is_array());
     for (const char* field : {"frames", "cpuMsMean", "cpuMsP99", "cpuMsMax", "physicsMsMean", "drawsMax",
-                              "trianglesMax", "allocationsMedian", "rssMb", "objects"})
+                              "trianglesMax", "allocationsMedian", "rssMb", "objects", "pools"})
         EXPECT_TRUE(lines[1].contains(field)) << field;
+    for (const char* pool : {"boxes", "boxesInUse", "cracks", "cracksInUse", "pooledCopies"})
+        EXPECT_TRUE(lines[1]["pools"].contains(pool)) << pool;
     EXPECT_GT(lines[1]["rssMb"].get<double>(), 0.0);
     EXPECT_EQ(lines[1]["frames"], 1) << "only the frame in which the first scene arrives";
     EXPECT_GT(lines[1]["allocationsMedian"].get<int>(), 0) << "building a scene allocates";
