@@ -424,6 +424,7 @@ engine::Routine Game::LoadCharacterAsync() {
 }
 
 void Game::Quit() {
-    // Not built yet: the phone's native bridge. Moving the task to the back has no desktop counterpart.
+    // A phone sends the game's task to the background here, through its activity; a desktop window has no
+    // background to go to, so it only says so.
     engine::Log::Info("Game -> Quit: the application would move to the background");
 }

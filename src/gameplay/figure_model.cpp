@@ -1,10 +1,8 @@
 #include "gameplay/figure_model.h"
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/assets/authored_json.h"
 #include "engine/assets/resources.h"
@@ -46,11 +44,9 @@ struct LoadedModel {
 };
 
 std::string ReadFile(const std::filesystem::path& file, std::string_view resourcePath) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw engine::AssetError(std::string(resourcePath) + ": no such file");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::optional<std::string> text = engine::ReadWholeFile(file);
+    if (!text) throw engine::AssetError(std::string(resourcePath) + ": no such file");
+    return std::move(*text);
 }
 
 FigureModel FromShapeModel(const engine::ShapeModel& model) {
@@ -80,21 +76,15 @@ const FigureModel& FigureModel::Load(const std::string& resourcePath) {
     if (it != loaded.end()) return it->second.figure;
     std::string path = resourcePath + ".model";
     std::filesystem::path file = AssetRoot() / path;
-    std::unique_ptr<engine::Asset> asset =
-        engine::LoadShapeModel({path, file, file.string(), ReadFile(file, path), nullptr});
     LoadedModel entry;
-    entry.model.reset(static_cast<engine::ShapeModel*>(asset.release()));
+    entry.model = engine::ReadShapeModelFile(path, file);
     entry.figure = FromShapeModel(*entry.model);
     return loaded.emplace(resourcePath, std::move(entry)).first->second.figure;
 }
 
 void LoadAuthoredValue(std::string_view resourcePath, const engine::TypeInfo& type, void* target) {
     std::filesystem::path file = AssetRoot() / resourcePath;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw engine::AssetError(std::string(resourcePath) + ": no such file");
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json json = engine::ParseAuthoredJson(text.str(), std::string(resourcePath));
+    nlohmann::json json = engine::ParseAuthoredJson(ReadFile(file, resourcePath), std::string(resourcePath));
     PlainLoadContext context;
     engine::ReadStructFields(type, target, engine::AssetValue(json, std::string(resourcePath), ""), context);
 }

@@ -3,9 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <fstream>
-#include <sstream>
 
+#include "engine/assets/resources.h"
 #include "engine/platform/log.h"
 
 namespace {
@@ -71,16 +70,14 @@ void PublisherSettings::Clear() {
 void PublisherSettings::Load(const std::filesystem::path& file) {
     Clear();
     if (file.empty()) return;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = engine::ReadWholeFile(file);
+    if (!text) {
         engine::Log::Warning("PublisherSettings -> cannot open {}: no keys and no hosts", file.string());
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(text.str(), nullptr, true, true);
+        root = nlohmann::json::parse(*text, nullptr, true, true);
     } catch (const nlohmann::json::parse_error& e) {
         // The library's message quotes the text around the fault, which may be a key.
         engine::Log::Warning("PublisherSettings -> {} is not valid JSON near byte {}: no keys and no hosts",

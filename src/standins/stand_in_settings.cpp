@@ -2,9 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/assets/resources.h"
 #include "engine/platform/log.h"
 
 namespace standins {
@@ -102,11 +100,9 @@ AdvertBehaviour StandInSettings::Advert(const std::string& format) const {
 StandInSettings StandInSettings::Load(const std::filesystem::path& file) {
     StandInSettings settings;
     if (file.empty()) return settings;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    Json root = Json::parse(text.str(), nullptr, false, true);
-    if (!in || !root.is_object()) {
+    std::optional<std::string> text = engine::ReadWholeFile(file);
+    Json root = text ? Json::parse(*text, nullptr, false, true) : Json();
+    if (!root.is_object()) {
         engine::Log::Warning("StandInSettings -> {} cannot be read as a JSON object: the stand-ins offer nothing",
                              file.string());
         return settings;

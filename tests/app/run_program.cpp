@@ -6,8 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "engine/assets/resources.h"
 
 namespace testing_support {
 
@@ -19,12 +20,7 @@ std::filesystem::path FreshFolder() {
     return pattern;
 }
 
-std::string ReadWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string ReadWhole(const std::filesystem::path& file) { return engine::ReadWholeFile(file).value_or(""); }
 
 }  // namespace
 

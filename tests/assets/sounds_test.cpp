@@ -33,10 +33,7 @@ constexpr int kSeamWindow = kRate / 100;    // Samples each side of a loop's sea
 const fs::path kAssets = WENDLE_ASSET_DIR;
 const fs::path kBaker = kAssets.parent_path() / "tools" / "sounds";
 
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string Bytes(const fs::path& file) { return engine::ReadWholeFile(file).value_or(""); }
 
 std::vector<fs::path> FilesUnder(const fs::path& folder, const std::string& extension) {
     std::vector<fs::path> files;

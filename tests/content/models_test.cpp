@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -30,11 +29,7 @@ constexpr float kBuildingHeight = 4.5f;
 constexpr float kPartSizeLow = 0.75f, kPartSizeHigh = 1.35f;
 
 std::unique_ptr<ShapeModel> Load(const std::string& path) {
-    fs::path file = fs::path(WENDLE_ASSET_DIR) / (path + ".model");
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::unique_ptr<Asset> asset = LoadShapeModel({path, file, file.string(), bytes, nullptr});
-    return std::unique_ptr<ShapeModel>(dynamic_cast<ShapeModel*>(asset.release()));
+    return ReadShapeModelFile(path, fs::path(WENDLE_ASSET_DIR) / (path + ".model"));
 }
 
 std::vector<std::string> ModelsUnder(const std::string& folder) {

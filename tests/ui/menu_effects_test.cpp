@@ -4,13 +4,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <thread>
 
 #include "../engine/platform/http_test_server.h"
 #include "engine/animation/animator.h"
+#include "engine/assets/resources.h"
 #include "engine/engine.h"
 #include "engine/platform/http.h"
 #include "engine/render/camera.h"
@@ -156,8 +156,7 @@ std::string Png(int side) {
     image.Fill(engine::Color{1.0f, 0.0f, 0.0f, 1.0f});
     std::filesystem::path file = std::filesystem::temp_directory_path() / "avatar_test.png";
     engine::WritePng(file, image);
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = engine::ReadWholeFile(file).value_or("");
     if (side != 2)
         for (int at : {16, 20}) {
             bytes[static_cast<size_t>(at)] = static_cast<char>((side >> 24) & 0xff);

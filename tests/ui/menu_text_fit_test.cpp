@@ -275,37 +275,28 @@ struct PageToOpen {
     const char* inFront = nullptr;  ///< A display standing in front of the first canvas.
 };
 
-}  // namespace
-
-TEST(MenuTextFit, EveryPageInEveryLanguageFitsEveryShape) {
-    Menus m;
-    Game& game = *m.scene.game;
+/// Opens the page and lays it out in every language, each checked on every canvas it draws on.
+void CheckPage(Menus& m, const Shape& shape, const PageToOpen& page) {
     const int languages = static_cast<int>(Translations::SupportedLanguage::Count);
-    auto check = [&](const Shape& shape, const PageToOpen& page) {
-        page.open(m);
-        m.scene.Seconds(1.5f);
-        for (int language = 0; language < languages; ++language) {
-            Translations::SetCurrentLanguage(language);
-            m.Settle();
-            std::string where = std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " + page.name +
-                                " in " + std::string(Translations::LanguageName(language));
-            for (const char* canvas : page.canvases) {
-                Page seen = LookAt(m.Object(canvas));
-                if (page.inFront && canvas == page.canvases.front())
-                    AddInFront(seen, m.Object(canvas), m.Object(page.inFront));
-                ExpectTidy(seen, shape, where);
-            }
+    page.open(m);
+    m.scene.Seconds(1.5f);
+    for (int language = 0; language < languages; ++language) {
+        Translations::SetCurrentLanguage(language);
+        m.Settle();
+        std::string where = std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " + page.name +
+                            " in " + std::string(Translations::LanguageName(language));
+        for (const char* canvas : page.canvases) {
+            Page seen = LookAt(m.Object(canvas));
+            if (page.inFront && canvas == page.canvases.front())
+                AddInFront(seen, m.Object(canvas), m.Object(page.inFront));
+            ExpectTidy(seen, shape, where);
         }
-    };
-    // During a run: the pause page.
-    const PageToOpen paused{"pause", {"MainCamera/HUD"}, [&](Menus&) { game.SetIsPaused(true); }, "ScoreDisplay"};
-    for (const Shape& shape : kShapes) {
-        m.Resize(shape);
-        check(shape, paused);
-        game.SetIsPaused(false);
-        m.scene.Seconds(1.0f);
     }
-    // After a fall: the end of the run and every page it leads to. The run beat the best with a long score.
+}
+
+/// A run that beat the best with a long score ends in a fall.
+void FallAfterANewBest(Menus& m) {
+    Game& game = *m.scene.game;
     ASSERT_NE(gameplay::BiPed::Instance(), nullptr);
     game.SetInputHeld(true);
     m.scene.Frames(20);
@@ -319,20 +310,24 @@ TEST(MenuTextFit, EveryPageInEveryLanguageFitsEveryShape) {
     for (int i = 0; i < 900 && !game.HasEndedGame(); ++i) m.scene.Frames(1);
     ASSERT_TRUE(game.HasEndedGame());
     m.scene.Seconds(2.0f);
-    const PageToOpen pages[] = {
-        {"the end of the run", {"Menus/MainButtons/MenuView/Canvas"}, [&](Menus&) {}, "ScoreDisplay"},
+}
+
+/// The end of the run and every page it leads to, each opened from the one before.
+std::vector<PageToOpen> PagesAfterAFall(Game& game) {
+    return {
+        {"the end of the run", {"Menus/MainButtons/MenuView/Canvas"}, [](Menus&) {}, "ScoreDisplay"},
         {"characters", {"Menus/TurnTable/Canvas"}, [&](Menus&) { game.SetIsInCharacterSelect(true); }},
         // The next character is still to be won: its name, the parts to win and the shop's button.
         {"a locked character",
          {"Menus/TurnTable/Canvas"},
-         [&](Menus&) {
+         [](Menus& m) {
              m.scene.engine.GetInput().Feed({engine::InputEvent::Kind::KeyDown, engine::Key::Right});
              m.scene.Frames(1);
              m.scene.engine.GetInput().Feed({engine::InputEvent::Kind::KeyUp, engine::Key::Right});
          }},
         {"settings",
          {"Settings/Main/Canvas"},
-         [&](Menus&) {
+         [&](Menus& m) {
              game.SetIsInCharacterSelect(false);
              m.scene.Seconds(1.0f);
              game.SetIsInSettings(true);
@@ -346,7 +341,7 @@ TEST(MenuTextFit, EveryPageInEveryLanguageFitsEveryShape) {
          }},
         {"a world",
          {"Menus/WorldSelectMenu/WorldSelectCanvas"},
-         [&](Menus&) {
+         [&](Menus& m) {
              game.SetIsViewingCredits(false);
              game.SetIsInSettings(false);
              m.scene.Seconds(1.0f);
@@ -359,9 +354,27 @@ TEST(MenuTextFit, EveryPageInEveryLanguageFitsEveryShape) {
          {"Menus/WorldSelectMenu/WorldSelectCanvas"},
          [&](Menus&) { game.worldSelectMenu->ScrollInDirection(1); }},
     };
+}
+
+}  // namespace
+
+TEST(MenuTextFit, EveryPageInEveryLanguageFitsEveryShape) {
+    Menus m;
+    Game& game = *m.scene.game;
+    // During a run: the pause page.
+    const PageToOpen paused{"pause", {"MainCamera/HUD"}, [&](Menus&) { game.SetIsPaused(true); }, "ScoreDisplay"};
     for (const Shape& shape : kShapes) {
         m.Resize(shape);
-        for (const PageToOpen& page : pages) check(shape, page);
+        CheckPage(m, shape, paused);
+        game.SetIsPaused(false);
+        m.scene.Seconds(1.0f);
+    }
+    FallAfterANewBest(m);
+    if (HasFatalFailure()) return;
+    const std::vector<PageToOpen> pages = PagesAfterAFall(game);
+    for (const Shape& shape : kShapes) {
+        m.Resize(shape);
+        for (const PageToOpen& page : pages) CheckPage(m, shape, page);
         game.SetIsInWorldSelect(false);
         m.scene.Seconds(1.0f);
     }

@@ -1,9 +1,7 @@
 #include "characters.h"
 
 #include <algorithm>
-#include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
-#include <sstream>
 
 #include "engine/render/shape_model.h"
 
@@ -25,13 +23,7 @@ constexpr float kFigureSpacing = 0.85f;
 
 std::unique_ptr<ShapeModel> LoadSlice(const fs::path& root, const std::string& folder, const std::string& name) {
     std::string path = folder + "/" + name;
-    fs::path file = root / (path + ".model");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(file.string() + ": no such file");
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    std::unique_ptr<Asset> asset = LoadShapeModel({path, file, file.string(), bytes.str(), nullptr});
-    return std::unique_ptr<ShapeModel>(static_cast<ShapeModel*>(asset.release()));
+    return ReadShapeModelFile(path, root / (path + ".model"));
 }
 
 /// Collects placed meshes, keeping the models they come from alive until the shot is built.

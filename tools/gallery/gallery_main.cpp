@@ -9,11 +9,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,16 +54,9 @@ const Vec3 kViewFrom = glm::normalize(Vec3(-0.55f, 0.42f, -1.0f));
 const Vec3 kSunTravels = glm::normalize(Vec3(0.6f, -1.0f, 0.55f));
 const Vec3 kFillTravels = glm::normalize(Vec3(-0.7f, -0.3f, -0.4f));
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::unique_ptr<Material> MaterialFile(const std::string& path) {
     fs::path file = Resources::Root() / (path + ".material");
-    return ParseMaterial(ReadFile(file), file.string());
+    return ParseMaterial(ReadWholeFile(file).value_or(""), file.string());
 }
 
 struct Entry {
@@ -74,8 +65,7 @@ struct Entry {
 };
 
 std::unique_ptr<Mesh> LoadModelFile(const std::string& path, const fs::path& file) {
-    std::unique_ptr<Asset> asset = LoadShapeModel({path, file, file.string(), ReadFile(file), nullptr});
-    return std::unique_ptr<Mesh>(static_cast<Mesh*>(asset.release()));
+    return ReadShapeModelFile(path, file);
 }
 
 /// Every model file, and every character put together, whose path starts with `prefix`.

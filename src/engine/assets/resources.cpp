@@ -16,6 +16,17 @@
 
 namespace engine {
 
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+    // A folder opens as a stream that reads nothing, and would pass for an empty file.
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) return std::nullopt;
+    return std::move(bytes).str();
+}
+
 namespace fs = std::filesystem;
 
 struct AssetRequestState {
@@ -99,11 +110,9 @@ std::optional<fs::path> FindFile(const std::string& path) {
 }
 
 std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in) throw AssetError(fmt::format("{}: cannot be read", DisplayName(file)));
-    return bytes.str();
+    std::optional<std::string> bytes = ReadWholeFile(file);
+    if (!bytes) throw AssetError(fmt::format("{}: cannot be read", DisplayName(file)));
+    return std::move(*bytes);
 }
 
 std::unique_ptr<Asset> RunLoader(const AssetSource& source) {

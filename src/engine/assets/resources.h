@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,9 @@ struct AssetSource {
     std::string bytes;                 ///< The whole file.
     const TypeInfo* wanted = nullptr;  ///< The type the caller asked for, if any.
 };
+
+/// The whole of a file; nothing when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
 /// A pending load, polled each frame until done. A path with nothing there finishes with no asset.
 class AssetRequest {

@@ -7,12 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <map>
 #include <mutex>
-#include <sstream>
 
+#include "engine/assets/resources.h"
 #include "engine/scene/asset_value.h"
 
 namespace engine {
@@ -84,13 +83,6 @@ DecodedAhead& Ahead() {
     return ahead;
 }
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 }  // namespace
 
 PcmSound DecodeOgg(std::string_view bytes, const std::string& where) {
@@ -140,8 +132,9 @@ void AudioClip::DecodeAhead(std::string_view folder) {
         if (!entry.is_regular_file(error) || file.extension() != ".ogg") continue;
         std::string path = std::filesystem::path(file).lexically_relative(root).replace_extension().generic_string();
         if (Ahead().clips.contains(path)) continue;
-        Ahead().clips.emplace(
-            path, std::async(std::launch::async, [file] { return DecodeOgg(ReadFile(file), file.string()); }));
+        Ahead().clips.emplace(path, std::async(std::launch::async, [file] {
+                                  return DecodeOgg(ReadWholeFile(file).value_or(""), file.string());
+                              }));
     }
 }
 

@@ -2,10 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 #include "engine/assets/authored_json.h"
 
 #include "engine/assets/resources.h"
@@ -52,11 +50,9 @@ Palette Palette::Parse(std::string_view text, const std::string& file) {
 const Palette& Palette::Shared() {
     static const Palette shared = [] {
         std::filesystem::path file = Resources::Root() / kPaletteFile;
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw AssetError(fmt::format("{}: the palette is missing", file.string()));
-        std::stringstream text;
-        text << in.rdbuf();
-        return Parse(text.str(), file.string());
+        std::optional<std::string> text = ReadWholeFile(file);
+        if (!text) throw AssetError(fmt::format("{}: the palette is missing", file.string()));
+        return Parse(*text, file.string());
     }();
     return shared;
 }

@@ -99,60 +99,75 @@ void CheckShapeFields(const AssetValue& v) {
     typeValue.Fail(fmt::format("unknown shape '{}' (box, cylinder, sphere, wedge, lathe, extrude)", type));
 }
 
+Vec3 PositiveSize(const AssetValue& size) {
+    Vec3 v = ReadVec3(size);
+    if (!(v.x > 0 && v.y > 0 && v.z > 0)) size.Fail("expected sizes above zero");
+    return v;
+}
+
+MeshData BoxShape(const AssetValue& v, const Color& color) {
+    Vec3 size = PositiveSize(v.Get("size"));
+    float bevel = v.Has("bevel") ? Number(v.Get("bevel")) : 0.0f;
+    if (bevel < 0.0f) v.Get("bevel").Fail("expected zero or more");
+    return shapes::Box(size, bevel, color);
+}
+
+MeshData CylinderShape(const AssetValue& v, const Color& color) {
+    float height = Positive(v.Get("height"));
+    float radius = v.Has("radius") ? Positive(v.Get("radius")) : 0.0f;
+    float bottom = v.Has("radiusBottom") ? Number(v.Get("radiusBottom")) : radius;
+    float top = v.Has("radiusTop") ? Number(v.Get("radiusTop")) : radius;
+    if (bottom < 0.0f || top < 0.0f || bottom + top <= 0.0f)
+        v.Fail("needs 'radius', or 'radiusTop' and 'radiusBottom' of zero or more, not both zero");
+    return shapes::Cylinder(height, bottom, top, ReadCount(v, "segments", kDefaultSegments, 3, kMaxSegments), color);
+}
+
+MeshData SphereShape(const AssetValue& v, const Color& color) {
+    return shapes::Sphere(Positive(v.Get("radius")), ReadCount(v, "segments", kDefaultSegments, 3, kMaxSegments),
+                          ReadCount(v, "rings", kDefaultSphereRings, 2, kMaxSegments), color);
+}
+
+MeshData WedgeShape(const AssetValue& v, const Color& color) {
+    return shapes::Wedge(PositiveSize(v.Get("size")), color);
+}
+
+MeshData LatheShape(const AssetValue& v, const Color& color) {
+    AssetValue profileValue = v.Get("profile");
+    std::vector<Vec2> profile = ReadPoints(profileValue, 2);
+    for (size_t i = 0; i < profile.size(); ++i)
+        if (profile[i].x < 0.0f) profileValue.At(i).Fail("a radius cannot be negative");
+    try {
+        return shapes::Lathe(profile, ReadCount(v, "segments", kDefaultSegments, 3, kMaxSegments), color);
+    } catch (const std::invalid_argument& e) {
+        profileValue.Fail(e.what());
+    }
+}
+
+MeshData ExtrudeShape(const AssetValue& v, const Color& color) {
+    std::vector<std::vector<Vec2>> contours{ReadPoints(v.Get("outline"), 3)};
+    if (v.Has("holes")) {
+        AssetValue holes = v.Get("holes");
+        if (!holes.IsArray()) holes.Fail("expected a list of outlines");
+        for (size_t i = 0; i < holes.Size(); ++i) contours.push_back(ReadPoints(holes.At(i), 3));
+    }
+    float depth = Positive(v.Get("depth"));
+    try {
+        return shapes::Extrude(contours, depth, color);
+    } catch (const std::exception& e) {
+        v.Get("outline").Fail(e.what());
+    }
+}
+
 /// The shape's own geometry, before it is placed.
 MeshData BuildShapeGeometry(const AssetValue& v, const Color& color) {
+    const struct {
+        const char* type;
+        MeshData (*build)(const AssetValue&, const Color&);
+    } kShapes[] = {{"box", BoxShape},     {"cylinder", CylinderShape}, {"sphere", SphereShape},
+                   {"wedge", WedgeShape}, {"lathe", LatheShape},       {"extrude", ExtrudeShape}};
     std::string type = v.Get("type").AsString();
-    if (type == "box") {
-        Vec3 size = ReadVec3(v.Get("size"));
-        if (!(size.x > 0 && size.y > 0 && size.z > 0)) v.Get("size").Fail("expected sizes above zero");
-        float bevel = v.Has("bevel") ? Number(v.Get("bevel")) : 0.0f;
-        if (bevel < 0.0f) v.Get("bevel").Fail("expected zero or more");
-        return shapes::Box(size, bevel, color);
-    }
-    if (type == "cylinder") {
-        float height = Positive(v.Get("height"));
-        float radius = v.Has("radius") ? Positive(v.Get("radius")) : 0.0f;
-        float bottom = v.Has("radiusBottom") ? Number(v.Get("radiusBottom")) : radius;
-        float top = v.Has("radiusTop") ? Number(v.Get("radiusTop")) : radius;
-        if (bottom < 0.0f || top < 0.0f || bottom + top <= 0.0f)
-            v.Fail("needs 'radius', or 'radiusTop' and 'radiusBottom' of zero or more, not both zero");
-        return shapes::Cylinder(height, bottom, top, ReadCount(v, "segments", kDefaultSegments, 3, kMaxSegments),
-                                color);
-    }
-    if (type == "sphere") {
-        return shapes::Sphere(Positive(v.Get("radius")), ReadCount(v, "segments", kDefaultSegments, 3, kMaxSegments),
-                              ReadCount(v, "rings", kDefaultSphereRings, 2, kMaxSegments), color);
-    }
-    if (type == "wedge") {
-        Vec3 size = ReadVec3(v.Get("size"));
-        if (!(size.x > 0 && size.y > 0 && size.z > 0)) v.Get("size").Fail("expected sizes above zero");
-        return shapes::Wedge(size, color);
-    }
-    if (type == "lathe") {
-        AssetValue profileValue = v.Get("profile");
-        std::vector<Vec2> profile = ReadPoints(profileValue, 2);
-        for (size_t i = 0; i < profile.size(); ++i)
-            if (profile[i].x < 0.0f) profileValue.At(i).Fail("a radius cannot be negative");
-        try {
-            return shapes::Lathe(profile, ReadCount(v, "segments", kDefaultSegments, 3, kMaxSegments), color);
-        } catch (const std::invalid_argument& e) {
-            profileValue.Fail(e.what());
-        }
-    }
-    if (type == "extrude") {
-        std::vector<std::vector<Vec2>> contours{ReadPoints(v.Get("outline"), 3)};
-        if (v.Has("holes")) {
-            AssetValue holes = v.Get("holes");
-            if (!holes.IsArray()) holes.Fail("expected a list of outlines");
-            for (size_t i = 0; i < holes.Size(); ++i) contours.push_back(ReadPoints(holes.At(i), 3));
-        }
-        float depth = Positive(v.Get("depth"));
-        try {
-            return shapes::Extrude(contours, depth, color);
-        } catch (const std::exception& e) {
-            v.Get("outline").Fail(e.what());
-        }
-    }
+    for (const auto& shape : kShapes)
+        if (type == shape.type) return shape.build(v, color);
     v.Get("type").Fail("unknown shape");
 }
 
@@ -264,6 +279,14 @@ std::unique_ptr<ShapeModel> ParseShapeModel(std::string_view text, const std::st
 std::unique_ptr<Asset> LoadShapeModel(const AssetSource& source) {
     auto model = ParseShapeModel(source.bytes, source.file.string(), Palette::Shared());
     model->SetPath(source.path);
+    return model;
+}
+
+std::unique_ptr<ShapeModel> ReadShapeModelFile(const std::string& path, const std::filesystem::path& file) {
+    std::optional<std::string> text = ReadWholeFile(file);
+    if (!text) throw AssetError(path + ": no such file");
+    auto model = ParseShapeModel(*text, file.string(), Palette::Shared());
+    model->SetPath(path);
     return model;
 }
 

@@ -45,5 +45,8 @@ std::unique_ptr<ShapeModel> ParseShapeModel(std::string_view text, const std::st
 
 /// The `.model` loader, painting in the shared palette.
 std::unique_ptr<Asset> LoadShapeModel(const AssetSource& source);
+/// Reads the `.model` file `file` into a model of its own, outside the resources' cache, named `path`; throws
+/// `AssetError` when the file cannot be read or is broken.
+std::unique_ptr<ShapeModel> ReadShapeModelFile(const std::string& path, const std::filesystem::path& file);
 
 }  // namespace engine

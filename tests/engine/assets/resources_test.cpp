@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "asset_test_types.h"
 #include "engine/assets/template.h"
 #include "engine/engine.h"
+#include "engine/platform/platform_test_support.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -122,3 +124,18 @@ TEST_F(ResourcesTest, ListsEveryLoadablePath) {
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "Same/Twice"), 1);
     EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end()));
 }
+
+namespace {
+
+TEST(ReadWholeFile, GivesEveryByteOrNothing) {
+    platform_testing::TempFolder folder;
+    const std::string bytes("line\n\0\xff end", 11);
+    std::ofstream(folder / "some.bin", std::ios::binary) << bytes;
+    std::ofstream(folder / "empty.txt", std::ios::binary);
+    EXPECT_EQ(ReadWholeFile(folder / "some.bin"), bytes);
+    EXPECT_EQ(ReadWholeFile(folder / "empty.txt"), std::string()) << "an empty file is there, with nothing in it";
+    EXPECT_EQ(ReadWholeFile(folder / "missing.txt"), std::nullopt);
+    EXPECT_EQ(ReadWholeFile(folder.path), std::nullopt) << "a folder is no file";
+}
+
+}  // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "engine/assets/resources.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/asset_value.h"
 
@@ -15,10 +15,7 @@ std::filesystem::path DataFile(const char* name) {
     return std::filesystem::path(WENDLE_TEST_DATA).parent_path() / "engine" / "audio" / "data" / name;
 }
 
-std::string Bytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string Bytes(const std::filesystem::path& file) { return engine::ReadWholeFile(file).value_or(""); }
 
 }  // namespace
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/resources.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/math/math.h"
 
@@ -51,8 +51,7 @@ struct Wav {
 };
 
 inline Wav ReadWav(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = engine::ReadWholeFile(file).value_or("");
     auto u16 = [&](size_t at) { return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8); };
     auto u32 = [&](size_t at) { return uint32_t(u16(at)) | uint32_t(u16(at + 2)) << 16; };
     Wav w;

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/assets/resources.h"
 #include "engine/platform/store.h"
 #include "platform_test_support.h"
 
@@ -20,10 +21,7 @@ namespace {
 
 std::string Key(const char* prefix, int i) { return prefix + std::to_string(i); }
 
-std::string Bytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string Bytes(const std::filesystem::path& file) { return engine::ReadWholeFile(file).value_or(""); }
 
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes, std::streamoff at = 0) {
     std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);

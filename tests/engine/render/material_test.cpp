@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -102,8 +101,7 @@ TEST(Image, PngRoundTripAndScaling) {
     std::string file = ::testing::TempDir() + "/round_trip.png";
     std::string error;
     ASSERT_TRUE(WritePng(file, image, &error)) << error;
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = engine::ReadWholeFile(file).value_or("");
     Image back = ReadPng(bytes, file);
     EXPECT_EQ(back.width, 4);
     EXPECT_EQ(back.rgba, image.rgba);

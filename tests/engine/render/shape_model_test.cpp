@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -137,8 +136,7 @@ TEST(ShapeModel, SampleModelsLoadWithTheSharedPalette) {
     };
     for (const auto& c : cases) {
         std::filesystem::path file = Resources::Root() / (c.path + ".model");
-        std::ifstream in(file, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string bytes = engine::ReadWholeFile(file).value_or("");
         std::unique_ptr<Asset> asset = LoadShapeModel({c.path, file, file.string(), bytes, nullptr});
         auto& model = dynamic_cast<ShapeModel&>(*asset);
         EXPECT_EQ(model.Path(), c.path);
