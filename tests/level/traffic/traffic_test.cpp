@@ -212,3 +212,21 @@ TEST_F(Traffic, ACarefulWalkerKeepsOffTheCrossingWhileACarGoesOverIt) {
     EXPECT_FALSE(legs().hasFallenOver());
     EXPECT_EQ(walker.StepsTaken(), 6) << "and the walker went on after it";
 }
+
+TEST_F(Traffic, ACarefulWalkerJustShortOfTheCrossingLetsACarThatSetOffGoFirst) {
+    // Both feet in the walker's margin before chunk 0's crossing at z 8, but short of where a car looks for a player
+    // (8 - 2): the van sets off, and the walker must not step out in front of it.
+    standZ = 5.75f;
+    Rebuild({kBehind, 1.2f, 1.25f, 1.3f, 1.2f, 1.4f, 1.25f, 1.3f, 1.2f, 1.3f});
+    ASSERT_FALSE(legs().AreFeetWithinRegion(6.0f, 10.0f)) << "the van does not see the walker on its crossing";
+    engine::Ref<Car> car = &Spawn("Van", engine::Vec3(-5.0f, 0.0f, 8.0f), kFacingAcross);
+    gameplay::CarefulWalker walker(legs(), *lane);
+    bool passed = false;
+    for (int i = 0; i < 60 * 20 && walker.StepsTaken() < 6 && !legs().hasFallenOver(); ++i) {
+        Step(walker.Decide());
+        if (car && car->Owner().Position().x > 2.5f) passed = true;
+    }
+    EXPECT_NE(legs().deathType(), Death::HitByCar);
+    EXPECT_TRUE(passed) << "the van went over";
+    EXPECT_EQ(walker.StepsTaken(), 6) << "and the walker went on after it";
+}
