@@ -26,11 +26,21 @@ uniform float u_receiveShadows;
 uniform vec4 u_globalColoring;  // rgb multiplies everything; a lifts the darks
 #ifdef _CUTOUT_ON
 uniform sampler2D _CuttoutMask;    // Where to cut, over the view: white is a hole. None cuts everywhere.
+uniform sampler2D _DitherTex;      // Tiled over the screen: a pixel goes once the cut reaches its grey. None cuts
+                                   // only where a whole hole is asked for.
 uniform float _CuttoutMaskScalar;  // How much of a hole to cut: 0.5 every other pixel, 1 all of it.
 uniform vec4 u_viewport;           // The view's pixels: x, y, width, height.
 #endif
 #if defined(_NIGHT_GLOW) || defined(_LIGHT_POOL) || defined(_NIGHT_WINDOWS)
 uniform float _NightLightAmount;  // 0 by day, 1 when the lamps are fully lit.
+#endif
+#ifdef _INTERFACE_LIGHT
+// The interface's own light, the same at every time of day: ambient from above, the side and below, and one sun.
+uniform vec3 _InterfaceSky;
+uniform vec3 _InterfaceEquator;
+uniform vec3 _InterfaceGround;
+uniform vec3 _InterfaceLightDirection;  // Where its sun shines to, in the world.
+uniform vec3 _InterfaceLightColor;
 #endif
 #ifdef _VERTEXCOLORS_FONT
 uniform sampler2D _MainTex;
@@ -45,12 +55,9 @@ const vec3 kWindowLight = vec3(1.0, 0.8, 0.45);  // Lamplight behind the panes.
 const float kLitWindowMark = 0.999;  // Window glass is painted a shade short of opaque: that marks it.
 
 #ifdef _CUTOUT_ON
-// Thresholds in an ordered four-by-four pattern, so a half-cut wall is an even screen of pixels, not noise.
 float CutThreshold(vec2 pixel) {
-    const float kOrder[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0,
-                                       13.0, 5.0);
-    ivec2 p = ivec2(mod(pixel, 4.0));
-    return (kOrder[p.y * 4 + p.x] + 0.5) / 16.0;
+    ivec2 size = textureSize(_DitherTex, 0);
+    return texelFetch(_DitherTex, ivec2(mod(pixel, vec2(size))), 0).r;
 }
 #endif
 
@@ -91,7 +98,7 @@ vec3 Fogged(vec3 colour) {
 void main() {
 #ifdef _CUTOUT_ON
     vec2 onView = (gl_FragCoord.xy - u_viewport.xy) / u_viewport.zw;
-    if (texture(_CuttoutMask, onView).r * _CuttoutMaskScalar > CutThreshold(gl_FragCoord.xy)) discard;
+    if (texture(_CuttoutMask, onView).r * _CuttoutMaskScalar >= CutThreshold(gl_FragCoord.xy)) discard;
 #endif
     vec4 albedo = v_color * _Color;
 #ifdef _VERTEXCOLORS_FONT
@@ -113,6 +120,14 @@ void main() {
 #endif
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
+#ifdef _INTERFACE_LIGHT
+    // Buttons and icons: never in the night's blue, the lamps' glow or a shadow, so they keep their colours.
+    vec3 ambient = n.y >= 0.0 ? mix(_InterfaceEquator, _InterfaceSky, n.y)
+                              : mix(_InterfaceEquator, _InterfaceGround, -n.y);
+    vec3 sun = _InterfaceLightColor * max(dot(n, -normalize(_InterfaceLightDirection)), 0.0);
+    fragColor = vec4(Tinted(albedo.rgb * (ambient + sun)), albedo.a);
+    return;
+#endif
     float sunlit = mix(1.0, Sunlit(), u_shadow.x);
     vec3 light = Ambient(n);
     for (int i = 0; i < 2; ++i) {

@@ -201,6 +201,8 @@ private:
     void UpdateScrollBounds(bool newPress);
     void UpdateRow(int type, const Pointer& pointer, bool newPress, float screenAmount, float dt);
     void StartTouch(SliceScrollState& s, const Pointer& pointer);
+    int32_t ReleaseAndCoast(int type, SliceScrollState& s, bool pressActive, float dt);
+    int32_t SnapToNearestSlot(SliceScrollState& s);
     void ReleaseGroup(SliceScrollState& s);
     void ReleaseSingle(int type, SliceScrollState& s);
     void AlignDragAnchors(float dt);
@@ -212,6 +214,9 @@ private:
 
     // Figures and layout (character_turn_table_layout.cpp).
     void PlaceSelectedFigure(float screenAmount, float menuAmount, float dt);
+    /// Makes the figure of the rows' selection, when there is a whole one; false when a row shows nothing.
+    bool MakeSelectedFigure();
+    void PoseSelectedSlices(float screenAmount, float menuAmount, float dt);
     void DrawRows(float screenAmount, float dt);
     void DrawSlot(int type, int32_t k, int side, float turn, float screenAmount);
     void DrawMinimap(int type, float screenAmount);

@@ -197,40 +197,55 @@ void CharacterTurnTable::PlayClicks(bool jointsAtStart, float S) {
 
 void CharacterTurnTable::PlaceSelectedFigure(float S, float A, float dt) {
     Game* game = Game::Instance();
-    const auto* legs = static_cast<const collection::LegsSliceProperties*>(Row(0).selectedSlice());
-    const auto* body = static_cast<const collection::BodySliceProperties*>(Row(1).selectedSlice());
-    const auto* head = static_cast<const collection::HeadSliceProperties*>(Row(2).selectedSlice());
-    bool female = genderTransitionAmount > 0.5f;
     // While a dead figure lies in the street and no menu shows the characters, nobody new is made: the next run
     // will.
     if (corpse && S == 0.0f && A == 0.0f) {
         selected.reset();
         return;
     }
-    bool same = selected && &selected->legsProperties() == legs && &selected->bodyProperties() == body &&
-                &selected->headProperties() == head && selected->isFemale() == female;
-    if (selected && !same && !selected->legs().HasStartedStepping()) selected.reset();
-    if (!legs || !body || !head) return;
-    bool inCS = game->IsInCharacterSelect();
-    if (!selected) {
-        selected = std::make_unique<gameplay::Figure>(*legs, *body, *head, female, gameplay::CharacterType::MainPlayer);
-        selected->Create(*GetScene(), origin());
-        selected->legs().SetGround(game->mainPlayerGround());
-        for (gameplay::CharacterSlice* s :
-             std::initializer_list<gameplay::CharacterSlice*>{&selected->legs(), &selected->body(), &selected->head()})
-            s->zoomedInAmount = inCS ? 0.0f : 1.0f;
-    }
+    if (!MakeSelectedFigure()) return;
     if (!walkingLayer && selected->legs().gameObject()) walkingLayer = selected->legs().gameObject()->Layer();
     bool onShow = S > 0.0f || game->worldPreviewAmonut() > 0.0f;
     if (walkingLayer) ShowFigureOnLayer(*selected, onShow ? Layers::Player.Index() : *walkingLayer);
     // After a fall the settings pages stand where the figure would: it would only peek out between the buttons.
     DrawFigure(*selected, onShow || !corpse || A == 0.0f);
     if (selected->legs().HasStartedStepping()) return;
+    PoseSelectedSlices(S, A, dt);
+}
+
+// The figure on show is made again whenever the rows come to another mix or gender, unless it has walked off.
+bool CharacterTurnTable::MakeSelectedFigure() {
+    const auto* legs = static_cast<const collection::LegsSliceProperties*>(Row(0).selectedSlice());
+    const auto* body = static_cast<const collection::BodySliceProperties*>(Row(1).selectedSlice());
+    const auto* head = static_cast<const collection::HeadSliceProperties*>(Row(2).selectedSlice());
+    bool female = genderTransitionAmount > 0.5f;
+    bool same = selected && &selected->legsProperties() == legs && &selected->bodyProperties() == body &&
+                &selected->headProperties() == head && selected->isFemale() == female;
+    if (selected && !same && !selected->legs().HasStartedStepping()) selected.reset();
+    if (!legs || !body || !head) return false;
+    if (selected) return true;
+    Game* game = Game::Instance();
+    selected = std::make_unique<gameplay::Figure>(*legs, *body, *head, female, gameplay::CharacterType::MainPlayer);
+    selected->Create(*GetScene(), origin());
+    selected->legs().SetGround(game->mainPlayerGround());
+    for (gameplay::CharacterSlice* s :
+         std::initializer_list<gameplay::CharacterSlice*>{&selected->legs(), &selected->body(), &selected->head()})
+        s->zoomedInAmount = game->IsInCharacterSelect() ? 0.0f : 1.0f;
+    return true;
+}
+
+// Each slice stands in its row, zoomed towards the camera once its row has come to rest on it, turned for the
+// gender switch and lifted while the screen comes in.
+void CharacterTurnTable::PoseSelectedSlices(float S, float A, float dt) {
+    Game* game = Game::Instance();
+    bool female = genderTransitionAmount > 0.5f;
     float u = Game::GetDistanceForTime(genderTransitionAmount);
     bool bothSides = genderTransitionAmount > 0.0f && genderTransitionAmount < 1.0f;
     bool allLanding =
         std::all_of(scrollStates.begin(), scrollStates.end(), [](const ScrollRow& r) { return r.willLandAtSlice(); });
-    float lift = inCS || game->HasPlayerDied() ? kLiftHeight * Game::GetDistanceForTimeHalf(1.0f - A) : 0.0f;
+    float lift = game->IsInCharacterSelect() || game->HasPlayerDied()
+                     ? kLiftHeight * Game::GetDistanceForTimeHalf(1.0f - A)
+                     : 0.0f;
     gameplay::CharacterSlice* slices[] = {&selected->legs(), &selected->body(), &selected->head()};
     engine::Vec3 across = glm::normalize(slicesAxis);
     engine::Vec3 outward = glm::normalize(glm::cross(across, math::kUp));

@@ -51,6 +51,64 @@ bool IsInCharacterScreens(const Game& game) {
     return game.IsInCharacterSelect() || game.IsInStickerEditor() || game.IsInBadgeSelect();
 }
 
+int32_t ClampToRow(const ScrollRow& s, int32_t index) {
+    return std::clamp(index, s.minScrollIndex, std::max(s.minScrollIndex, s.maxScrollIndex));
+}
+
+// Out of the screen the row always rests on the saved character, so the player walks as saved; a saved slice that
+// is locked is forgotten.
+void RestOnSavedCharacter(ScrollRow& s) {
+    int32_t idx = s.SavedListIndex();
+    const collection::CharacterSliceProperties* saved =
+        idx >= 0 ? s.selectableSlices[static_cast<size_t>(idx)] : nullptr;
+    if (saved && !saved->isUnlocked()) {
+        if (s.savedIndex) s.savedIndex->SetValue(0);
+        idx = std::max(0, s.SavedListIndex());
+    }
+    idx = std::max(0, idx);
+    s.listPosition = static_cast<float>(idx - s.selectedIndex);
+}
+
+// A touch becomes a drag once it has travelled, or at once when it catches a row still coasting from a fling.
+void TrackTouch(ScrollRow& s, const engine::Vec3& viewport, bool newPress) {
+    s.totalMouseMoveDistance += glm::distance(viewport, s.previousMousePosition);
+    s.previousMousePosition = viewport;
+    bool regrab = newPress && s.lastMoveWasFromDrag && std::abs(-s.velocity / kFrictionLog) > kRegrabTravel;
+    if (!s.inputTaken && (s.totalMouseMoveDistance > kDragThreshold || regrab)) {
+        s.velocity = 0.0f;
+        s.velocities.fill(0.0f);
+        s.inputTaken = true;
+        s.listPositionWhenTouchingStarted = s.listPosition;
+    }
+}
+
+// A row with nowhere to go, or pulled past an end of its list, slows and springs back onto its slot; gives the
+// landing offset that is left.
+int32_t SettleAtRest(ScrollRow& s, bool dragging, int32_t landing, float screenAmount, float dt) {
+    if (!dragging && landing == 0) {
+        s.listPosition *= Decay(kFriction, dt);
+        s.velocity *= Decay(kFriction, dt);
+    }
+    bool pushedOut = (s.selectedIndex <= s.minScrollIndex && s.listPosition < 0.0f) ||
+                     (s.selectedIndex >= s.maxScrollIndex && s.listPosition > 0.0f);
+    if (pushedOut) {
+        s.velocity *= Decay(kFriction, dt);
+        s.listPosition *= Decay(kFriction, dt);
+        landing = 0;
+    }
+    if (screenAmount < 1.0f) s.listPosition *= Decay(kScreenOutDecay, dt);
+    return landing;
+}
+
+// A dragged row's speed is the mean of its last few frames' travel, so that a release flings it as it moved.
+void RecordDragSpeed(ScrollRow& s, float moved) {
+    std::rotate(s.velocities.rbegin(), s.velocities.rbegin() + 1, s.velocities.rend());
+    s.velocities[0] = moved;
+    float sum = 0.0f;
+    for (float v : s.velocities) sum += v;
+    s.velocity = sum / static_cast<float>(s.velocities.size());
+}
+
 }  // namespace
 
 const collection::CharacterSliceProperties* ScrollRow::selectedSlice() const {
@@ -62,7 +120,7 @@ int32_t ScrollRow::willLandAtIndex() const {
     int32_t offset = willLandAtSelectionOffset == CharacterTurnTable::InvalidWillLandAtSelectionOffset
                          ? 0
                          : willLandAtSelectionOffset;
-    return std::clamp(selectedIndex + offset, minScrollIndex, std::max(minScrollIndex, maxScrollIndex));
+    return ClampToRow(*this, selectedIndex + offset);
 }
 
 const collection::CharacterSliceProperties* ScrollRow::willLandAtSlice() const {
@@ -193,24 +251,10 @@ void CharacterTurnTable::StartTouch(ScrollRow& s, const Pointer& pointer) {
 }
 
 void CharacterTurnTable::UpdateRow(int type, const Pointer& pointer, bool newPress, float screenAmount, float dt) {
-    Game& game = *Game::Instance();
     ScrollRow& s = Row(type);
     s.canConfirmSelection = false;
-    bool pressActive = pointer.computed;
     float startPosition = s.listPosition;
-    if (screenAmount == 0.0f && !IsInCharacterScreens(game)) {
-        // Out of the screen the row always rests on the saved character, so the player walks as saved; a saved
-        // slice that is locked is forgotten.
-        int32_t idx = s.SavedListIndex();
-        const collection::CharacterSliceProperties* saved =
-            idx >= 0 ? s.selectableSlices[static_cast<size_t>(idx)] : nullptr;
-        if (saved && !saved->isUnlocked()) {
-            if (s.savedIndex) s.savedIndex->SetValue(0);
-            idx = std::max(0, s.SavedListIndex());
-        }
-        idx = std::max(0, idx);
-        s.listPosition = static_cast<float>(idx - s.selectedIndex);
-    }
+    if (screenAmount == 0.0f && !IsInCharacterScreens(*Game::Instance())) RestOnSavedCharacter(s);
     if (newPress && !s.inputDown &&
         (selectionType == SelectionType::Set || InBand(type, pointer.p) || OutsideBands(pointer.p)))
         StartTouch(s, pointer);
@@ -218,78 +262,58 @@ void CharacterTurnTable::UpdateRow(int type, const Pointer& pointer, bool newPre
         s.inputTaken = s.inputDown = s.lastMoveWasFromDrag = false;
         s.velocity = 0.0f;
     }
-    if (s.inputDown) {
-        s.totalMouseMoveDistance += glm::distance(pointer.viewport, s.previousMousePosition);
-        s.previousMousePosition = pointer.viewport;
-        bool regrab = newPress && s.lastMoveWasFromDrag && std::abs(-s.velocity / kFrictionLog) > kRegrabTravel;
-        if (!s.inputTaken && (s.totalMouseMoveDistance > kDragThreshold || regrab)) {
-            s.velocity = 0.0f;
-            s.velocities.fill(0.0f);
-            s.inputTaken = true;
-            s.listPositionWhenTouchingStarted = s.listPosition;
-        }
-    }
-    int32_t t1 = 0;
-    bool dragging = pressActive && s.inputTaken;
+    if (s.inputDown) TrackTouch(s, pointer.viewport, newPress);
+    bool dragging = pointer.computed && s.inputTaken;
+    int32_t landing = 0;
     if (dragging) {
         float target = s.listPositionWhenTouchingStarted + s.startTouchPos.x - pointer.p.x;
         s.listPosition += (target - s.listPosition) * kDragFollow;
     } else {
-        if (!pressActive && s.inputDown) {
-            bool everyRow =
-                std::all_of(scrollStates.begin(), scrollStates.end(), [](const ScrollRow& r) { return r.inputDown; });
-            if (everyRow)
-                ReleaseGroup(s);
-            else
-                ReleaseSingle(type, s);
-        }
-        s.canConfirmSelection = true;
-        t1 = Nearest(static_cast<double>(s.listPosition) - static_cast<double>(s.velocity) / kFrictionLog);
-        float k = std::pow(kFriction, 120.0f * dt);
-        s.listPosition += s.velocity * (k - 1.0f) / kFrictionLog;
-        s.velocity *= k;
-        if (s.velocity == 0.0f) s.listPosition *= Decay(kFriction, dt);
+        landing = ReleaseAndCoast(type, s, pointer.computed, dt);
     }
-    int32_t off = t1 == InvalidWillLandAtSelectionOffset ? 0 : t1;
-    int32_t d = 0;
-    int32_t newIndex = std::clamp(s.selectedIndex + Nearest(s.listPosition), s.minScrollIndex,
-                                  std::max(s.minScrollIndex, s.maxScrollIndex));
-    if (newIndex != s.selectedIndex) {
-        d = s.selectedIndex - newIndex;
-        PlayTick();
-        s.selectedIndex = newIndex;
-        s.listPositionWhenTouchingStarted += static_cast<float>(d);
-        s.listPosition = std::clamp(s.listPosition + static_cast<float>(d), -0.5f, 0.5f);
-        off += d;
-    }
-    int32_t rem = std::clamp(off + newIndex, s.minScrollIndex, std::max(s.minScrollIndex, s.maxScrollIndex)) - newIndex;
-    if (!dragging && rem == 0) {
-        s.listPosition *= Decay(kFriction, dt);
-        s.velocity *= Decay(kFriction, dt);
-    }
-    bool pushedOut = (newIndex <= s.minScrollIndex && s.listPosition < 0.0f) ||
-                     (newIndex >= s.maxScrollIndex && s.listPosition > 0.0f);
-    if (pushedOut) {
-        s.velocity *= Decay(kFriction, dt);
-        s.listPosition *= Decay(kFriction, dt);
-        rem = 0;
-    }
-    if (screenAmount < 1.0f) s.listPosition *= Decay(kScreenOutDecay, dt);
-    s.willLandAtSelectionOffset = rem;
+    if (landing == InvalidWillLandAtSelectionOffset) landing = 0;
+    int32_t crossed = SnapToNearestSlot(s);
+    landing = ClampToRow(s, landing + crossed + s.selectedIndex) - s.selectedIndex;
+    s.willLandAtSelectionOffset = SettleAtRest(s, dragging, landing, screenAmount, dt);
     if (s.willLandOnUnlocked()) s.lastUnlockedIndexWasGoingToLandAt = s.willLandAtIndex();
-    if (dragging) {
-        float moved = s.listPosition - static_cast<float>(d) - startPosition;
-        std::rotate(s.velocities.rbegin(), s.velocities.rbegin() + 1, s.velocities.rend());
-        s.velocities[0] = moved;
-        float sum = 0.0f;
-        for (float v : s.velocities) sum += v;
-        s.velocity = sum / static_cast<float>(s.velocities.size());
-    }
+    if (dragging) RecordDragSpeed(s, s.listPosition - static_cast<float>(crossed) - startPosition);
     s.cappedListPosition = s.listPosition;
     if (s.selectedIndex <= s.minScrollIndex && s.listPosition < 0.0f)
         s.cappedListPosition = -pullbackBoundsCurve.Evaluate(-s.listPosition);
     if (s.selectedIndex >= s.maxScrollIndex && s.listPosition > 0.0f)
         s.cappedListPosition = pullbackBoundsCurve.Evaluate(s.listPosition);
+}
+
+// Without a finger on it the row coasts under friction; gives the slot it will come to rest at, as an offset.
+int32_t CharacterTurnTable::ReleaseAndCoast(int type, ScrollRow& s, bool pressActive, float dt) {
+    if (!pressActive && s.inputDown) {
+        bool everyRow =
+            std::all_of(scrollStates.begin(), scrollStates.end(), [](const ScrollRow& r) { return r.inputDown; });
+        if (everyRow)
+            ReleaseGroup(s);
+        else
+            ReleaseSingle(type, s);
+    }
+    s.canConfirmSelection = true;
+    int32_t landing = Nearest(static_cast<double>(s.listPosition) - static_cast<double>(s.velocity) / kFrictionLog);
+    float k = std::pow(kFriction, 120.0f * dt);
+    s.listPosition += s.velocity * (k - 1.0f) / kFrictionLog;
+    s.velocity *= k;
+    if (s.velocity == 0.0f) s.listPosition *= Decay(kFriction, dt);
+    return landing;
+}
+
+// Once the row has moved half a slot the next slot is the selected one, with a tick; gives how many slots the
+// offset moved back by.
+int32_t CharacterTurnTable::SnapToNearestSlot(ScrollRow& s) {
+    int32_t newIndex = ClampToRow(s, s.selectedIndex + Nearest(s.listPosition));
+    if (newIndex == s.selectedIndex) return 0;
+    int32_t crossed = s.selectedIndex - newIndex;
+    PlayTick();
+    s.selectedIndex = newIndex;
+    s.listPositionWhenTouchingStarted += static_cast<float>(crossed);
+    s.listPosition = std::clamp(s.listPosition + static_cast<float>(crossed), -0.5f, 0.5f);
+    return crossed;
 }
 
 // A release while all three rows are held moves the whole figure: a fling by its fastest row, a side tap by one

@@ -78,6 +78,7 @@ void RegisterEngineTypes() {
     Resources::RegisterLoader(".model", LoadShapeModel);
     Resources::RegisterLoader(".material", LoadMaterial);
     Resources::RegisterLoader(".png", LoadTexture);
+    Resources::RegisterLoader(".texture", LoadAuthoredTexture);
     Resources::RegisterLoader(".anim", &AnimationClip::Load);
 }
 

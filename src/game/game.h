@@ -616,6 +616,8 @@ private:
     void UpdateMainMenuCameraDepth();
     engine::Vec3 CameraCharacterPoint() const;
     void RunCameraTarget(LagToTransform& lagger, CameraTarget& target) const;
+    /// The view of the menu on show, where it has one of its own.
+    void MenuCameraTarget(CameraTarget& target) const;
     void DeathCameraTarget(LagToTransform& lagger, CameraTarget& target) const;
     bool PauseCamera(engine::Vec3& position, engine::Quat& rotation, float& fieldOfView) const;
     static void PullTowardsFocus(const CameraTarget& target, const engine::Quat& rotation, engine::Vec3& position);

@@ -190,6 +190,28 @@ void Game::DesiredCameraPositioning(LagToTransform& lagger, Vec3& position, Quat
         case MenuState::Paused:
             if (PauseCamera(position, rotation, fieldOfView)) return;
             break;
+        default: MenuCameraTarget(target); break;
+    }
+    position = target.position;
+    rotation = math::LookRotation(target.lookat - target.position) * target.rotationOffset;
+    fieldOfView = target.fieldOfView;
+    instantThisFrame = instantThisFrame || target.instant;
+    PullTowardsFocus(target, rotation, position);
+    const CameraState& o = MainCamera::overrideCameraState;
+    if (o.IsValid() && o.drag >= 0.0f) {
+        position = o.pos;
+        rotation = o.rot;
+        fieldOfView = o.fov;
+        if (o.drag > 0.0f) lagger.m_drag = o.drag;
+        if (o.drag == 0.0f) instantThisFrame = true;
+        if (o.acceleration > 0.0f) lagger.m_acceleration = o.acceleration;
+        return;
+    }
+    if (glm::length(position - lagger.currPosition()) > kJumpDistance) instantThisFrame = true;
+}
+
+void Game::MenuCameraTarget(CameraTarget& target) const {
+    switch (m_menuState) {
         case MenuState::CharacterSelect:
             if (characterTurnTable) {
                 target.position = characterTurnTable->desiredCameraPosition();
@@ -211,22 +233,6 @@ void Game::DesiredCameraPositioning(LagToTransform& lagger, Vec3& position, Quat
             // Not built yet: the other menus, whose own views come with them. Until then they keep the run's.
             break;
     }
-    position = target.position;
-    rotation = math::LookRotation(target.lookat - target.position) * target.rotationOffset;
-    fieldOfView = target.fieldOfView;
-    instantThisFrame = instantThisFrame || target.instant;
-    PullTowardsFocus(target, rotation, position);
-    const CameraState& o = MainCamera::overrideCameraState;
-    if (o.IsValid() && o.drag >= 0.0f) {
-        position = o.pos;
-        rotation = o.rot;
-        fieldOfView = o.fov;
-        if (o.drag > 0.0f) lagger.m_drag = o.drag;
-        if (o.drag == 0.0f) instantThisFrame = true;
-        if (o.acceleration > 0.0f) lagger.m_acceleration = o.acceleration;
-        return;
-    }
-    if (glm::length(position - lagger.currPosition()) > kJumpDistance) instantThisFrame = true;
 }
 
 void Game::RunCameraTarget(LagToTransform& lagger, CameraTarget& target) const {

@@ -73,7 +73,8 @@ void Game::UpdatePhysicsStepDeltaTime() {
 }
 
 void Game::UpdateDeveloperClock() {
-    // Not built yet: the trusted clock. While the developer slows the game clock, saved dates should follow it.
+    // Not built yet: slowed saved dates. While the developer slows the game clock, the trusted clock should
+    // follow it; nothing can slow it outside tests until the debug panel exists.
 }
 
 float Game::ResumeRamp(float now, float lastPausedAt) {

@@ -9,6 +9,7 @@
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/checkpoint.h"
+#include "gameplay/crack.h"
 #include "gameplay/ground.h"
 #include "gameplay/score.h"
 
@@ -85,10 +86,12 @@ void Game::AddScoreStep() {
 }
 
 void Game::ResetScoreCounter() {
-    if (score) score->ResetScore();
+    if (!score) return;
+    score->ResetScore();
+    score->ResetScoreCounter();
 }
 
-// Not built yet: the challenges and the other players.
+// Not built yet: the challenges and the other players, who stand beside the street and follow it when it moves.
 
 void Game::InitialiseChallenges() {}
 void Game::UpdateChallenges() {}
@@ -103,14 +106,21 @@ int32_t Game::ChallengeStartingDistance() const { return 0; }
 bool Game::FirstChallengeOpponent(std::string&, bool&) const { return false; }
 bool Game::OpponentsOverrideMainMenuDepth(float&) const { return false; }
 void Game::RefreshNearbyScoreShare() {}
+void Game::MoveBystandersBy(const engine::Vec3&) {}
 
 void Game::ResetLanes() {
     if (gameplay::Ground* lane = mainPlayerGround()) lane->ResetCracks();
 }
 
-// Not built yet: the checkpoints, which only the ever-growing worlds look up by their joint.
-bool Game::FindCheckpointCrackEdge(int32_t, float&) const { return false; }
-void Game::MoveBystandersBy(const engine::Vec3&) {}
+// Worlds whose stretches grow have checkpoints at no fixed spacing: their lines are found by the index of the slab
+// that starts them, once the lane holds it.
+bool Game::FindCheckpointCrackEdge(int32_t crackIndex, float& edge) const {
+    gameplay::Ground* lane = mainPlayerGround();
+    gameplay::Crack* crack = lane ? lane->FindCrackWithIndex(crackIndex) : nullptr;
+    if (!crack) return false;
+    edge = crack->maxPos();
+    return true;
+}
 void Game::ResetCheckpoints() {
     std::vector<gameplay::Checkpoint*> checkpoints;
     GetScene()->Root().GetComponentsInChildren(checkpoints, true);

@@ -263,12 +263,22 @@ MaterialAsset* GlobalReferences::GetDefaultFontMaterialForLayer(int32_t layer) {
     return IsWorldLayer(layer) ? font.sharedMaterial_Flyback() : font.sharedMaterial();
 }
 
+std::unique_ptr<MaterialAsset> GlobalReferences::CopyOntoCenterCutoutShader(const MaterialAsset& source) const {
+    std::unique_ptr<MaterialAsset> copy = source.Copy();
+    if (centerCutoutShader) {
+        copy->SetShader(centerCutoutShader->Shader());
+        for (const std::string& keyword : centerCutoutShader->Keywords()) copy->EnableKeyword(keyword);
+    }
+    if (ditherTexture) copy->SetTexture("_DitherTex", ditherTexture);
+    return copy;
+}
+
 MaterialAsset* GlobalReferences::GetCuttoutVersionOfMaterial(MaterialAsset* material) {
     if (!material) return nullptr;
     for (const CuttoutMaterial& pair : cuttoutMaterials)
         if (pair.originalMaterial == material) return pair.newMaterial;
-    cuttoutCopies.push_back(MakeNamedCopy(material, material->Name() + "_Cuttout"));
-    cuttoutCopies.back()->EnableKeyword("_CUTOUT_ON");
+    cuttoutCopies.push_back(CopyOntoCenterCutoutShader(*material));
+    cuttoutCopies.back()->SetName(material->Name() + "_Cuttout");
     cuttoutMaterials.push_back({material, cuttoutCopies.back().get()});
     return cuttoutMaterials.back().newMaterial;
 }

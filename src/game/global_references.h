@@ -43,6 +43,10 @@ public:
     TextureAsset* GetTextureForColor(const engine::Color& color);
     static MaterialAsset* GetDefaultMaterialForLayer(int32_t layer);
     static MaterialAsset* GetDefaultFontMaterialForLayer(int32_t layer);
+    /// A copy of `source` on the centre cut-out shader (its shader and keywords are taken, the source's colours,
+    /// textures and other keywords kept) with the shared dither: where every see-through copy starts. Without an
+    /// authored cut-out shader it is a plain copy, which never cuts.
+    std::unique_ptr<MaterialAsset> CopyOntoCenterCutoutShader(const MaterialAsset& source) const;
     MaterialAsset* GetCuttoutVersionOfMaterial(MaterialAsset* material);
     void SetCuttoutTexture(TextureAsset* texture);
     MaterialAsset* GetTilingMaterialForSliceType(int32_t type) const;

@@ -16,9 +16,9 @@ class InventoryItem;
 /// environments and weathers, cameras, score and combo rules, speed levels and switches. It also owns the saved
 /// items that exist once per world. Lengths are in distance units, one per slab along the street.
 ///
-/// Not built yet, kept as resource paths or keys: environments, difficulties, weathers, sounds, meshes, stand
-/// templates, translation keys and the checkpoint item's tag. Left out until their owners exist: the revive rule
-/// and the unlocking achievement.
+/// Environments, difficulties, weathers, sounds, meshes, stand templates, translation keys and the checkpoint item
+/// are kept as resource paths or keys, loaded by whoever shows them. Not built yet: the unlocking achievement and
+/// the activity's own revive rule, whose owners do not exist.
 class World final : public engine::Asset {
 public:
     enum class ScoreType : int32_t { PAVER = 0, COLLECTED = 1, TIMED = 2, COLLECTEDTIME = 3 };

@@ -155,14 +155,13 @@ engine::Material* CharacterSlice::GetFlybackVersionOfMaterial(engine::Material* 
     });
 }
 
-// Drawn with the shared centre cut-out shader where the table names one, so that the menus show through the figure.
+// On the shared centre cut-out shader with a blank mask, the whole figure dithers away evenly as its scalar rises, so
+// that an in-run menu reads over it.
 engine::Material* CharacterSlice::GetFadeoutVersionOfMaterial(engine::Material* source) {
     static Cache cache;
     return Cached(cache, source, [](const engine::Material& s) {
-        std::unique_ptr<engine::Material> fade = s.Copy();
         GlobalReferences* refs = GlobalReferences::Instance();
-        if (refs && refs->centerCutoutShader) fade->SetShader(refs->centerCutoutShader->Shader());
-        if (refs && refs->ditherTexture) fade->SetTexture("_DitherTex", refs->ditherTexture);
+        std::unique_ptr<engine::Material> fade = refs ? refs->CopyOntoCenterCutoutShader(s) : s.Copy();
         if (refs && refs->blankTexture) fade->SetTexture("_CuttoutMask", refs->blankTexture);
         return fade;
     });

@@ -36,14 +36,14 @@ Crack& FreeList() {
 
 bool IsReal(const Crack* c) { return c && c->crackIndex >= 0 && !c->IsSentinel(); }
 
-int32_t DistanceFor(float z) {
-    Game* game = Game::Instance();
-    return game ? game->GetDistanceForWorldPosition(z) : Utils::FloorToInt(z);
-}
-
 }  // namespace
 
 void (*Crack::releaseObstacle)(Crack& crack) = nullptr;
+
+int32_t Crack::DistanceAt(float z) {
+    Game* game = Game::Instance();
+    return game ? game->GetDistanceForWorldPosition(z) : Utils::FloorToInt(z);
+}
 
 Crack* Crack::NewSentinel() {
     auto* s = new Crack();
@@ -176,7 +176,7 @@ int32_t Crack::DistanceReachedForCrack() const {
         return engine::math::WrapSub(crackIndex, StartCrackIndexOffset - 1);
     const Crack* n = nextCrack();
     float z = n ? n->maxPos() : maxPos() + length + DefaultCrackSize;
-    return DistanceFor(z + kPastTheLastLine);
+    return DistanceAt(z + kPastTheLastLine);
 }
 
 bool Crack::IsCheckpointStart() const {
@@ -190,7 +190,7 @@ bool Crack::IsCheckpointStart() const {
     if (world->checkpointLength <= 0) return false;
     float line = maxPos();
     if (std::abs(Utils::DeltaRepeat(line, 0.0f, 1.0f)) > kWholeUnitTolerance) return false;
-    return Utils::Repeat(DistanceFor(line + kWholeUnitTolerance), world->checkpointLength) == 0;
+    return Utils::Repeat(DistanceAt(line + kWholeUnitTolerance), world->checkpointLength) == 0;
 }
 
 // The slab whose start is the first one nearest a new chunk number carries the coffee.

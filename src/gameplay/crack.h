@@ -60,6 +60,8 @@ public:
 
     /// Whether `position` (world z) lies within a quarter unit of a chunk boundary.
     static bool IsCloseToChunkBorder(float position);
+    /// The run distance of the street at `z`; without a game (a lane built on its own), `z` rounded down.
+    static int32_t DistanceAt(float z);
 
     void InsertAfterCrack(Crack* afterCrack);
     void RemoveFromList();

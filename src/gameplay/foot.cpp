@@ -273,12 +273,6 @@ float Foot::CalculateStartingFootHeight() const {
     return stuckToGroundForce > 0.0f ? stuckToGroundForce * kWebSwingStartPerForce : 0.0f;
 }
 
-void Foot::ForgetStuck() {
-    stuckToGroundCrack = nullptr;
-    stuckToGroundTimer = 0;
-    stuckToGroundForce = 0.0f;
-}
-
 void Foot::MoveInAir() {
     float dt = StepTime();
     basePosition += dt * currentVelocity;

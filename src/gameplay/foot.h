@@ -81,8 +81,6 @@ public:
     bool CanUnstick(float force);
     /// The height a foot just pulled free starts its swing at; 0 for a foot no web held.
     float CalculateStartingFootHeight() const;
-    /// Lets the web go at once, as a run is reset.
-    void ForgetStuck();
 
     static FootTransform CalculateLanding(const Foot& foot);
     /// A per-step friction factor for a step of `deltaTime` seconds.

@@ -1,6 +1,5 @@
 #include "gameplay/ground.h"
 
-#include "foundation/utils.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
 
@@ -44,9 +43,7 @@ void Ground::AddCrackToListInOrder(Crack& crack) {
     if (Crack* before = crack.prevCrack())
         n = engine::math::WrapAdd(before->crackIndex, 1);
     else {
-        Game* game = Game::Instance();
-        int32_t d = game ? game->GetDistanceForWorldPosition(m) : Utils::FloorToInt(m);
-        n = engine::math::WrapAdd(d, Crack::StartCrackIndexOffset);
+        n = engine::math::WrapAdd(Crack::DistanceAt(m), Crack::StartCrackIndexOffset);
     }
     if (n < 0) n = 0;
     for (Crack* c = &crack; c; c = c->nextCrack()) {

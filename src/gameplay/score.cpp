@@ -58,7 +58,9 @@ void Score::Describe(engine::Type<Score>& type) {
         .Field("menuTransform", &Score::menuTransform)
         .Field("menuFinalPosition", &Score::menuFinalPosition)
         .Field("coinFinalPosition", &Score::coinFinalPosition)
+        .Field("scoreCounter", &Score::scoreCounter)
         .Field("coinCounter", &Score::coinCounter)
+        .Field("coinCounterTransform", &Score::coinCounterTransform)
         .Field("coinCounterHeight", &Score::coinCounterHeight)
         .Field("coinCounterOffscreenHeight", &Score::coinCounterOffscreenHeight)
         .Method("ResetScore", &Score::ResetScore);
@@ -71,11 +73,17 @@ Score* Score::Instance() {
 
 void Score::OnCreate() {
     m_score = 0;
-    if (auto* child = Owner().GetComponentInChildren<FontRenderer>(true); child && child != bestScoreText.Get())
-        counter = child;
+    // The coin counter is a rolling number too, and may come first among the children.
+    std::vector<NumericCounter*> counters;
+    Owner().GetComponentsInChildren(counters, true);
+    for (NumericCounter* c : counters) {
+        if (c == coinCounter.Get()) continue;
+        m_counter = c;
+        break;
+    }
     if (!cameraPositioner) cameraPositioner = Owner().GetComponentInParent<PositionInFrontOfCamera>();
     if (Game::isTV) screenPosWhenInGame.y = kTvScoreHeight;
-    if (coinCounter) defaultCounterScale = coinCounter->Owner().LocalScale();
+    if (coinCounterTransform) defaultCounterScale = coinCounterTransform->LocalScale();
 }
 
 int32_t Score::score() const {
@@ -191,7 +199,16 @@ void Score::ResetScore() {
     InventoryItem* best = SavedBest();
     bestWasZero = !best || best->Value() == 0;
     resetAtUnscaledTime = Now();
-    if (counter) counter->numberToInsert = 0;
+    if (NumericCounter* c = m_counter.Get()) {
+        c->drawZero = false;
+        c->Reset();
+    }
+}
+
+NumericCounter* Score::counter() const { return m_counter.Get(); }
+
+void Score::ResetScoreCounter() {
+    if (scoreCounter) scoreCounter->Reset();
 }
 
 void Score::UpdateBestScoreText() {

@@ -65,6 +65,10 @@ public:
     const std::vector<engine::Ref<FontRenderer>>& comboTexts() const { return spawnedComboTexts; }
     /// 0 hidden .. 1 shown: the coin counter slides in while coins fly to it and for a moment after.
     float coinCounterInAmount() const { return m_coinCounterInAmount; }
+    /// The rolling number that shows the score, or nullptr.
+    NumericCounter* counter() const;
+    /// A new run shows its score from where it stands, without rolling there.
+    void ResetScoreCounter();
 
     float comboSoundVolume = 0.75f;
 
@@ -74,9 +78,18 @@ private:
     FontRenderer* SpawnComboText(const TranslationReference& key, int32_t number, int32_t colourCombo,
                                  int32_t soundIndex);
     void PlayComboSound(int32_t index) const;
+    /// How far the display is in its menu form (0 play .. 1 menu), and the size it grows by as the camera flies.
+    struct Form {
+        bool menu = false;
+        float a = 0.0f, f = 1.0f, s = 0.0f;
+    };
     void UpdateDisplay();
+    Form ChooseForm(const ::Game& g);
     void UpdateCoinCounterInAmount(const ::Game& g);
+    float StyleCounter(const ::Game& g, const Form& form, float m);
+    void PlaceDisplay(float m, const engine::Vec3& forwardPush);
     void PlaceCoinCounter(float m, float f, float fontSize, const engine::Vec3& forwardPush);
+    void PlaceBestText(float s);
     /// A point of the end-of-run menu in the score's own frame, or the origin without a menu frame.
     engine::Vec3 InMenuFrame(const engine::SceneObject* point) const;
 
@@ -87,7 +100,8 @@ private:
     bool m_hasReachedFullMenuSincePlayerDied = false;
     float resetAtUnscaledTime = 0.0f;
 
-    engine::Ref<FontRenderer> counter;  ///< Found among the children.
+    engine::Ref<NumericCounter> m_counter;  ///< Found among the children.
+    engine::Ref<NumericCounter> scoreCounter;
     engine::Ref<FontRenderer> bestScoreText;
     /// Places the display for the play or the menu view; found among the parents when not authored. Without one
     /// the display hangs from the camera it is a child of.
@@ -95,6 +109,7 @@ private:
     // The end-of-run menu's frame and the places of the score and the coin counter in it.
     engine::Ref<engine::SceneObject> menuTransform, menuFinalPosition, coinFinalPosition;
     engine::Ref<NumericCounter> coinCounter;
+    engine::Ref<engine::SceneObject> coinCounterTransform;
     engine::Vec3 defaultCounterScale{1.0f};
     float coinCounterHeight = 0.0f;           ///< Local height of the coin counter when shown.
     float coinCounterOffscreenHeight = 1.0f;  ///< ... and when hidden.

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "foundation/utils.h"
 #include "game/game.h"
+#include "game/global_references.h"
 #include "gameplay/score.h"
 #include "presentation/position_in_front_of_camera.h"
 #include "ui/font_renderer.h"
@@ -25,6 +26,9 @@ constexpr float kBestTextGap = 0.25f;
 constexpr float kSelectionMenuHidesScore = 0.7f;
 constexpr float kCoinsStayInSeconds = 1.5f;
 constexpr float kCoinCounterSlideSpeed = 2.0f;  // A full slide in half a second.
+constexpr float kCopyScale = 0.075f;            // The score's small copy in the world...
+constexpr float kCopySwell = 0.25f;             // ...grows by a quarter after a fall...
+constexpr float kCopySwellSpeed = 8.0f;         // ...within an eighth of a second.
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
@@ -32,64 +36,54 @@ float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 void Score::UpdateDisplay() {
     Game* g = Game::Instance();
     if (!g) return;
-    float lerp = g->currentCameraLerpBetweenInGameAndMenu();
-    bool dead = g->HasPlayerDied();
-    float a = 0.0f;
-    if (dead) {
-        a = lerp;
+    Form form = ChooseForm(*g);
+    UpdateCoinCounterInAmount(*g);
+    float m = Clamp01(form.a);
+    float fontSize = StyleCounter(*g, form, m);
+    engine::Vec3 push =
+        engine::math::kForward * (kPushBackDepth * std::pow(Clamp01(2.0f * g->anySelectionMenuInAmount()), 4.0f));
+    PlaceDisplay(m, push);
+    // The end-of-run menu's frame is switched off until the menu is wanted; until then the score waits unseen.
+    const engine::SceneObject* menu = menuTransform.Get();
+    if ((form.a >= 1.0f && menu && !menu->ActiveInHierarchy()) ||
+        g->anySelectionMenuInAmount() > kSelectionMenuHidesScore)
+        fontSize = 0.0f;
+    if (NumericCounter* c = m_counter.Get()) c->fontSize = fontSize;
+    PlaceCoinCounter(m, form.f, fontSize, push);
+    PlaceBestText(form.s);
+}
+
+// Play or menu form. The menu form holds before the first step of a run, after a fall that scored nothing, and
+// once the camera has been all the way to the menu since the fall.
+Score::Form Score::ChooseForm(const Game& g) {
+    float lerp = g.currentCameraLerpBetweenInGameAndMenu();
+    Form form;
+    if (g.HasPlayerDied()) {
+        form.a = lerp;
         if (lerp > kFullyInMenu) m_hasReachedFullMenuSincePlayerDied = true;
     } else {
-        a = effectiveScore() <= 0 ? lerp : 0.0f;
-        if (g->IsInGameplay())
+        form.a = effectiveScore() <= 0 ? lerp : 0.0f;
+        if (g.IsInGameplay())
             m_hasReachedFullMenuSincePlayerDied = false;
-        else if (a > kFullyInMenu)
+        else if (form.a > kFullyInMenu)
             m_hasReachedFullMenuSincePlayerDied = true;
     }
-    float s = Clamp01((lerp - kMenuBlendStart) / (1.0f - kMenuBlendStart));
-    bool stepped = g->HasPlayerStartedStepping();
-    bool menuForm = (Game::unscaledTime() - resetAtUnscaledTime < kStartViewSeconds && !stepped) ||
-                    (dead && m_score == 0) || m_hasReachedFullMenuSincePlayerDied;
-    float f = 1.0f;
-    if (menuForm) {
-        a = 1.0f;
-        f = s;
+    form.s = Clamp01((lerp - kMenuBlendStart) / (1.0f - kMenuBlendStart));
+    bool stepped = g.HasPlayerStartedStepping();
+    form.menu = (Game::unscaledTime() - resetAtUnscaledTime < kStartViewSeconds && !stepped) ||
+                (g.HasPlayerDied() && m_score == 0) || m_hasReachedFullMenuSincePlayerDied;
+    if (cameraPositioner)
+        cameraPositioner->cameraType =
+            form.menu ? PositionInFrontOfCamera::CameraType::Menu : PositionInFrontOfCamera::CameraType::Main;
+    if (m_counter) m_counter->drawZero = form.menu;
+    if (form.menu) {
         m_coinCounterInAmount = 0.0f;
+        form.a = 1.0f;
+        form.f = form.s;
     } else if (!stepped && m_score > 0) {
         ResetScore();
     }
-    if (!menuForm) UpdateCoinCounterInAmount(*g);
-    float m = Clamp01(a);
-
-    float fontSize = f * (scaleWhenInGame + m * (scaleWhenInMenu() - scaleWhenInGame));
-    // Nothing scored yet is not worth a number on the screen; a selection menu takes the screen.
-    if (score() == 0 || g->anySelectionMenuInAmount() > kSelectionMenuHidesScore) fontSize = 0.0f;
-    if (counter) {
-        counter->numberToInsert = score();
-        counter->fontSize = fontSize;
-        counter->alignment.x = 0.5f + m * kMenuAlignmentShift;
-    }
-
-    engine::Vec3 inGame = Game::aspectRatio() < kPortraitAspect ? screenPosWhenInGamePortrait : screenPosWhenInGame;
-    engine::Vec3 offset = inGame + (screenPosWhenInMenu - inGame) * m;
-    engine::Vec3 push =
-        engine::math::kForward * (kPushBackDepth * std::pow(Clamp01(2.0f * g->anySelectionMenuInAmount()), 4.0f));
-    if (PositionInFrontOfCamera* positioner = cameraPositioner.Get()) {
-        positioner->cameraType =
-            menuForm ? PositionInFrontOfCamera::CameraType::Menu : PositionInFrontOfCamera::CameraType::Main;
-        positioner->offsetFromCamera = offset;
-        positioner->UpdateTransform();
-        Owner().SetLocalPosition(InMenuFrame(menuFinalPosition.Get()) * m - push);
-    } else {
-        Owner().SetLocalPosition(offset - push);
-    }
-    PlaceCoinCounter(m, f, fontSize, push);
-
-    if (bestScoreText) {
-        engine::SceneObject& o = bestScoreText->Owner();
-        float width = counter ? counter->PreferredWidth() : 0.0f;
-        o.SetLocalPosition({width + kBestTextGap, o.LocalPosition().y, o.LocalPosition().z});
-        o.SetLocalScale(engine::Vec3(s));
-    }
+    return form;
 }
 
 // In while coins fly to it and a moment after, and while the game is paused; never over the in-run menu.
@@ -102,18 +96,62 @@ void Score::UpdateCoinCounterInAmount(const Game& g) {
                                                       kCoinCounterSlideSpeed * Game::unscaledDeltaTime());
 }
 
-// The coin counter drops in from above the score, and moves with it to its own place in the end-of-run menu.
+// The score is centred while walking and starts at its place in the menu; after a fall its small copy in the world
+// swells a little as the camera pulls away. Returns the font size.
+float Score::StyleCounter(const Game& g, const Form& form, float m) {
+    float fontSize = form.f * (scaleWhenInGame + m * (scaleWhenInMenu() - scaleWhenInGame));
+    NumericCounter* c = m_counter.Get();
+    if (!c) return fontSize;
+    c->alignment = 0.5f + m * kMenuAlignmentShift;
+    GlobalReferences* refs = GlobalReferences::Instance();
+    c->insideColor = g.IsChallengeLoaded() && refs ? refs->localPlayerTextColor : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+    float copy = 0.0f;
+    if (effectiveScore() != 0) {
+        copy = kCopyScale;
+        if (g.HasPlayerDied())
+            copy *=
+                1.0f + kCopySwell * Game::GetDistanceForTime(Clamp01(kCopySwellSpeed * g.timeSincePlayerLastDied()));
+    }
+    c->alsoDrawAtScale = copy;
+    return fontSize;
+}
+
+// The display hangs in front of the play view, or of the menu view where the menu's frame puts it; a selection
+// menu pushes it back out of the way.
+void Score::PlaceDisplay(float m, const engine::Vec3& push) {
+    engine::Vec3 inGame = Game::aspectRatio() < kPortraitAspect ? screenPosWhenInGamePortrait : screenPosWhenInGame;
+    engine::Vec3 offset = inGame + (screenPosWhenInMenu - inGame) * m;
+    if (PositionInFrontOfCamera* positioner = cameraPositioner.Get()) {
+        positioner->offsetFromCamera = offset;
+        positioner->UpdateTransform();
+        Owner().SetLocalPosition(InMenuFrame(menuFinalPosition.Get()) * m - push);
+    } else {
+        Owner().SetLocalPosition(offset - push);
+    }
+}
+
+// The coin counter drops in from its hidden height beside the score, and moves with it to its own place in the
+// end-of-run menu.
 void Score::PlaceCoinCounter(float m, float f, float fontSize, const engine::Vec3& push) {
-    NumericCounter* coins = coinCounter.Get();
-    if (!coins) return;
+    if (coinCounter) coinCounter->alignment = 0.5f + 0.5f * m;
+    engine::SceneObject* o = coinCounterTransform.Get();
+    if (!o) return;
     float shown = 1.0f - std::pow(1.0f - m_coinCounterInAmount, 4.0f);
     float y = coinCounterOffscreenHeight + (coinCounterHeight - coinCounterOffscreenHeight) * Clamp01(shown);
     engine::Vec3 up = engine::math::kUp * y;
-    engine::SceneObject& o = coins->Owner();
-    o.SetLocalPosition(up + (InMenuFrame(coinFinalPosition.Get()) - up) * m - push);
-    coins->alignment = 0.5f + 0.5f * m;
-    o.SetActive(fontSize > 0.0f);
-    o.SetLocalScale(defaultCounterScale * f);
+    o->SetLocalPosition(up + (InMenuFrame(coinFinalPosition.Get()) - up) * m - push);
+    o->SetActive(fontSize > 0.0f);
+    o->SetLocalScale(defaultCounterScale * f);
+}
+
+// The best score follows the number, however many digits it has, and grows in with the menu.
+void Score::PlaceBestText(float s) {
+    if (!bestScoreText) return;
+    engine::SceneObject& o = bestScoreText->Owner();
+    NumericCounter* c = m_counter.Get();
+    float width = c ? c->LastDrawnWidth() : 0.0f;
+    o.SetLocalPosition({width + kBestTextGap, o.LocalPosition().y, o.LocalPosition().z});
+    o.SetLocalScale(engine::Vec3(s));
 }
 
 engine::Vec3 Score::InMenuFrame(const engine::SceneObject* point) const {

@@ -36,16 +36,6 @@ bool OnActivityWorld() {
 
 Half Opposite(Half h) { return h == Half::LEFT ? Half::RIGHT : Half::LEFT; }
 
-int32_t SavedBestDistance() {
-    World* w = World::Instance();
-    return w && w->DistanceReached ? static_cast<int32_t>(w->DistanceReached->Value()) : 0;
-}
-
-int32_t DistanceOf(float z) {
-    Game* game = Game::Instance();
-    return game ? game->GetDistanceForWorldPosition(z) : Utils::FloorToInt(z);
-}
-
 int32_t StretchOf(int32_t distance) {
     World* w = World::Instance();
     return w && w->checkpointLength > 0 ? distance / w->checkpointLength : 0;
@@ -57,6 +47,11 @@ int32_t SnowMeshCount() {
 }
 
 }  // namespace
+
+int32_t PavementPlacer::SavedBestDistance() {
+    World* w = World::Instance();
+    return w && w->DistanceReached ? static_cast<int32_t>(w->DistanceReached->Value()) : 0;
+}
 
 engine::SceneObject* (*PavementPlacer::getNewObstacle)(const std::string&, SeededRandom&, Crack&) = nullptr;
 
@@ -178,7 +173,7 @@ void PavementPlacer::CreateCracks(SeededRandom& random, gameplay::Ground& ground
 
 void PavementPlacer::ClearPickups(Crack& crack, bool first, std::vector<Crack*>& candidates) const {
     float jointStart = crack.minPos(), slabEnd = crack.maxPos() + crack.length;
-    int32_t distance = DistanceOf(jointStart);
+    int32_t distance = Crack::DistanceAt(jointStart);
     bool nearJoint = Crack::IsCloseToChunkBorder(jointStart), nearEnd = Crack::IsCloseToChunkBorder(slabEnd);
     if (distance <= SavedBestDistance() || nearJoint || nearEnd || crack.isSpeedupCrack) crack.hasCoin = false;
     if (nearJoint && fillInCheckpointCracks) crack.crackType = Crack::CrackType::FILLED;

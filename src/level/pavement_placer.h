@@ -74,6 +74,8 @@ protected:
     void PlacePresents(SeededRandom& random, std::vector<gameplay::Crack*>& candidates);
     /// Coins, ice, presents and filled joints after the row has moved into place; adds present candidates.
     void ClearPickups(gameplay::Crack& crack, bool first, std::vector<gameplay::Crack*>& candidates) const;
+    /// The run distance the player has already walked past in this world: no coins there.
+    static int32_t SavedBestDistance();
 };
 
 }  // namespace level

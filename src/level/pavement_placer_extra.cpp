@@ -8,7 +8,6 @@
 #include "engine/platform/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
-#include "foundation/saved_items.h"
 #include "foundation/seeded_random.h"
 #include "foundation/utils.h"
 #include "game/game.h"
@@ -47,17 +46,6 @@ Crack* NextInRow(Crack* c, const Crack* last) {
     if (c == last) return nullptr;
     Crack* n = c->nextLink();
     return n && !n->IsSentinel() ? n : nullptr;
-}
-
-// The run distance the player has already walked past: no coins there.
-int32_t SavedBestDistance() {
-    World* w = World::Instance();
-    return w && w->DistanceReached ? static_cast<int32_t>(w->DistanceReached->Value()) : 0;
-}
-
-int32_t DistanceOf(float z) {
-    Game* game = Game::Instance();
-    return game ? game->GetDistanceForWorldPosition(z) : Utils::FloorToInt(z);
 }
 
 // The last of the leading run of lengths whose lower tolerance lies below `target`; 0 when none does.
@@ -266,7 +254,7 @@ void PavementPlacerExtra::StretchCracksToLengthAndAddToList(SeededRandom&, gamep
         // Adding to the lane relinks the crack, so the rest of the row is found first.
         Crack* following = NextInRow(c, last);
         float jointStart = c->minPos(), slabEnd = c->maxPos() + c->length;
-        if (DistanceOf(jointStart) <= SavedBestDistance() || Crack::IsCloseToChunkBorder(jointStart) ||
+        if (Crack::DistanceAt(jointStart) <= SavedBestDistance() || Crack::IsCloseToChunkBorder(jointStart) ||
             Crack::IsCloseToChunkBorder(slabEnd) || c->isSpeedupCrack)
             c->hasCoin = false;
         if (c->hasCoin) c->isCoinBag = engine::Random::Value() < PavementPlacer::CoinBagChance;

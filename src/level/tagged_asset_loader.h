@@ -56,8 +56,6 @@ private:
     void OnDisable() override;
 
     int32_t SlotCount() const;
-    /// Puts the pending piece in the current slot. False when its template is not there yet.
-    bool PlacePending();
 
     bool hasStartedScript = true;
     bool hasStartedSpawning = false;

@@ -31,16 +31,16 @@ W& AddWidget(engine::Scene& scene, engine::SceneObject& parent, const char* name
     return o.AddComponent<W>();
 }
 
-}  // namespace
+std::string WholeSeconds(float seconds) { return fmt::format("{}", static_cast<int>(std::ceil(seconds))); }
 
-AdvertCard& AdvertCard::Open(const std::string& title, float seconds, std::function<void()> closed) {
-    engine::Scene& scene = engine::Engine::Instance().CurrentScene();
-    engine::SceneObject& root = scene.CreateObject("StandInAdvert");
-    int ui = engine::Layers::IndexOf("UI");
-    root.SetLayer(ui >= 0 ? ui : 0);
-    scene.KeepAcrossLoads(root);
-    root.AddComponent<engine::FlatCanvas>().SetSortingOrder(kSortingOrder);
+/// The parts of the card that change while it is open.
+struct CardParts {
+    engine::FlatText* countdown = nullptr;
+    engine::FlatButton* close = nullptr;
+};
 
+/// A backdrop that takes every press, and on it the card: its title, the count-down and the close button.
+CardParts BuildCard(engine::Scene& scene, engine::SceneObject& root, const std::string& title) {
     auto& backdrop = AddWidget<engine::FlatPanel>(scene, root, "Backdrop");
     backdrop.stretch = true;
     backdrop.color = kBackdrop;
@@ -77,28 +77,40 @@ AdvertCard& AdvertCard::Open(const std::string& title, float seconds, std::funct
     closeLabel.fontSize = 32.0f;
     closeLabel.color = kWhite;
     closeLabel.SetText("Close");
+    return {&count, &close};
+}
+
+}  // namespace
+
+AdvertCard& AdvertCard::Open(const std::string& title, float seconds, std::function<void()> closed) {
+    engine::Scene& scene = engine::Engine::Instance().CurrentScene();
+    engine::SceneObject& root = scene.CreateObject("StandInAdvert");
+    int ui = engine::Layers::IndexOf("UI");
+    root.SetLayer(ui >= 0 ? ui : 0);
+    scene.KeepAcrossLoads(root);
+    root.AddComponent<engine::FlatCanvas>().SetSortingOrder(kSortingOrder);
+    CardParts parts = BuildCard(scene, root, title);
 
     AdvertCard& self = root.AddComponent<AdvertCard>();
     // The game must not walk on under the card: on a phone an advert has the whole screen to itself.
     engine::Engine::Instance().GetInput().TakeKeyboard();
     self.secondsLeft = seconds;
     self.closed = std::move(closed);
-    self.countdown = &count;
-    self.closeButton = &close.Owner();
+    self.countdown = parts.countdown;
+    self.closeButton = &parts.close->Owner();
     engine::Ref<AdvertCard> ref(&self);
-    close.clicked = [ref] {
+    parts.close->clicked = [ref] {
         if (AdvertCard* c = ref.Get()) c->Close();
     };
-    close.Owner().SetActive(self.CanClose());
-    count.SetText(fmt::format("{}", static_cast<int>(std::ceil(seconds))));
+    parts.close->Owner().SetActive(self.CanClose());
+    parts.countdown->SetText(WholeSeconds(seconds));
     return self;
 }
 
 void AdvertCard::OnFrame() {
     if (secondsLeft > 0.0f) {
         secondsLeft = std::max(0.0f, secondsLeft - engine::Time::unscaledDeltaTime);
-        if (engine::FlatText* t = countdown.Get())
-            t->SetText(secondsLeft > 0.0f ? fmt::format("{}", static_cast<int>(std::ceil(secondsLeft))) : "");
+        if (engine::FlatText* t = countdown.Get()) t->SetText(secondsLeft > 0.0f ? WholeSeconds(secondsLeft) : "");
     }
     if (engine::SceneObject* b = closeButton.Get()) b->SetActive(CanClose());
 }

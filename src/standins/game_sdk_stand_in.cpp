@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "engine/platform/log.h"
 #include "engine/platform/native_bridge.h"
@@ -49,72 +51,64 @@ auto Nothing() {
     return [](const Args&, Bridge&) { return NativeValue(); };
 }
 
-}  // namespace
+auto Answers(NativeValue value) {
+    return [value = std::move(value)](const Args&, Bridge&) { return value; };
+}
 
-void InstallGameSdkStandIn(Bridge& bridge, const StandInSettings& settings) {
-    auto flags = std::make_shared<Flags>();
+/// The consent flags the launch hands over: each has a setter and a getter named after it.
+void AddFlag(engine::NativeStandIn& sdk, const std::string& name, const std::shared_ptr<Flags>& flags,
+             bool Flags::*flag) {
+    sdk.StaticMethod("set" + name,
+                     [flags, flag](const Args& a, Bridge&) {
+                         (*flags).*flag = BoolAt(a, 0);
+                         return NativeValue();
+                     })
+        .StaticMethod("get" + name, [flags, flag](const Args&, Bridge&) { return NativeValue((*flags).*flag); });
+}
+
+engine::NativeStandIn GameSdk(const std::shared_ptr<Flags>& flags) {
     engine::NativeStandIn sdk;
     sdk.StaticMethod("initWithConfig",
                      [](const Args&, Bridge&) {
                          engine::Log::Info("[game SDK stand-in] started");
                          return NativeValue();
                      })
-        .StaticMethod("getSDKVersion", [](const Args&, Bridge&) { return NativeValue(kVersion); })
-        .StaticMethod("setTagForUnderAgeOfConsent",
-                      [flags](const Args& a, Bridge&) {
-                          flags->underAge = BoolAt(a, 0);
-                          return NativeValue();
-                      })
-        .StaticMethod("getTagForUnderAgeOfConsent",
-                      [flags](const Args&, Bridge&) { return NativeValue(flags->underAge); })
-        .StaticMethod("setUserConsent",
-                      [flags](const Args& a, Bridge&) {
-                          flags->consent = BoolAt(a, 0);
-                          return NativeValue();
-                      })
-        .StaticMethod("getUserConsent", [flags](const Args&, Bridge&) { return NativeValue(flags->consent); })
-        .StaticMethod("setDoNotSell",
-                      [flags](const Args& a, Bridge&) {
-                          flags->doNotSell = BoolAt(a, 0);
-                          return NativeValue();
-                      })
-        .StaticMethod("getDoNotSell", [flags](const Args&, Bridge&) { return NativeValue(flags->doNotSell); })
-        .StaticMethod("showUserConsent",
-                      [flags](const Args& a, Bridge& b) {
-                          Answer(b, a, 0,
-                                 fmt::format(R"({{"resulType":8001,"code":1,"accept":{},"age":0}})",
-                                             flags->consent ? "true" : "false"));
-                          return NativeValue();
-                      })
+        .StaticMethod("getSDKVersion", Answers(NativeValue(kVersion)));
+    AddFlag(sdk, "TagForUnderAgeOfConsent", flags, &Flags::underAge);
+    AddFlag(sdk, "UserConsent", flags, &Flags::consent);
+    AddFlag(sdk, "DoNotSell", flags, &Flags::doNotSell);
+    sdk.StaticMethod("showUserConsent",
+                     [flags](const Args& a, Bridge& b) {
+                         Answer(b, a, 0,
+                                fmt::format(R"({{"resulType":8001,"code":1,"accept":{},"age":0}})",
+                                            flags->consent ? "true" : "false"));
+                         return NativeValue();
+                     })
         .StaticMethod("setDebug", Nothing())
         .StaticMethod("share", Nothing());
-    bridge.RegisterClass(kGameSdk, std::move(sdk));
+    return sdk;
+}
 
+engine::NativeStandIn GameUtils(const StandInSettings& settings) {
     engine::NativeStandIn utils;
-    std::string channel = settings.channelCode;
-    utils.StaticMethod("getDeviceId", [](const Args&, Bridge&) { return NativeValue(kDeviceId); })
-        .StaticMethod("getUserId", [](const Args&, Bridge&) { return NativeValue(""); })
-        .StaticMethod("getPublishChannelCode", [channel](const Args&, Bridge&) { return NativeValue(channel); })
-        .StaticMethod("getVersion", [](const Args&, Bridge&) { return NativeValue(kVersion); })
-        .StaticMethod("getCountryCode", [](const Args&, Bridge&) { return NativeValue(""); })
-        .StaticMethod("getConfigParameter", [](const Args&, Bridge&) { return NativeValue(""); })
-        .StaticMethod("getPolicyLink", [](const Args&, Bridge&) { return NativeValue(""); })
-        .StaticMethod("getTermsLink", [](const Args&, Bridge&) { return NativeValue(""); })
-        .StaticMethod("getChildPrivacy", [](const Args&, Bridge&) { return NativeValue(""); })
-        .StaticMethod("setLocalLanguage", Nothing())
-        .StaticMethod("openReviewPage", Nothing())
-        .StaticMethod("openWebPage", Nothing())
+    utils.StaticMethod("getDeviceId", Answers(NativeValue(kDeviceId)))
+        .StaticMethod("getPublishChannelCode", Answers(NativeValue(settings.channelCode)))
+        .StaticMethod("getVersion", Answers(NativeValue(kVersion)))
         .StaticMethod("exit", [](const Args& a, Bridge& b) {
             Answer(b, a, 0, fmt::format(R"({{"resulType":{},"code":{}}})", kExit, kSuccess));
             return NativeValue();
         });
-    for (const char* quiet : {"moreGame", "openCommunity", "openBBS", "openFeedback", "saveToNativeRuntime"})
+    for (const char* empty : {"getUserId", "getCountryCode", "getConfigParameter", "getPolicyLink", "getTermsLink",
+                              "getChildPrivacy", "getNativeRuntime"})
+        utils.StaticMethod(empty, Answers(NativeValue("")));
+    for (const char* quiet : {"setLocalLanguage", "openReviewPage", "openWebPage", "moreGame", "openCommunity",
+                              "openBBS", "openFeedback", "saveToNativeRuntime"})
         utils.StaticMethod(quiet, Nothing());
-    for (const char* no : {"hasMoreGame", "hasCommunity"})
-        utils.StaticMethod(no, [](const Args&, Bridge&) { return NativeValue(false); });
-    utils.StaticMethod("getNativeRuntime", [](const Args&, Bridge&) { return NativeValue(""); });
-    bridge.RegisterClass(kGameUtils, std::move(utils));
+    for (const char* no : {"hasMoreGame", "hasCommunity"}) utils.StaticMethod(no, Answers(NativeValue(false)));
+    return utils;
+}
 
+engine::NativeStandIn UserCenter(const std::shared_ptr<Flags>& flags) {
     engine::NativeStandIn user;
     user.StaticMethod(
             "login",
@@ -139,9 +133,17 @@ void InstallGameSdkStandIn(Bridge& bridge, const StandInSettings& settings) {
          {"submitUser", "screenRecording", "initRecord", "setRecordType", "startRecord", "stopRecord", "showRecord",
           "saveToCloud", "loadToCloud", "updateScore", "achievementsOpen", "achievementsUnlock", "leaderboardsOpen"})
         user.StaticMethod(quiet, Nothing());
-    for (const char* no : {"isRecordSupport", "isRecording"})
-        user.StaticMethod(no, [](const Args&, Bridge&) { return NativeValue(false); });
-    bridge.RegisterClass(kUserCenter, std::move(user));
+    for (const char* no : {"isRecordSupport", "isRecording"}) user.StaticMethod(no, Answers(NativeValue(false)));
+    return user;
+}
+
+}  // namespace
+
+void InstallGameSdkStandIn(Bridge& bridge, const StandInSettings& settings) {
+    auto flags = std::make_shared<Flags>();
+    bridge.RegisterClass(kGameSdk, GameSdk(flags));
+    bridge.RegisterClass(kGameUtils, GameUtils(settings));
+    bridge.RegisterClass(kUserCenter, UserCenter(flags));
 }
 
 }  // namespace standins

@@ -132,7 +132,13 @@ private:
     void PlaceLine(int firstWord, int lastWord, float width, int line);
     float LengthOfWords(int first, int onePastLast) const;
     void SwapOutGlyphsToRenderIfAllLoaded();
+    struct LetterClock;
+    struct LetterPose;
     void Draw();
+    void FaceMainCamera();
+    engine::Material* MaterialToDraw(PCFFont& font, int layer);
+    LetterClock ReadLetterClock() const;
+    LetterPose AnimateLetter(float delay, const LetterClock& clock) const;
     engine::Color OutlineColorToDraw() const;
 
     std::vector<GlyphToRender> renderingGlyphs, newGlyphsToRender;

@@ -44,78 +44,106 @@ void FontRenderer::OnAfterFrame() {
     Draw();
 }
 
+/// The clock that a block's letter animations share, read once a frame.
+struct FontRenderer::LetterClock {
+    float inLength = 0.0f;   ///< Seconds of menu time a letter takes to come in; 0 for letters that never move.
+    float outLength = 0.0f;  ///< Seconds a letter takes to go out.
+    float now = 0.0f;
+    bool outStarted = false;
+};
+
+/// Where one letter is in its animation: raised by `offset` and scaled by `sx` and `sy` about its own centre.
+struct FontRenderer::LetterPose {
+    engine::Vec3 offset{0.0f};
+    float sx = 1.0f, sy = 1.0f;
+    bool stillGoingOut = false;
+};
+
 void FontRenderer::Draw() {
-    engine::SceneObject& owner = Owner();
-    if (faceCamera) {
-        if (engine::Camera* camera = engine::Camera::Main()) {
-            engine::SceneObject& eye = camera->Owner();
-            engine::Vec3 forward = owner.Position() - eye.Position();
-            if (glm::length(forward) > 0.0f) owner.SetRotation(engine::math::LookRotation(forward, eye.Up()));
-        }
-    }
+    if (faceCamera) FaceMainCamera();
     if (renderingGlyphs.empty()) return;
     PCFFont& font = Font();
     colorProperties.Clear();
     colorProperties.SetColor("_Color", color);
     colorProperties.SetColor("_OutlineColor", OutlineColorToDraw());
-
-    const float h = currentLineHeight;
-    engine::Mat4 base = owner.LocalToWorld() * ShownBlockToLocal();
-
-    const int layer = owner.Layer();
-    engine::Material* material = IsWorldLayer(layer) ? font.sharedMaterial_Flyback() : font.sharedMaterial();
-    if (material && alpha < 1.0f) {
-        material = font.CutoutMaterial(material);
-        colorProperties.SetFloat("_CuttoutMaskScalar", engine::math::Clamp01(1.0f - alpha));
-    }
-
-    const float inLength =
-        std::max({CurveLength(yPosAnimateIn), CurveLength(xScaleAnimateIn), CurveLength(yScaleAnimateIn)});
-    const float outLength = std::max({yPosAnimateOut.Empty() ? CurveLength(yPosAnimateIn) : CurveLength(yPosAnimateOut),
-                                      CurveLength(xScaleAnimateIn), CurveLength(yScaleAnimateIn)});
-    const bool outStarted = animateOutStartingAtUnscaledTime > 0.0f;
-    bool fullyOut = outStarted;
-    const float now = MenuTime();
+    engine::Mat4 base = Owner().LocalToWorld() * ShownBlockToLocal();
+    const int layer = Owner().Layer();
+    engine::Material* material = MaterialToDraw(font, layer);
+    const LetterClock clock = ReadLetterClock();
+    bool fullyOut = clock.outStarted;
     const int count = static_cast<int>(renderingGlyphs.size());
     const int uiLayer = engine::Layers::IndexOf("UI");
     const bool secondShadow =
         castShadows && layer >= 0 && layer == engine::Layers::IndexOf("UI_World3D") && uiLayer >= 0;
-
     for (int i = 0; i < count; ++i) {
         const GlyphToRender& g = renderingGlyphs[static_cast<size_t>(i)];
         const engine::Mesh* mesh = font.ReferenceMesh(g.codepoint);
         if (!mesh) continue;
         float order = static_cast<float>(animateInTimePerLetter < 0 ? count - 1 - i : i);
-        float delay = std::abs(animateInTimePerLetter) * order;
-        engine::Vec3 offset(0.0f);
-        float sx = 1.0f, sy = 1.0f;
-        if (inLength > 0.0f) {
-            float tIn = std::clamp(now - (animateInStartingAtUnscaledTime + delay), 0.0f, inLength);
-            float tOut = 0.0f;
-            if (outStarted) {
-                tOut = std::clamp(now - (animateOutStartingAtUnscaledTime + delay), 0.0f, outLength);
-                if (tOut < outLength) fullyOut = false;
-            }
-            if (!yPosAnimateIn.Empty()) offset.y += yPosAnimateIn.Evaluate(tIn);
-            if (!yPosAnimateOut.Empty())
-                offset.y += yPosAnimateOut.Evaluate(tOut);
-            else if (!yPosAnimateIn.Empty())
-                offset.y += yPosAnimateIn.Evaluate(outLength - tOut);
-            // The x-scale curve also closes the y scale on the way out.
-            float outScale = xScaleAnimateIn.Empty() ? 1.0f : xScaleAnimateIn.Evaluate(outLength - tOut);
-            if (!xScaleAnimateIn.Empty()) sx = xScaleAnimateIn.Evaluate(tIn) * outScale;
-            offset.y *= h / kCurveLineHeight;
-            if (!yScaleAnimateIn.Empty()) sy = yScaleAnimateIn.Evaluate(tIn) * outScale;
-        }
+        LetterPose pose = AnimateLetter(std::abs(animateInTimePerLetter) * order, clock);
+        if (pose.stillGoingOut) fullyOut = false;
         engine::Vec3 c = mesh->GetBounds().Center();
         engine::Vec3 p = g.position;
-        engine::Mat4 m = glm::translate(base, engine::Vec3(offset.x + p.x + (1.0f - sx) * c.x / 2.0f,
-                                                           offset.y + p.y + (1.0f - sy) * c.y / 2.0f, p.z));
-        m = glm::scale(m, engine::Vec3(g.scale * sx, g.scale * sy, g.scale));
+        engine::Mat4 m = glm::translate(base, engine::Vec3(pose.offset.x + p.x + (1.0f - pose.sx) * c.x / 2.0f,
+                                                           pose.offset.y + p.y + (1.0f - pose.sy) * c.y / 2.0f, p.z));
+        m = glm::scale(m, engine::Vec3(g.scale * pose.sx, g.scale * pose.sy, g.scale));
         engine::Graphics::DrawMesh(mesh, m, material, layer, &colorProperties, castShadows);
         if (secondShadow) engine::Graphics::DrawMesh(mesh, m, material, uiLayer, &colorProperties, true, true);
     }
     if (fullyOut && disableObjectWhenFullyAnimatedOut) disableObjectWhenFullyAnimatedOut->SetActive(false);
+}
+
+void FontRenderer::FaceMainCamera() {
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return;
+    engine::SceneObject& owner = Owner();
+    engine::SceneObject& eye = camera->Owner();
+    engine::Vec3 forward = owner.Position() - eye.Position();
+    if (glm::length(forward) > 0.0f) owner.SetRotation(engine::math::LookRotation(forward, eye.Up()));
+}
+
+// Text in the street flies back with it; a text that is fading is drawn through the cut-out copy of its material.
+engine::Material* FontRenderer::MaterialToDraw(PCFFont& font, int layer) {
+    engine::Material* material = IsWorldLayer(layer) ? font.sharedMaterial_Flyback() : font.sharedMaterial();
+    if (material && alpha < 1.0f) {
+        material = font.CutoutMaterial(material);
+        colorProperties.SetFloat("_CuttoutMaskScalar", engine::math::Clamp01(1.0f - alpha));
+    }
+    return material;
+}
+
+FontRenderer::LetterClock FontRenderer::ReadLetterClock() const {
+    LetterClock clock;
+    clock.inLength = std::max({CurveLength(yPosAnimateIn), CurveLength(xScaleAnimateIn), CurveLength(yScaleAnimateIn)});
+    clock.outLength = std::max({yPosAnimateOut.Empty() ? CurveLength(yPosAnimateIn) : CurveLength(yPosAnimateOut),
+                                CurveLength(xScaleAnimateIn), CurveLength(yScaleAnimateIn)});
+    clock.outStarted = animateOutStartingAtUnscaledTime > 0.0f;
+    clock.now = MenuTime();
+    return clock;
+}
+
+// A letter starts `delay` seconds after the block does. Without a curve of its own the way out plays the way in
+// backwards.
+FontRenderer::LetterPose FontRenderer::AnimateLetter(float delay, const LetterClock& clock) const {
+    LetterPose pose;
+    if (clock.inLength <= 0.0f) return pose;
+    float tIn = std::clamp(clock.now - (animateInStartingAtUnscaledTime + delay), 0.0f, clock.inLength);
+    float tOut = 0.0f;
+    if (clock.outStarted) {
+        tOut = std::clamp(clock.now - (animateOutStartingAtUnscaledTime + delay), 0.0f, clock.outLength);
+        pose.stillGoingOut = tOut < clock.outLength;
+    }
+    if (!yPosAnimateIn.Empty()) pose.offset.y += yPosAnimateIn.Evaluate(tIn);
+    if (!yPosAnimateOut.Empty())
+        pose.offset.y += yPosAnimateOut.Evaluate(tOut);
+    else if (!yPosAnimateIn.Empty())
+        pose.offset.y += yPosAnimateIn.Evaluate(clock.outLength - tOut);
+    // The x-scale curve also closes the y scale on the way out.
+    float outScale = xScaleAnimateIn.Empty() ? 1.0f : xScaleAnimateIn.Evaluate(clock.outLength - tOut);
+    if (!xScaleAnimateIn.Empty()) pose.sx = xScaleAnimateIn.Evaluate(tIn) * outScale;
+    pose.offset.y *= currentLineHeight / kCurveLineHeight;
+    if (!yScaleAnimateIn.Empty()) pose.sy = yScaleAnimateIn.Evaluate(tIn) * outScale;
+    return pose;
 }
 
 engine::Mat4 FontRenderer::ShownBlockToLocal() const {

@@ -30,6 +30,7 @@ constexpr float kIncomingShows = 0.01f;
 constexpr float kLeadingStart = 0.4f;  // A new leading digit waits until the roll is well under way.
 constexpr float kLeadingGrow = 0.4f;
 constexpr float kIconRaiseUntil = 0.5f;
+constexpr float kCopyTurnDegrees = -105.0f;  // The copy in the world stands turned towards the street.
 
 bool IsAllNines(int64_t n, int digits) {
     double tens = std::nearbyint(std::pow(10.0, digits));
@@ -61,7 +62,11 @@ void NumericCounter::Describe(engine::Type<NumericCounter>& type) {
         .Field("recieveShadows", &NumericCounter::recieveShadows)
         .Field("alignment", &NumericCounter::alignment)
         .Field("iconAlignementOffset", &NumericCounter::iconAlignementOffset)
-        .Field("drawZero", &NumericCounter::drawZero);
+        .Field("drawZero", &NumericCounter::drawZero)
+        .Field("alpha", &NumericCounter::alpha)
+        .Field("alsoDrawOnLayer", &NumericCounter::alsoDrawOnLayer)
+        .Field("alsoDrawAtPosition", &NumericCounter::alsoDrawAtPosition)
+        .Field("alsoDrawAtScale", &NumericCounter::alsoDrawAtScale);
 }
 
 float NumericCounter::desiredValue() const {
@@ -129,6 +134,11 @@ float NumericCounter::PreferredWidth() const {
     return (kCell * static_cast<float>(d) + (IsAllNines(n, d) ? kCell * f : 0.0f)) * r;
 }
 
+float NumericCounter::LastDrawnWidth() const {
+    const int pixels = PCFFont::Instance().size();
+    return pixels > 0 ? m_lastSetTotalWidth * fontSize / static_cast<float>(pixels) : 0.0f;
+}
+
 bool NumericCounter::ShouldDraw(float v) const { return drawZero || v > 0.0f; }
 
 void NumericCounter::OnAfterFrame() {
@@ -149,6 +159,7 @@ void NumericCounter::OnAfterFrame() {
     matProperties.Clear();
     matProperties.SetColor("_Color", inside);
     matProperties.SetColor("_OutlineColor", outside);
+    if (alpha < 1.0f) matProperties.SetFloat("_CuttoutMaskScalar", std::clamp(1.0f - alpha, 0.0f, 1.0f));
     currentValue =
         SmoothDamp(currentValue, std::max(desiredValue(), 0.0f), vel, smoothTime, maxSpeed, Game::unscaledDeltaTime());
     if (fontSize > 0.0f && ShouldDraw(currentValue)) DrawDigits(currentValue, DecimalDigits());
@@ -170,6 +181,9 @@ void NumericCounter::DrawDigits(float v, int e) {
     const float a = -alignment * w - iconAlignementOffset * (1.0f - alignment);
     engine::Mat4 base =
         glm::scale(glm::translate(Owner().LocalToWorld(), engine::Vec3(a * r, 0.0f, 0.0f)), engine::Vec3(r));
+    engine::Mat4 copy = glm::translate(engine::Mat4(1.0f), alsoDrawAtPosition);
+    copy = glm::rotate(copy, kCopyTurnDegrees * engine::math::kDegToRad, engine::Vec3(0.0f, 1.0f, 0.0f));
+    copy = glm::scale(copy, engine::Vec3(alsoDrawAtScale));
     if (iconMesh) {
         bool raised = f > 0.01f && f <= kIconRaiseUntil;
         iconMesh->SetLocalPosition({(a - kCell) * r, raised ? r : 0.0f, 0.0f});
@@ -190,17 +204,18 @@ void NumericCounter::DrawDigits(float v, int e) {
         const float p = carry ? f : 0.0f;
         const bool leading = d == 0 && i == digits;
         if (!leading && p < kOutgoingGone && (d != 0 || drawZero || digits != 1))
-            DrawGlyph(GetDigitMesh(d), base, {x, y, 0.0f}, b * std::clamp((p - kOutgoingGone) / -kFlipHalf, 0.0f, 1.0f),
-                      p * 180.0f);
+            DrawGlyph(GetDigitMesh(d), base, copy, {x, y, 0.0f},
+                      b * std::clamp((p - kOutgoingGone) / -kFlipHalf, 0.0f, 1.0f), p * 180.0f);
         advance = kCell * b;
         if (decimal) {
-            DrawGlyph(PCFFont::Instance().ReferenceMesh('.'), base, {x - 6.5f * b, y + 1.5f * b - 4.0f, 0.0f}, b, 0.0f);
+            DrawGlyph(PCFFont::Instance().ReferenceMesh('.'), base, copy, {x - 6.5f * b, y + 1.5f * b - 4.0f, 0.0f}, b,
+                      0.0f);
             advance = kCell * b + kPointAdvance * b;
         }
         if (p >= kIncomingShows) {
             float grow = leading ? std::clamp((p - kLeadingStart) / kLeadingGrow, 0.0f, 1.0f)
                                  : std::clamp((p - kIncomingShows) / kFlipHalf, 0.0f, 1.0f);
-            DrawGlyph(GetDigitMesh(d + 1), base, {x, y, 0.0f}, b * grow, (p - 1.0f) * 180.0f);
+            DrawGlyph(GetDigitMesh(d + 1), base, copy, {x, y, 0.0f}, b * grow, (p - 1.0f) * 180.0f);
         }
         carry = carry && d == 9;
         ++i;
@@ -208,16 +223,27 @@ void NumericCounter::DrawDigits(float v, int e) {
     }
 }
 
-void NumericCounter::DrawGlyph(const engine::Mesh* mesh, const engine::Mat4& base, const engine::Vec3& at, float scale,
-                               float flipDegrees) {
+void NumericCounter::DrawGlyph(const engine::Mesh* mesh, const engine::Mat4& base, const engine::Mat4& copy,
+                               const engine::Vec3& at, float scale, float flipDegrees) {
     if (!mesh || scale <= 0.0f) return;
     engine::Vec3 centre = mesh->GetBounds().Center();
-    engine::Mat4 m = glm::translate(base, at);
-    m = glm::rotate(m, flipDegrees * engine::math::kDegToRad, engine::Vec3(1.0f, 0.0f, 0.0f));
-    m = glm::scale(m, engine::Vec3(scale, scale, scale * thickness));
-    m = glm::translate(m, -centre);
+    engine::Mat4 placed = glm::translate(engine::Mat4(1.0f), at);
+    placed = glm::rotate(placed, flipDegrees * engine::math::kDegToRad, engine::Vec3(1.0f, 0.0f, 0.0f));
+    placed = glm::scale(placed, engine::Vec3(scale, scale, scale * thickness));
+    placed = glm::translate(placed, -centre);
+    DrawOnLayer(mesh, base * placed, Owner().Layer());
+    if (alsoDrawOnLayer > 0 && alsoDrawAtScale > 0.0f) DrawOnLayer(mesh, copy * placed, alsoDrawOnLayer);
+}
+
+// A fading counter draws through the cut-out copy of its material. On the 3D interface layer its shadow falls on
+// the flat interface, so it is drawn there once more as a shadow only.
+void NumericCounter::DrawOnLayer(const engine::Mesh* mesh, const engine::Mat4& matrix, int layer) {
     PCFFont& font = PCFFont::Instance();
-    const int layer = Owner().Layer();
     engine::Material* material = IsWorldLayer(layer) ? font.sharedMaterial_Flyback() : font.sharedMaterial();
-    engine::Graphics::DrawMesh(mesh, m, material, layer, &matProperties, castShadows);
+    if (!material) return;
+    engine::Material* drawn = alpha < 1.0f ? font.CutoutMaterial(material) : material;
+    engine::Graphics::DrawMesh(mesh, matrix, drawn, layer, &matProperties, castShadows);
+    const int ui = engine::Layers::IndexOf("UI");
+    if (castShadows && ui >= 0 && layer == engine::Layers::IndexOf("UI_World3D"))
+        engine::Graphics::DrawMesh(mesh, matrix, material, ui, &matProperties, true, true);
 }

@@ -29,6 +29,8 @@ public:
     /// The width of the last drawn number, in font pixels.
     float lastSetTotalWidth() const { return m_lastSetTotalWidth; }
     void SetLastSetTotalWidth(float value) { m_lastSetTotalWidth = value; }
+    /// The width of the last drawn number at the present font size, in local units.
+    float LastDrawnWidth() const;
     /// What a layout should make room for: the integer digits only, in local units.
     float PreferredWidth() const;
 
@@ -50,6 +52,12 @@ public:
     float alignment = 0.5f;  ///< 0 starts at the origin, 1 ends there.
     float iconAlignementOffset = 0.0f;
     bool drawZero = false;
+    float alpha = 1.0f;  ///< Below 1 the digits dissolve through the dither cut-out.
+    /// A second drawing of every digit on this layer, when above 0: a small copy standing in the world at
+    /// `alsoDrawAtPosition`, turned to the side and scaled by `alsoDrawAtScale` (0 draws none).
+    int32_t alsoDrawOnLayer = 0;
+    engine::Vec3 alsoDrawAtPosition{0.0f};
+    float alsoDrawAtScale = 0.0f;
 
     float currentValue = 0.0f;
     float vel = 0.0f;
@@ -62,8 +70,9 @@ private:
     int DecimalDigits() const;
     bool ShouldDraw(float v) const;
     void DrawDigits(float value, int decimals);
-    void DrawGlyph(const engine::Mesh* mesh, const engine::Mat4& base, const engine::Vec3& at, float scale,
-                   float flipDegrees);
+    void DrawGlyph(const engine::Mesh* mesh, const engine::Mat4& base, const engine::Mat4& copy, const engine::Vec3& at,
+                   float scale, float flipDegrees);
+    void DrawOnLayer(const engine::Mesh* mesh, const engine::Mat4& matrix, int layer);
 
     bool isFirstFrame = true;
     float preferredWidthWas = 0.0f;

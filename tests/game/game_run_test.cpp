@@ -155,6 +155,35 @@ TEST(GameRun, RunDistancesMapToPositionsAlongTheStreet) {
     EXPECT_FLOAT_EQ(scene.game->GetWorldPositionForDistanceReached(80), -10.0f);
 }
 
+// Where the stretches grow, a run distance is the far edge of the slab whose index it gives, once the lane holds that
+// slab; before, it is plain arithmetic, and a new run keeps looking for its checkpoint's slab.
+TEST(GameRun, AGrowingWorldFindsItsCheckpointsByTheirSlabs) {
+    GameScene scene(10, 30, [](TestWorlds& w) { w[WorldType::City].everIncreasingCheckpointSize = true; });
+    gameplay::Ground* lane = scene.game->mainPlayerGround();
+    ASSERT_NE(lane, nullptr);
+    EXPECT_FLOAT_EQ(scene.game->GetWorldPositionForDistanceReached(3), 3.0f) << "no slab yet";
+    scene.Frames(1);
+    EXPECT_FLOAT_EQ(scene.game->characterSpawnOffsetInChunk(), 0.0f) << "the checkpoint's slab is not laid yet";
+
+    std::vector<gameplay::Crack*> slabs;
+    for (float line : {0.0f, 1.2f, 2.5f, 3.7f}) {
+        gameplay::Crack& c = *gameplay::Crack::GetNewCrack();
+        c.localStartPoint = line;
+        c.length = 1.1f;
+        lane->AddCrackToListInOrder(c);
+        slabs.push_back(&c);
+    }
+    const gameplay::Crack& third = lane->CrackAt(2);
+    int32_t distance = third.crackIndex - gameplay::Crack::StartCrackIndexOffset;
+    EXPECT_FLOAT_EQ(scene.game->GetWorldPositionForDistanceReached(distance), third.maxPos());
+    EXPECT_FLOAT_EQ(scene.game->GetWorldPositionForDistanceReached(distance + 10), static_cast<float>(distance + 10))
+        << "a slab the lane does not hold";
+    scene.Frames(1);
+    // The first checkpoint is at distance 0: its slab is the lane's first, and the figure stands just past its line.
+    EXPECT_NEAR(scene.game->characterSpawnOffsetInChunk(), lane->CrackAt(0).maxPos() + 0.2f, 1e-5f);
+    for (gameplay::Crack* c : slabs) gameplay::Crack::Destroy(c);
+}
+
 // The slabs behind the point of death were walked in the last run; the new one starts at the checkpoint before them
 // and must find them fresh, or their old step counts would stop them scoring and break the first combo.
 TEST(GameRun, ANewRunInPlaceFindsEverySlabUnwalked) {

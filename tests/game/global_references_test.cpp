@@ -4,6 +4,8 @@
 
 #include "collection/character_slice_properties.h"
 #include "engine/assets/resources.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
 #include "game/global_references.h"
 
 TEST(GlobalReferences, LoadsFromTheAssets) {
@@ -99,4 +101,36 @@ TEST(GlobalReferences, GroupsTheCatalogueByRarity) {
             EXPECT_LT(list[k - 1]->characterIndex, list[k]->characterIndex) << "rarity " << c->rarity;
     }
     EXPECT_EQ(grouped, static_cast<size_t>(n)) << "no character outside the catalogue";
+}
+
+// The see-through copies need all three: without the shader a copy never cuts, without the pattern it cuts all or
+// nothing, and without the blank mask a faded figure has nothing to fade by.
+TEST(GlobalReferences, AuthorsTheSeeThroughLook) {
+    engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+    GlobalReferences* refs = GlobalReferences::Instance();
+    ASSERT_NE(refs->centerCutoutShader, nullptr);
+    EXPECT_TRUE(refs->centerCutoutShader->IsKeywordEnabled("_CUTOUT_ON"));
+    ASSERT_NE(refs->blankTexture, nullptr);
+    const engine::Image& blank = refs->blankTexture->GetImage();
+    ASSERT_FALSE(blank.Empty());
+    for (int y = 0; y < blank.height; ++y)
+        for (int x = 0; x < blank.width; ++x) EXPECT_EQ(blank.Pixel(x, y)[0], 255) << "white cuts evenly";
+
+    // Every pixel of the pattern gives way at a step of its own, none before a fade begins and all by its end.
+    ASSERT_NE(refs->ditherTexture, nullptr);
+    const engine::Image& dither = refs->ditherTexture->GetImage();
+    ASSERT_FALSE(dither.Empty());
+    std::vector<int> greys;
+    for (int y = 0; y < dither.height; ++y)
+        for (int x = 0; x < dither.width; ++x) greys.push_back(dither.Pixel(x, y)[0]);
+    std::sort(greys.begin(), greys.end());
+    EXPECT_GT(greys.front(), 0);
+    EXPECT_LT(greys.back(), 255);
+    EXPECT_EQ(std::adjacent_find(greys.begin(), greys.end()), greys.end()) << "two pixels go at once";
+
+    engine::Material source("Main");
+    source.EnableKeyword("_FOG_ON");
+    std::unique_ptr<engine::Material> copy = refs->CopyOntoCenterCutoutShader(source);
+    EXPECT_EQ(copy->VariantKey(), "Main|_CUTOUT_ON|_FOG_ON");
+    EXPECT_EQ(copy->GetTexture("_DitherTex"), refs->ditherTexture);
 }

@@ -7,13 +7,24 @@
 #include <stdexcept>
 
 #include "../game/game_test_support.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/time.h"
+#include "engine/scene/type.h"
 #include "events/vanto_activity_control.h"
 #include "foundation/saved_items.h"
 #include "game/game_coins.h"
 #include "gameplay/biped.h"
 #include "gameplay/ground.h"
+#include "presentation/main_camera.h"
 #include "presentation/position_in_front_of_camera.h"
 #include "ui/font_renderer.h"
+#include "ui/numeric_counter.h"
+#include "ui/pcf_font.h"
+#include "ui/screen_fit.h"
 
 using gameplay::Score;
 using testing_support::GameScene;
@@ -26,6 +37,71 @@ Score& TheScore(GameScene&) {
     Score* s = Score::Instance();
     if (!s) throw std::runtime_error("the game scene has no score");
     return *s;
+}
+
+// Lifts the first foot and puts it down again: the run has begun. Presses count half a second into play.
+void TakeFirstStep(GameScene& scene) {
+    scene.Seconds(0.5f);
+    scene.game->SetInputHeld(true);
+    scene.Frames(20);
+    scene.game->SetInputHeld(false);
+    scene.Seconds(1.0f);
+}
+
+void Resize(GameScene& scene, int width, int height) {
+    engine::Graphics::SetScreenSize(width, height);
+    scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(width),
+                                  static_cast<float>(height)});
+    scene.Frames(2);
+}
+
+engine::SceneObject& Object(GameScene& scene, const std::string& path) {
+    engine::SceneObject* o = scene.engine.CurrentScene().Root().Find(path);
+    if (!o) throw std::runtime_error("the game scene has no " + path);
+    return *o;
+}
+
+const char* const kCoinCounter = "ScoreDisplay/CoinCounter/CoinPos/CoinCounter";
+
+/// How far down the screen, in pixels from its top, the coin counter's digits and coin reach: top and bottom.
+std::pair<float, float> ScreenSpan(GameScene& scene) {
+    engine::Camera& camera = *MainCamera::Instance();
+    engine::SceneObject& o = Object(scene, kCoinCounter);
+    const engine::Mesh* digit = NumericCounter::GetDigitMesh(0);
+    const float fontPixels = static_cast<float>(PCFFont::Instance().size());
+    float digitPixels = digit ? digit->GetBounds().Size().y : fontPixels;
+    float half = 0.5f * o.GetComponent<NumericCounter>()->fontSize * digitPixels / fontPixels;
+    float top = camera.WorldToScreenPoint(o.TransformPoint({0.0f, half, 0.0f})).y;
+    float bottom = camera.WorldToScreenPoint(o.TransformPoint({0.0f, -half, 0.0f})).y;
+    const engine::Bounds& coin = o.Find("Icon")->GetComponent<engine::MeshRenderer>()->WorldBounds();
+    for (float y : {coin.min.y, coin.max.y}) {
+        float at = camera.WorldToScreenPoint({coin.Center().x, y, coin.Center().z}).y;
+        top = std::min(top, at);
+        bottom = std::max(bottom, at);
+    }
+    return {top, bottom};
+}
+
+/// Keeps what the frame asked to draw, as the main camera is about to cull it.
+class FrameDraws final : public engine::Component {
+public:
+    std::vector<engine::ImmediateDraw> draws;
+
+private:
+    void OnBeforeCull() override {
+        auto queued = engine::Graphics::QueuedDraws();
+        draws.assign(queued.begin(), queued.end());
+    }
+};
+
+/// The widest letter the text drew in the last frame, by its colour; -1 when it drew none.
+float WidestLetter(const FrameDraws& frame, const FontRenderer& text) {
+    float widest = -1.0f;
+    for (const engine::ImmediateDraw& d : frame.draws) {
+        const engine::Vec4* c = d.block.FindVector("_Color");
+        if (c && *c == text.color.ToVec4()) widest = std::max(widest, glm::length(engine::Vec3(d.matrix[0])));
+    }
+    return widest;
 }
 
 TEST(Score, RaisesTheSavedBestAsItPassesItButOnlyABestBeatenIsNew) {
@@ -83,6 +159,29 @@ TEST(Score, ACompletedComboPaysWithATextInItsColourAndNothingForZero) {
     // The text goes away by itself.
     scene.Seconds(4.0f);
     EXPECT_TRUE(s.comboTexts().empty());
+}
+
+// A combo's words close as they rise away two seconds on, by the game clock: a fall that slows the street right
+// after a combo does not leave them standing behind the death banner.
+TEST(Score, ComboWordsCloseAwayOnTheGameClockThoughAFallSlowsTheStreet) {
+    GameScene scene(10, 30, [](TestWorlds& w) { w[WorldType::City].DistanceReached->SetValue(12); });
+    scene.UntilInGameplay();
+    TakeFirstStep(scene);
+    engine::TypeRegistry::Instance().Register<FrameDraws>("ScoreTestFrameDraws");
+    auto& frame = MainCamera::InstanceTransform()->AddComponent<FrameDraws>();
+    Score& s = TheScore(scene);
+    s.GiveCombo(3, 3, 0.0f);
+    const float streetClockAtCombo = engine::Time::time;
+    ASSERT_EQ(s.comboTexts().size(), 1u);
+    engine::Ref<FontRenderer> text = s.comboTexts()[0];
+    scene.Seconds(1.0f);
+    EXPECT_GT(WidestLetter(frame, *text), 0.0f) << "shown at first";
+    gameplay::BiPed& legs = *gameplay::BiPed::Instance();
+    ASSERT_TRUE(legs.FallOver(gameplay::BiPed::DeathType::Crack, legs.currentFoot()));
+    scene.Seconds(2.0f);
+    ASSERT_LT(engine::Time::time - streetClockAtCombo, 2.5f) << "the fall slowed the street";
+    ASSERT_TRUE(text) << "its object waits for the street's own clock";
+    EXPECT_LT(WidestLetter(frame, *text), 1e-4f) << "closed, or not drawn at all";
 }
 
 TEST(Score, APresentComboIsWorthTwiceItsNumberUpToTen) {
@@ -155,28 +254,99 @@ TEST(Score, AnInstantiatedPopupShowsItsWorthInTheComboColourAndPaysWhenItReaches
     EXPECT_FALSE(alive) << "gone once its curve ends";
 }
 
-// The coin counter slides in while coins fly to it, stays a second and a half after the last has landed, and
-// stays in for as long as the game is paused.
-TEST(Score, TheCoinCounterSlidesInWhileCoinsFlyAndWhilePaused) {
-    GameScene scene;
-    scene.UntilInGameplay();
-    scene.Seconds(1.0f);
-    Score& s = TheScore(scene);
-    EXPECT_EQ(s.coinCounterInAmount(), 0.0f);
-    scene.game->AddCollectedCoins(1, {0.0f, 0.2f, 4.0f}, engine::math::Identity(),
-                                  Coin::Destination::CoinCounter_MainMenu, 3, 0.0f, false, false);
-    int flying = 0;
-    for (; flying < 600 && scene.game->totalNumberOfTransientCollectedCoinEntities() > 0; ++flying) scene.Frames(1);
-    ASSERT_GT(flying, 30) << "long enough a flight to slide all the way in";
-    EXPECT_EQ(s.coinCounterInAmount(), 1.0f);
-    scene.Seconds(1.4f);
-    EXPECT_EQ(s.coinCounterInAmount(), 1.0f) << "still in after the last coin";
-    scene.Seconds(0.7f);
-    EXPECT_EQ(s.coinCounterInAmount(), 0.0f) << "out half a second after that";
+// The coin counter slides in above the score while coins fly to it, stays a second and a half after the last has
+// landed, and stays in for as long as the game is paused. Out, it waits above the top of the screen.
+TEST(Score, TheCoinCounterSlidesInAboveTheScoreWhileCoinsFlyAndWhilePaused) {
+    const struct { int width, height; } shapes[] = {{540, 960}, {960, 540}};
+    for (const auto& [width, height] : shapes) {
+        GameScene scene;
+        Resize(scene, width, height);
+        scene.UntilInGameplay();
+        scene.Seconds(1.0f);
+        Score& s = TheScore(scene);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        EXPECT_EQ(s.coinCounterInAmount(), 0.0f) << shape;
+        EXPECT_LT(ScreenSpan(scene).second, 0.0f) << shape << ": out of sight above the screen";
+        scene.game->AddCollectedCoins(1, {0.0f, 0.2f, 4.0f}, engine::math::Identity(),
+                                      Coin::Destination::CoinCounter_MainMenu, 3, 0.0f, false, false);
+        int flying = 0;
+        for (; flying < 600 && scene.game->totalNumberOfTransientCollectedCoinEntities() > 0; ++flying) scene.Frames(1);
+        ASSERT_GT(flying, 30) << "long enough a flight to slide all the way in";
+        EXPECT_EQ(s.coinCounterInAmount(), 1.0f) << shape;
+        auto [top, bottom] = ScreenSpan(scene);
+        float scoreTop = MainCamera::Instance()
+                             ->WorldToScreenPoint(s.Owner().TransformPoint({0.0f, 0.5f * s.counter()->fontSize, 0.0f}))
+                             .y;
+        EXPECT_GT(top, 0.0f) << shape << ": on the screen, down to " << bottom;
+        EXPECT_LT(bottom, scoreTop) << shape << ": above the score";
+        scene.Seconds(1.4f);
+        EXPECT_EQ(s.coinCounterInAmount(), 1.0f) << shape << ": still in after the last coin";
+        scene.Seconds(0.7f);
+        EXPECT_EQ(s.coinCounterInAmount(), 0.0f) << shape << ": out half a second after that";
 
-    scene.game->SetIsPaused(true);
+        scene.game->SetIsPaused(true);
+        scene.Seconds(3.0f);
+        EXPECT_EQ(s.coinCounterInAmount(), 1.0f) << shape;
+    }
+    engine::Graphics::SetScreenSize(540, 960);
+}
+
+// The score is a rolling number: it rolls up to each new score, and a new run shows nothing scored at once.
+TEST(Score, TheCounterRollsUpToTheScoreAndAResetSnapsItBack) {
+    GameScene scene(10, 30, [](TestWorlds& w) { w[WorldType::City].DistanceReached->SetValue(12); });
+    scene.UntilInGameplay();
+    TakeFirstStep(scene);
+    Score& s = TheScore(scene);
+    NumericCounter* counter = s.counter();
+    ASSERT_NE(counter, nullptr);
+    scene.Seconds(1.0f);
+    const float before = counter->currentValue;
+    s.AddStep(30);
+    scene.Frames(1);
+    EXPECT_EQ(counter->desiredValue(), static_cast<float>(s.score()));
+    EXPECT_GT(counter->currentValue, before);
+    EXPECT_LT(counter->currentValue, before + 1.0f) << "at most 15 a second";
     scene.Seconds(3.0f);
-    EXPECT_EQ(s.coinCounterInAmount(), 1.0f);
+    EXPECT_NEAR(counter->currentValue, static_cast<float>(s.score()), 1e-3f);
+    EXPECT_EQ(counter->alignment, 0.5f) << "centred in the play view";
+    EXPECT_FALSE(counter->drawZero);
+
+    s.ResetScore();
+    EXPECT_EQ(counter->currentValue, 0.0f) << "no roll back down";
+    EXPECT_FALSE(counter->drawZero) << "an empty score shows nothing while walking";
+}
+
+// A fall swells the score's small copy a quarter within an eighth of a second; the menu then takes the score to its
+// place, starting there, and the coins to theirs, ending there.
+TEST(Score, AfterAFallTheScoreAndItsCoinsSettleInTheirPlacesInTheMenu) {
+    GameScene scene(10, 30, [](TestWorlds& w) { w[WorldType::City].DistanceReached->SetValue(12); });
+    scene.UntilInGameplay();
+    Score& s = TheScore(scene);
+    NumericCounter& counter = *s.counter();
+    TakeFirstStep(scene);
+    s.SetScore(0);
+    scene.Frames(1);
+    EXPECT_EQ(counter.alsoDrawAtScale, 0.0f) << "nothing scored, no copy";
+    s.AddStep(12);
+    scene.Frames(1);
+    EXPECT_FLOAT_EQ(counter.alsoDrawAtScale, 0.075f);
+    gameplay::BiPed& legs = *gameplay::BiPed::Instance();
+    ASSERT_TRUE(legs.FallOver(gameplay::BiPed::DeathType::Crack, legs.currentFoot()));
+    scene.Seconds(0.5f);
+    EXPECT_FLOAT_EQ(counter.alsoDrawAtScale, 0.075f * 1.25f);
+
+    scene.Seconds(8.0f);
+    ASSERT_TRUE(s.hasReachedFullMenuSincePlayerDied());
+    const std::string canvas =
+        std::string("Menus/MainButtons/MenuView/Canvas/") + SizeCanvasToAspectRatio::kSafeAreaName;
+    ASSERT_TRUE(Object(scene, "Menus/MainButtons/MenuView/Canvas").ActiveInHierarchy());
+    EXPECT_LT(glm::distance(s.Owner().Position(), Object(scene, canvas + "/ScorePlace").Position()), 1e-3f);
+    EXPECT_EQ(counter.alignment, 0.0f) << "the number starts at its place";
+    EXPECT_GT(counter.fontSize, 0.0f);
+    engine::SceneObject& coins = Object(scene, kCoinCounter);
+    EXPECT_TRUE(coins.ActiveInHierarchy());
+    EXPECT_LT(glm::distance(coins.Position(), Object(scene, canvas + "/CoinsPlace").Position()), 1e-3f);
+    EXPECT_EQ(coins.GetComponent<NumericCounter>()->alignment, 1.0f) << "the coins end at theirs";
 }
 
 // The display stands where the play view puts it, and in the menu view once the figure has fallen.

@@ -90,6 +90,30 @@ TEST_F(SliceMaterials, ALockedSliceIsGreyOnlyOnThePlayersFigure) {
     EXPECT_EQ(g.a, c.a);
 }
 
+// An in-run menu fades the player's figure out over half a second and back in once it closes; someone standing by
+// keeps their colours.
+TEST_F(SliceMaterials, ThePlayersFigureFadesWhileAnInRunMenuIsOpen) {
+    gameplay::Figure bystander(character, CharacterType::Bystander);
+    bystander.Create(engine.CurrentScene(), engine::Vec3(3.0f, gameplay::Foot::kGroundHeight, 0.0f));
+    engine::Material* faded = CharacterSlice::GetFadeoutVersionOfMaterial(Shared());
+    ASSERT_TRUE(game->IsInGameplay());
+    game->ShowInGameMenu(InGameMenuState::MissionStand);
+    Run(false, 15);
+    bystander.FrameUpdate();
+    EXPECT_NEAR(game->playerFadeAmount, 0.5f, 0.02f);
+    const CharacterSlice* slices[] = {&legs(), &figure->body(), &figure->head()};
+    for (const CharacterSlice* s : slices) EXPECT_EQ(Drawn(*s), faded);
+    EXPECT_FLOAT_EQ(faded->GetFloat("_CuttoutMaskScalar"), game->playerFadeAmount);
+    EXPECT_EQ(Drawn(bystander.head()), Shared());
+    Run(false, 20);
+    EXPECT_EQ(game->playerFadeAmount, 1.0f);
+    EXPECT_FLOAT_EQ(faded->GetFloat("_CuttoutMaskScalar"), 1.0f) << "gone";
+    game->ExitInGameMenu();
+    Run(false, 31);
+    EXPECT_EQ(game->playerFadeAmount, 0.0f);
+    EXPECT_EQ(Drawn(legs()), Shared()) << "its own look back";
+}
+
 TEST_F(SliceMaterials, AChallengeOpponentIsAlwaysDrawnFadedAndEachLookIsMadeOncePerSource) {
     gameplay::Figure opponent(character, CharacterType::ChallengeOpponent);
     opponent.Create(engine.CurrentScene(), engine::Vec3(3.0f, gameplay::Foot::kGroundHeight, 0.0f));

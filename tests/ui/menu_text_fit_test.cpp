@@ -10,12 +10,16 @@
 #include "../game/game_test_support.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
 #include "game/world.h"
 #include "gameplay/biped.h"
+#include "gameplay/score.h"
 #include "ui/font_renderer.h"
 #include "ui/mesh_button.h"
+#include "ui/numeric_counter.h"
 #include "ui/pcf_font.h"
 #include "ui/screen_fit.h"
 #include "ui/translations.h"
@@ -83,6 +87,7 @@ struct Page {
     const SizeCanvasToAspectRatio* canvas = nullptr;
     std::vector<std::pair<const MeshButton*, Rect>> buttons;
     std::vector<std::pair<const FontRenderer*, Rect>> texts;
+    std::vector<std::pair<std::string, Rect>> numbers;  ///< Rolling counters, with their coins.
 };
 
 Page LookAt(const engine::SceneObject& root) {
@@ -104,6 +109,45 @@ Page LookAt(const engine::SceneObject& root) {
         if (t->ShownInkRect(lo, hi)) page.texts.emplace_back(t, InCanvas(root, t->Owner(), lo, hi));
     }
     return page;
+}
+
+/// What a rolling counter draws, its digits and its icon, in the canvas's units; false when it draws nothing.
+bool CounterRect(const engine::SceneObject& canvas, const NumericCounter& counter, Rect& rect) {
+    const engine::Mesh* digit = NumericCounter::GetDigitMesh(0);
+    const engine::SceneObject& o = counter.Owner();
+    if (!digit || counter.fontSize <= 0.0f || !o.ActiveInHierarchy()) return false;
+    if (!counter.drawZero && counter.currentValue <= 0.0f) return false;
+    float width = counter.LastDrawnWidth();
+    float half = 0.5f * digit->GetBounds().Size().y * counter.fontSize / static_cast<float>(PCFFont::Instance().size());
+    float left = -counter.alignment * width;
+    rect = InCanvas(canvas, o, {left, -half}, {left + width, half});
+    if (const engine::SceneObject* icon = o.Find("Icon")) {
+        if (const auto* r = icon->GetComponent<engine::MeshRenderer>()) {
+            const engine::Bounds& b = r->WorldBounds();
+            for (const engine::Vec3& corner : {b.min, b.max}) {
+                engine::Vec3 p = canvas.InverseTransformPoint(corner);
+                rect.lo = glm::min(rect.lo, engine::Vec2(p.x, p.y));
+                rect.hi = glm::max(rect.hi, engine::Vec2(p.x, p.y));
+            }
+        }
+    }
+    return true;
+}
+
+/// The texts and counters of a display that stands in front of the page, such as the score in the end-of-run menu.
+void AddInFront(Page& page, const engine::SceneObject& canvas, const engine::SceneObject& display) {
+    std::vector<FontRenderer*> texts;
+    display.GetComponentsInChildren(texts);
+    for (const FontRenderer* t : texts) {
+        engine::Vec2 lo, hi;
+        if (t->ShownInkRect(lo, hi)) page.texts.emplace_back(t, InCanvas(canvas, t->Owner(), lo, hi));
+    }
+    std::vector<NumericCounter*> counters;
+    display.GetComponentsInChildren(counters);
+    for (const NumericCounter* c : counters) {
+        Rect r;
+        if (CounterRect(canvas, *c, r)) page.numbers.emplace_back(PathOf(c->Owner()), r);
+    }
 }
 
 /// Every text is in its button, or on the screen and clear of every other text and button; the buttons keep apart;
@@ -147,6 +191,18 @@ void ExpectTidy(const Page& page, const Shape& shape, const std::string& where) 
         for (const FontRenderer::GlyphToRender& g : text->ShownGlyphs()) smallest = std::min(smallest, g.scale);
         float pixels = units * pixelsPerUnit * smallest;
         EXPECT_GE(pixels, kMinPixelsPerFontPixel) << name << " is too small to read";
+    }
+    for (size_t i = 0; i < page.numbers.size(); ++i) {
+        const auto& [name, rect] = page.numbers[i];
+        EXPECT_TRUE(screen.Contains(rect, 0.0f))
+            << where << ": " << name << " " << rect << " off the screen " << screen;
+        for (const auto& [b, r] : page.buttons)
+            EXPECT_FALSE(rect.Overlaps(r)) << where << ": " << name << " lies on " << PathOf(b->Owner());
+        for (const auto& [t, r] : page.texts)
+            EXPECT_FALSE(rect.Overlaps(r)) << where << ": " << name << " lies on " << PathOf(t->Owner());
+        for (size_t j = i + 1; j < page.numbers.size(); ++j)
+            EXPECT_FALSE(rect.Overlaps(page.numbers[j].second))
+                << where << ": " << name << " lies on " << page.numbers[j].first;
     }
 }
 
@@ -205,6 +261,7 @@ struct PageToOpen {
     const char* name;
     std::vector<const char*> canvases;
     std::function<void(Menus&)> open;
+    const char* inFront = nullptr;  ///< A display standing in front of the first canvas.
 };
 
 }  // namespace
@@ -221,25 +278,38 @@ TEST(MenuTextFit, EveryPageInEveryLanguageFitsEveryShape) {
             m.Settle();
             std::string where = std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " + page.name +
                                 " in " + std::string(Translations::LanguageName(language));
-            for (const char* canvas : page.canvases) ExpectTidy(LookAt(m.Object(canvas)), shape, where);
+            for (const char* canvas : page.canvases) {
+                Page seen = LookAt(m.Object(canvas));
+                if (page.inFront && canvas == page.canvases.front())
+                    AddInFront(seen, m.Object(canvas), m.Object(page.inFront));
+                ExpectTidy(seen, shape, where);
+            }
         }
     };
     // During a run: the pause page.
-    const PageToOpen paused{"pause", {"MainCamera/HUD"}, [&](Menus&) { game.SetIsPaused(true); }};
+    const PageToOpen paused{"pause", {"MainCamera/HUD"}, [&](Menus&) { game.SetIsPaused(true); }, "ScoreDisplay"};
     for (const Shape& shape : kShapes) {
         m.Resize(shape);
         check(shape, paused);
         game.SetIsPaused(false);
         m.scene.Seconds(1.0f);
     }
-    // After a fall: the end of the run and every page it leads to.
+    // After a fall: the end of the run and every page it leads to. The run beat the best with a long score.
     ASSERT_NE(gameplay::BiPed::Instance(), nullptr);
+    game.SetInputHeld(true);
+    m.scene.Frames(20);
+    game.SetInputHeld(false);
+    m.scene.Seconds(1.0f);
+    ASSERT_TRUE(game.HasPlayerStartedStepping());
+    gameplay::Score::Instance()->SetScore(12345);
+    gameplay::Score::Instance()->MarkAsNewBest();
+    gameplay::Score::Instance()->ResetScoreCounter();  // Shown at once, not rolled up to over minutes.
     gameplay::BiPed::Instance()->FallOver(gameplay::BiPed::DeathType::Stretch, nullptr);
     for (int i = 0; i < 900 && !game.HasEndedGame(); ++i) m.scene.Frames(1);
     ASSERT_TRUE(game.HasEndedGame());
     m.scene.Seconds(2.0f);
     const PageToOpen pages[] = {
-        {"the end of the run", {"Menus/MainButtons/MenuView/Canvas"}, [&](Menus&) {}},
+        {"the end of the run", {"Menus/MainButtons/MenuView/Canvas"}, [&](Menus&) {}, "ScoreDisplay"},
         {"characters", {"Menus/TurnTable/Canvas"}, [&](Menus&) { game.SetIsInCharacterSelect(true); }},
         // The next character is still to be won: its name, the parts to win and the shop's button.
         {"a locked character",

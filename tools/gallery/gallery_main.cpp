@@ -234,44 +234,50 @@ constexpr float kFrontGap = 0.3f;
 constexpr float kSkylineLine = 34.0f, kSkylineStep = 30.0f;
 constexpr float kFigureSpacing = 3.0f, kFirstFigure = 9.0f;
 
-/// A stretch of street as a player sees it: pavement, figures, furniture, fronts and skyline, the far end lost in
-/// the fog.
-int DrawStreet(const fs::path& out, GLRenderer& renderer, Window& window, const StreetLook& look) {
-    Stage stage;
-    std::map<std::string, std::unique_ptr<Mesh>> loaded;
-    auto mesh = [&](const std::string& path) {
+/// The models of a street, each loaded once however often it stands there.
+class ModelCache {
+public:
+    Mesh* Get(const std::string& path) {
         auto& m = loaded[path];
         if (!m) m = LoadModel(path);
         return m.get();
-    };
-    Mesh paving(Paving(64.0f));
-    stage.ground->GetComponent<MeshRenderer>()->SetMesh(&paving);
-    stage.ground->SetLocalPosition({0, 0, 24});
-    auto put = [&](Mesh* m, const Vec3& at, float turn) {
-        auto& r = stage.Add("Prop", m, stage.toy.get());
-        r.Owner().SetLocalPosition(at);
-        r.Owner().SetLocalEuler({0, turn, 0});
-    };
+    }
+
+private:
+    std::map<std::string, std::unique_ptr<Mesh>> loaded;
+};
+
+void Put(Stage& stage, Mesh* m, const Vec3& at, float turn) {
+    auto& r = stage.Add("Prop", m, stage.toy.get());
+    r.Owner().SetLocalPosition(at);
+    r.Owner().SetLocalEuler({0, turn, 0});
+}
+
+/// Lines the street with the look's fronts, furniture and skyline, and puts its figures on the pavement; the
+/// figures' meshes go into `figures`.
+void LineStreet(Stage& stage, const StreetLook& look, ModelCache& models, std::vector<std::unique_ptr<Mesh>>& figures) {
     // The models face -z in their files; here they face the camera across the street at -x, so a model's width
     // runs along the street.
     size_t n = 0;
     for (float z = -4.0f; z < kStreetLength; ++n) {
-        Mesh* front = mesh(look.fronts[n % look.fronts.size()]);
+        Mesh* front = models.Get(look.fronts[n % look.fronts.size()]);
         float width = front->GetBounds().Size().x;
-        put(front, {kFrontLine, 0, z + width * 0.5f}, 90.0f);
+        Put(stage, front, {kFrontLine, 0, z + width * 0.5f}, 90.0f);
         z += width + kFrontGap;
         if (!look.furniture.empty())
-            put(mesh(look.furniture[n % look.furniture.size()]), {kFurnitureLine, 0, z}, 90.0f);
+            Put(stage, models.Get(look.furniture[n % look.furniture.size()]), {kFurnitureLine, 0, z}, 90.0f);
     }
     for (size_t i = 0; !look.skyline.empty() && kSkylineStep * static_cast<float>(i) < kStreetLength * 1.5f; ++i)
-        put(mesh(look.skyline[i % look.skyline.size()]),
+        Put(stage, models.Get(look.skyline[i % look.skyline.size()]),
             {kSkylineLine + 12.0f * static_cast<float>(i % 2), 0, kSkylineStep * static_cast<float>(i)}, 90.0f);
-    std::vector<std::unique_ptr<Mesh>> figures;
     for (size_t i = 0; i < look.figures.size(); ++i) {
         figures.push_back(gallery::BuildFigure(look.figures[i], Resources::Root()));
-        put(figures.back().get(), {0, 0, kFirstFigure + kFigureSpacing * static_cast<float>(i)}, 0.0f);
+        Put(stage, figures.back().get(), {0, 0, kFirstFigure + kFigureSpacing * static_cast<float>(i)}, 0.0f);
     }
+}
 
+/// The camera stands on the near side, looking along the street, with the far end lost in the fog.
+void LookDownStreet(Stage& stage) {
     SceneObject& eye = stage.camera->Owner();
     eye.SetLocalPosition({-9.0f, 4.5f, 6.0f});
     eye.SetLocalRotation(math::LookRotation(Vec3(3.0f, 2.2f, 14.0f) - eye.LocalPosition()));
@@ -285,7 +291,10 @@ int DrawStreet(const fs::path& out, GLRenderer& renderer, Window& window, const 
     air.fogStart = 20.0f;
     air.fogEnd = 70.0f;
     air.shadowDistance = 35.0f;
+}
 
+/// Prints what a frame of the street costs, with and without GL, and what it sends to GL.
+void PrintStreetTimings(Stage& stage, GLRenderer& renderer, Window& window, const char* name) {
     using Clock = std::chrono::steady_clock;
     auto time = [&](bool draw, int frames) {
         auto start = Clock::now();
@@ -299,8 +308,21 @@ int DrawStreet(const fs::path& out, GLRenderer& renderer, Window& window, const 
     auto [width, height] = window.Size();
     std::printf(
         "%s %dx%d: %d draws (%d in the shadow pass), %lld triangles; %.3f ms a frame without GL, %.1f ms with it\n",
-        look.file, width, height, stats.drawCalls, stats.shadowDrawCalls, static_cast<long long>(stats.triangles),
-        culling, drawing);
+        name, width, height, stats.drawCalls, stats.shadowDrawCalls, static_cast<long long>(stats.triangles), culling,
+        drawing);
+}
+
+/// A stretch of street as a player sees it: pavement, figures, furniture, fronts and skyline.
+int DrawStreet(const fs::path& out, GLRenderer& renderer, Window& window, const StreetLook& look) {
+    Stage stage;
+    ModelCache models;
+    Mesh paving(Paving(64.0f));
+    stage.ground->GetComponent<MeshRenderer>()->SetMesh(&paving);
+    stage.ground->SetLocalPosition({0, 0, 24});
+    std::vector<std::unique_ptr<Mesh>> figures;
+    LineStreet(stage, look, models, figures);
+    LookDownStreet(stage);
+    PrintStreetTimings(stage, renderer, window, look.file);
     fs::path file = out / (std::string(look.file) + ".png");
     std::string error;
     if (!WritePng(file, CaptureScreen(), &error)) {
@@ -351,29 +373,45 @@ void Label(Image& sheet, const std::string& text, int x, int y) {
     sheet.Blit(strip, x, y);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: gallery DIR [PREFIX]\n");
-        return 2;
+/// Draws one model into its cell of the sheet, or a red cell when it does not load; false for the red one.
+/// The model drawn last stays alive in `shown` until the next one is on the stage.
+bool DrawCell(Stage& stage, GLRenderer& renderer, Window& window, const Entry& e, Image& sheet, int x, int y,
+              std::unique_ptr<Mesh>& shown) {
+    bool drawn = true;
+    try {
+        std::unique_ptr<Mesh> asset = e.build();
+        auto start = std::chrono::steady_clock::now();
+        stage.Show(*asset);
+        renderer.RenderCameras(stage.scene, true);
+        Image shot = CaptureScreen();
+        window.Present();
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const RenderStats& stats = Graphics::LastFrameStats();
+        std::printf("%s: %zu model triangles; frame %d draws, %lld triangles, %.0f ms\n", e.path.c_str(),
+                    asset->TriangleCount(), stats.drawCalls, static_cast<long long>(stats.triangles), ms);
+        sheet.Blit(shot, x, y);
+        stage.model->SetMesh(nullptr);
+        shown = std::move(asset);
+    } catch (const std::exception& ex) {
+        std::fprintf(stderr, "%s\n", ex.what());
+        drawn = false;
+        Image broken(kCell, kCell);
+        broken.Fill({0.6f, 0.1f, 0.1f, 1});
+        sheet.Blit(broken, x, y);
     }
-    fs::path out = argv[1];
-    std::string prefix = argc == 3 ? argv[2] : "";
-    fs::create_directories(out);
-    app::RegisterAllTypes();
-    Resources::SetRoot(WENDLE_ASSET_DIR);
-    if (prefix == "--street") return DrawStreets(out);
+    Label(sheet, e.path, x, y + kCell);
+    return drawn;
+}
 
+/// Every model whose path starts with `prefix`, a dozen to a sheet.
+int DrawContactSheets(const fs::path& out, const std::string& prefix) {
     auto window = OpenGalleryWindow(kCell, kCell, "Gallery");
     if (!window) return 1;
     GLRenderer renderer(window.get());
     Stage stage;
-
     std::vector<Entry> models = FindModels(prefix);
     const int perSheet = kColumns * kRows;
     int failures = 0, sheetIndex = 0;
-    // The last model drawn stays alive until the next one is on the stage.
     std::unique_ptr<Mesh> shown;
     for (size_t first = 0; first < models.size(); first += perSheet) {
         size_t count = std::min(models.size() - first, static_cast<size_t>(perSheet));
@@ -381,30 +419,8 @@ int main(int argc, char** argv) {
         int columns = static_cast<int>(std::min(count, static_cast<size_t>(kColumns)));
         Image sheet(columns * kCell, rows * (kCell + kLabelHeight));
         for (size_t i = 0; i < count; ++i) {
-            const Entry& e = models[first + i];
             int x = static_cast<int>(i % kColumns) * kCell, y = static_cast<int>(i / kColumns) * (kCell + kLabelHeight);
-            try {
-                std::unique_ptr<Mesh> asset = e.build();
-                auto start = std::chrono::steady_clock::now();
-                stage.Show(*asset);
-                renderer.RenderCameras(stage.scene, true);
-                Image shot = CaptureScreen();
-                window->Present();
-                double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-                const RenderStats& stats = Graphics::LastFrameStats();
-                std::printf("%s: %zu model triangles; frame %d draws, %lld triangles, %.0f ms\n", e.path.c_str(),
-                            asset->TriangleCount(), stats.drawCalls, static_cast<long long>(stats.triangles), ms);
-                sheet.Blit(shot, x, y);
-                stage.model->SetMesh(nullptr);
-                shown = std::move(asset);
-            } catch (const std::exception& ex) {
-                std::fprintf(stderr, "%s\n", ex.what());
-                ++failures;
-                Image broken(kCell, kCell);
-                broken.Fill({0.6f, 0.1f, 0.1f, 1});
-                sheet.Blit(broken, x, y);
-            }
-            Label(sheet, e.path, x, y + kCell);
+            if (!DrawCell(stage, renderer, *window, models[first + i], sheet, x, y, shown)) ++failures;
         }
         fs::path file = out / ("gallery-" + std::to_string(++sheetIndex) + ".png");
         std::string error;
@@ -417,4 +433,19 @@ int main(int argc, char** argv) {
     if (models.empty())
         std::fprintf(stderr, "gallery: no models under %s\n", (Resources::Root() / prefix).string().c_str());
     return failures == 0 && !models.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: gallery DIR [PREFIX]\n");
+        return 2;
+    }
+    fs::path out = argv[1];
+    std::string prefix = argc == 3 ? argv[2] : "";
+    fs::create_directories(out);
+    app::RegisterAllTypes();
+    Resources::SetRoot(WENDLE_ASSET_DIR);
+    return prefix == "--street" ? DrawStreets(out) : DrawContactSheets(out, prefix);
 }

@@ -75,7 +75,6 @@ private:
 
     bool CanStart(const char* what) const;
     void StartMain(double delaySeconds);
-    void Retire(AudioVoice& voice);
     double ClipFrames() const;
 
     AudioClip* clip = nullptr;  ///< Assets live as long as the program; a clip made in code must outlive its sources.

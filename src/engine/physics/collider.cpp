@@ -73,12 +73,6 @@ void Collider::ShapeChanged() {
     if (BodyRecord* body = record->holder->body) body->solid.dirty = true;
 }
 
-RigidBody* Collider::AttachedBody() const {
-    if (!record) return nullptr;
-    record->world->Sync();
-    return record->holder && record->holder->body ? record->holder->body->component : nullptr;
-}
-
 Bounds Collider::WorldBounds() const {
     if (!record) return {Owner().TransformPoint(center), Owner().TransformPoint(center)};
     record->world->Sync();

@@ -31,8 +31,6 @@ public:
     const Vec3& Center() const { return center; }
     void SetCenter(const Vec3& local);
 
-    /// The body carrying this collider, or nullptr when it is static or not live.
-    RigidBody* AttachedBody() const;
     /// Where the collider is in the world now, as the physics has it.
     Bounds WorldBounds() const;
     /// Where the last step left it, for questions asked while the frame is drawn (see

@@ -141,6 +141,13 @@ Color ReadColor(const AssetValue& v) {
     return palette->Get(v);
 }
 
+Vec4 ReadVector(const AssetValue& v) {
+    if (!v.IsArray() || v.Size() < 2 || v.Size() > 4) v.Fail("expected two to four numbers");
+    Vec4 out(0.0f);
+    for (size_t i = 0; i < v.Size(); ++i) out[static_cast<int>(i)] = static_cast<float>(v.At(i).AsNumber());
+    return out;
+}
+
 template <class E>
 E ReadChoice(const AssetValue& v, std::initializer_list<std::pair<const char*, E>> choices) {
     std::string text = v.AsString();
@@ -169,6 +176,9 @@ std::unique_ptr<Material> ParseMaterial(std::string_view text, const std::string
         } else if (key == "colors") {
             if (!v.IsObject()) v.Fail("expected an object of colours");
             for (const std::string& name : v.Keys()) m->SetColor(name, ReadColor(v.Get(name)));
+        } else if (key == "vectors") {
+            if (!v.IsObject()) v.Fail("expected an object of vectors");
+            for (const std::string& name : v.Keys()) m->SetVector(name, ReadVector(v.Get(name)));
         } else if (key == "floats") {
             if (!v.IsObject()) v.Fail("expected an object of numbers");
             for (const std::string& name : v.Keys()) m->SetFloat(name, static_cast<float>(v.Get(name).AsNumber()));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/assets/resources.h"
 #include "engine/render/image.h"
@@ -48,5 +50,12 @@ private:
 
 /// The `.png` loader.
 std::unique_ptr<Asset> LoadTexture(const AssetSource& source);
+
+/// Builds a small picture from the text of a `.texture` file: `pixels`, a list of rows, top row first, each pixel a
+/// grey from 0 to 1 or a colour such as "#ffcc00"; and `smooth` (default true). Throws `AssetError` naming `file`
+/// and the field.
+std::unique_ptr<Texture> ParseTexture(std::string_view text, const std::string& file);
+/// The `.texture` loader: pictures small enough to write by hand, such as a dither pattern or a plain white.
+std::unique_ptr<Asset> LoadAuthoredTexture(const AssetSource& source);
 
 }  // namespace engine

@@ -52,5 +52,3 @@ void Obstacle::LoadPavingKinds() {
         if (!known.found) InfoMap().erase(name);
     }
 }
-
-void Obstacle::ForgetLoaded() { InfoMap().clear(); }

@@ -39,8 +39,6 @@ public:
     /// Loads, ahead of play, every kind the paving can ask for whose file is there, so that the first joint of a
     /// kind never stalls a frame with reading files. A kind that is missing stays for its first joint to report.
     static void LoadPavingKinds();
-    /// Forgets every kind loaded so far, for tests that replace the asset folder.
-    static void ForgetLoaded();
 
     std::vector<Stats> stats;
     /// Chosen by a pattern's index instead of `stats`.

@@ -44,6 +44,26 @@ const char* ReasonOf(int status) {
     }
 }
 
+/// The request line, the headers by lower-case name and the body of a request whose head ends at `headerEnd`.
+ReceivedRequest ParseRequest(const std::string& received, size_t headerEnd, size_t contentLength) {
+    ReceivedRequest request;
+    std::string head = received.substr(0, headerEnd);
+    size_t lineEnd = head.find("\r\n");
+    std::string first = head.substr(0, lineEnd);
+    request.method = first.substr(0, first.find(' '));
+    request.path = first.substr(request.method.size() + 1, first.rfind(' ') - request.method.size() - 1);
+    for (size_t at = lineEnd; at != std::string::npos && at < head.size();) {
+        size_t next = head.find("\r\n", at + 2);
+        std::string line = head.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
+        size_t colon = line.find(':');
+        if (colon != std::string::npos)
+            request.headers[Lower(line.substr(0, colon))] = line.substr(line.find_first_not_of(' ', colon + 1));
+        at = next;
+    }
+    request.body = received.substr(headerEnd + 4, contentLength);
+    return request;
+}
+
 }  // namespace
 
 /// A server context with a fresh P-256 key and a certificate for 127.0.0.1 signed by that key itself.
@@ -200,10 +220,24 @@ void LoopbackServer::Accept() {
 
 void LoopbackServer::Serve(int s) {
     Connection connection(s, tls ? tls->context : nullptr, stopping);
+    size_t headerEnd = std::string::npos, contentLength = 0;
+    std::string received = ReadRequest(connection, headerEnd, contentLength);
+    if (headerEnd != std::string::npos) {
+        ReceivedRequest request = ParseRequest(received, headerEnd, contentLength);
+        {
+            std::lock_guard lock(mutex);
+            requests.push_back(request);
+        }
+        SendReply(connection, handler(request));
+    }
+    std::lock_guard lock(mutex);
+    std::erase(openSockets, s);
+    close(s);
+}
+
+std::string LoopbackServer::ReadRequest(Connection& connection, size_t& headerEnd, size_t& contentLength) {
     std::string received;
     char buffer[4096];
-    size_t headerEnd = std::string::npos;
-    size_t contentLength = 0;
     while (!connection.Broken()) {
         if (headerEnd != std::string::npos && received.size() >= headerEnd + 4 + contentLength) break;
         int n = connection.Read(buffer, sizeof buffer);
@@ -216,49 +250,28 @@ void LoopbackServer::Serve(int s) {
             if (at != std::string::npos) contentLength = std::stoul(head.substr(at + 15));
         }
     }
-    if (headerEnd != std::string::npos) {
-        ReceivedRequest request;
-        std::string head = received.substr(0, headerEnd);
-        size_t lineEnd = head.find("\r\n");
-        std::string first = head.substr(0, lineEnd);
-        request.method = first.substr(0, first.find(' '));
-        request.path = first.substr(request.method.size() + 1, first.rfind(' ') - request.method.size() - 1);
-        for (size_t at = lineEnd; at != std::string::npos && at < head.size();) {
-            size_t next = head.find("\r\n", at + 2);
-            std::string line = head.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
-            size_t colon = line.find(':');
-            if (colon != std::string::npos)
-                request.headers[Lower(line.substr(0, colon))] = line.substr(line.find_first_not_of(' ', colon + 1));
-            at = next;
+    return received;
+}
+
+void LoopbackServer::SendReply(Connection& connection, const Reply& reply) {
+    switch (reply.kind) {
+        case Reply::Kind::Answer: {
+            std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonOf(reply.status) +
+                               "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
+            for (const auto& [name, value] : reply.headers) text.append(name).append(": ").append(value).append("\r\n");
+            text.append("\r\n").append(reply.body);
+            connection.Write(text);
+            break;
         }
-        request.body = received.substr(headerEnd + 4, contentLength);
-        {
-            std::lock_guard lock(mutex);
-            requests.push_back(request);
-        }
-        Reply reply = handler(request);
-        switch (reply.kind) {
-            case Reply::Kind::Answer: {
-                std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonOf(reply.status) +
-                                   "\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                                   "\r\nConnection: close\r\n";
-                for (const auto& [name, value] : reply.headers)
-                    text.append(name).append(": ").append(value).append("\r\n");
-                text.append("\r\n").append(reply.body);
-                connection.Write(text);
-                break;
+        case Reply::Kind::Garbage: connection.Write("\x16\x03 this is no answer at all\r\n\r\n"); break;
+        case Reply::Kind::Silence: {
+            char buffer[4096];
+            while (connection.Read(buffer, sizeof buffer) != 0) {
             }
-            case Reply::Kind::Garbage: connection.Write("\x16\x03 this is no answer at all\r\n\r\n"); break;
-            case Reply::Kind::Silence:
-                while (connection.Read(buffer, sizeof buffer) != 0) {
-                }
-                break;
-            case Reply::Kind::HangUp: break;
+            break;
         }
+        case Reply::Kind::HangUp: break;
     }
-    std::lock_guard lock(mutex);
-    std::erase(openSockets, s);
-    close(s);
 }
 
 }  // namespace http_testing

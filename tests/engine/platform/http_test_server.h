@@ -60,6 +60,10 @@ private:
 
     void Accept();
     void Serve(int socket);
+    /// Reads a request's head and as much of its body as it says it has, or what the client sends before it
+    /// stops; `headerEnd` stays npos when no whole head came.
+    static std::string ReadRequest(Connection& connection, size_t& headerEnd, size_t& contentLength);
+    static void SendReply(Connection& connection, const Reply& reply);
 
     Handler handler;
     std::unique_ptr<Tls> tls;

@@ -19,6 +19,7 @@ TEST(Material, ReadsShaderKeywordsValuesAndState) {
         "keywords": ["_FOG_ON", "_CAN_FLYBACK_ON"],
         "colors": {"_Color": "#ff000080", "_OutlineColor": [0, 0.5, 1], "_Tint": "Leaf"},
         "floats": {"_Outline": 0.25},
+        "vectors": {"_LightDirection": [0.5, -1, 0.25]},
         "queue": 3100, "blend": "alpha", "cull": "off", "depthWrite": false
     })",
                            "Materials/Test.material");
@@ -27,6 +28,7 @@ TEST(Material, ReadsShaderKeywordsValuesAndState) {
     EXPECT_EQ(m->GetColor("_OutlineColor"), (Color{0, 0.5f, 1, 1}));
     EXPECT_GT(m->GetColor("_Tint").g, m->GetColor("_Tint").r) << "a palette name";
     EXPECT_EQ(m->GetFloat("_Outline"), 0.25f);
+    EXPECT_EQ(*m->Properties().FindVector("_LightDirection"), Vec4(0.5f, -1, 0.25f, 0));
     EXPECT_TRUE(m->IsTransparent());
     EXPECT_EQ(m->Blend(), BlendMode::Alpha);
     EXPECT_EQ(m->Cull(), CullMode::Off);
@@ -59,6 +61,7 @@ TEST(Material, BrokenFilesNameTheFileAndField) {
         {R"({"colors": {"_Color": "Mauve"}})", "colors._Color: no colour 'Mauve'"},
         {R"({"colors": {"_Color": [1, 2]}})", "colors._Color"},
         {R"({"floats": {"_Outline": "thick"}})", "floats._Outline"},
+        {R"({"vectors": {"_LightDirection": [1]}})", "vectors._LightDirection"},
         {R"({"blend": "multiply"})", "blend: expected one of opaque, alpha, additive"},
         {R"({"keywords": "_FOG_ON"})", "keywords"},
         {R"({"textures": {"_MainTex": "Fonts/Nowhere"}})", "textures._MainTex"},

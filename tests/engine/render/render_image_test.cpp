@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/screen_capture.h"
 #include "engine/render/shape_builders.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "gl_test_window.h"
 
@@ -35,78 +38,86 @@ void ExpectColorNear(const Color& seen, const Vec3& expected, float tolerance, c
     EXPECT_NEAR(seen.b, expected.b, tolerance) << what;
 }
 
+const Color kRed{0.8f, 0.1f, 0.1f, 1}, kPavement{0.8f, 0.8f, 0.75f, 1};
+const Vec3 kFogColor{0.6f, 0.8f, 1.0f};
+constexpr float kAmbient = 0.3f, kSunIntensity = 0.6f;
+// The sun comes from the left and above, so the cube's shadow falls to its right.
+const Vec3 kSunDirection = glm::normalize(Vec3(1, -1, 0.3f));
+
+/// A red cube on pale pavement, under a sun that casts shadows, in fog, seen from the front and a little above.
+struct CubeOnPavement {
+    Mesh cube{shapes::Box(Vec3(1), 0, kRed)};
+    Mesh ground{shapes::Box({120, 0.2f, 120}, 0, kPavement)};
+    Material surface{"Main"};
+    Scene scene;
+    Camera* camera = nullptr;
+
+    CubeOnPavement() {
+        RenderSettings& air = RenderSettings::Current();
+        air = RenderSettings{};
+        air.ambientEquator = {kAmbient, kAmbient, kAmbient, 1};
+        air.fogStart = 8;
+        air.fogEnd = 30;
+        air.fogColor = {kFogColor.r, kFogColor.g, kFogColor.b, 1};
+        air.shadowDistance = 20;
+        air.shadowStrength = 1;
+        surface.EnableKeyword("_FOG_ON");
+        surface.SetColor("_Color", Color{});
+        Place("Cube", cube, {0, 0.5f, 0});
+        Place("Ground", ground, {0, -0.1f, 0});
+        SceneObject& sunObject = scene.CreateObject("Sun");
+        sunObject.SetLocalRotation(math::LookRotation(kSunDirection));
+        Light& sun = sunObject.AddComponent<Light>();
+        sun.SetColor({1, 1, 1, 1});
+        sun.SetIntensity(kSunIntensity);
+        sun.SetShadows(true);
+        SceneObject& eye = scene.CreateObject("Camera");
+        eye.SetLocalPosition({0, 2.5f, -5});
+        eye.SetLocalRotation(math::LookRotation(Vec3(0, 0.5f, 0) - eye.LocalPosition()));
+        camera = &eye.AddComponent<Camera>();
+    }
+
+    void Place(const char* name, Mesh& mesh, const Vec3& at) {
+        SceneObject& o = scene.CreateObject(name);
+        o.SetLocalPosition(at);
+        auto& r = o.AddComponent<MeshRenderer>();
+        r.SetMesh(&mesh);
+        r.SetMaterial(&surface);
+    }
+};
+
 }  // namespace
 
 TEST(RenderImage, LitFoggedShadowedSceneReadsBackRight) {
     Resources::SetRoot(WENDLE_ASSET_DIR);
     Window& window = SharedWindow();
     ASSERT_EQ(window.DrawableSize(), std::make_pair(540, 960));
-
-    RenderSettings& air = RenderSettings::Current();
-    air = RenderSettings{};
-    air.ambientEquator = {0.3f, 0.3f, 0.3f, 1};
-    air.fogStart = 8;
-    air.fogEnd = 30;
-    air.fogColor = {0.6f, 0.8f, 1.0f, 1};
-    air.shadowDistance = 20;
-    air.shadowStrength = 1;
-
-    const Color kRed{0.8f, 0.1f, 0.1f, 1}, kPavement{0.8f, 0.8f, 0.75f, 1};
-    Mesh cube(shapes::Box(Vec3(1), 0, kRed));
-    Mesh ground(shapes::Box({120, 0.2f, 120}, 0, kPavement));
-    Material surface("Main");
-    surface.EnableKeyword("_FOG_ON");
-    surface.SetColor("_Color", Color{});
-
-    Scene scene;
-    auto place = [&](const char* name, Mesh& mesh, const Vec3& at) {
-        SceneObject& o = scene.CreateObject(name);
-        o.SetLocalPosition(at);
-        auto& r = o.AddComponent<MeshRenderer>();
-        r.SetMesh(&mesh);
-        r.SetMaterial(&surface);
-    };
-    place("Cube", cube, {0, 0.5f, 0});
-    place("Ground", ground, {0, -0.1f, 0});
-
-    // The sun comes from the left and above, so the cube's shadow falls to its right.
-    const Vec3 sunDirection = glm::normalize(Vec3(1, -1, 0.3f));
-    SceneObject& sunObject = scene.CreateObject("Sun");
-    sunObject.SetLocalRotation(math::LookRotation(sunDirection));
-    Light& sun = sunObject.AddComponent<Light>();
-    sun.SetColor({1, 1, 1, 1});
-    sun.SetIntensity(0.6f);
-    sun.SetShadows(true);
-
-    SceneObject& eye = scene.CreateObject("Camera");
-    eye.SetLocalPosition({0, 2.5f, -5});
-    eye.SetLocalRotation(math::LookRotation(Vec3(0, 0.5f, 0) - eye.LocalPosition()));
-    Camera& camera = eye.AddComponent<Camera>();
+    CubeOnPavement stage;
 
     GLRenderer renderer(&window);
     // Frames without GL in between must leave nothing behind that spoils the next picture.
-    renderer.RenderCameras(scene, true);
-    renderer.RenderCameras(scene, false);
-    renderer.RenderCameras(scene, true);
+    renderer.RenderCameras(stage.scene, true);
+    renderer.RenderCameras(stage.scene, false);
+    renderer.RenderCameras(stage.scene, true);
     Image picture = CaptureScreen();
     ASSERT_EQ(picture.width, 540);
     ASSERT_EQ(picture.height, 960);
 
     // The cube's face towards the camera looks along -z: ambient from the horizon plus the sun's share.
-    float facing = std::max(0.0f, glm::dot(Vec3(0, 0, -1), -sunDirection));
-    Vec3 lit = Vec3(kRed.r, kRed.g, kRed.b) * (0.3f + 0.6f * facing);
+    float facing = std::max(0.0f, glm::dot(Vec3(0, 0, -1), -kSunDirection));
+    Vec3 lit = Vec3(kRed.r, kRed.g, kRed.b) * (kAmbient + kSunIntensity * facing);
     ExpectColorNear(picture.ColorAt(270, 480), lit, 0.03f, "the cube's face at the centre");
     if (const char* keep = std::getenv("WENDLE_KEEP_PICTURES")) WritePng(std::string(keep) + "/lit_scene.png", picture);
 
     auto groundAt = [&](const Vec3& world) {
-        Vec3 s = camera.WorldToScreenPoint(world);
+        Vec3 s = stage.camera->WorldToScreenPoint(world);
         return picture.ColorAt(static_cast<int>(s.x), static_cast<int>(s.y));
     };
     Color shadowed = groundAt({1.2f, 0, 0.3f});
     Color sunny = groundAt({-1.6f, 0, 0.3f});
     EXPECT_LT(Brightness(shadowed), 0.8f * Brightness(sunny)) << "the shadow falls right of the cube";
     EXPECT_GT(shadowed.b / shadowed.r, sunny.b / sunny.r) << "and is tinted blue";
-    ExpectColorNear(groundAt({0, 0, 45}), Vec3(0.6f, 0.8f, 1.0f), 0.02f, "far pavement is all fog");
+    ExpectColorNear(groundAt({0, 0, 45}), kFogColor, 0.02f, "far pavement is all fog");
 }
 
 TEST(RenderImage, WindowTurnsToLandscapeAndSaysSo) {
@@ -149,6 +160,9 @@ TEST(RenderImage, AWallCutThroughAMaskShowsWhatIsBehindItOnlyInTheHole) {
     wall.SetColor("_Color", Color{});
     RenderTexture mask(135, 240, RenderTextureFormat::R8);
     wall.SetTexture("_CuttoutMask", &mask);
+    auto* dither = Resources::Load<Texture>("Textures/Dither");
+    ASSERT_NE(dither, nullptr);
+    wall.SetTexture("_DitherTex", dither);
     SceneObject& wallObject = scene.CreateObject("Wall");
     wallObject.SetLocalPosition({0, 0, 5});
     auto& renderer = wallObject.AddComponent<MeshRenderer>();
@@ -184,4 +198,55 @@ TEST(RenderImage, AWallCutThroughAMaskShowsWhatIsBehindItOnlyInTheHole) {
     EXPECT_NEAR(seenThrough(half, 270, 480), 0.5f, 0.01f) << "half a hole opens every other pixel";
     Image none = drawWithHole(0.0f);
     EXPECT_EQ(seenThrough(none, 270, 480), 0.0f) << "no hole";
+}
+
+// A button in the interface's material keeps its colour whatever light the street is in: the moonlit blue of the
+// night or a bright midday, with the lamps lit or not.
+TEST(RenderImage, AnInterfaceSurfaceLooksTheSameByDayAndByNight) {
+    Resources::SetRoot(WENDLE_ASSET_DIR);
+    Window& window = SharedWindow();
+    auto* interface = Resources::Load<Material>("Materials/Interface");
+    ASSERT_NE(interface, nullptr);
+    const Color kOrange{1.0f, 0.71f, 0.15f, 1};
+    Scene scene;
+    Mesh button(shapes::Box({1, 1, 0.3f}, 0.1f, kOrange));
+    SceneObject& o = scene.CreateObject("Button");
+    o.SetLocalPosition({0, 0, 3});
+    o.SetLocalRotation(math::Euler(15, 30, 0));
+    auto& r = o.AddComponent<MeshRenderer>();
+    r.SetMesh(&button);
+    r.SetMaterial(interface);
+    Light& sun = scene.CreateObject("Sun").AddComponent<Light>();
+    scene.CreateObject("Camera").AddComponent<Camera>();
+    GLRenderer gl(&window);
+
+    const struct {
+        const char* when;
+        Color ambient, light;
+        float intensity, lamps;
+    } looks[] = {
+        {"midday", {0.6f, 0.6f, 0.65f, 1}, {1, 0.94f, 0.82f, 1}, 1.0f, 0.0f},
+        {"night", {0.3f, 0.32f, 0.53f, 1}, {0.66f, 0.74f, 1, 1}, 0.55f, 1.0f},
+    };
+    std::vector<Image> pictures;
+    for (const auto& look : looks) {
+        RenderSettings& air = RenderSettings::Current();
+        air = RenderSettings{};
+        air.ambientSky = air.ambientEquator = air.ambientGround = look.ambient;
+        sun.SetColor(look.light);
+        sun.SetIntensity(look.intensity);
+        Graphics::SetGlobalFloat("_NightLightAmount", look.lamps);
+        gl.RenderCameras(scene, true);
+        pictures.push_back(CaptureScreen());
+    }
+    Graphics::SetGlobalFloat("_NightLightAmount", 0.0f);
+    int lit = 0;
+    for (int y = 0; y < 960; y += 8)
+        for (int x = 0; x < 540; x += 8) {
+            Color day = pictures[0].ColorAt(x, y), night = pictures[1].ColorAt(x, y);
+            if (day.r < 0.2f) continue;  // Not the button.
+            ++lit;
+            ExpectColorNear(night, {day.r, day.g, day.b}, 1.0f / 255.0f, fmt::format("at {},{}", x, y));
+        }
+    EXPECT_GT(lit, 100) << "the button fills a good part of the view";
 }
