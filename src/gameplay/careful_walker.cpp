@@ -147,8 +147,9 @@ bool CarefulWalker::VentAfterTimedSlab(float to) const {
     return vent && !vent->isFilled && (vent->IsBlocking() || vent->timer < kVentCrossingSeconds + kOneMoreStep);
 }
 
-// A car about to cross the pavement: keep off its crossing until it has gone by. Only a walker the car saw on its
-// crossing before it set off walks on across: the car waited for it, so it is in the road by then.
+// A car about to cross the pavement: keep off its crossing until it has gone by. A car waits at its halt line only
+// for a walker it sees on its crossing; short of that, any car near the line may set off in the middle of a step, so
+// the walker lets every one go first. Seen, it walks on across: that is quickest out of the car's way.
 bool CarefulWalker::CarCrossing(float to) const {
     Game* game = Game::Instance();
     const engine::SceneObject* cars = game ? game->carsRoot.Get() : nullptr;
@@ -162,8 +163,9 @@ bool CarefulWalker::CarCrossing(float to) const {
         const Car* car = o.GetComponent<Car>();
         if (!car || !o.ActiveInHierarchy() || car->isOnMainRoad || o.Position().x > kCarPassedX) continue;
         float line = std::floor(o.Position().z / length) * length + kCrossingLine;
-        bool near = o.Position().x > kCarNearX && car->hasDecidedToCrossCrossing();
-        if (near && front <= line - kCarWatchesFrom && to > line - kCrossingHalfWidth) return true;
+        bool near = o.Position().x > kCarNearX;
+        bool seen = front > line - kCarWatchesFrom;
+        if (near && !seen && to > line - kCrossingHalfWidth) return true;
     }
     return false;
 }
