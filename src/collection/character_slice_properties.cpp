@@ -101,9 +101,15 @@ void CharacterSliceProperties::Unlock() const {
     unlockedValue()->SetValue(count.Value());
 }
 
-std::string CharacterSliceProperties::GetPathToModelFile(bool female) const {
-    std::string name = characterProperties ? characterProperties->name : std::string();
-    return "Characters/" + name + "/" + BaseBodyName() + (female && HasFemaleVersion ? "Female" : "");
+const std::string& CharacterSliceProperties::GetPathToModelFile(bool female) const {
+    if (modelPathsOf != characterProperties || modelPaths[0].empty()) {
+        std::string name = characterProperties ? characterProperties->name : std::string();
+        std::string base = "Characters/" + name + "/" + BaseBodyName();
+        modelPaths[0] = base;
+        modelPaths[1] = base + "Female";
+        modelPathsOf = characterProperties;
+    }
+    return modelPaths[female && HasFemaleVersion ? 1 : 0];
 }
 
 const std::vector<NamedBodyProperties>& CharacterSliceProperties::GetBodiesList(bool female) const {

@@ -48,8 +48,9 @@ struct CharacterSliceProperties {
     /// Records a win of this slice in the prize machine; a repeat win moves its value forward too.
     void Unlock() const;
 
-    /// "Characters/<name>/<root part>", with "Female" after it for a female figure when the slice has one.
-    std::string GetPathToModelFile(bool female) const;
+    /// "Characters/<name>/<root part>", with "Female" after it for a female figure when the slice has one. Made
+    /// once for its character, since the select screen asks for it for every slot it draws.
+    const std::string& GetPathToModelFile(bool female) const;
     RandomSoundCollection* impactSounds = nullptr;  ///< What its fallen parts sound like hitting the world.
 
     /// The tuning of the part called `name`: the entry with the longest name that starts it, letter case aside;
@@ -59,6 +60,8 @@ struct CharacterSliceProperties {
 
 private:
     Type sliceType;
+    mutable std::string modelPaths[2];                          ///< Male and female, made on first use...
+    mutable const CharacterProperties* modelPathsOf = nullptr;  ///< ...for this character.
 };
 
 struct LegsSliceProperties : CharacterSliceProperties {

@@ -271,6 +271,7 @@ private:
     engine::Ref<CanvasRect> characterInfoContainer;
     engine::Ref<CanvasRect> characterNameAndInfo;
     engine::Vec3 infoContainerUIOffset{0.0f};
+    const collection::CharacterProperties* namedCharacter = nullptr;  ///< Whose name the info panel shows.
     engine::Color playButtonColor{1.0f, 0.82f, 0.25f, 1.0f};
     engine::Color buyButtonColor{0.35f, 0.77f, 1.0f, 1.0f};
     engine::Color premiumButtonColor{0.85f, 0.55f, 1.0f, 1.0f};

@@ -93,8 +93,11 @@ void CharacterTurnTable::UpdateInfoPanel() {
     CanvasRect* container = characterInfoContainer.Get();
     if (container) SetActive(&container->Owner(), true);
     const collection::CharacterProperties* character = InfoCharacter();
-    if (FontRenderer* name = selectedCharacterFont.Get(); name && character)
+    // The key is made only when the character shown changes: this runs every frame the screen is open.
+    if (FontRenderer* name = selectedCharacterFont.Get(); name && character && character != namedCharacter) {
         SetKey(*name, translatedNameKey(*character));
+        namedCharacter = character;
+    }
     if (FontRenderer* parts = shownPurchasableSliceTypesFont.Get()) {
         int32_t locked = lockedCombinationIndexOfSuggestedPurchase();
         SetActive(&parts->Owner(), locked > 0 && character);

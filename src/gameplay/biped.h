@@ -206,6 +206,7 @@ private:
     void SinkInLava();
     static void SpawnDeathEffect(engine::Template* effect, const engine::Vec3& at, engine::SceneObject* parent);
     void PlayDeathSting(DeathType type);
+    void MarkDeathOfKind(DeathType type);
     bool ShouldDance() const;
     /// The dance amount of this physics step, and the music's beat to sample the dance at.
     float UpdateDancing(float& beat);

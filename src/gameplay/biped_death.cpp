@@ -22,6 +22,7 @@
 #include "gameplay/movement_properties.h"
 #include "presentation/sound_collection.h"
 #include "publisher/analytics/vanto_current_analytics.h"
+#include "publisher/vanto_loyalty.h"
 
 namespace gameplay {
 
@@ -106,7 +107,7 @@ bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnC
     causingFoot = foot;
     m_deathType = withDeathType;
     m_unscaledTimeOfDeath = engine::Time::unscaledTime;
-    if (withDeathType == DeathType::CaughtPlayer) lastMonsterCollision = Game::unscaledTime();
+    MarkDeathOfKind(withDeathType);
     m_fixedFrameOfDeath = fixedFrameCount;
     // The player's corpse is what others find as the player until the next run; the turntable keeps it alive.
     if (isPlayer) activeDeadInstance = this;
@@ -127,6 +128,20 @@ bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnC
     }
     if (lane) lane->lastCollectedComboNumber = 0;
     return true;
+}
+
+// What a fall of some kinds leaves on the figure and in the loyalty service's walk summary. A burn turns the corpse
+// red from the moment of the fall, not only once the flame that caught it blows it about.
+void BiPed::MarkDeathOfKind(DeathType type) {
+    switch (type) {
+        case DeathType::Burned:
+            m_lastBurnedAtTime = Game::unscaledTime();
+            ++VantoLoyalty::burned;
+            break;
+        case DeathType::Ice: ++VantoLoyalty::slipped; break;
+        case DeathType::CaughtPlayer: lastMonsterCollision = Game::unscaledTime(); break;
+        default: break;
+    }
 }
 
 int BiPed::totalFramedAliveStepping() const {

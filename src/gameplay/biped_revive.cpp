@@ -105,11 +105,13 @@ bool BiPed::StartRevive() {
     return true;
 }
 
+// The last stored pose too is swept to, not jumped to: the bodies are let go on the next frame, when the figure's
+// upkeep finds it alive again and sets all but the feet free.
 void BiPed::RewindOneStep() {
     --playbackwardsFrame;
     bool done = playbackwardsFrame == 0;
-    ForAllBodies([done](CharacterRigidbody& body) {
-        body.SetKinematic(!done || body.IsFoot);
+    ForAllBodies([](CharacterRigidbody& body) {
+        body.SetKinematic(true);
         body.RestoreFrame();
     });
     if (!done) return;

@@ -39,6 +39,9 @@ constexpr float kCrossingLine = 8.0f;
 constexpr float kCrossingHalfWidth = 2.5f;
 constexpr float kCarPassedX = 2.0f;
 constexpr float kCarNearX = -12.0f;
+// A car waits for a player whose front toe is past this far before its crossing's line; one short of it is not
+// seen, and must wait for the car.
+constexpr float kCarWatchesFrom = 2.0f;
 }  // namespace
 
 CarefulWalker::CarefulWalker(const BiPed& b, const Ground& g, float stride)
@@ -144,22 +147,25 @@ bool CarefulWalker::VentAfterTimedSlab(float to) const {
     return vent && !vent->isFilled && (vent->IsBlocking() || vent->timer < kVentCrossingSeconds + kOneMoreStep);
 }
 
-// A car about to cross the pavement: keep off its crossing until it has gone by.
+// A car about to cross the pavement: keep off its crossing until it has gone by. A car waits at its halt line only
+// for a walker it sees on its crossing; short of that, any car near the line may set off in the middle of a step, so
+// the walker lets every one go first. Seen, it walks on across: that is quickest out of the car's way.
 bool CarefulWalker::CarCrossing(float to) const {
     Game* game = Game::Instance();
     const engine::SceneObject* cars = game ? game->carsRoot.Get() : nullptr;
     float length = static_cast<float>(Game::LengthPerChunk());
     if (!cars || length <= 0.0f) return false;
-    float behind = std::numeric_limits<float>::max();
+    float front = std::numeric_limits<float>::lowest();
     for (const Foot* f : {biPed.currentFoot(), biPed.nextFoot()})
-        if (f) behind = std::min(behind, f->heelPos().z);
+        if (f) front = std::max(front, f->tippyToePos().z);
     for (size_t i = 0; i < cars->ChildCount(); ++i) {
         const engine::SceneObject& o = cars->Child(i);
         const Car* car = o.GetComponent<Car>();
         if (!car || !o.ActiveInHierarchy() || car->isOnMainRoad || o.Position().x > kCarPassedX) continue;
         float line = std::floor(o.Position().z / length) * length + kCrossingLine;
-        bool near = o.Position().x > kCarNearX && car->hasDecidedToCrossCrossing();
-        if (near && behind < line - kCrossingHalfWidth && to > line - kCrossingHalfWidth) return true;
+        bool near = o.Position().x > kCarNearX;
+        bool seen = front > line - kCarWatchesFrom;
+        if (near && !seen && to > line - kCrossingHalfWidth) return true;
     }
     return false;
 }

@@ -126,7 +126,10 @@ void CharacterRigidbody::SetCurrentState(const RigidbodyState& state) {
         SetVelocity(state.velocity);
         SetAngularVelocity(state.angularVelocity);
     }
-    Teleport(state.position, state.rotation);
+    // Moved, not placed: a kinematic body sweeps there over the next step and is drawn on its way, so a rewind
+    // slowed to a crawl still plays smoothly instead of jumping from one stored pose to the next.
+    MoveRotation(state.rotation);
+    MovePosition(state.position);
 }
 
 void CharacterRigidbody::StoreFrame() {

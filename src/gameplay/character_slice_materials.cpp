@@ -159,12 +159,14 @@ engine::Material* CharacterSlice::GetFlybackVersionOfMaterial(engine::Material* 
 // that an in-run menu reads over it.
 engine::Material* CharacterSlice::GetFadeoutVersionOfMaterial(engine::Material* source) {
     static Cache cache;
-    return Cached(cache, source, [](const engine::Material& s) {
-        GlobalReferences* refs = GlobalReferences::Instance();
-        std::unique_ptr<engine::Material> fade = refs ? refs->CopyOntoCenterCutoutShader(s) : s.Copy();
-        if (refs && refs->blankTexture) fade->SetTexture("_CuttoutMask", refs->blankTexture);
-        return fade;
+    GlobalReferences* refs = GlobalReferences::Instance();
+    engine::Material* fade = Cached(cache, source, [refs](const engine::Material& s) {
+        return refs ? refs->CopyOntoCenterCutoutShader(s) : s.Copy();
     });
+    // The copy outlives any one load of the shared table, so its textures are taken from the table in use.
+    if (fade && refs && refs->ditherTexture) fade->SetTexture("_DitherTex", refs->ditherTexture);
+    if (fade && refs && refs->blankTexture) fade->SetTexture("_CuttoutMask", refs->blankTexture);
+    return fade;
 }
 
 engine::Material* CharacterSlice::GetRedVersionOfMaterial(engine::Material* source) {

@@ -78,10 +78,12 @@ private:
     FontRenderer* SpawnComboText(const TranslationReference& key, int32_t number, int32_t colourCombo,
                                  int32_t soundIndex);
     void PlayComboSound(int32_t index) const;
-    /// How far the display is in its menu form (0 play .. 1 menu), and the size it grows by as the camera flies.
+    /// Which form the display takes this frame.
     struct Form {
         bool menu = false;
-        float a = 0.0f, f = 1.0f, s = 0.0f;
+        float a = 0.0f;  ///< How far into the menu: 0 the play view .. 1 the menu view.
+        float f = 1.0f;  ///< Size factor of the score and its coins.
+        float s = 0.0f;  ///< How far the camera has flown to the menu, past its first tenth: 0 .. 1.
     };
     void UpdateDisplay();
     Form ChooseForm(const ::Game& g);

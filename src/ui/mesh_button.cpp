@@ -189,7 +189,9 @@ void MeshButton::Draw(float depth, float scroll, const engine::Color& body, cons
     const float t = engine::Time::time * scroll;
     engine::Mat4 base = glm::translate(Owner().LocalToWorld(), engine::Vec3(r.x + r.z * 0.5f, r.y + r.w * 0.5f, 0.0f));
     const int layer = Owner().Layer();
-    MaterialAsset* material = refs->defaultWorldMaterial ? refs->defaultWorldMaterial : refs->defaultMaterial;
+    // In the world's light (the interface standing in the world) the interface's own material, which keeps its
+    // colours at night; drawn over the world by the overlay camera, the plain one in the interface's look.
+    MaterialAsset* material = GlobalReferences::GetDefaultMaterialForLayer(layer);
     bodyBlock.Clear();
     bodyBlock.SetColor("_Color", body);
     borderBlock.Clear();
@@ -239,8 +241,7 @@ void MeshButton::OnAfterFrame() {
                       : std::copysign(1.0f, iconDistanceFromEdge) * r.z * 0.5f - u * iconDistanceFromEdge;
         contentBlock.Clear();
         contentBlock.SetColor("_Color", content);
-        GlobalReferences* refs = GlobalReferences::Instance();
-        MaterialAsset* material = refs ? refs->defaultWorldMaterial : nullptr;
+        MaterialAsset* material = GlobalReferences::GetDefaultMaterialForLayer(Owner().Layer());
         engine::Mat4 m = glm::translate(Owner().LocalToWorld(),
                                         engine::Vec3(r.x + r.z * 0.5f + e, r.y + r.w * 0.5f, depth - kIconLift));
         m = glm::scale(m, engine::Vec3(u * iconScale, u * iconScale, zScale));

@@ -30,7 +30,7 @@ constexpr float kIncomingShows = 0.01f;
 constexpr float kLeadingStart = 0.4f;  // A new leading digit waits until the roll is well under way.
 constexpr float kLeadingGrow = 0.4f;
 constexpr float kIconRaiseUntil = 0.5f;
-constexpr float kCopyTurnDegrees = -105.0f;  // The copy in the world stands turned towards the street.
+constexpr float kCopyTurnDegrees = -105.0f;  // The copy in the world faces the side the camera watches from.
 
 bool IsAllNines(int64_t n, int digits) {
     double tens = std::nearbyint(std::pow(10.0, digits));

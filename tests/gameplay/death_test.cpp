@@ -16,6 +16,7 @@
 #include "gameplay/crack.h"
 #include "gameplay/input_recording.h"
 #include "gameplay/movement_properties.h"
+#include "publisher/vanto_loyalty.h"
 
 using gameplay::BiPed;
 using gameplay_test::FigureFixture;
@@ -141,31 +142,37 @@ TEST_F(Deaths, BelowTheSkysRimALavaWorldHoldsTheFallenFigureBackAndGurgles) {
     EXPECT_TRUE(gurgled[1]);
 }
 
+// A burn or a slip also counts for the loyalty service's walk summary, and a burnt corpse is red from the fall.
 TEST_F(Deaths, EveryKindOfDeathIsCountedAndRecordedForAReplay) {
     const struct {
         Death type;
         const char* key;
         bool recorded;
+        int burned, slipped;
     } cases[] = {
-        {Death::Crack, "DeathCount_Crack", true},
-        {Death::Stretch, "DeathCount_Stretch", true},
-        {Death::HitByCar, "DeathCount_HitByCar", true},
-        {Death::Burned, "DeathCount_Burned", true},
-        {Death::MenuSwap, "DeathCount_MenuSwap", false},  // leaving for a menu is no part of the run
-        {Death::CaughtPlayer, "DeathCount_CaughtPlayer", true},
-        {Death::ReachedCheckpoint, "DeathCount_ReachedCheckpoint", true},
-        {Death::Ice, "DeathCount_Ice", true},
-        {Death::ActivityFail, "DeathCount_ActivityFail", true},
+        {Death::Crack, "DeathCount_Crack", true, 0, 0},
+        {Death::Stretch, "DeathCount_Stretch", true, 0, 0},
+        {Death::HitByCar, "DeathCount_HitByCar", true, 0, 0},
+        {Death::Burned, "DeathCount_Burned", true, 1, 0},
+        {Death::MenuSwap, "DeathCount_MenuSwap", false, 0, 0},  // leaving for a menu is no part of the run
+        {Death::CaughtPlayer, "DeathCount_CaughtPlayer", true, 0, 0},
+        {Death::ReachedCheckpoint, "DeathCount_ReachedCheckpoint", true, 0, 0},
+        {Death::Ice, "DeathCount_Ice", true, 0, 1},
+        {Death::ActivityFail, "DeathCount_ActivityFail", true, 0, 0},
     };
-    for (const auto& [type, key, recorded] : cases) {
+    for (const auto& [type, key, recorded, burned, slipped] : cases) {
         Rebuild({kBehind, 1.2f, 1.3f});
         Run(true, 8);  // the first press starts the run's recording
         InventoryItem* count = Inventory::Instance().GetItem(key, 0);
         int32_t before = count->Value();
         int deathsBefore = game->DeathsThisRun();
+        const int burnedBefore = VantoLoyalty::burned, slippedBefore = VantoLoyalty::slipped;
         ASSERT_TRUE(legs().FallOver(type, &foot(1))) << key;
         EXPECT_EQ(legs().deathType(), type) << key;
         EXPECT_EQ(count->Value(), before + 1) << key;
+        EXPECT_EQ(VantoLoyalty::burned, burnedBefore + burned) << key;
+        EXPECT_EQ(VantoLoyalty::slipped, slippedBefore + slipped) << key;
+        EXPECT_EQ(legs().timeSinceBurned() == 0.0f, burned == 1) << key << ": burnt at the fall";
         EXPECT_EQ(game->DeathsThisRun(), deathsBefore + 1) << key << ": the game is told";
         ASSERT_NE(legs().recordedInput(), nullptr);
         const auto& events = legs().recordedInput()->events;

@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/image.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
@@ -68,4 +69,71 @@ TEST(FadeoutLook, AFadedSurfaceGivesUpItsPixelsInProportionToTheFade) {
             EXPECT_NEAR(share, fade, 1.0f / 32.0f + 1e-4f) << "fade " << fade << " at " << x << "," << y;
         }
     }
+}
+
+// Its shadow goes with it: a faded block over the ground throws a shadow while whole, half of one at half the fade,
+// and none once it has gone.
+TEST(FadeoutLook, AFadedSurfacesShadowThinsWithIt) {
+    Resources::SetRoot(WENDLE_ASSET_DIR);
+    Window& window = testing_support::SharedGlWindow();
+    RenderSettings& air = RenderSettings::Current();
+    air = RenderSettings{};
+    air.fog = false;
+    air.ambientEquator = air.ambientSky = air.ambientGround = {0.3f, 0.3f, 0.3f, 1};
+    air.shadowDistance = 20;
+    air.shadowStrength = 1;
+    air.shadowColor = {0, 0, 0, 1};
+
+    auto* toy = Resources::Load<Material>("Materials/Toy");
+    ASSERT_NE(toy, nullptr);
+    Material* faded = gameplay::CharacterSlice::GetFadeoutVersionOfMaterial(toy);
+    const Color kGrey{0.8f, 0.8f, 0.8f, 1};
+    Scene scene;
+    Mesh block(shapes::Box(Vec3(1.5f), 0, kGrey));
+    Mesh ground(shapes::Box({40, 0.2f, 40}, 0, kGrey));
+    SceneObject& blockObject = scene.CreateObject("Block");
+    blockObject.SetLocalPosition({0, 2, 0});
+    auto& blockRenderer = blockObject.AddComponent<MeshRenderer>();
+    blockRenderer.SetMesh(&block);
+    blockRenderer.SetMaterial(faded);
+    SceneObject& groundObject = scene.CreateObject("Ground");
+    groundObject.SetLocalPosition({0, -0.1f, 0});
+    auto& groundRenderer = groundObject.AddComponent<MeshRenderer>();
+    groundRenderer.SetMesh(&ground);
+    groundRenderer.SetMaterial(toy);
+    SceneObject& sunObject = scene.CreateObject("Sun");
+    sunObject.SetLocalRotation(math::LookRotation(glm::normalize(Vec3(0.0f, -1.0f, 0.2f))));
+    Light& sun = sunObject.AddComponent<Light>();
+    sun.SetIntensity(0.7f);
+    sun.SetShadows(true);
+    // From below the block's side, looking at the ground under it.
+    SceneObject& eye = scene.CreateObject("Camera");
+    eye.SetLocalPosition({0, 1.2f, -6});
+    eye.SetLocalRotation(math::LookRotation(Vec3(0, 0, 0.5f) - eye.LocalPosition()));
+    Camera& camera = eye.AddComponent<Camera>();
+    GLRenderer gl(&window);
+
+    // The ground's light under the block, as a share of its light in the open.
+    auto light = [&](float fade) {
+        faded->SetFloat("_CuttoutMaskScalar", fade);
+        gl.RenderCameras(scene, true);
+        Image picture = CaptureScreen();
+        if (const char* keep = std::getenv("WENDLE_KEEP_PICTURES"))
+            WritePng(std::string(keep) + "/faded_shadow_" + std::to_string(static_cast<int>(fade * 100)) + ".png",
+                     picture);
+        auto mean = [&](const Vec3& at) {
+            Vec3 s = camera.WorldToScreenPoint(at);
+            float sum = 0.0f;
+            for (int y = -8; y < 8; ++y)
+                for (int x = -8; x < 8; ++x)
+                    sum += picture.ColorAt(static_cast<int>(s.x) + x, static_cast<int>(s.y) + y).r;
+            return sum / 256.0f;
+        };
+        return mean({0, 0, 0.4f}) / mean({0, 0, -2.0f});
+    };
+    const float whole = light(0.0f), half = light(0.5f), gone = light(1.0f);
+    EXPECT_LT(whole, 0.5f) << "a whole block shades the ground";
+    EXPECT_GT(half, whole + 0.1f) << "half of it lets some light through";
+    EXPECT_LT(half, gone - 0.1f);
+    EXPECT_NEAR(gone, 1.0f, 0.03f) << "a block faded away leaves no shadow";
 }

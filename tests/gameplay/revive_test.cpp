@@ -6,6 +6,7 @@
 #include "engine/assets/template.h"
 #include "figure_fixture.h"
 #include "gameplay/careful_walker.h"
+#include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
 #include "gameplay/input_recording.h"
 
@@ -56,6 +57,33 @@ TEST_F(Revive, PlaysTheFallBackwardsAndStandsTheFigureUpToRepeatTheStep) {
     for (int i = 0; i < 60 && fatal->isAttachedToGround(); ++i) Step(true);
     EXPECT_EQ(legs().currentFoot(), fatal) << "the next press lifts the foot that fell";
     EXPECT_FALSE(fatal->isAttachedToGround());
+}
+
+// The rewind runs slowed down, a stored pose every few frames: the body is drawn on its way from one to the next,
+// never jumping from one to the next in a single frame.
+TEST_F(Revive, TheRewindIsDrawnBetweenItsStoredPosesNotInJumps) {
+    TakeStep();
+    Run(true, 10);
+    ASSERT_TRUE(legs().FallOver(BiPed::DeathType::Crack, legs().currentFoot()));
+    Run(false, 30);
+    ASSERT_TRUE(legs().StartRevive());
+    gameplay::CharacterRigidbody* head = figure->head().Head;
+    ASSERT_NE(head, nullptr);
+    float path = 0.0f, longestJump = 0.0f;
+    engine::Vec3 drawn = head->Owner().Position();
+    for (int i = 0; i < 2000 && legs().isReversingDeath(); ++i) {
+        engine.RunFrame({engine::Time::kPhysicsStep / 4.0f, false});
+        float jump = glm::distance(head->Owner().Position(), drawn);
+        path += jump;
+        longestJump = std::max(longestJump, jump);
+        drawn = head->Owner().Position();
+    }
+    EXPECT_FALSE(legs().isReversingDeath());
+    ASSERT_GT(path, 0.1f) << "the head travels back up";
+    EXPECT_LT(longestJump, path / 20.0f) << "no frame carries a twentieth of the way";
+    Step(false);
+    EXPECT_FALSE(head->isKinematic()) << "and then the figure is let go";
+    EXPECT_TRUE(legs().feet()[0]->bodyContainer.isKinematic()) << "but for its feet";
 }
 
 TEST_F(Revive, AfterARevivalTheNextThreeJointsAreHarmless) {

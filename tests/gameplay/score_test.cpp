@@ -1,4 +1,5 @@
-// The run's score: the saved best it raises, combos and their texts, present combos, and pop-ups.
+// The run's score: the saved best it raises, combos and their texts, present combos, pop-ups, and its display:
+// the rolling number, the coins that slide in above it and their places in the end-of-run menu.
 #include "gameplay/score.h"
 
 #include <gtest/gtest.h>

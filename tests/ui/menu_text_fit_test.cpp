@@ -18,6 +18,7 @@
 #include "gameplay/biped.h"
 #include "gameplay/score.h"
 #include "ui/font_renderer.h"
+#include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
 #include "ui/numeric_counter.h"
 #include "ui/pcf_font.h"
@@ -132,6 +133,16 @@ bool CounterRect(const engine::SceneObject& canvas, const NumericCounter& counte
         }
     }
     return true;
+}
+
+/// Leaves out what has slid off the screen to make way, as the small buttons do for an offer.
+void DropSlidAway(Page& page) {
+    engine::Vec2 half = 0.5f * page.canvas->Size();
+    auto away = [&](const Rect& r) {
+        return r.hi.x < -half.x || r.lo.x > half.x || r.hi.y < -half.y || r.lo.y > half.y;
+    };
+    std::erase_if(page.buttons, [&](const auto& b) { return away(b.second); });
+    std::erase_if(page.texts, [&](const auto& t) { return away(t.second); });
 }
 
 /// The texts and counters of a display that stands in front of the page, such as the score in the end-of-run menu.
@@ -366,5 +377,45 @@ TEST(MenuTextFit, EveryPageInEveryLanguageFitsEveryShape) {
         for (const PageToOpen& page : pages) CheckPage(m, shape, page);
         game.SetIsInWorldSelect(false);
         m.scene.Seconds(1.0f);
+    }
+}
+
+// The revive offer comes up over the end of a run that beat the best: its words and buttons stay clear of the
+// score, its best and the ribbon under them, in every language and on every shape.
+TEST(MenuTextFit, TheReviveOfferLeavesTheScoreAndItsRibbonClear) {
+    for (const Shape& shape : kShapes) {
+        Menus m;
+        Game& game = *m.scene.game;
+        m.Resize(shape);
+        game.SetInputHeld(true);
+        m.scene.Frames(20);
+        game.SetInputHeld(false);
+        m.scene.Seconds(1.0f);
+        gameplay::Score& score = *gameplay::Score::Instance();
+        score.SetScore(12345);
+        score.MarkAsNewBest();
+        score.ResetScoreCounter();
+        gameplay::BiPed& legs = *gameplay::BiPed::Instance();
+        ASSERT_TRUE(legs.FallOver(gameplay::BiPed::DeathType::Crack, legs.currentFoot()));
+        // Whether a revive is offered depends on the saved bests; this one is.
+        MainButtons& menu = *MainButtons::Instance();
+        m.scene.Frames(1);
+        menu.SetShouldShowReviveMenu(true);
+        m.scene.Seconds(3.0f);
+        ASSERT_TRUE(m.Object("Menus/MainButtons/MenuView/Canvas").ActiveInHierarchy());
+        const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        for (int language = 0; language < static_cast<int>(Translations::SupportedLanguage::Count); ++language) {
+            Translations::SetCurrentLanguage(language);
+            menu.SetShouldShowReviveMenu(true);  // The count-down would run out before the last language.
+            for (int i = 0; i < 600 && PCFFont::Instance().hasUnprocessedMeshes(); ++i) m.scene.Frames(1);
+            m.scene.Frames(10);
+            const engine::SceneObject& canvas = m.Object("Menus/MainButtons/MenuView/Canvas");
+            Page seen = LookAt(canvas);
+            ASSERT_NE(seen.canvas, nullptr);
+            DropSlidAway(seen);
+            AddInFront(seen, canvas, m.Object("ScoreDisplay"));
+            ExpectTidy(seen, shape, size + " revive offer in " + std::string(Translations::LanguageName(language)));
+        }
+        Translations::SetCurrentLanguage(0);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -86,6 +87,69 @@ TEST(NumericCounter, ASecondCopyStandsTurnedInTheWorldOnItsOwnLayerOnlyWithALaye
         EXPECT_NEAR(across.x, std::cos(turn), 1e-4f);
         EXPECT_NEAR(across.z, -std::sin(turn), 1e-4f);
         EXPECT_NEAR(glm::length(engine::Vec3(copy.matrix[1])), scale, 1e-4f) << "a full-size digit";
+    }
+}
+
+// What a counter far down the street drew in the last frame: the digits in the order drawn ('.' for the point)
+// and, for each, how far it is turned about its row (0 flat to the camera, 90 edge on).
+struct Drawn {
+    std::string glyphs;
+    std::vector<float> turns;
+};
+
+Drawn DrawnFarAway(const DrawLog& log) {
+    Drawn drawn;
+    for (const engine::ImmediateDraw& d : log.draws) {
+        if (d.matrix[3].x < 900.0f) continue;
+        char glyph = 0;
+        for (int digit = 0; digit < 10; ++digit)
+            if (d.mesh == NumericCounter::GetDigitMesh(digit)) glyph = static_cast<char>('0' + digit);
+        if (d.mesh && d.mesh == PCFFont::Instance().ReferenceMesh('.')) glyph = '.';
+        if (!glyph) continue;
+        drawn.glyphs += glyph;
+        engine::Vec3 up = glm::normalize(engine::Vec3(d.matrix[1]));
+        drawn.turns.push_back(std::acos(std::clamp(up.y, -1.0f, 1.0f)) / engine::math::kDegToRad);
+    }
+    return drawn;
+}
+
+// The rolling digits: the lowest one flips over as the value passes through its fraction, a carry turns every 9
+// above it, a new leading digit waits for the roll to be well under way, and a point puts the last digits smaller.
+TEST(NumericCounter, DrawsEachDigitFlippingAsTheValueRolls) {
+    CounterScene s;
+    s.counter->Owner().SetPosition({1000.0f, 0.0f, 0.0f});
+    for (char c : std::string("0123456789.")) PCFFont::Instance().ReferenceMesh(c);
+    s.scene.Frames(30);
+    const struct {
+        float value;
+        bool drawZero;
+        int decimals;
+        std::string glyphs;  // Lowest digit first: outgoing, then incoming.
+        float width;         // Font pixels.
+    } cases[] = {
+        {7.0f, false, 0, "7", 8.0f},
+        {0.0f, false, 0, "", -1.0f},  // Nothing drawn: the width is not measured.
+        {0.0f, true, 0, "0", 8.0f},
+        {0.5f, false, 0, "1", 8.0f},  // Only the incoming 1, half over.
+        {99.5f, false, 0, "90901", 8.0f * 2.0f + 8.0f * 0.5f},
+        {123.0f, false, 1, "3.21", 8.0f * 3.0f + 3.3f - 0.34f * 0.66f},
+    };
+    for (const auto& [value, drawZero, decimals, glyphs, width] : cases) {
+        s.counter->SetDesiredValue(value);
+        s.counter->Reset();
+        s.counter->drawZero = drawZero;
+        s.counter->useDecimalPointAtIndex = decimals;
+        s.counter->SetLastSetTotalWidth(-1.0f);
+        s.scene.Frames(1);
+        Drawn drawn = DrawnFarAway(*s.log);
+        EXPECT_EQ(drawn.glyphs, glyphs) << value;
+        if (width >= 0.0f) {
+            EXPECT_NEAR(s.counter->lastSetTotalWidth(), width, 1e-4f) << value;
+        }
+        const bool rolling = value != std::floor(value);
+        for (size_t i = 0; i < drawn.turns.size(); ++i)
+            EXPECT_NEAR(drawn.turns[i], rolling && drawn.glyphs[i] != '.' ? 90.0f : 0.0f, 0.1f)
+                << value << " glyph " << drawn.glyphs[i];
     }
 }
 

@@ -1,5 +1,6 @@
 #include "profiler.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@ constexpr double kPercentile = 0.99;
 constexpr double kMsScale = 10000.0;  // Tenths of a microsecond: frames of this engine are short.
 constexpr double kMbScale = 10.0;
 constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
+constexpr double kMsPerSecond = 1000.0;
+constexpr double kNsPerMs = 1e6;
 
 /// Dividing by the scale last gives the double nearest the decimal, which prints short.
 double Rounded(double value, double scale) { return std::round(value * scale) / scale; }
@@ -30,9 +33,10 @@ T Percentile(const std::vector<T>& sorted, double fraction) {
 
 }  // namespace
 
-void Profiler::RecordFrame(double ms, const engine::FrameStats& stats, uint64_t allocs) {
+void Profiler::RecordFrame(double ms, double threadMs, const engine::FrameStats& stats, uint64_t allocs) {
     ++frames;
     cpuMs.push_back(ms);
+    threadMsMax = std::max(threadMsMax, threadMs);
     allocations.push_back(allocs);
     physicsMsSum += stats.physicsMs;
     drawsMax = std::max(drawsMax, stats.draws);
@@ -43,6 +47,7 @@ void Profiler::Restart() {
     // Cleared rather than replaced: the buffers are kept for the frames to come.
     frames = 0;
     cpuMs.clear();
+    threadMsMax = 0.0;
     allocations.clear();
     physicsMsSum = 0.0;
     drawsMax = 0;
@@ -60,6 +65,7 @@ nlohmann::ordered_json Profiler::Report(size_t liveObjects) {
     j["cpuMsMean"] = cpuMs.empty() ? 0.0 : Rounded(sum / n, kMsScale);
     j["cpuMsP99"] = Rounded(Percentile(cpuMs, kPercentile), kMsScale);
     j["cpuMsMax"] = cpuMs.empty() ? 0.0 : Rounded(cpuMs.back(), kMsScale);
+    j["threadMsMax"] = Rounded(threadMsMax, kMsScale);
     j["physicsMsMean"] = cpuMs.empty() ? 0.0 : Rounded(physicsMsSum / n, kMsScale);
     j["drawsMax"] = drawsMax;
     j["trianglesMax"] = trianglesMax;
@@ -68,6 +74,12 @@ nlohmann::ordered_json Profiler::Report(size_t liveObjects) {
     j["objects"] = liveObjects;
     Restart();
     return j;
+}
+
+double ThreadCpuMs() {
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0.0;
+    return static_cast<double>(t.tv_sec) * kMsPerSecond + static_cast<double>(t.tv_nsec) / kNsPerMs;
 }
 
 double ResidentMegabytes() {

@@ -131,14 +131,17 @@ void Runner::Frame() {
 void Runner::RunFrame(bool draw) {
     using Clock = std::chrono::steady_clock;
     uint64_t allocationsBefore = AllocationCount();
+    double threadStarted = ThreadCpuMs();
     Clock::time_point started = Clock::now();
     engine.RunFrame({kFrameSeconds, draw});
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    double threadMs = ThreadCpuMs() - threadStarted;
     uint64_t allocations = AllocationCount() - allocationsBefore;
     if (draw)
         profiler.CountDrawnFrame();
     else
-        profiler.RecordFrame(ms - engine.Stats().audioMs, engine.Stats(), allocations);
+        profiler.RecordFrame(ms - engine.Stats().audioMs, threadMs - engine.Stats().audioMs, engine.Stats(),
+                             allocations);
     probe.ObserveFrame(engine);
 }
 

@@ -205,8 +205,8 @@ TEST(RenderImage, AWallCutThroughAMaskShowsWhatIsBehindItOnlyInTheHole) {
 TEST(RenderImage, AnInterfaceSurfaceLooksTheSameByDayAndByNight) {
     Resources::SetRoot(WENDLE_ASSET_DIR);
     Window& window = SharedWindow();
-    auto* interface = Resources::Load<Material>("Materials/Interface");
-    ASSERT_NE(interface, nullptr);
+    auto* buttonLook = Resources::Load<Material>("Materials/Interface");
+    ASSERT_NE(buttonLook, nullptr);
     const Color kOrange{1.0f, 0.71f, 0.15f, 1};
     Scene scene;
     Mesh button(shapes::Box({1, 1, 0.3f}, 0.1f, kOrange));
@@ -215,7 +215,7 @@ TEST(RenderImage, AnInterfaceSurfaceLooksTheSameByDayAndByNight) {
     o.SetLocalRotation(math::Euler(15, 30, 0));
     auto& r = o.AddComponent<MeshRenderer>();
     r.SetMesh(&button);
-    r.SetMaterial(interface);
+    r.SetMaterial(buttonLook);
     Light& sun = scene.CreateObject("Sun").AddComponent<Light>();
     scene.CreateObject("Camera").AddComponent<Camera>();
     GLRenderer gl(&window);

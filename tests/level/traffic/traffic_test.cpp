@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "gameplay/careful_walker.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/figure_fixture.h"
+#include "level/pooled_asset_spawner.h"
 #include "level/traffic/car.h"
 #include "level/traffic/car_controller.h"
 
@@ -211,4 +213,76 @@ TEST_F(Traffic, ACarefulWalkerKeepsOffTheCrossingWhileACarGoesOverIt) {
     EXPECT_TRUE(passed) << "the car went over";
     EXPECT_FALSE(legs().hasFallenOver());
     EXPECT_EQ(walker.StepsTaken(), 6) << "and the walker went on after it";
+}
+
+TEST_F(Traffic, ACarefulWalkerJustShortOfTheCrossingLetsACarThatSetOffGoFirst) {
+    // Both feet in the walker's margin before chunk 0's crossing at z 8, but short of where a car looks for a player
+    // (8 - 2): the van sets off, and the walker must not step out in front of it.
+    standZ = 5.75f;
+    Rebuild({kBehind, 1.2f, 1.25f, 1.3f, 1.2f, 1.4f, 1.25f, 1.3f, 1.2f, 1.3f});
+    ASSERT_FALSE(legs().AreFeetWithinRegion(6.0f, 10.0f)) << "the van does not see the walker on its crossing";
+    engine::Ref<Car> car = &Spawn("Van", engine::Vec3(-5.0f, 0.0f, 8.0f), kFacingAcross);
+    gameplay::CarefulWalker walker(legs(), *lane);
+    bool passed = false;
+    for (int i = 0; i < 60 * 20 && walker.StepsTaken() < 6 && !legs().hasFallenOver(); ++i) {
+        Step(walker.Decide());
+        if (car && car->Owner().Position().x > 2.5f) passed = true;
+    }
+    EXPECT_NE(legs().deathType(), Death::HitByCar);
+    EXPECT_TRUE(passed) << "the van went over";
+    EXPECT_EQ(walker.StepsTaken(), 6) << "and the walker went on after it";
+}
+
+// A car spawned with an end over nothing tips onto its road's edge and sticks there until its chunk goes. The main
+// road runs on through every chunk, but a side road is its own chunk's: every spawner off the main road starts even
+// the longest vehicle wholly on a road box of its own chunk, at either end of its spawn line.
+TEST(TrafficContent, EveryCarStartsWhollyOnItsChunksRoad) {
+    engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+    float halfLength = 0.0f;
+    for (const char* kind : {"Car", "Hatchback", "Taxi", "Van"}) {
+        const auto* t = engine::Resources::Load<engine::Template>(std::string("Vehicles/") + kind);
+        ASSERT_NE(t, nullptr) << kind;
+        const auto* box = t->Root().GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr) << kind;
+        halfLength = std::max(halfLength, 0.5f * box->Size().z * t->Root().LocalScale().z);
+    }
+    constexpr float kOnTheGround = 0.1f;  // How near y 0 a box's top must be to carry a car.
+    int spawners = 0;
+    const std::filesystem::path chunks = std::filesystem::path(WENDLE_ASSET_DIR) / "Level/Chunks";
+    for (const auto& file : std::filesystem::recursive_directory_iterator(chunks)) {
+        if (file.path().extension() != ".json") continue;
+        std::string path = std::filesystem::relative(file.path(), WENDLE_ASSET_DIR).replace_extension().string();
+        const auto* chunk = engine::Resources::Load<engine::Template>(path);
+        ASSERT_NE(chunk, nullptr) << path;
+        std::vector<level::PooledAssetSpawner*> found;
+        chunk->Root().GetComponentsInChildren(found, true);
+        std::vector<engine::BoxCollider*> boxes;
+        chunk->Root().GetComponentsInChildren(boxes, true);
+        auto carried = [&](const engine::Vec3& p) {
+            for (const engine::BoxCollider* b : boxes) {
+                const engine::SceneObject& o = b->Owner();
+                engine::Vec3 local = o.InverseTransformPoint(p);
+                engine::Vec3 lo = b->Center() - 0.5f * b->Size(), hi = b->Center() + 0.5f * b->Size();
+                float top = o.TransformPoint({local.x, hi.y, local.z}).y;
+                if (local.x >= lo.x && local.x <= hi.x && local.z >= lo.z && local.z <= hi.z &&
+                    std::abs(top) < kOnTheGround)
+                    return true;
+            }
+            return false;
+        };
+        for (const level::PooledAssetSpawner* spawner : found) {
+            const engine::SceneObject& o = spawner->Owner();
+            bool sideRoad = o.Position().x < Car::MainRoadXPos - 1.0f;
+            if (spawner->spawnIn != level::PooledAssetSpawner::SpawnIn::Cars || !sideRoad) continue;
+            ++spawners;
+            for (float end : {-1.0f, 1.0f})
+                for (float along : {-halfLength, halfLength}) {
+                    engine::Vec3 at = spawner->bounds.center + end * spawner->bounds.extents;
+                    engine::Vec3 p = o.TransformPoint(at + engine::Vec3(0.0f, 0.0f, along));
+                    EXPECT_TRUE(carried(p))
+                        << path << "/" << o.Name() << ": nothing under (" << p.x << ", " << p.z << ")";
+                }
+        }
+    }
+    EXPECT_GT(spawners, 0) << "the street has side-road traffic";
 }

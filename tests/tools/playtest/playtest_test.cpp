@@ -106,7 +106,7 @@ TEST(Playtest, StateAndProfileAreOneLineOfJsonEachWithTheirFields) {
                                                      "steps", "score", "distance", "coins", "buttons", "hash", "layout",
                                                      "jointGap", "torsoTilt"}));
     EXPECT_TRUE(lines[0]["buttons"].is_array());
-    for (const char* field : {"frames", "cpuMsMean", "cpuMsP99", "cpuMsMax", "physicsMsMean", "drawsMax",
+    for (const char* field : {"frames", "cpuMsMean", "cpuMsP99", "cpuMsMax", "threadMsMax", "physicsMsMean", "drawsMax",
                               "trianglesMax", "allocationsMedian", "rssMb", "objects", "pools"})
         EXPECT_TRUE(lines[1].contains(field)) << field;
     for (const char* pool : {"boxes", "boxesInUse", "cracks", "cracksInUse", "pooledCopies"})
