@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,7 +61,7 @@ struct CharacterSliceProperties {
 
 private:
     Type sliceType;
-    mutable std::string modelPaths[2];                          ///< Male and female, made on first use...
+    mutable std::array<std::string, 2> modelPaths;              ///< Male and female, made on first use...
     mutable const CharacterProperties* modelPathsOf = nullptr;  ///< ...for this character.
 };
 
