@@ -46,6 +46,10 @@ uniform vec3 _InterfaceLightColor;
 uniform sampler2D _MainTex;
 uniform vec4 _OutlineColor;
 #endif
+#ifdef _FOOT_MARK
+uniform vec4 _OutlineColor;  // The mark's colour; its alpha is how far the mark has faded in.
+uniform float _MarkOpacity;  // At most this much of the mark covers the slab.
+#endif
 
 out vec4 fragColor;
 
@@ -105,6 +109,11 @@ void main() {
     // Text, unlit: the letter takes the text's colour and the slab behind it, marked by its uv, the outline's.
     vec3 ink = v_uv.x > 0.5 ? _Color.rgb : _OutlineColor.rgb;
     fragColor = vec4(Tinted(Fogged(ink * v_color.rgb)), albedo.a * texture(_MainTex, v_uv).a);
+    return;
+#endif
+#ifdef _FOOT_MARK
+    // A footstep mark: the step's colour, unlit, laid see-through over the slab.
+    fragColor = vec4(Tinted(Fogged(_OutlineColor.rgb * v_color.rgb)), _OutlineColor.a * _MarkOpacity);
     return;
 #endif
 #ifdef _LIGHT_POOL

@@ -25,7 +25,11 @@ constexpr int kDampenSteps = 15;       // Physics steps of calming down after a 
 constexpr float kDampenFactor = 0.9f;  // On every velocity, each of those steps.
 }  // namespace
 
-void BiPed::FrameUpdate() { PlayDeathVoice(); }
+void BiPed::FrameUpdate() {
+    if (!gameObject()) return;
+    PlayDeathVoice();
+    for (const auto& foot : footList) foot->DrawFootStepEffect();
+}
 
 // The figure yelps a moment after it starts to fall, not at the very instant: the sting comes first.
 void BiPed::PlayDeathVoice() {

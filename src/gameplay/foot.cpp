@@ -5,6 +5,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "events/vanto_activity_control.h"
+#include "game/game.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
@@ -116,6 +117,7 @@ void Foot::Initialize() {
     basePosition = bodyContainer.Owner().Position();
     rotation = bodyContainer.Owner().Rotation();
     solePosWhenLastTouchingGround = solePos();
+    initialX = basePosition.x;
 }
 
 void Foot::MoveForwards(float maxSpeed, float acceleration) {
@@ -157,6 +159,8 @@ void Foot::UpdateFoot() {
         LandIfDown();
         ReachDesiredHeight(startBase.y);
     }
+    // The mark follows a foot sliding on the ground.
+    if (attached && footStepEffectPosition >= 0.0f) footStepEffectPosition = solePos().z - footLength / 2.0f;
     ClaimStep();
     if (attached) PlayStepSounds();
     bodyContainer.MoveRotation(rotation);
@@ -293,6 +297,8 @@ void Foot::LandIfDown() {
         SetAttachedToGround(true);
         // The activity counts the player's steps from the first landing after a revive.
         if (biPed.characterType == CharacterType::MainPlayer) VantoActivityControl::Instance().isCount = true;
+        footStepEffectPosition = solePos().z - footLength / 2.0f;
+        if (Game* game = Game::Instance()) footStepEffectColor = game->GetColorForCombo(0);
     }
     needsToTouchGround = false;
 }

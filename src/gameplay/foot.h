@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/math/math.h"
+#include "engine/render/material.h"
 #include "engine/scene/object.h"
 
 namespace gameplay {
@@ -70,6 +73,11 @@ public:
     void ChangeRotationButKeepAnchoredToGround(const engine::Quat& newRotation);
     /// Stands the foot again after a revive, clear of any joint.
     void ResurectFoot();
+    /// The soft patch under a landed foot, in the colour of its step, red while it lies on a joint and parted round
+    /// the joint's gap. Every frame.
+    void DrawFootStepEffect();
+    /// One piece of the mark, along the street from z `start` to `end`.
+    void DrawEffect(float start, float end, const engine::Color& color, float alpha);
 
     // A web holding the foot.
     bool IsStuckToGround() const { return stuckToGroundTimer > 0; }
@@ -112,6 +120,9 @@ public:
     int32_t stuckToGroundTimer = 0;         ///< Pulls left before the web lets go; above 0 while held.
     float stuckToGroundForce = 0.0f;        ///< The pull built up against the web.
     engine::Vec3 stuckToGroundAtPos{0.0f};  ///< Where the web caught the sole.
+    float footStepEffectPosition = -1.0f;   ///< Street z where the mark starts; below 0 no mark.
+    engine::Color footStepEffectColor{0.0f, 0.0f, 0.0f, 0.0f};
+    std::unique_ptr<engine::MaterialPropertyBlock> footStepEffectColourProperties;  ///< Made on the first draw.
 
 private:
     const MovementProperties& Tuning() const;
@@ -129,11 +140,14 @@ private:
     void ReachDesiredHeight(float startBaseY);
     void ClaimStep();
     void PlayStepSounds();
+    float MarkAlpha() const;
+    engine::Color MarkColor(const Crack* crack, float start) const;
 
     engine::Vec3 basePosition{0.0f};
     engine::Quat rotation = engine::math::Identity();
     bool attached = true;
     float attachedToGroundChangedAtTime = -1.0f;
+    float initialX = 0.0f;  ///< The mark stays on the foot's own line across the street.
 };
 
 }  // namespace gameplay

@@ -48,6 +48,7 @@ void Foot::ClaimStep() {
     }
     if (!c) return;
     lane->SteppedInBetween(*c, *this);
+    footStepEffectColor = c->currentComboColor();
     stuckToGroundForce = 0.0f;
 }
 
