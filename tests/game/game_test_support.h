@@ -7,13 +7,17 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../foundation/save_test_support.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/render/graphics.h"
+#include "engine/scene/component.h"
 #include "engine/scene/time.h"
+#include "engine/scene/type.h"
 #include "game/game.h"
 #include "game/world.h"
 #include "presentation/main_camera.h"
@@ -95,5 +99,23 @@ public:
     Game* game = nullptr;
     bool buttonHeld = false;
 };
+
+/// Keeps what the frame asked to draw, as the main camera is about to cull it.
+class FrameDraws final : public engine::Component {
+public:
+    std::vector<engine::ImmediateDraw> draws;
+
+private:
+    void OnBeforeCull() override {
+        auto queued = engine::Graphics::QueuedDraws();
+        draws.assign(queued.begin(), queued.end());
+    }
+};
+
+/// Puts a draw recorder on the main camera of the scene being played.
+inline FrameDraws& RecordFrameDraws() {
+    engine::TypeRegistry::Instance().Register<FrameDraws>("FrameDraws");
+    return MainCamera::InstanceTransform()->AddComponent<FrameDraws>();
+}
 
 }  // namespace testing_support

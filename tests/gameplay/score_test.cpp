@@ -28,6 +28,7 @@
 #include "ui/screen_fit.h"
 
 using gameplay::Score;
+using testing_support::FrameDraws;
 using testing_support::GameScene;
 using testing_support::TestWorlds;
 
@@ -82,18 +83,6 @@ std::pair<float, float> ScreenSpan(GameScene& scene) {
     }
     return {top, bottom};
 }
-
-/// Keeps what the frame asked to draw, as the main camera is about to cull it.
-class FrameDraws final : public engine::Component {
-public:
-    std::vector<engine::ImmediateDraw> draws;
-
-private:
-    void OnBeforeCull() override {
-        auto queued = engine::Graphics::QueuedDraws();
-        draws.assign(queued.begin(), queued.end());
-    }
-};
 
 /// The widest letter the text drew in the last frame, by its colour; -1 when it drew none.
 float WidestLetter(const FrameDraws& frame, const FontRenderer& text) {
@@ -168,8 +157,7 @@ TEST(Score, ComboWordsCloseAwayOnTheGameClockThoughAFallSlowsTheStreet) {
     GameScene scene(10, 30, [](TestWorlds& w) { w[WorldType::City].DistanceReached->SetValue(12); });
     scene.UntilInGameplay();
     TakeFirstStep(scene);
-    engine::TypeRegistry::Instance().Register<FrameDraws>("ScoreTestFrameDraws");
-    auto& frame = MainCamera::InstanceTransform()->AddComponent<FrameDraws>();
+    auto& frame = testing_support::RecordFrameDraws();
     Score& s = TheScore(scene);
     s.GiveCombo(3, 3, 0.0f);
     const float streetClockAtCombo = engine::Time::time;

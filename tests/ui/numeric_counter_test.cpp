@@ -17,26 +17,14 @@
 #include "presentation/main_camera.h"
 #include "ui/pcf_font.h"
 
+using testing_support::FrameDraws;
 using testing_support::GameScene;
 
 namespace {
 
-/// Keeps what the frame asked to draw, as the main camera is about to cull it.
-class DrawLog final : public engine::Component {
-public:
-    std::vector<engine::ImmediateDraw> draws;
-
-private:
-    void OnBeforeCull() override {
-        auto queued = engine::Graphics::QueuedDraws();
-        draws.assign(queued.begin(), queued.end());
-    }
-};
-
 struct CounterScene {
     CounterScene() {
-        engine::TypeRegistry::Instance().Register<DrawLog>("DrawLog");
-        log = &MainCamera::InstanceTransform()->AddComponent<DrawLog>();
+        log = &testing_support::RecordFrameDraws();
         engine::SceneObject& o = scene.engine.CurrentScene().CreateObject("Counter");
         o.SetLayer(0);
         counter = &o.AddComponent<NumericCounter>();
@@ -55,7 +43,7 @@ struct CounterScene {
     }
 
     GameScene scene;
-    DrawLog* log = nullptr;
+    FrameDraws* log = nullptr;
     NumericCounter* counter = nullptr;
 };
 
@@ -97,7 +85,7 @@ struct Drawn {
     std::vector<float> turns;
 };
 
-Drawn DrawnFarAway(const DrawLog& log) {
+Drawn DrawnFarAway(const FrameDraws& log) {
     Drawn drawn;
     for (const engine::ImmediateDraw& d : log.draws) {
         if (d.matrix[3].x < 900.0f) continue;
