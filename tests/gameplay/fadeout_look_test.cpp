@@ -21,6 +21,19 @@
 
 using namespace engine;
 
+namespace {
+
+/// Stands a mesh in a material at a place in the scene.
+void Place(Scene& scene, const char* name, Mesh& mesh, Material* material, const Vec3& at) {
+    SceneObject& object = scene.CreateObject(name);
+    object.SetLocalPosition(at);
+    auto& renderer = object.AddComponent<MeshRenderer>();
+    renderer.SetMesh(&mesh);
+    renderer.SetMaterial(material);
+}
+
+}  // namespace
+
 // A wall in the figure's own material, faded, in front of a blue sky: the share of its pixels that show the sky is
 // the fade, spread evenly, whatever part of the screen it stands on.
 TEST(FadeoutLook, AFadedSurfaceGivesUpItsPixelsInProportionToTheFade) {
@@ -39,11 +52,7 @@ TEST(FadeoutLook, AFadedSurfaceGivesUpItsPixelsInProportionToTheFade) {
 
     Scene scene;
     Mesh wallMesh(shapes::Box({8, 8, 0.2f}, 0, kWall));
-    SceneObject& wall = scene.CreateObject("Wall");
-    wall.SetLocalPosition({0, 0, 5});
-    auto& renderer = wall.AddComponent<MeshRenderer>();
-    renderer.SetMesh(&wallMesh);
-    renderer.SetMaterial(faded);
+    Place(scene, "Wall", wallMesh, faded, {0, 0, 5});
     Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
     camera.SetBackgroundColor(kBehind);
     GLRenderer gl(&window);
@@ -91,16 +100,8 @@ TEST(FadeoutLook, AFadedSurfacesShadowThinsWithIt) {
     Scene scene;
     Mesh block(shapes::Box(Vec3(1.5f), 0, kGrey));
     Mesh ground(shapes::Box({40, 0.2f, 40}, 0, kGrey));
-    SceneObject& blockObject = scene.CreateObject("Block");
-    blockObject.SetLocalPosition({0, 2, 0});
-    auto& blockRenderer = blockObject.AddComponent<MeshRenderer>();
-    blockRenderer.SetMesh(&block);
-    blockRenderer.SetMaterial(faded);
-    SceneObject& groundObject = scene.CreateObject("Ground");
-    groundObject.SetLocalPosition({0, -0.1f, 0});
-    auto& groundRenderer = groundObject.AddComponent<MeshRenderer>();
-    groundRenderer.SetMesh(&ground);
-    groundRenderer.SetMaterial(toy);
+    Place(scene, "Block", block, faded, {0, 2, 0});
+    Place(scene, "Ground", ground, toy, {0, -0.1f, 0});
     SceneObject& sunObject = scene.CreateObject("Sun");
     sunObject.SetLocalRotation(math::LookRotation(glm::normalize(Vec3(0.0f, -1.0f, 0.2f))));
     Light& sun = sunObject.AddComponent<Light>();
