@@ -22,8 +22,8 @@
 #include "publisher/privacy/vanto_privacy_policy.h"
 #include "publisher/publisher_settings.h"
 #include "standins/stand_ins.h"
-#include "ui/pcf_flat_font.h"
-#include "ui/pcf_font.h"
+#include "ui/text/pcf_flat_font.h"
+#include "ui/text/pcf_font.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "collection/character_slice_properties.h"
+#include "collection/catalogue/character_slice_properties.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "foundation/inventory.h"
@@ -14,11 +14,11 @@
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/figure.h"
-#include "presentation/main_camera.h"
+#include "presentation/camera/main_camera.h"
 #include "publisher/analytics/vanto_current_analytics.h"
-#include "ui/font_renderer.h"
 #include "ui/mesh_button.h"
 #include "ui/screen_fit.h"
+#include "ui/text/font_renderer.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/math/curve.h"
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
-#include "presentation/media_types.h"
-#include "ui/translations.h"
+#include "foundation/media_types.h"
+#include "ui/text/translations.h"
 
 class CanvasRect;
 class FontRenderer;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "collection/character_slice_properties.h"
+#include "collection/catalogue/character_slice_properties.h"
 #include "collection/character_turn_table.h"
 #include "engine/engine.h"
 #include "engine/render/material.h"
@@ -20,10 +20,10 @@
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/figure.h"
 #include "gameplay/figure_model.h"
-#include "presentation/main_camera.h"
-#include "presentation/scene_render.h"
-#include "ui/font_renderer.h"
-#include "ui/pcf_font.h"
+#include "presentation/camera/main_camera.h"
+#include "presentation/camera/scene_render.h"
+#include "ui/text/font_renderer.h"
+#include "ui/text/pcf_font.h"
 
 namespace {
 

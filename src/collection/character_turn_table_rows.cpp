@@ -6,14 +6,14 @@
 #include <cmath>
 #include <limits>
 
-#include "collection/character_slice_properties.h"
+#include "collection/catalogue/character_slice_properties.h"
 #include "collection/character_turn_table.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/scene/time.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
-#include "presentation/main_camera.h"
+#include "presentation/camera/main_camera.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 #include <cmath>
 #include <string>
 
-#include "collection/character_slice_properties.h"
+#include "collection/catalogue/character_slice_properties.h"
 #include "collection/character_turn_table.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
-#include "game/global_references.h"
-#include "presentation/main_camera.h"
-#include "ui/font_renderer.h"
+#include "game/world/global_references.h"
+#include "presentation/camera/main_camera.h"
 #include "ui/mesh_button.h"
 #include "ui/screen_fit.h"
+#include "ui/text/font_renderer.h"
 
 namespace {
 

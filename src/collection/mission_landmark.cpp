@@ -4,7 +4,7 @@
 #include "engine/scene/scene_object.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
-#include "game/world.h"
+#include "game/world/world.h"
 
 void MissionLandmark::Describe(engine::Type<MissionLandmark>& type) {
     type.Field("missionTag", &MissionLandmark::missionTag);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/world_type.h"
+#include "game/world/world_type.h"
 
 namespace engine {
 class SceneObject;

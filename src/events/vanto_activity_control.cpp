@@ -1,7 +1,7 @@
 #include "events/vanto_activity_control.h"
 
 #include "game/game.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 
 void VantoActivityControl::fixedFrameCountUpdate(const gameplay::BiPed& player) {

@@ -3,7 +3,7 @@
 #include "events/vanto_control.h"
 #include "foundation/inventory.h"
 #include "game/game.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "ui/run_score.h"
 

@@ -8,7 +8,7 @@
 #include "foundation/save_clock.h"
 #include "foundation/save_store.h"
 #include "foundation/seeded_random.h"
-#include "game/world.h"
+#include "game/world/world.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "engine/math/curve.h"
 #include "engine/render/render_texture.h"
 #include "engine/scene/component.h"
+#include "foundation/media_types.h"
 #include "game/game_coins.h"
 #include "game/game_state.h"
-#include "game/world_type.h"
+#include "game/world/world_type.h"
 #include "gameplay/movement_properties.h"
-#include "presentation/media_types.h"
 
 namespace engine {
 class Collider;

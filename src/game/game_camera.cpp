@@ -9,14 +9,14 @@
 #include "engine/math/random.h"
 #include "engine/scene/scene_object.h"
 #include "game/game.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/foot.h"
 #include "level/persistent_level_chunk_placer.h"
-#include "presentation/lag_to_transform.h"
+#include "presentation/camera/lag_to_transform.h"
+#include "presentation/camera/main_camera.h"
 #include "presentation/lighting_settings.h"
-#include "presentation/main_camera.h"
 #include "ui/world_select_menu.h"
 
 namespace {

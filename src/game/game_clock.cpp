@@ -8,7 +8,7 @@
 #include "engine/scene/time.h"
 #include "foundation/utils.h"
 #include "game/game.h"
-#include "game/world.h"
+#include "game/world/world.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "foundation/layers.h"
 #include "foundation/utils.h"
 #include "game/game.h"
-#include "game/global_references.h"
-#include "presentation/main_camera.h"
-#include "presentation/scene_render.h"
-#include "presentation/sound_collection.h"
+#include "game/world/global_references.h"
+#include "presentation/camera/main_camera.h"
+#include "presentation/camera/scene_render.h"
+#include "presentation/sound/sound_collection.h"
 
 namespace {
 

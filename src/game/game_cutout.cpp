@@ -14,10 +14,10 @@
 #include "engine/scene/scene_object.h"
 #include "foundation/layers.h"
 #include "game/game.h"
-#include "game/global_references.h"
+#include "game/world/global_references.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
-#include "presentation/main_camera.h"
+#include "presentation/camera/main_camera.h"
 #include "presentation/small_behaviours.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/render/screen_capture.h"
 #include "engine/scene/time.h"
 #include "game/game.h"
-#include "presentation/main_camera.h"
+#include "presentation/camera/main_camera.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 
 namespace {

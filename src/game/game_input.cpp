@@ -6,10 +6,10 @@
 #include "engine/platform/log.h"
 #include "foundation/inventory.h"
 #include "game/game.h"
-#include "game/world.h"
-#include "presentation/scene_render.h"
+#include "game/world/world.h"
+#include "presentation/camera/scene_render.h"
 #include "ui/mesh_button.h"
-#include "ui/translations.h"
+#include "ui/text/translations.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include "engine/assets/template.h"
 #include "engine/scene/scene.h"
 #include "game/game.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "gameplay/ground.h"
 #include "level/obstacles/obstacle_object.h"
 #include "level/persistent_level_chunk_placer.h"
 #include "level/randomised_level_component.h"
 #include "level/traffic/car.h"
-#include "presentation/lag_to_transform.h"
+#include "presentation/camera/lag_to_transform.h"
+#include "presentation/camera/position_in_front_of_camera.h"
 #include "presentation/lighting_settings.h"
-#include "presentation/play_music_with_steps.h"
-#include "presentation/position_in_front_of_camera.h"
+#include "presentation/sound/play_music_with_steps.h"
 
 gameplay::Ground* Game::mainPlayerGround() const {
     level::PersistentLevelChunkPlacer* placer = level::PersistentLevelChunkPlacer::Instance();

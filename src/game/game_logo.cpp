@@ -6,9 +6,9 @@
 
 #include "engine/scene/scene_object.h"
 #include "game/game.h"
-#include "presentation/lag_to_transform.h"
-#include "presentation/main_camera.h"
-#include "presentation/position_in_front_of_camera.h"
+#include "presentation/camera/lag_to_transform.h"
+#include "presentation/camera/main_camera.h"
+#include "presentation/camera/position_in_front_of_camera.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "engine/scene/type.h"
 #include "game/game.h"
-#include "game/global_references.h"
-#include "game/world.h"
+#include "game/world/global_references.h"
+#include "game/world/world.h"
 
 void RegisterGameTypes() {
     engine::SetEnumNames<MenuState>({{"Gameplay", 0},

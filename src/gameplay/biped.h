@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "collection/character_slice_properties.h"
+#include "collection/catalogue/character_slice_properties.h"
 #include "gameplay/character_slice.h"
 #include "gameplay/foot.h"
 

@@ -7,12 +7,12 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "game/game.h"
-#include "game/global_references.h"
-#include "game/world.h"
+#include "game/world/global_references.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/movement_properties.h"
-#include "presentation/sound_collection.h"
+#include "presentation/sound/sound_collection.h"
 
 namespace gameplay {
 

@@ -5,7 +5,7 @@
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"

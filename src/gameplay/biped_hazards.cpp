@@ -4,7 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "game/game.h"
-#include "game/global_references.h"
+#include "game/world/global_references.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 

@@ -2,14 +2,14 @@
 // its arms against the lifted leg.
 #include <cmath>
 
-#include "collection/character_properties.h"
+#include "collection/catalogue/character_properties.h"
 #include "engine/scene/time.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/movement_properties.h"
-#include "presentation/main_camera.h"
-#include "presentation/play_music_with_steps.h"
+#include "presentation/camera/main_camera.h"
+#include "presentation/sound/play_music_with_steps.h"
 
 namespace gameplay {
 

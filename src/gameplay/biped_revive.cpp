@@ -2,15 +2,15 @@
 #include <limits>
 
 #include "game/game.h"
-#include "game/global_references.h"
-#include "game/world.h"
+#include "game/world/global_references.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
 #include "gameplay/input_recording.h"
 #include "level/traffic/car.h"
-#include "presentation/main_camera.h"
+#include "presentation/camera/main_camera.h"
 
 namespace gameplay {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "collection/character_properties.h"
+#include "collection/catalogue/character_properties.h"
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
 

@@ -10,8 +10,8 @@
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/character_slice.h"
-#include "presentation/main_camera.h"
-#include "presentation/sound_collection.h"
+#include "presentation/camera/main_camera.h"
+#include "presentation/sound/sound_collection.h"
 
 namespace gameplay {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/character_slice_properties.h"
+#include "collection/catalogue/character_slice_properties.h"
 #include "engine/math/math.h"
 #include "engine/scene/object.h"
 

@@ -12,7 +12,7 @@
 #include "engine/scene/scene_object.h"
 #include "foundation/layers.h"
 #include "game/game.h"
-#include "game/global_references.h"
+#include "game/world/global_references.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_slice.h"
 #include "gameplay/figure_model.h"

@@ -11,15 +11,15 @@
 #include "foundation/saved_items.h"
 #include "foundation/utils.h"
 #include "game/game.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
 #include "gameplay/score.h"
-#include "presentation/main_camera.h"
+#include "presentation/camera/main_camera.h"
 #include "publisher/analytics/vanto_current_analytics.h"
-#include "ui/font_renderer.h"
-#include "ui/strings.h"
-#include "ui/translations.h"
+#include "ui/text/font_renderer.h"
+#include "ui/text/strings.h"
+#include "ui/text/translations.h"
 
 namespace gameplay {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/scene/component.h"
-#include "presentation/media_types.h"
+#include "foundation/media_types.h"
 
 class FontRenderer;
 class Game;

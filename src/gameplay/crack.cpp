@@ -7,7 +7,7 @@
 #include "engine/scene/time.h"
 #include "foundation/utils.h"
 #include "game/game.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "gameplay/ground.h"
 #include "level/obstacles/obstacle_driver.h"
 #include "level/obstacles/obstacle_object.h"

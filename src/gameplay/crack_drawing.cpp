@@ -11,16 +11,16 @@
 #include "engine/scene/time.h"
 #include "foundation/layers.h"
 #include "game/game.h"
-#include "game/global_references.h"
-#include "game/world.h"
+#include "game/world/global_references.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/foot.h"
 #include "gameplay/ground.h"
-#include "presentation/scene_render.h"
-#include "ui/font_renderer.h"
-#include "ui/pcf_font.h"
-#include "ui/translations.h"
+#include "presentation/camera/scene_render.h"
+#include "ui/text/font_renderer.h"
+#include "ui/text/pcf_font.h"
+#include "ui/text/translations.h"
 
 namespace gameplay {
 

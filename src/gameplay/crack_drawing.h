@@ -6,7 +6,7 @@
 #include "engine/math/math.h"
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
-#include "presentation/media_types.h"
+#include "foundation/media_types.h"
 
 namespace gameplay {
 

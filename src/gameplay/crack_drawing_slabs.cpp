@@ -11,13 +11,13 @@
 #include "foundation/saved_items.h"
 #include "foundation/utils.h"
 #include "game/game.h"
-#include "game/global_references.h"
-#include "game/world.h"
+#include "game/world/global_references.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/crack_drawing.h"
 #include "level/timed_paver_helper.h"
-#include "presentation/scene_render.h"
+#include "presentation/camera/scene_render.h"
 #include "ui/main_buttons.h"
 
 namespace gameplay {

@@ -10,12 +10,12 @@
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
-#include "game/global_references.h"
+#include "game/world/global_references.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
 #include "level/timed_paver_helper.h"
-#include "presentation/main_camera.h"
+#include "presentation/camera/main_camera.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 
 namespace gameplay {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "collection/character_slice_properties.h"
+#include "collection/catalogue/character_slice_properties.h"
 #include "engine/math/curve.h"
 #include "engine/scene/component.h"
 #include "gameplay/biped.h"

@@ -11,7 +11,7 @@
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
 #include "gameplay/movement_properties.h"
-#include "presentation/sound_collection.h"
+#include "presentation/sound/sound_collection.h"
 
 namespace gameplay {
 

@@ -5,13 +5,13 @@
 #include "engine/scene/time.h"
 #include "foundation/layers.h"
 #include "game/game.h"
-#include "game/global_references.h"
-#include "game/world.h"
+#include "game/world/global_references.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/foot.h"
 #include "gameplay/ground.h"
-#include "presentation/scene_render.h"
+#include "presentation/camera/scene_render.h"
 
 namespace gameplay {
 

@@ -10,16 +10,16 @@
 #include "events/vanto_activity_control.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/ground.h"
-#include "presentation/main_camera.h"
-#include "presentation/position_in_front_of_camera.h"
+#include "presentation/camera/main_camera.h"
+#include "presentation/camera/position_in_front_of_camera.h"
 #include "publisher/analytics/vanto_current_analytics.h"
-#include "ui/composite_format.h"
-#include "ui/font_renderer.h"
-#include "ui/numeric_counter.h"
-#include "ui/strings.h"
+#include "ui/text/composite_format.h"
+#include "ui/text/font_renderer.h"
+#include "ui/text/numeric_counter.h"
+#include "ui/text/strings.h"
 
 namespace gameplay {
 

@@ -5,8 +5,8 @@
 
 #include "engine/math/curve.h"
 #include "engine/scene/component.h"
-#include "presentation/media_types.h"
-#include "ui/translations.h"
+#include "foundation/media_types.h"
+#include "ui/text/translations.h"
 
 namespace engine {
 class Template;

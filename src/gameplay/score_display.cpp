@@ -7,11 +7,11 @@
 #include "engine/scene/scene_object.h"
 #include "foundation/utils.h"
 #include "game/game.h"
-#include "game/global_references.h"
+#include "game/world/global_references.h"
 #include "gameplay/score.h"
-#include "presentation/position_in_front_of_camera.h"
-#include "ui/font_renderer.h"
-#include "ui/numeric_counter.h"
+#include "presentation/camera/position_in_front_of_camera.h"
+#include "ui/text/font_renderer.h"
+#include "ui/text/numeric_counter.h"
 
 namespace gameplay {
 

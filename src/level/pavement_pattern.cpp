@@ -6,7 +6,7 @@
 #include "foundation/seeded_random.h"
 #include "foundation/utils.h"
 #include "game/game.h"
-#include "game/global_references.h"
+#include "game/world/global_references.h"
 #include "gameplay/crack.h"
 #include "level/pavement_placer.h"
 #include "level/timed_paver_helper.h"

@@ -11,7 +11,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/seeded_random.h"
-#include "game/world_type.h"
+#include "game/world/world_type.h"
 #include "level/tagged_assets.h"
 
 namespace engine {

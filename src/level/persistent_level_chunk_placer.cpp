@@ -6,7 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "foundation/utils.h"
 #include "game/game.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/ground.h"
 #include "level/obstacles/obstacle.h"

@@ -6,7 +6,7 @@
 
 #include "engine/scene/component.h"
 #include "foundation/seeded_random.h"
-#include "game/world_type.h"
+#include "game/world/world_type.h"
 #include "level/level_environment.h"
 #include "level/tagged_assets.h"
 

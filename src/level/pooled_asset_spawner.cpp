@@ -10,7 +10,7 @@
 #include "engine/scene/time.h"
 #include "foundation/utils.h"
 #include "game/game.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "level/asset_pool.h"
 #include "level/persistent_level_chunk_placer.h"

@@ -8,7 +8,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
-#include "game/global_references.h"
+#include "game/world/global_references.h"
 #include "level/tagged_asset_identifier_restrictions.h"
 
 namespace level {

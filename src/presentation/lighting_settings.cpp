@@ -18,8 +18,8 @@
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
-#include "game/world.h"
-#include "presentation/main_camera.h"
+#include "game/world/world.h"
+#include "presentation/camera/main_camera.h"
 #include "ui/main_buttons.h"
 #include "ui/world_select_menu.h"
 

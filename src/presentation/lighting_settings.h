@@ -9,7 +9,7 @@
 #include "engine/math/curve.h"
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
-#include "presentation/media_types.h"
+#include "foundation/media_types.h"
 
 class Game;
 

@@ -6,8 +6,8 @@
 #include "engine/math/math.h"
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
+#include "presentation/camera/main_camera.h"
 #include "presentation/lighting_settings.h"
-#include "presentation/main_camera.h"
 
 namespace engine {
 class Camera;

@@ -1,14 +1,14 @@
 #include "presentation/presentation_types.h"
-#include "presentation/position_in_front_of_camera.h"
+#include "presentation/camera/position_in_front_of_camera.h"
 
 #include "engine/scene/type.h"
-#include "presentation/lag_to_transform.h"
+#include "presentation/camera/lag_to_transform.h"
+#include "presentation/camera/main_camera.h"
 #include "presentation/lighting_settings.h"
-#include "presentation/main_camera.h"
 #include "presentation/overlay_cameras.h"
-#include "presentation/play_music_with_steps.h"
 #include "presentation/small_behaviours.h"
-#include "presentation/sound_collection.h"
+#include "presentation/sound/play_music_with_steps.h"
+#include "presentation/sound/sound_collection.h"
 
 void RegisterPresentationTypes() {
     engine::SetEnumNames<AudioMixerType>({{"UI", 0}, {"Foley", 1}, {"VO", 2}, {"Vehicle", 3}, {"Music", 4}});

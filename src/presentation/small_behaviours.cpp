@@ -10,9 +10,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "game/game.h"
-#include "game/global_references.h"
+#include "game/world/global_references.h"
+#include "presentation/camera/main_camera.h"
 #include "presentation/lighting_settings.h"
-#include "presentation/main_camera.h"
 #include "ui/menu_effects.h"
 
 namespace {

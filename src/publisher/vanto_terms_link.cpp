@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "publisher/publisher_settings.h"
-#include "ui/translations.h"
+#include "ui/text/translations.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include "foundation/inventory.h"
 #include "foundation/utils.h"
 #include "game/game.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "publisher/analytics/vanto_current_analytics.h"
-#include "ui/font_renderer.h"
 #include "ui/mesh_button.h"
 #include "ui/named_ui_element.h"
-#include "ui/numeric_counter.h"
 #include "ui/run_score.h"
+#include "ui/text/font_renderer.h"
+#include "ui/text/numeric_counter.h"
 
 namespace {
 

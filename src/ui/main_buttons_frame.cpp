@@ -9,16 +9,16 @@
 #include "foundation/inventory.h"
 #include "foundation/utils.h"
 #include "game/game.h"
-#include "game/global_references.h"
-#include "game/world.h"
+#include "game/world/global_references.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
-#include "presentation/main_camera.h"
+#include "presentation/camera/main_camera.h"
 #include "publisher/analytics/vanto_current_analytics.h"
-#include "ui/font_renderer.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
-#include "ui/numeric_counter.h"
 #include "ui/run_score.h"
+#include "ui/text/font_renderer.h"
+#include "ui/text/numeric_counter.h"
 
 namespace {
 

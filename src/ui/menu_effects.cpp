@@ -16,14 +16,14 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
-#include "game/global_references.h"
+#include "game/world/global_references.h"
+#include "presentation/camera/main_camera.h"
 #include "presentation/lighting_settings.h"
-#include "presentation/main_camera.h"
-#include "ui/font_renderer.h"
 #include "ui/main_buttons.h"
 #include "ui/named_ui_element.h"
 #include "ui/screen_fit.h"
-#include "ui/translations.h"
+#include "ui/text/font_renderer.h"
+#include "ui/text/translations.h"
 
 namespace {
 

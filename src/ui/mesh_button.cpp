@@ -13,10 +13,10 @@
 #include "foundation/inventory.h"
 #include "foundation/utils.h"
 #include "game/game.h"
-#include "game/global_references.h"
-#include "presentation/main_camera.h"
+#include "game/world/global_references.h"
+#include "presentation/camera/main_camera.h"
 #include "publisher/analytics/vanto_current_analytics.h"
-#include "ui/font_renderer.h"
+#include "ui/text/font_renderer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/render/material.h"
 #include "engine/scene/method_binding.h"
 #include "engine/ui/pointer_target.h"
-#include "presentation/media_types.h"
+#include "foundation/media_types.h"
 
 class FontRenderer;
 class InventoryItem;

@@ -3,7 +3,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "game/game.h"
-#include "game/global_references.h"
+#include "game/world/global_references.h"
 
 namespace {
 constexpr float kStretchMidpoint = 0.5f;

@@ -13,12 +13,12 @@
 #include "foundation/saved_items.h"
 #include "foundation/utils.h"
 #include "game/game.h"
-#include "game/world.h"
-#include "presentation/main_camera.h"
+#include "game/world/world.h"
+#include "presentation/camera/main_camera.h"
 #include "publisher/analytics/vanto_current_analytics.h"
-#include "ui/font_renderer.h"
 #include "ui/mesh_button.h"
 #include "ui/screen_fit.h"
+#include "ui/text/font_renderer.h"
 
 namespace {
 

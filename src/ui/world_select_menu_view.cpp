@@ -10,12 +10,12 @@
 #include "foundation/layers.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
-#include "game/global_references.h"
-#include "game/world.h"
-#include "presentation/scene_render.h"
-#include "ui/font_renderer.h"
+#include "game/world/global_references.h"
+#include "game/world/world.h"
+#include "presentation/camera/scene_render.h"
 #include "ui/mesh_button.h"
 #include "ui/screen_fit.h"
+#include "ui/text/font_renderer.h"
 #include "ui/world_select_menu.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "foundation/inventory.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
-#include "ui/font_renderer.h"
 #include "ui/mesh_button.h"
 #include "ui/run_score.h"
-#include "ui/strings.h"
-#include "ui/translations.h"
+#include "ui/text/font_renderer.h"
+#include "ui/text/strings.h"
+#include "ui/text/translations.h"
 
 namespace {
 

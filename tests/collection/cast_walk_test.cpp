@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "../gameplay/figure_fixture.h"
-#include "collection/character_slice_properties.h"
+#include "collection/catalogue/character_slice_properties.h"
 #include "gameplay/careful_walker.h"
+#include "gameplay/figure_fixture.h"
 
 using collection::CharacterProperties;
 using gameplay_test::FigureFixture;

@@ -2,7 +2,7 @@
 // takes a revived one back and builds a fresh one for every new run.
 #include <gtest/gtest.h>
 
-#include "collection/character_slice_properties.h"
+#include "collection/catalogue/character_slice_properties.h"
 #include "collection/character_turn_table.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -11,14 +11,14 @@
 #include "foundation/inventory.h"
 #include "foundation/layers.h"
 #include "game/game_test_support.h"
-#include "game/global_references.h"
+#include "game/world/global_references.h"
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/figure.h"
 #include "gameplay/ground.h"
-#include "presentation/main_camera.h"
-#include "ui/font_renderer.h"
+#include "presentation/camera/main_camera.h"
 #include "ui/mesh_button.h"
+#include "ui/text/font_renderer.h"
 
 #include <array>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include "foundation/seeded_random.h"
 #include "foundation/utils.h"
 #include "game/game_test_support.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "gameplay/ground.h"
 #include "level/persistent_level_chunk.h"
 

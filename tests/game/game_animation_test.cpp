@@ -7,8 +7,8 @@
 #include "foundation/inventory.h"
 #include "game_test_support.h"
 #include "gameplay/biped.h"
-#include "ui/font_renderer.h"
 #include "ui/menu_effects.h"
+#include "ui/text/font_renderer.h"
 
 using testing_support::GameScene;
 using testing_support::TestWorlds;

@@ -14,7 +14,7 @@
 #include "gameplay/careful_walker.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
-#include "presentation/lag_to_transform.h"
+#include "presentation/camera/lag_to_transform.h"
 
 using gameplay::BiPed;
 using testing_support::GameScene;

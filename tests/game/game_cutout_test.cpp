@@ -11,7 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "foundation/layers.h"
 #include "game_test_support.h"
-#include "presentation/main_camera.h"
+#include "presentation/camera/main_camera.h"
 #include "presentation/small_behaviours.h"
 
 using testing_support::GameScene;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../foundation/save_test_support.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/engine.h"
@@ -18,9 +17,10 @@
 #include "engine/scene/component.h"
 #include "engine/scene/time.h"
 #include "engine/scene/type.h"
+#include "foundation/save_test_support.h"
 #include "game/game.h"
-#include "game/world.h"
-#include "presentation/main_camera.h"
+#include "game/world/world.h"
+#include "presentation/camera/main_camera.h"
 
 namespace testing_support {
 

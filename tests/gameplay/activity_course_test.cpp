@@ -5,7 +5,7 @@
 #include "figure_fixture.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/movement_properties.h"
 #include "standins/analytics_stand_in.h"

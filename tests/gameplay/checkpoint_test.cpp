@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "../game/game_test_support.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/scene/scene.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
-#include "ui/font_renderer.h"
-#include "ui/translations.h"
+#include "game/game_test_support.h"
+#include "ui/text/font_renderer.h"
+#include "ui/text/translations.h"
 
 using gameplay::Checkpoint;
 using testing_support::GameScene;

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <optional>
 
-#include "../game/game_test_support.h"
 #include "engine/assets/resources.h"
 #include "engine/render/graphics.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "engine/scene/type.h"
-#include "game/global_references.h"
+#include "game/game_test_support.h"
+#include "game/world/global_references.h"
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"

@@ -10,8 +10,8 @@
 #include "figure_fixture.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
-#include "game/global_references.h"
-#include "game/world.h"
+#include "game/world/global_references.h"
+#include "game/world/world.h"
 #include "gameplay/crack.h"
 #include "gameplay/score.h"
 

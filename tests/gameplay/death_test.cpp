@@ -10,7 +10,7 @@
 #include "figure_fixture.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "gameplay/careful_walker.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"

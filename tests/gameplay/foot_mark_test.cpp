@@ -6,12 +6,12 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "figure_fixture.h"
-#include "game/global_references.h"
-#include "game/world.h"
+#include "game/world/global_references.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/careful_walker.h"
 #include "gameplay/crack.h"
-#include "presentation/scene_render.h"
+#include "presentation/camera/scene_render.h"
 
 using gameplay::Crack;
 using gameplay::Foot;

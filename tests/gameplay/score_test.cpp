@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "../game/game_test_support.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
@@ -18,14 +17,15 @@
 #include "events/vanto_activity_control.h"
 #include "foundation/saved_items.h"
 #include "game/game_coins.h"
+#include "game/game_test_support.h"
 #include "gameplay/biped.h"
 #include "gameplay/ground.h"
-#include "presentation/main_camera.h"
-#include "presentation/position_in_front_of_camera.h"
-#include "ui/font_renderer.h"
-#include "ui/numeric_counter.h"
-#include "ui/pcf_font.h"
+#include "presentation/camera/main_camera.h"
+#include "presentation/camera/position_in_front_of_camera.h"
 #include "ui/screen_fit.h"
+#include "ui/text/font_renderer.h"
+#include "ui/text/numeric_counter.h"
+#include "ui/text/pcf_font.h"
 
 using gameplay::Score;
 using testing_support::FrameDraws;

@@ -5,7 +5,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "figure_fixture.h"
 #include "foundation/saved_items.h"
-#include "game/global_references.h"
+#include "game/world/global_references.h"
 #include "gameplay/biped.h"
 
 using gameplay::BiPed;

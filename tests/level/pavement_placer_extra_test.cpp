@@ -12,7 +12,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "foundation/seeded_random.h"
-#include "game/global_references.h"
+#include "game/world/global_references.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
 #include "level/pavement_pattern.h"

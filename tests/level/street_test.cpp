@@ -5,16 +5,16 @@
 #include <set>
 #include <string>
 
-#include "../foundation/save_test_support.h"
-#include "../game/game_test_support.h"
 #include "collection/mission_landmark.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
+#include "foundation/save_test_support.h"
 #include "foundation/utils.h"
 #include "game/game.h"
-#include "game/world.h"
+#include "game/game_test_support.h"
+#include "game/world/world.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
 #include "level/persistent_level_chunk.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../test_support.h"
 #include "engine/assets/template.h"
 #include "engine/platform/clock.h"
 #include "engine/render/light.h"
@@ -22,6 +21,7 @@
 #include "level/randomised_level_component.h"
 #include "level/tagged_asset_loader.h"
 #include "level/tagged_assets.h"
+#include "test_support.h"
 
 using level::RandomisedLevelComponent;
 using level::TaggedAssetLoader;

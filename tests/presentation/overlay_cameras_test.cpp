@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../game/game_test_support.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
+#include "game/game_test_support.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "../engine/render/gl_test_window.h"
 #include "engine/assets/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/gl_test_window.h"
 #include "engine/render/image.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_texture.h"

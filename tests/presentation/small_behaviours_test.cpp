@@ -10,7 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "game/game.h"
-#include "presentation/main_camera.h"
+#include "presentation/camera/main_camera.h"
 #include "presentation/small_behaviours.h"
 #include "ui/menu_effects.h"
 

@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "../foundation/save_test_support.h"
 #include "engine/engine.h"
 #include "engine/platform/links.h"
 #include "engine/platform/platform_test_support.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
+#include "foundation/save_test_support.h"
 #include "publisher/publisher_settings.h"
 #include "publisher/vanto_gdpr_control.h"
 #include "publisher/vanto_terms_link.h"
-#include "ui/translations.h"
+#include "ui/text/translations.h"
 
 namespace {
 

@@ -2,24 +2,24 @@
 // refuse, and a fall past the first stretch ends the game and continues into a new run.
 #include <gtest/gtest.h>
 
-#include "../game/game_test_support.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
-#include "game/world.h"
+#include "game/game_test_support.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/careful_walker.h"
 #include "gameplay/score.h"
+#include "presentation/camera/main_camera.h"
 #include "presentation/lighting_settings.h"
-#include "presentation/main_camera.h"
-#include "ui/font_renderer.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
 #include "ui/named_ui_element.h"
-#include "ui/numeric_counter.h"
+#include "ui/text/font_renderer.h"
+#include "ui/text/numeric_counter.h"
 
 using testing_support::GameScene;
 

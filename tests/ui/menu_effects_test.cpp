@@ -8,21 +8,21 @@
 #include <set>
 #include <thread>
 
-#include "../engine/platform/http_test_server.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/resources.h"
 #include "engine/engine.h"
 #include "engine/platform/http.h"
+#include "engine/platform/http_test_server.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
-#include "presentation/main_camera.h"
-#include "ui/font_renderer.h"
+#include "presentation/camera/main_camera.h"
 #include "ui/screen_fit.h"
-#include "ui/translations.h"
+#include "ui/text/font_renderer.h"
+#include "ui/text/translations.h"
 
 using http_testing::LoopbackServer;
 using http_testing::Reply;

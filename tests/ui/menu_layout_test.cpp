@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "presentation/position_in_front_of_camera.h"
-#include "ui/numeric_counter.h"
+#include "presentation/camera/position_in_front_of_camera.h"
 #include "ui/screen_change_reciever.h"
 #include "ui/screen_fit.h"
-#include "ui/translations.h"
+#include "ui/text/numeric_counter.h"
+#include "ui/text/translations.h"
 #include "ui/you_died_animator.h"
 
 TEST(ScreenFit, TheCanvasShortSideIsTheBaseSizeAndTheLongOneFollowsTheScreen) {

@@ -7,23 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "../game/game_test_support.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
-#include "game/world.h"
+#include "game/game_test_support.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/score.h"
-#include "ui/font_renderer.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
-#include "ui/numeric_counter.h"
-#include "ui/pcf_font.h"
 #include "ui/screen_fit.h"
-#include "ui/translations.h"
+#include "ui/text/font_renderer.h"
+#include "ui/text/numeric_counter.h"
+#include "ui/text/pcf_font.h"
+#include "ui/text/translations.h"
 #include "ui/world_select_menu.h"
 
 using testing_support::GameScene;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "../game/game_test_support.h"
 #include "collection/character_turn_table.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -12,15 +11,16 @@
 #include "engine/render/mesh_renderer.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
-#include "game/global_references.h"
-#include "game/world.h"
+#include "game/game_test_support.h"
+#include "game/world/global_references.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/figure.h"
 #include "presentation/lighting_settings.h"
-#include "ui/font_renderer.h"
 #include "ui/mesh_button.h"
 #include "ui/screen_fit.h"
+#include "ui/text/font_renderer.h"
 #include "ui/world_select_menu.h"
 
 using testing_support::GameScene;

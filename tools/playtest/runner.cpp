@@ -17,7 +17,7 @@
 #include "engine/ui/flat_canvas.h"
 #include "engine/ui/flat_widgets.h"
 #include "game/game.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/careful_walker.h"
 #include "publisher/publisher_settings.h"

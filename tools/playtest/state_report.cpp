@@ -1,6 +1,6 @@
 #include "state_report.h"
 #include "buttons.h"
-#include "ui/translations.h"
+#include "ui/text/translations.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -14,7 +14,7 @@
 #include "engine/scene/scene.h"
 #include "foundation/inventory.h"
 #include "game/game.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
 #include "gameplay/figure.h"

@@ -7,14 +7,14 @@
 #include "engine/math/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
-#include "game/global_references.h"
+#include "game/world/global_references.h"
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/foot.h"
 #include "level/obstacles/obstacle_effect.h"
 #include "level/obstacles/obstacle_object.h"
 #include "level/obstacles/web_builder.h"
-#include "presentation/sound_collection.h"
+#include "presentation/sound/sound_collection.h"
 
 namespace {
 enum Effects : size_t { kCatchPuff = 0, kReleasePuff = 1 };

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "gameplay/crack.h"
-#include "presentation/sound_collection.h"
+#include "presentation/sound/sound_collection.h"
 
 namespace {
 constexpr const char* kStyleNames[] = {"PAVEMENT", "CLOTH", "METAL", "WOOD", "DIRT"};

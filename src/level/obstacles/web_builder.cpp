@@ -7,7 +7,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
-#include "game/global_references.h"
+#include "game/world/global_references.h"
 
 namespace {
 constexpr float kLast = static_cast<float>(WebBuilder::kGridSize - 1);

@@ -15,7 +15,7 @@
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "level/traffic/car_controller.h"
-#include "presentation/main_camera.h"
+#include "presentation/camera/main_camera.h"
 
 namespace {
 constexpr float kCrossingFromChunkStart = 8.0f;

@@ -18,7 +18,7 @@
 #include "publisher/privacy/vanto_privacy_config_request.h"
 #include "publisher/publisher_settings.h"
 #include "publisher/vanto_terms_link.h"
-#include "ui/translations.h"
+#include "ui/text/translations.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "gameplay/crack.h"
 #include "level/obstacles/paver_sounds.h"
-#include "presentation/sound_collection.h"
+#include "presentation/sound/sound_collection.h"
 
 using Style = PaverSoundTag::Style;
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "../../foundation/save_test_support.h"
 #include "app/setup.h"
 #include "engine/engine.h"
 #include "engine/platform/native_bridge.h"
 #include "engine/scene/scene.h"
+#include "foundation/save_test_support.h"
 #include "publisher/vadz/vanto_kz3_vadz.h"
 
 TEST(AdvertRevenue, EachPaidImpressionIsReportedToThePublishersAnalytics) {

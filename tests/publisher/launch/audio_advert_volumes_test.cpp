@@ -2,11 +2,11 @@
 // it unharmed, whatever order its messages arrive in and even when the game ends in the middle of one.
 #include <gtest/gtest.h>
 
-#include "../../foundation/save_test_support.h"
 #include "app/setup.h"
 #include "engine/engine.h"
 #include "engine/platform/store.h"
 #include "foundation/inventory.h"
+#include "foundation/save_test_support.h"
 #include "publisher/audio/audio_adverts.h"
 #include "publisher/launch/vanto_launch.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../app/run_program.h"
+#include "app/run_program.h"
 
 using testing_support::ProgramResult;
 using testing_support::RunProgram;

@@ -19,9 +19,9 @@
 #include "engine/ui/flat_canvas.h"
 #include "engine/ui/flat_widgets.h"
 #include "publisher/publisher_settings.h"
-#include "ui/pcf_flat_font.h"
-#include "ui/pcf_font.h"
-#include "ui/translations.h"
+#include "ui/text/pcf_flat_font.h"
+#include "ui/text/pcf_font.h"
+#include "ui/text/translations.h"
 
 namespace {
 

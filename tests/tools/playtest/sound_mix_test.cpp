@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "../../engine/audio/audio_test_support.h"
 #include "app/run_program.h"
+#include "engine/audio/audio_test_support.h"
 
 using testing_support::ProgramResult;
 using testing_support::RunProgram;

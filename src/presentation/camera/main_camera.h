@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/math.h"
+#include "engine/render/render_texture.h"
+#include "engine/scene/component.h"
+#include "foundation/media_types.h"
+
+namespace engine {
+class Camera;
+class AudioSource;
+}  // namespace engine
+
+/// A camera target, or the main camera's one-frame override. Valid when its field of view is above zero, so an
+/// all-zero state means "none". As an override its drag picks the mode: negative shows it for the render only,
+/// 0 snaps the follower onto it, positive makes the follower fly to it with that drag.
+struct CameraState {
+    engine::Vec3 pos{0.0f};
+    engine::Quat rot{0.0f, 0.0f, 0.0f, 0.0f};
+    float fov = 0.0f;  ///< Horizontal degrees.
+    float drag = 0.0f;
+    float acceleration = 0.0f;
+
+    bool IsValid() const { return fov > 0.0f; }
+};
+
+/// The mixer groups that one-shot sounds play through; the names are the groups' names.
+enum class AudioMixerType : int32_t { UI = 0, Foley = 1, VO = 2, Vehicle = 3, Music = 4 };
+
+/// Turns a horizontal field of view into the camera's own angle, so that a portrait screen shows the same width
+/// of street as a landscape one.
+class FieldOfViewSetter final : public engine::Component {
+public:
+    static void Describe(engine::Type<FieldOfViewSetter>& type);
+
+    void UpdateFeildOfView();
+    /// The camera's vertical angle for a horizontal one, degrees.
+    static float GetCorrectFovForXFov(float x);
+
+    float desiredXFieldOfView = 50.0f;  ///< Horizontal degrees.
+    float fieldOfViewOnStart = 0.0f;
+
+private:
+    void OnStart() override;
+    void OnFrame() override;
+    void OnBeforeCull() override { UpdateFeildOfView(); }
+};
+
+/// The one game camera: gives everyone the camera and its place, plays one-shot sounds on one source per mixer
+/// group, adds queued shakes to each render and applies the one-frame override. Every static operation is safe
+/// without a main camera and then does nothing or answers a neutral value.
+class MainCamera final : public engine::Component {
+public:
+    /// A shake of the view, radii in world units, times on the game clock.
+    struct CameraShaker {
+        float startTime = 0.0f;
+        float endTime = 0.0f;
+        float startRadius = 0.0f;
+        float endRadius = 0.0f;
+    };
+
+    static void Describe(engine::Type<MainCamera>& type);
+
+    /// The engine's camera on the main camera's object, or nullptr.
+    static engine::Camera* Instance();
+    /// The main camera component itself, or nullptr.
+    static MainCamera* Singleton();
+    /// The field-of-view setter beside it, or nullptr.
+    FieldOfViewSetter* fieldOfViewSetter() const { return fovSetter.Get(); }
+    /// The main camera's object, or nullptr.
+    static engine::SceneObject* InstanceTransform();
+    static engine::Vec3 InstancePos();
+    static void SetInstancePos(const engine::Vec3& position);
+    static engine::Quat InstanceRot();
+    static void SetInstanceRot(const engine::Quat& rotation);
+    static engine::Vec3 ListenerPos();
+    static void PlaySound(SoundClip* clip, AudioMixerType group, float volume);
+    static void AddCameraShake(float startRadius, float endRadius, float length, float timeOffset);
+    /// The picture the frame is copied into for the overlay camera's screen pass, while a pass is wanted; nullptr
+    /// otherwise. Made, resized and dropped by `SetWantsMainRenderTarget`.
+    static engine::RenderTexture* mainRenderTarget() { return s_mainRenderTarget.get(); }
+    static void SetWantsMainRenderTarget(bool wanted);
+    /// The sticker editor is more than half in, or the developer hides the background.
+    static bool DontDrawBackground();
+
+    /// The source of a mixer group, the index clamped; none without sources.
+    engine::AudioSource* GetSourceForType(AudioMixerType group) const;
+    /// Nothing to capture: no render target is given to the recorder.
+    void UpdateAndCaptureSharingFrame() {}
+
+    static CameraState overrideCameraState;
+    /// Where the camera was before this render's override and shake; the overlay camera puts it back there.
+    static CameraState cameraStateWas;
+    static std::vector<CameraShaker> cameraShakers;
+
+    float badgeSelectShadowDistance = 1.75f;
+
+private:
+    void OnCreate() override;
+    void OnBeforeCull() override;
+    void OnBeforeRender() override;
+    void OnAfterRender() override;
+    void OnDestroy() override;
+
+    void RecordStateWas();
+    void ApplyOverride();
+    void ApplyShadowDistance();
+    void ApplyShakes();
+
+    static std::unique_ptr<engine::RenderTexture> s_mainRenderTarget;
+
+    engine::Ref<FieldOfViewSetter> fovSetter;
+    std::vector<engine::AudioSource*> audioSources;
+    float prevShadowDistance = 0.0f;
+};
+
+/// A lamp that lights only at night and only with full shadows, which the game never uses.
+class NightLight final : public engine::Component {
+public:
+    static void Describe(engine::Type<NightLight>& type);
+    float defaultIntensity = 10.0f;
+
+private:
+    void OnFrame() override;
+};

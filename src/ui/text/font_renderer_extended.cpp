@@ -1,0 +1,48 @@
+#include "ui/text/font_renderer_extended.h"
+
+#include "ui/text/composite_format.h"
+#include "ui/text/text_utf16.h"
+
+void FontRendererExtended::Describe(engine::Type<FontRendererExtended>& type) {
+    type.Base<FontRenderer>()
+        .Field("multiKeys", &FontRendererExtended::multiKeys)
+        .Field("seperationString", &FontRendererExtended::seperationString);
+}
+
+std::string FontRendererExtended::SourceText() {
+    if (translationKey.HasKey()) return translationKey.Translation();
+    translationKey = TranslationReference();
+    if (multiKeys.empty()) return text;
+    std::string joined;
+    for (size_t i = 0; i < multiKeys.size(); ++i) {
+        if (i > 0) joined += seperationString;
+        joined += multiKeys[i].Translation();
+    }
+    return joined;
+}
+
+void FontRendererExtended::UpdateText() {
+    CheckLimitsAndSwap();
+    std::string source = SourceText();
+    if (hasRenderingText && source == renderingText && objectToInsert == m_renderedObject && !SetDirty) return;
+    // Without its object the text has nothing to say, even for a plain key.
+    if (source.empty() || !objectToInsert) {
+        ReleaseMeshes();
+        m_renderedObject = nullptr;
+        return;
+    }
+    std::u16string wide = ToUtf16(source);
+    if (!FontHasRead(wide) || HasPendingLayout()) return;
+    // Recorded only now, so that a change made while meshes were pending is still shown.
+    renderingText = source;
+    hasRenderingText = true;
+    m_renderedObject = objectToInsert;
+    SetDirty = false;
+    const void* object = objectToInsert;
+    FormatCustom custom = [this, object](std::string_view formatting) -> std::optional<std::string> {
+        return formatProvider ? formatProvider(object, formatting) : std::nullopt;
+    };
+    FormatArg arg = custom;
+    std::optional<std::string> formatted = FormatComposite(source, std::span<const FormatArg>(&arg, 1));
+    Prepare(formatted ? ToUtf16(*formatted) : wide);
+}
