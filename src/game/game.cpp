@@ -27,6 +27,7 @@
 #include "events/wendle_ads.h"
 #include "foundation/coroutine_util.h"
 #include "foundation/inventory.h"
+#include "foundation/outcomes.h"
 #include "foundation/utils.h"
 #include "game/world/global_references.h"
 #include "game/world/world.h"
@@ -185,9 +186,14 @@ void Game::PerGameStats::Reset() {
     m_coinsCollected = 0;
 }
 
+Game::Game() : m_outcomes(std::make_unique<Outcomes>()) {}
+
+Game::~Game() = default;
+
 void Game::OnCreate() {
     ResetProgramClocks();
     CheckRequiredReferences();
+    ListenToOutcomes();
     UpdateQualityLevel();
     if (countdownAnimation) countdownAnimation->SetActive(false);
     m_characterSpawnOffsetInChunk = 0.0f;

@@ -29,6 +29,7 @@ class Score;
 }  // namespace gameplay
 
 class BadgeSelectMenu;
+class Outcomes;
 class CharacterLauncherMachine;
 class CharacterTurnTable;
 class FontRenderer;
@@ -57,6 +58,9 @@ class WorldSelectMenu;
 class Game final : public engine::Component {
 public:
     static void Describe(engine::Type<Game>& type);
+
+    Game();
+    ~Game() override;
 
     /// Coins of one value in flight; a mesh of none means the shared coin mesh.
     struct CoinCollection {
@@ -139,6 +143,9 @@ public:
 
     /// The registered controller, found in the scene when there is none yet; nullptr when the scene has none.
     static Game* Instance();
+
+    /// What play announces: a slab claimed, a coin taken, a figure fallen. The meta-game listens from start-up.
+    Outcomes& outcomes() const { return *m_outcomes; }
 
     static bool isTablet;  ///< Never set; layouts ask.
     static bool isTV;
@@ -524,6 +531,9 @@ private:
     void ShowBuildVersion();
     void ApplyEditionTags();
     void CreateEditionObjects();
+    void ListenToOutcomes();
+    void ListenToSteps();
+    void ListenToFallsAndRevives();
 
     // The frame, in named phases (game_frame.cpp).
     void BeginFrame();
@@ -797,6 +807,7 @@ private:
     engine::Vec3 gravity{0.0f, -1.0f, 0.0f};  ///< Direction; times 9.81 every frame.
     std::array<engine::Collider*, 128> nonAllocColliderResults{};
     std::unique_ptr<engine::RenderTexture> m_cuttoutMaskTexture;
+    std::unique_ptr<Outcomes> m_outcomes;
     engine::Ref<engine::SceneObject> launchModeGround;
 
     // Camera.
