@@ -58,6 +58,13 @@ int64_t MinutesToTicks(float minutes) {
     return static_cast<int64_t>(static_cast<double>(minutes) * 60.0 * LightingSettings::kTicksPerSecond);
 }
 
+void SwitchLight(engine::SceneObject& object, bool on, float intensity) {
+    engine::Light* light = object.GetComponent<engine::Light>();
+    if (!light) return;
+    if (light->Enabled() != on) light->SetEnabled(on);
+    if (on) light->SetIntensity(intensity);
+}
+
 }  // namespace
 
 void LightingState::ParticleEffect::Describe(engine::Type<ParticleEffect>& type) {
@@ -511,4 +518,16 @@ void LightingSettings::OffsetEffects(const Vec3& offset) {
         }
         if (engine::SceneObject* live = e.activeEffect.Get()) live->SetPosition(live->Position() + offset);
     }
+}
+
+void NightLight::Describe(engine::Type<NightLight>& type) {
+    type.Field("defaultIntensity", &NightLight::defaultIntensity);
+}
+
+void NightLight::OnFrame() {
+    // The game always uses fewer shadows, so night lights stay off whatever the lighting asks.
+    LightingSettings* director = LightingSettings::Instance();
+    float amount = director ? director->currentState().nightLightAmount : 0.0f;
+    bool on = !Game::useLessShadows && amount * defaultIntensity > 0.0f;
+    SwitchLight(Owner(), on, amount * defaultIntensity);
 }

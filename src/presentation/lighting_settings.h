@@ -190,3 +190,14 @@ private:
     std::vector<const Weather*> m_weathers;
     const void* m_weathersOf = nullptr;  ///< The world whose weathers are loaded.
 };
+
+/// A street lamp that glows by the night in the lighting director's look, and only with full shadows, which the game
+/// never uses.
+class NightLight final : public engine::Component {
+public:
+    static void Describe(engine::Type<NightLight>& type);
+    float defaultIntensity = 10.0f;
+
+private:
+    void OnFrame() override;
+};

@@ -9,6 +9,7 @@
 #include "presentation/small_behaviours.h"
 #include "presentation/sound/play_music_with_steps.h"
 #include "presentation/sound/sound_collection.h"
+#include "presentation/ui_camera.h"
 
 void RegisterPresentationTypes() {
     engine::SetEnumNames<AudioMixerType>({{"UI", 0}, {"Foley", 1}, {"VO", 2}, {"Vehicle", 3}, {"Music", 4}});
@@ -48,6 +49,7 @@ void RegisterPresentationTypes() {
     r.Register<ParticleBurst>("ParticleBurst");
     r.Register<MovableMeshVerts>("MovableMeshVerts");
     r.Register<CutHoleIfInFrontOfCamera>("CutHoleIfInFrontOfCamera");
+    r.Register<UICamera>("UICamera");
     r.Register<NightLight>("NightLight");
     r.Register<RandomSoundCollection>("RandomSoundCollection");
     r.Register<AudioRolloff>("AudioRolloff");

@@ -37,7 +37,6 @@ void RegisterUiTypes() {
     r.Register<YouDiedAnimator>("YouDiedAnimator");
     r.Register<LanguageChangeButton>("LanguageChangeButton");
     r.Register<WorldSelectMenu>("WorldSelectMenu");
-    r.Register<UICamera>("UICamera");
     r.Register<AnimationEvent>("AnimationEvent");
     r.Register<BreathCode>("BreathCode");
     r.Register<GetMainCamera>("GetMainCamera");

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "collection/character_turn_table.h"
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
 #include "presentation/lighting_settings.h"
+#include "ui/arrow_state.h"
 
 class CanvasRect;
 class FontRenderer;
@@ -90,7 +90,7 @@ public:
     engine::Ref<MeshButton> quickMatchButton;
     engine::Ref<engine::SceneObject> leftArrowPos;
     engine::Ref<engine::SceneObject> rightArrowPos;
-    CharacterTurnTable::ArrowState leftSetArrowState, rightSetArrowState;
+    ArrowState leftSetArrowState, rightSetArrowState;
     float m_distanceBetweenWorlds = 4.0f;  ///< Units between two models on a portrait screen.
     engine::Vec3 infoContainerUIOffset{0.0f};
     float minVelocityThreshold = 0.2f;  ///< Slots per 1/120 s: a fling this fast leaves the world it began on.

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "collection/character_launcher_machine.h"
-#include "collection/debug_options.h"
 #include "collection/delivery_truck.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
@@ -13,12 +12,11 @@
 #include "engine/math/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
-#include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene/scene_object.h"
+#include "foundation/debug_options.h"
 #include "game/game.h"
 #include "game/world/global_references.h"
-#include "presentation/lighting_settings.h"
 #include "ui/main_buttons.h"
 
 namespace {
@@ -67,16 +65,6 @@ std::vector<engine::AudioSource*> MakeMixerGroupSources(engine::SceneObject& own
     return sources;
 }
 void PlayOneShot(engine::AudioSource* source, SoundClip* clip, float volume) { source->PlayOneShot(clip, volume); }
-float NightLightAmount() {
-    LightingSettings* director = LightingSettings::Instance();
-    return director ? director->currentState().nightLightAmount : 0.0f;
-}
-void SwitchLight(engine::SceneObject& object, bool on, float intensity) {
-    engine::Light* light = object.GetComponent<engine::Light>();
-    if (!light) return;
-    if (light->Enabled() != on) light->SetEnabled(on);
-    if (on) light->SetIntensity(intensity);
-}
 
 }  // namespace
 
@@ -258,14 +246,3 @@ void MainCamera::ApplyShakes() {
 void MainCamera::OnBeforeRender() { ClearCameraBackground(Owner(), DontDrawBackground()); }
 
 void MainCamera::OnAfterRender() { SetShadowDistance(prevShadowDistance); }
-
-void NightLight::Describe(engine::Type<NightLight>& type) {
-    type.Field("defaultIntensity", &NightLight::defaultIntensity);
-}
-
-void NightLight::OnFrame() {
-    // The game always uses fewer shadows, so night lights stay off whatever the lighting asks.
-    float amount = NightLightAmount();
-    bool on = !Game::useLessShadows && amount * defaultIntensity > 0.0f;
-    SwitchLight(Owner(), on, amount * defaultIntensity);
-}

@@ -116,13 +116,3 @@ private:
     std::vector<engine::AudioSource*> audioSources;
     float prevShadowDistance = 0.0f;
 };
-
-/// A lamp that lights only at night and only with full shadows, which the game never uses.
-class NightLight final : public engine::Component {
-public:
-    static void Describe(engine::Type<NightLight>& type);
-    float defaultIntensity = 10.0f;
-
-private:
-    void OnFrame() override;
-};
