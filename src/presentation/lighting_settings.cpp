@@ -20,8 +20,6 @@
 #include "game/game.h"
 #include "game/world/world.h"
 #include "presentation/camera/main_camera.h"
-#include "ui/main_buttons.h"
-#include "ui/world_select_menu.h"
 
 namespace {
 
@@ -424,7 +422,7 @@ void LightingSettings::UpdateDarkening() {
     float target = 0.0f;
     if (game && game->IsPaused())
         target = kPausedDarkness;
-    else if (game && game->mainButtons && game->mainButtons->shouldDarkenWorld())
+    else if (game && menusDimTheWorld && menusDimTheWorld())
         target = 1.0f;
     float step = kDarkenSpeed * engine::Time::unscaledDeltaTime;
     float gap = target - m_darkenWorldAmount;
@@ -460,7 +458,7 @@ void LightingSettings::ApplyMenuLooks(LightingState& state) const {
 void LightingSettings::ApplyWorldPreview(LightingState& state, const Game& game) const {
     float amount = game.worldPreviewAmonut();
     LightingState look;
-    if (amount <= 0.0f || !game.worldSelectMenu || !game.worldSelectMenu->lightingState(look)) return;
+    if (amount <= 0.0f || !worldPreviewLook || !worldPreviewLook(look)) return;
     if (shopCharacterSelectSettings) {
         LightingState select = shopCharacterSelectSettings->settings();
         look.shadowStrength = select.shadowStrength;

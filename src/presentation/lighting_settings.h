@@ -144,6 +144,12 @@ public:
     /// Moves the live weather effects with the world when it is re-centred.
     void OffsetEffects(const engine::Vec3& offset);
 
+    /// What the menus, which lie above the lighting, tell it: whether an offer stands in front of the town, which
+    /// then dims, and the world carousel's look of the world it shows (false when it has none). The menus give
+    /// these at start-up; without them nothing dims and no world is previewed.
+    static inline bool (*menusDimTheWorld)() = nullptr;
+    static inline bool (*worldPreviewLook)(LightingState& out) = nullptr;
+
     const LightingState& currentState() const { return m_currentState; }
     int64_t currentWeatherTicks() const { return m_currentWeatherTicks; }
     void SetCurrentWeatherTicks(int64_t ticks) { m_currentWeatherTicks = ticks; }

@@ -2,6 +2,8 @@
 #include "presentation/camera/position_in_front_of_camera.h"
 
 #include "engine/scene/type.h"
+#include "game/game.h"
+#include "game/world/global_references.h"
 #include "presentation/camera/lag_to_transform.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/lighting_settings.h"
@@ -10,6 +12,18 @@
 #include "presentation/sound/play_music_with_steps.h"
 #include "presentation/sound/sound_collection.h"
 #include "presentation/ui_camera.h"
+
+namespace {
+
+// The camera's library lies below the world table, which holds the scales of the devices that need one.
+float DeviceFovScale() {
+    GlobalReferences* refs = GlobalReferences::Instance();
+    if (Game::isTablet) return refs->tabletFovScale;
+    if (Game::isTV) return refs->tvFovScale;
+    return 1.0f;
+}
+
+}  // namespace
 
 void RegisterPresentationTypes() {
     engine::SetEnumNames<AudioMixerType>({{"UI", 0}, {"Foley", 1}, {"VO", 2}, {"Vehicle", 3}, {"Music", 4}});
@@ -56,4 +70,5 @@ void RegisterPresentationTypes() {
     r.Register<AnimatedSoundEvents>("AnimatedSoundEvents");
     r.Register<AnimationEvents>("AnimationEvents");
     r.Register<SoundResources>("SoundResources");
+    FieldOfViewSetter::deviceFovScale = DeviceFovScale;
 }

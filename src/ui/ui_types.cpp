@@ -3,6 +3,9 @@
 #include "engine/assets/resources.h"
 #include "engine/scene/type.h"
 #include "foundation/inventory.h"
+#include "game/game.h"
+#include "presentation/camera/position_in_front_of_camera.h"
+#include "presentation/lighting_settings.h"
 #include "ui/main_buttons.h"
 #include "ui/menu_effects.h"
 #include "ui/mesh_button.h"
@@ -15,6 +18,31 @@
 #include "ui/text/translations.h"
 #include "ui/world_select_menu.h"
 #include "ui/you_died_animator.h"
+
+namespace {
+
+// The libraries below the menus ask of them through these, given once at start-up.
+
+// The world carousel has a view of its own, which interface placed in front of it follows.
+bool ScreenView(PositionInFrontOfCamera::CameraType type, engine::Vec3& outPosition, engine::Vec3& outLookAt) {
+    Game* game = Game::Instance();
+    if (type != PositionInFrontOfCamera::CameraType::WorldSelect || !game || !game->worldSelectMenu) return false;
+    outPosition = game->worldSelectMenu->desiredCameraPosition();
+    outLookAt = game->worldSelectMenu->desiredCameraLookat();
+    return true;
+}
+
+// The town dims behind an offer of the end-of-run menu, and the carousel lights it as the world it shows.
+bool MenusDimTheWorld() {
+    Game* game = Game::Instance();
+    return game && game->mainButtons && game->mainButtons->shouldDarkenWorld();
+}
+bool WorldPreviewLook(LightingState& out) {
+    Game* game = Game::Instance();
+    return game && game->worldSelectMenu && game->worldSelectMenu->lightingState(out);
+}
+
+}  // namespace
 
 void RegisterUiTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
@@ -48,4 +76,8 @@ void RegisterUiTypes() {
     // The player's language choice lives in the save store, -1 meaning "follow the device".
     Translations::SetLanguageSetting([] { return Inventory::Instance().CurrentLanguage->Value(); },
                                      [](int language) { Inventory::Instance().CurrentLanguage->SetValue(language); });
+
+    PositionInFrontOfCamera::screenView = ScreenView;
+    LightingSettings::menusDimTheWorld = MenusDimTheWorld;
+    LightingSettings::worldPreviewLook = WorldPreviewLook;
 }
