@@ -4,12 +4,15 @@
 #include "engine/scene/type.h"
 #include "foundation/inventory.h"
 #include "game/game.h"
+#include "game/world/global_references.h"
+#include "game/world/world.h"
 #include "presentation/camera/position_in_front_of_camera.h"
 #include "presentation/lighting_settings.h"
 #include "ui/main_buttons.h"
 #include "ui/menu_effects.h"
 #include "ui/mesh_button.h"
 #include "ui/named_ui_element.h"
+#include "ui/run_score.h"
 #include "ui/screen_fit.h"
 #include "ui/text/font_renderer.h"
 #include "ui/text/font_renderer_extended.h"
@@ -22,6 +25,21 @@
 namespace {
 
 // The libraries below the menus ask of them through these, given once at start-up.
+
+// What the counters read of the run and the world table.
+class RunReadings final : public NumericCounter::Readings {
+public:
+    int32_t Score() const override { return run_score::Score(); }
+    bool ScoreInTenths() const override {
+        World* world = World::Instance();
+        return world &&
+               (world->scoreType == World::ScoreType::TIMED || world->isActivityWorldType(WorldType::AllWorlds));
+    }
+    TableColours tableColours() const override {
+        const GlobalReferences& refs = *GlobalReferences::Instance();
+        return {refs.coinCounterTextInsideColor, refs.coinCounterTextOutsideColor, refs.defaultTextOutline};
+    }
+};
 
 // The world carousel has a view of its own, which interface placed in front of it follows.
 bool ScreenView(PositionInFrontOfCamera::CameraType type, engine::Vec3& outPosition, engine::Vec3& outLookAt) {
@@ -77,6 +95,8 @@ void RegisterUiTypes() {
     Translations::SetLanguageSetting([] { return Inventory::Instance().CurrentLanguage->Value(); },
                                      [](int language) { Inventory::Instance().CurrentLanguage->SetValue(language); });
 
+    static const RunReadings runReadings;
+    NumericCounter::SetReadings(&runReadings);
     PositionInFrontOfCamera::screenView = ScreenView;
     LightingSettings::menusDimTheWorld = MenusDimTheWorld;
     LightingSettings::worldPreviewLook = WorldPreviewLook;
