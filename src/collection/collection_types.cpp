@@ -6,14 +6,17 @@
 #include "collection/delivery_truck.h"
 #include "collection/mission_display.h"
 #include "collection/mission_landmark.h"
+#include "collection/unlockable.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type.h"
 #include "game/game.h"
+#include "level/persistent_level_chunk.h"
 #include "presentation/camera/main_camera.h"
 #include "ui/main_buttons.h"
 
 namespace {
 
-// What the camera below the collection asks of it, given once at start-up.
+// What the street, the camera and the menus below the collection ask of it, given once at start-up.
 
 constexpr float kPrizeMachineShadowDistance = 5.5f;
 constexpr float kPrizeMachineCameraDrop = 3.0f;  // The machine's close shadows fade in over its last 3 units down.
@@ -39,6 +42,11 @@ float CloseUpShadowDistance(float distance, float cameraHeight) {
     return distance;
 }
 
+// A landmark in a chunk's template stands in the street as a live object of its own, for the missions to watch.
+void MakeLandmark(const engine::Component& mark, engine::SceneObject& made) {
+    made.AddComponent<MissionLandmark>().missionTag = static_cast<const MissionLandmark&>(mark).missionTag;
+}
+
 }  // namespace
 
 void RegisterCollectionTypes() {
@@ -50,4 +58,6 @@ void RegisterCollectionTypes() {
     r.Register<MissionLandmark>("MissionLandmark");
 
     MainCamera::closeUpShadowDistance = CloseUpShadowDistance;
+    level::PersistentLevelChunk::AddLivePiece({&engine::TypeOf<MissionLandmark>(), "Landmark", MakeLandmark});
+    level::PersistentLevelChunk::placeStandBesideGate = Unlockable::ShowUnlockables;
 }
