@@ -59,6 +59,8 @@ void Game::OnFrame() {
 void Game::BeginFrame() {
     UpdateQualityLevel();
     PressButtonChosenByKey();
+    // Again for the frame, which may have had no physics step: a finger that touched down in it is kept, and the
+    // menus that ask for the button see this frame's fingers.
     TrackTouches();
     ResetInputsDownWhenNothingIsPressed();
 }
@@ -115,8 +117,11 @@ void Game::EndFrame() {
     WendleAds::Update();
 }
 
+// The controller is the scene's first object, so its step comes before the figures' steps, which are handed the
+// button read here.
 void Game::OnPhysicsStep() {
     ++m_fixedFrameCount;
+    ReadButtonForStep();
     RecordButtonForReplay();
     UpdatePhysicsStepDeltaTime();
     World* world = World::Instance();

@@ -32,6 +32,13 @@ void Game::TrackTouches() {
     TrackFingers(fingersThisFrame);
 }
 
+// Keys, the mouse and fingers all come in with the frame's input, before its physics steps, so each step reads
+// them afresh: a finger reaches the figure on the same step as Space would.
+void Game::ReadButtonForStep() {
+    TrackTouches();
+    m_buttonHeldThisStep = IsInputHeld();
+}
+
 void Game::TrackFingers(const std::vector<Finger>& fingers) {
     // A finger counts only if it touched down off the interface; sliding off a button later does not make it one.
     for (const Finger& f : fingers)
@@ -145,7 +152,7 @@ void Game::StartDeveloperPlayback() {
 
 void Game::RecordButtonForReplay() {
     if (startedInputRecordingAtFixedFrame < 1) return;
-    bool held = IsInputHeld();
+    bool held = m_buttonHeldThisStep;
     // A recording begins with the first held step.
     if (recordedInputFrames.empty() && !held) return;
     recordedInputFrames.push_back(held);
