@@ -791,6 +791,7 @@ private:
     // Input and the developer's replay.
     std::vector<int32_t> m_touchesInUse;
     std::vector<Finger> fingersThisFrame;  ///< Reused every frame.
+    int64_t touchesTrackedOnFrame = -1;    ///< The engine's frame count.
     int32_t inputsDown = 0;
     bool forcedInputHeld = false;
     bool m_buttonHeldThisStep = false;

@@ -59,8 +59,7 @@ void Game::OnFrame() {
 void Game::BeginFrame() {
     UpdateQualityLevel();
     PressButtonChosenByKey();
-    // Again for the frame, which may have had no physics step: a finger that touched down in it is kept, and the
-    // menus that ask for the button see this frame's fingers.
+    // For a frame without a physics step: a finger that touched down in it still counts.
     TrackTouches();
     ResetInputsDownWhenNothingIsPressed();
 }

@@ -4,6 +4,7 @@
 
 #include "collection/debug_options.h"
 #include "engine/platform/log.h"
+#include "engine/scene/time.h"
 #include "foundation/inventory.h"
 #include "game/game.h"
 #include "game/world/world.h"
@@ -27,7 +28,11 @@ void Game::PressButtonChosenByKey() {
 
 void Game::ActivateButtonNextUpdate(MeshButton* button) { activateButtonNextUpdate = button; }
 
+// The fingers change only with the frame's input, so they are judged once a frame: by its first physics step, or by
+// the frame itself when it has none.
 void Game::TrackTouches() {
+    if (touchesTrackedOnFrame == engine::Time::frameCount) return;
+    touchesTrackedOnFrame = engine::Time::frameCount;
     ReadFingers(fingersThisFrame);
     TrackFingers(fingersThisFrame);
 }
