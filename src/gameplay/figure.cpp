@@ -10,6 +10,7 @@
 #include "gameplay/crack_drawing.h"
 #include "gameplay/figure_model.h"
 #include "gameplay/score.h"
+#include "gameplay/timed_paver_helper.h"
 
 namespace gameplay {
 
@@ -128,6 +129,7 @@ void RegisterGameplayTypes() {
     r.Register<Checkpoint>("Checkpoint");
     r.Register<CrackDrawing>("CrackDrawing");
     r.Register<ScorePopup>("ScorePopup");
+    r.Register<TimedPaverHelper>("TimedPaverHelper");
 }
 
 }  // namespace gameplay

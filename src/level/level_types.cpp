@@ -15,7 +15,6 @@
 #include "level/tagged_asset_identifier_restrictions.h"
 #include "level/tagged_asset_loader.h"
 #include "level/tagged_assets.h"
-#include "level/timed_paver_helper.h"
 
 void RegisterLevelTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
@@ -26,7 +25,6 @@ void RegisterLevelTypes() {
     r.Register<level::PavementPlacerExtra>("PavementPlacerExtra");
     r.Register<level::PaverInfo>("PaverInfo");
     r.Register<level::PavementPattern>("PavementPattern");
-    r.Register<level::TimedPaverHelper>("TimedPaverHelper");
     r.Register<level::RandomisedLevelComponent>("RandomisedLevelComponent");
     r.Register<level::TaggedAssetLoader>("TaggedAssetLoader");
     r.Register<level::TaggedAssetIdentifierRestrictions>("TaggedAssetIdentifierRestrictions");
