@@ -1,6 +1,7 @@
 #include "level/level_types.h"
 
 #include "engine/scene/type.h"
+#include "foundation/utils.h"
 #include "level/asset_pool.h"
 #include "level/box_manager.h"
 #include "level/level_environment.h"
@@ -37,4 +38,6 @@ void RegisterLevelTypes() {
     r.Register<level::AssetPoolContainer>("AssetPoolContainer");
     r.Register<level::PooledAssetSpawner>("PooledAssetSpawner");
     engine::SetEnumNames<level::PooledAssetSpawner::SpawnIn>({{"Me", 0}, {"Root", 1}, {"Cars", 2}});
+    // Whatever is released through Utils::DestroyObject goes back to its pool through these.
+    Utils::SetObjectPools({&level::ReleaseObject, &level::AssetPoolContainer::AttachObjectsToTherePool});
 }
