@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/scene_object.h"
+#include "foundation/authored_values.h"
 #include "game/game.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/checkpoint.h"
