@@ -8,7 +8,6 @@
 #include "foundation/save_clock.h"
 #include "foundation/save_store.h"
 #include "foundation/seeded_random.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -22,6 +21,10 @@ std::unique_ptr<Inventory>& TheInventory() {
     static std::unique_ptr<Inventory> inventory;
     return inventory;
 }
+
+Inventory::CurrentWorldItemsQuery currentWorldItems = nullptr;
+
+Inventory::WorldItems CurrentWorldItems() { return currentWorldItems ? currentWorldItems() : Inventory::WorldItems{}; }
 
 template <class Item, class... A>
 Item* Register(std::map<std::string, std::unique_ptr<Item>, std::less<>>& items, Inventory& owner,
@@ -115,20 +118,13 @@ const std::string& Inventory::UserID() {
     return m_userID;
 }
 
-InventoryItem* Inventory::DistanceReached() {
-    World* world = World::Instance();
-    return world ? world->DistanceReached : nullptr;
-}
+void Inventory::SetCurrentWorldItemsQuery(CurrentWorldItemsQuery query) { currentWorldItems = query; }
 
-InventoryItem* Inventory::BestScore() {
-    World* world = World::Instance();
-    return world ? world->BestScore : nullptr;
-}
+InventoryItem* Inventory::DistanceReached() { return CurrentWorldItems().distanceReached; }
 
-InventoryItem* Inventory::BestScoreWithoutRevive() {
-    World* world = World::Instance();
-    return world ? world->BestScoreWithoutRevive : nullptr;
-}
+InventoryItem* Inventory::BestScore() { return CurrentWorldItems().bestScore; }
+
+InventoryItem* Inventory::BestScoreWithoutRevive() { return CurrentWorldItems().bestScoreWithoutRevive; }
 
 InventoryItem* Inventory::GetSelectionValueForSliceType(int32_t type) {
     Inventory& inventory = Instance();

@@ -44,6 +44,16 @@ public:
 
     /// The player's short id: four letter-digit pairs drawn from when play began.
     const std::string& UserID();
+    /// The saved items that each world keeps for itself.
+    struct WorldItems {
+        InventoryItem* distanceReached = nullptr;
+        InventoryItem* bestScore = nullptr;
+        InventoryItem* bestScoreWithoutRevive = nullptr;
+    };
+    /// The items of the world being played; all nullptr without one.
+    using CurrentWorldItemsQuery = WorldItems (*)();
+    /// Set by the world table, which binds each world's items and knows which world is being played.
+    static void SetCurrentWorldItemsQuery(CurrentWorldItemsQuery query);
     /// The current world's items of those names; nullptr without a current world.
     static InventoryItem* DistanceReached();
     static InventoryItem* BestScore();

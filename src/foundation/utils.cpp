@@ -1,9 +1,8 @@
 #include "foundation/utils.h"
 
-#include "level/asset_pool.h"
-
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
 #include "foundation/seeded_random.h"
 
 namespace Utils {
@@ -11,6 +10,16 @@ namespace Utils {
 namespace {
 constexpr int32_t kUnilateralSteps = 10000;
 int32_t deletionStackDepth = 0;
+ObjectPools objectPools;
+
+void Release(engine::SceneObject& object) {
+    if (objectPools.release) {
+        objectPools.release(object);
+        return;
+    }
+    object.SetActive(false);
+    if (engine::Scene* scene = object.GetScene()) scene->Destroy(object);
+}
 }  // namespace
 
 int32_t Mod(int32_t val, int32_t m) {
@@ -133,9 +142,11 @@ engine::SceneObject* FindDirectChild(const engine::SceneObject* parent, const st
 void DestroyObject(engine::SceneObject* object, bool isSafeToChangeParents) {
     if (!object) return;
     ++deletionStackDepth;
-    level::ReleaseObject(*object);
+    Release(*object);
     // Only the outermost release moves pooled objects home: an inner one may run while parents must not change.
-    if (--deletionStackDepth == 0) level::AssetPoolContainer::AttachObjectsToTherePool(isSafeToChangeParents);
+    if (--deletionStackDepth == 0 && objectPools.attachToPools) objectPools.attachToPools(isSafeToChangeParents);
 }
+
+void SetObjectPools(const ObjectPools& pools) { objectPools = pools; }
 
 }  // namespace Utils

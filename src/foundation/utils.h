@@ -139,4 +139,14 @@ engine::SceneObject* FindDirectChild(const engine::SceneObject* parent, const st
 /// Deactivates the object, then returns it to its pool or destroys it.
 void DestroyObject(engine::SceneObject* object, bool isSafeToChangeParents);
 
+/// How `DestroyObject` reaches the level's object pools, which hand themselves in when their types are registered.
+/// `release` switches the object off and answers true when its pool took it back, having destroyed any other;
+/// `attachToPools` moves what the pools took back under their holders, at once or at the end of the frame. Without
+/// pools every object is switched off and destroyed.
+struct ObjectPools {
+    bool (*release)(engine::SceneObject& object) = nullptr;
+    void (*attachToPools)(bool now) = nullptr;
+};
+void SetObjectPools(const ObjectPools& pools);
+
 }  // namespace Utils

@@ -9,8 +9,7 @@
 #include "game/game.h"
 #include "game/world/world.h"
 #include "gameplay/ground.h"
-#include "level/obstacles/obstacle_driver.h"
-#include "level/obstacles/obstacle_object.h"
+#include "gameplay/joint_obstacles.h"
 
 namespace gameplay {
 
@@ -38,7 +37,7 @@ bool IsReal(const Crack* c) { return c && c->crackIndex >= 0 && !c->IsSentinel()
 
 }  // namespace
 
-void (*Crack::releaseObstacle)(Crack& crack) = nullptr;
+JointObstacles* Crack::obstacles = nullptr;
 
 int32_t Crack::DistanceAt(float z) {
     Game* game = Game::Instance();
@@ -72,7 +71,7 @@ Crack* Crack::GetNewCrack() {
 void Crack::Destroy(Crack* c) {
     if (!c) return;
     c->RemoveFromList();
-    if (c->obstacle && releaseObstacle) releaseObstacle(*c);
+    if (c->obstacle && obstacles) obstacles->Release(*c);
     c->hasCoin = c->isCoinBag = c->isSpeedupCrack = c->hasSpawnedExplosionParticle = false;
     c->isSafePaver = c->isShowLightCrack = c->isFilledByRevive = false;
     c->missionTag.clear();
@@ -208,7 +207,7 @@ void Crack::FillForRevive() {
     isFilledByRevive = true;
     crackType = CrackType::FILLED;
     isSafePaver = true;
-    if (ObstacleObject* o = ObstacleDriver::Of(*this)) o->Fill();
+    if (obstacle && obstacles) obstacles->Fill(*this);
 }
 
 void Crack::ResetCrack(bool revive) {
@@ -216,7 +215,7 @@ void Crack::ResetCrack(bool revive) {
         if (isFilledByRevive) crackType = kindBeforeRevive;
         isFilledByRevive = false;
         isSafePaver = false;
-        if (ObstacleObject* o = ObstacleDriver::Of(*this)) o->isFilled = false;
+        if (obstacle && obstacles) obstacles->Open(*this);
     }
     isSpeedupCrack = false;
     isFirstCrackOfCheckpoint = IsCheckpointStart();

@@ -18,6 +18,7 @@ namespace gameplay {
 class BiPed;
 class Foot;
 class Ground;
+class JointObstacles;
 
 /// One paving joint across a lane, with the slab that follows it. The gap runs from `minPos()` (the end of the
 /// standing slab before) to `maxPos()` (the start of this one's slab); positions are world z along the lane.
@@ -55,8 +56,9 @@ public:
     static int32_t FreeCount();
     /// Cracks ever allocated.
     static int32_t AllocatedCount();
-    /// Set by the obstacle code: hands a crack's obstacle back to its pool when the crack is destroyed.
-    static void (*releaseObstacle)(Crack& crack);
+    /// Set by the street's obstacles: everything a crack asks of the obstacle in its joint goes through them, from
+    /// its steps to handing it back to its pool when the crack is destroyed. Without them a joint holds nothing.
+    static JointObstacles* obstacles;
 
     /// Whether `position` (world z) lies within a quarter unit of a chunk boundary.
     static bool IsCloseToChunkBorder(float position);

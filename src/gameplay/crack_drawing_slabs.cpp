@@ -16,7 +16,7 @@
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/crack_drawing.h"
-#include "level/timed_paver_helper.h"
+#include "gameplay/timed_paver_helper.h"
 #include "presentation/camera/scene_render.h"
 #include "ui/main_buttons.h"
 
@@ -56,7 +56,7 @@ float CrackDrawing::TimedPieceDrop(const Crack& c, int32_t group, int32_t j, int
 // drop away into whatever lies beneath.
 void CrackDrawing::DrawTimedPieces(Crack& c, float now) {
     GlobalReferences* refs = GlobalReferences::Instance();
-    const level::TimedPaverHelper* helper = level::TimedPaverHelper::OfTemplate(c.timedPaverIndex);
+    const TimedPaverHelper* helper = TimedPaverHelper::OfTemplate(c.timedPaverIndex);
     if (!refs || !helper) return;
     if (c.collapsePaverAtTime <= 0.0f) {
         c.collapseShake = engine::Vec3(0.0f);
@@ -72,10 +72,10 @@ void CrackDrawing::DrawTimedPieces(Crack& c, float now) {
     engine::Vec3 shake = c.collapseShake;
     for (int32_t i = 0; i < helper->indexCount(); ++i) {
         shake.x = -shake.x;
-        const std::vector<level::TimedPaverHelper::PaverPiece>& pieces = helper->GetPieces(i);
+        const std::vector<TimedPaverHelper::PaverPiece>& pieces = helper->GetPieces(i);
         int32_t n = static_cast<int32_t>(pieces.size());
         for (int32_t j = 0; j < n; ++j) {
-            const level::TimedPaverHelper::PaverPiece& piece = pieces[static_cast<size_t>(j)];
+            const TimedPaverHelper::PaverPiece& piece = pieces[static_cast<size_t>(j)];
             float w = TimedPieceDrop(c, i, j, n, now);
             float shakeZ = shake.z;
             shake.z = -shake.z;

@@ -14,7 +14,7 @@
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
-#include "level/timed_paver_helper.h"
+#include "gameplay/timed_paver_helper.h"
 #include "presentation/camera/main_camera.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 
@@ -95,7 +95,7 @@ void Crack::UpdateExplosion() {
 namespace {
 
 void PlayTimedSound(const Crack& c, bool wobble) {
-    const level::TimedPaverHelper* t = level::TimedPaverHelper::OfTemplate(c.timedPaverIndex);
+    const TimedPaverHelper* t = TimedPaverHelper::OfTemplate(c.timedPaverIndex);
     engine::SceneObject* sound = c.customSound.Get();
     if (t && sound) t->PlaySound(wobble, sound->GetComponent<engine::AudioSource>());
 }

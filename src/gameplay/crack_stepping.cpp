@@ -16,9 +16,8 @@
 #include "gameplay/crack.h"
 #include "gameplay/foot.h"
 #include "gameplay/ground.h"
+#include "gameplay/joint_obstacles.h"
 #include "gameplay/score.h"
-#include "level/obstacles/obstacle_driver.h"
-#include "level/obstacles/obstacle_object.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 
 namespace gameplay {
@@ -93,7 +92,7 @@ void Crack::StartedLiftingNextFoot() {
 void Crack::SteppedOn(Foot& foot) {
     // A filled joint only bites where one of its halves is still open.
     if (crackType == CrackType::FILLED && HalfIsOpenFor(this, foot) && HalfIsOpenFor(prev(), foot)) return;
-    if (ObstacleObject* o = ObstacleDriver::Of(*this)) o->SteppedOn(foot);
+    if (obstacle && obstacles) obstacles->SteppedOn(*this, foot);
     foot.biPed.FootTouchedCrack(foot, *this);
     footThatSteppedOnMe = &foot;
     steppedBetweenMeAndPrevious = true;
@@ -101,7 +100,7 @@ void Crack::SteppedOn(Foot& foot) {
 }
 
 void Crack::SteppedOff(Foot& foot) {
-    if (ObstacleObject* o = ObstacleDriver::Of(*this)) o->SteppedOff(foot);
+    if (obstacle && obstacles) obstacles->SteppedOff(*this, foot);
 }
 
 void Crack::KillOnPaver(Foot& foot) {

@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "engine/scene/scene_object.h"
+#include "foundation/authored_values.h"
 #include "game/game.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/checkpoint.h"
 #include "gameplay/crack_drawing.h"
 #include "gameplay/figure_model.h"
 #include "gameplay/score.h"
+#include "gameplay/timed_paver_helper.h"
 
 namespace gameplay {
 
@@ -132,6 +134,7 @@ void RegisterGameplayTypes() {
     r.Register<Checkpoint>("Checkpoint");
     r.Register<CrackDrawing>("CrackDrawing");
     r.Register<ScorePopup>("ScorePopup");
+    r.Register<TimedPaverHelper>("TimedPaverHelper");
 }
 
 }  // namespace gameplay

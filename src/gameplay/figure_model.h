@@ -1,11 +1,9 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/scene/type.h"
 
 namespace engine {
 class Mesh;
@@ -34,15 +32,5 @@ struct FigureModel {
     /// missing.
     static const FigureModel& Load(const std::string& resourcePath);
 };
-
-/// Reads an authored described value (JSON with comments) at a resource path such as "Tuning/Walk.tuning".
-void LoadAuthoredValue(std::string_view resourcePath, const engine::TypeInfo& type, void* target);
-
-template <class T>
-T LoadAuthored(std::string_view resourcePath) {
-    T value{};
-    LoadAuthoredValue(resourcePath, engine::DescriptionOf<T>(), &value);
-    return value;
-}
 
 }  // namespace gameplay

@@ -1,6 +1,7 @@
 #include "level/level_types.h"
 
 #include "engine/scene/type.h"
+#include "foundation/utils.h"
 #include "level/asset_pool.h"
 #include "level/box_manager.h"
 #include "level/level_environment.h"
@@ -15,7 +16,6 @@
 #include "level/tagged_asset_identifier_restrictions.h"
 #include "level/tagged_asset_loader.h"
 #include "level/tagged_assets.h"
-#include "level/timed_paver_helper.h"
 
 void RegisterLevelTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
@@ -26,7 +26,6 @@ void RegisterLevelTypes() {
     r.Register<level::PavementPlacerExtra>("PavementPlacerExtra");
     r.Register<level::PaverInfo>("PaverInfo");
     r.Register<level::PavementPattern>("PavementPattern");
-    r.Register<level::TimedPaverHelper>("TimedPaverHelper");
     r.Register<level::RandomisedLevelComponent>("RandomisedLevelComponent");
     r.Register<level::TaggedAssetLoader>("TaggedAssetLoader");
     r.Register<level::TaggedAssetIdentifierRestrictions>("TaggedAssetIdentifierRestrictions");
@@ -39,4 +38,6 @@ void RegisterLevelTypes() {
     r.Register<level::AssetPoolContainer>("AssetPoolContainer");
     r.Register<level::PooledAssetSpawner>("PooledAssetSpawner");
     engine::SetEnumNames<level::PooledAssetSpawner::SpawnIn>({{"Me", 0}, {"Root", 1}, {"Cars", 2}});
+    // Whatever is released through Utils::DestroyObject goes back to its pool through these.
+    Utils::SetObjectPools({&level::ReleaseObject, &level::AssetPoolContainer::AttachObjectsToTherePool});
 }

@@ -8,12 +8,13 @@
 #include "game/game.h"
 #include "game/world/global_references.h"
 #include "gameplay/crack.h"
+#include "gameplay/timed_paver_helper.h"
 #include "level/pavement_placer.h"
-#include "level/timed_paver_helper.h"
 
 namespace level {
 
 using gameplay::Crack;
+using gameplay::TimedPaverHelper;
 
 namespace {
 constexpr float kClearOfChunkEnds = 0.25f;  // A pattern keeps this far from either end of a chunk.

@@ -15,14 +15,15 @@
 #include "game/world/world.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
+#include "gameplay/timed_paver_helper.h"
 #include "level/obstacles/obstacle.h"
 #include "level/obstacles/paver_sounds.h"
 #include "level/pavement_pattern.h"
-#include "level/timed_paver_helper.h"
 
 namespace level {
 
 using gameplay::Crack;
+using gameplay::TimedPaverHelper;
 using Type = Crack::CrackType;
 
 namespace {

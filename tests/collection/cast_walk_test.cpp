@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "collection/catalogue/character_slice_properties.h"
-#include "gameplay/careful_walker.h"
 #include "gameplay/figure_fixture.h"
+#include "level/careful_walker.h"
 
 using collection::CharacterProperties;
 using gameplay_test::FigureFixture;
@@ -72,7 +72,7 @@ TEST_F(CastWalk, EveryCharacterAndMixesOfThemWalkAHundredStepsInOnePieceAndUprig
     for (const Case& c : cases) {
         std::string what = c.legs->name + "/" + c.body->name + "/" + c.head->name + (c.female ? " female" : "");
         BuildMixed(*c.legs, *c.body, *c.head, c.female);
-        gameplay::CarefulWalker walker(legs(), *lane);
+        level::CarefulWalker walker(legs(), *lane);
         float worstGap = 0.0f, worstTilt = 0.0f;
         for (int i = 0; i < 60 * 120 && walker.StepsTaken() < kSteps && !legs().hasFallenOver(); ++i) {
             Step(walker.Decide());

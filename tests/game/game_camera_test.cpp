@@ -11,9 +11,9 @@
 #include "engine/render/graphics.h"
 #include "game_test_support.h"
 #include "gameplay/biped.h"
-#include "gameplay/careful_walker.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
+#include "level/careful_walker.h"
 #include "presentation/camera/lag_to_transform.h"
 
 using gameplay::BiPed;
@@ -68,7 +68,7 @@ TEST(GameCamera, AlwaysShowsBothFeetAndTheNextTwoJointsInPortraitAndLandscape) {
         scene.UntilInGameplay();
         BiPed& legs = *BiPed::Instance();
         gameplay::Ground& lane = *scene.game->mainPlayerGround();
-        gameplay::CarefulWalker walker(legs, lane);
+        level::CarefulWalker walker(legs, lane);
         int checked = 0;
         float closest = 1.0f;  // Of the screen's size, the nearest any of them came to an edge.
         while (walker.StepsTaken() < 40 && !legs.hasFallenOver() && checked < 60 * 60) {

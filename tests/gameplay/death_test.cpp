@@ -11,11 +11,11 @@
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "game/world/world.h"
-#include "gameplay/careful_walker.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
 #include "gameplay/input_recording.h"
 #include "gameplay/movement_properties.h"
+#include "level/careful_walker.h"
 #include "publisher/vanto_loyalty.h"
 
 using gameplay::BiPed;
@@ -211,7 +211,7 @@ TEST_F(Deaths, ATimedCourseEndsWhereTheFirstFootLandsPastTheLine) {
     world->DistanceReached->SetValue(0);
     standZ = 37.5f;
     Rebuild(std::vector<float>(12, 1.2f));
-    gameplay::CarefulWalker walker(legs(), *lane);
+    level::CarefulWalker walker(legs(), *lane);
     float frontToe = 0.0f;
     for (int i = 0; i < 60 * 20 && !legs().hasFallenOver(); ++i) {
         frontToe = legs().inFrontFoot()->tippyToePos().z;

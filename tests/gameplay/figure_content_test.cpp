@@ -4,6 +4,7 @@
 #include "engine/assets/resources.h"
 #include "engine/scene/asset_value.h"
 #include "figure_fixture.h"
+#include "foundation/authored_values.h"
 #include "foundation/layers.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/figure_model.h"
@@ -88,7 +89,7 @@ TEST_F(FigureContent, ADestroyedSliceIsNeverBuiltAgain) {
 TEST(FigureFiles, AnUnknownFieldOrAMissingModelNamesTheFile) {
     engine::Resources::SetRoot(WENDLE_ASSET_DIR);
     try {
-        gameplay::LoadAuthored<collection::CharacterProperties>("Tuning/Walk.tuning");
+        LoadAuthored<collection::CharacterProperties>("Tuning/Walk.tuning");
         ADD_FAILURE() << "a tuning file is no character";
     } catch (const engine::AssetError& e) {
         EXPECT_NE(std::string(e.what()).find("Walk.tuning"), std::string::npos) << e.what();

@@ -9,8 +9,8 @@
 #include "game/world/global_references.h"
 #include "game/world/world.h"
 #include "gameplay/biped.h"
-#include "gameplay/careful_walker.h"
 #include "gameplay/crack.h"
+#include "level/careful_walker.h"
 #include "presentation/camera/scene_render.h"
 
 using gameplay::Crack;
@@ -29,7 +29,7 @@ protected:
     // Takes one careful step and waits until the landed foot's mark has fully faded in.
     Foot& LandOneStep() {
         Foot* lifted = nullptr;
-        gameplay::CarefulWalker walker(legs(), *lane);
+        level::CarefulWalker walker(legs(), *lane);
         for (int i = 0; i < 600 && !legs().hasFallenOver(); ++i) {
             Step(walker.Decide());
             if (!lifted && legs().isFootInTheAir()) lifted = legs().currentFoot();

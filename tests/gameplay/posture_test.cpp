@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "figure_fixture.h"
-#include "gameplay/careful_walker.h"
 #include "gameplay/character_rigidbody.h"
+#include "level/careful_walker.h"
 
 using gameplay::CharacterRigidbody;
 using gameplay_test::FigureFixture;
@@ -47,7 +47,7 @@ TEST_F(Posture, StandingStillItBreathesAndBlinks) {
 }
 
 TEST_F(Posture, WalkingTheKneesBendForwardsAndTheArmsSwing) {
-    gameplay::CarefulWalker walker(legs(), *lane);
+    level::CarefulWalker walker(legs(), *lane);
     float kneeBack = 0.0f, kneeAhead = 0.0f;
     float handLow = 1e9f, handHigh = -1e9f;
     while (walker.StepsTaken() < 6 && !legs().hasFallenOver()) {
@@ -78,7 +78,7 @@ TEST_F(Posture, OneFaceShowsAtATimeAndALongStridePants) {
         return active;
     };
     bool sawPant = false, sawBlink = false;
-    gameplay::CarefulWalker walker(legs(), *lane, 1.5f);
+    level::CarefulWalker walker(legs(), *lane, 1.5f);
     while (walker.StepsTaken() < 6 && !legs().hasFallenOver()) {
         Step(walker.Decide());
         std::vector<std::string> active = shown();

@@ -5,10 +5,10 @@
 
 #include "engine/assets/template.h"
 #include "figure_fixture.h"
-#include "gameplay/careful_walker.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
 #include "gameplay/input_recording.h"
+#include "level/careful_walker.h"
 
 using gameplay::BiPed;
 using gameplay::Crack;
@@ -19,7 +19,7 @@ namespace {
 class Revive : public FigureFixture {
 protected:
     void TakeStep() {
-        gameplay::CarefulWalker walker(legs(), *lane);
+        level::CarefulWalker walker(legs(), *lane);
         for (int i = 0; i < 240 && walker.StepsTaken() == 0; ++i) Step(walker.Decide());
         for (int i = 0; i < 120 && legs().isFootInTheAir(); ++i) Step(false);
     }

@@ -3,9 +3,9 @@
 
 #include "figure_fixture.h"
 #include "gameplay/biped.h"
-#include "gameplay/careful_walker.h"
 #include "gameplay/crack.h"
 #include "gameplay/movement_properties.h"
+#include "level/careful_walker.h"
 
 using gameplay::BiPed;
 using gameplay::Foot;
@@ -19,7 +19,7 @@ TEST_F(StepCycle, FeetAlternateAndTheStandingFootStaysDown) {
     Foot* first = legs().currentFoot();
     ASSERT_NE(first, nullptr);
     std::vector<Foot*> lifted;
-    gameplay::CarefulWalker walker(legs(), *lane);
+    level::CarefulWalker walker(legs(), *lane);
     bool wasInAir = false;
     for (int i = 0; i < 600 && lifted.size() < 4 && !legs().hasFallenOver(); ++i) {
         Step(walker.Decide());

@@ -6,8 +6,8 @@
 
 #include "engine/scene/scene.h"
 #include "figure_fixture.h"
-#include "gameplay/careful_walker.h"
 #include "gameplay/crack.h"
+#include "level/careful_walker.h"
 
 using gameplay::BiPed;
 using gameplay::Foot;
@@ -35,7 +35,7 @@ class WalkOnStreets : public Walk, public ::testing::WithParamInterface<uint32_t
 
 TEST_P(WalkOnStreets, ThreeHundredCarefulStepsStayInOnePieceAndUpright) {
     Build(StreetSlabs(360, GetParam()));
-    gameplay::CarefulWalker walker(legs(), *lane);
+    level::CarefulWalker walker(legs(), *lane);
     float worstGap = 0.0f, worstTilt = 0.0f, longestStride = 0.0f;
     int firstLift = -1, physicsSteps = 0;
     while (walker.StepsTaken() < 300 && physicsSteps < 60 * 600 && !legs().hasFallenOver()) {
@@ -72,7 +72,7 @@ TEST_F(Walk, TheLongestSafeStridesHoldTogether) {
     slabs[0] = kBehind;
     slabs[1] = 1.2f;
     Build(slabs);
-    gameplay::CarefulWalker walker(legs(), *lane, 1.75f);
+    level::CarefulWalker walker(legs(), *lane, 1.75f);
     float worstGap = 0.0f, worstTilt = 0.0f, longestStride = 0.0f;
     for (int i = 0; i < 60 * 60 && walker.StepsTaken() < 20 && !legs().hasFallenOver(); ++i) {
         Step(walker.Decide());
@@ -92,7 +92,7 @@ TEST_F(Walk, TheLongestSafeStridesHoldTogether) {
 
 TEST_F(Walk, AStumbleOntoAJointEndsInACrackWithTheFootStuckInIt) {
     Build(StreetSlabs(30, 3));
-    gameplay::CarefulWalker walker(legs(), *lane);
+    level::CarefulWalker walker(legs(), *lane);
     for (int i = 0; i < 600 && walker.StepsTaken() < 2; ++i) Step(walker.Decide());
     walker.AimAtJoint(true);
     for (int i = 0; i < 600 && !legs().hasFallenOver(); ++i) Step(walker.Decide());

@@ -4,8 +4,8 @@
 
 #include "figure_fixture.h"
 #include "gameplay/biped.h"
-#include "gameplay/careful_walker.h"
 #include "gameplay/crack.h"
+#include "level/careful_walker.h"
 
 using gameplay::Crack;
 using gameplay::Foot;
@@ -18,7 +18,7 @@ protected:
     Foot& CatchAFoot() {
         for (size_t i = kFirstJointAhead; i < lane->CrackCount(); ++i)
             lane->CrackAt(i).crackType = Crack::CrackType::WEB;
-        gameplay::CarefulWalker walker(legs(), *lane);
+        level::CarefulWalker walker(legs(), *lane);
         for (int i = 0; i < 600 && walker.StepsTaken() < 1; ++i) Step(walker.Decide());
         walker.AimAtJoint(true);
         for (int i = 0; i < 600 && !Held() && !legs().hasFallenOver(); ++i) Step(walker.Decide());
@@ -40,7 +40,7 @@ TEST_F(WebHold, TheWebHoldsTheFootUntilAPressHeldLongEnoughPullsItFree) {
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(web->crackType, Crack::CrackType::WEB);
     // The other foot goes first; then the held one is the next to lift.
-    gameplay::CarefulWalker walker(legs(), *lane);
+    level::CarefulWalker walker(legs(), *lane);
     for (int i = 0; i < 600 && legs().currentFoot() != &caught; ++i) Step(walker.Decide());
     ASSERT_TRUE(caught.IsStuckToGround());
     // A press let go before the web gives resets it: only a press held without a break frees the foot.

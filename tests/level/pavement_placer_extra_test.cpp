@@ -15,9 +15,9 @@
 #include "game/world/global_references.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
+#include "gameplay/timed_paver_helper.h"
 #include "level/pavement_pattern.h"
 #include "level/pavement_placer_extra.h"
-#include "level/timed_paver_helper.h"
 
 using gameplay::Crack;
 using level::PavementPattern;
@@ -159,7 +159,7 @@ TEST(TimedPaverHelper, ShippedSlabsBreakIntoTilesThenTheirBedAndSoundTheirWobble
     engine::Scene scene;
     float previous = 0.0f;
     for (size_t i = 0; i < refs->timedPavementObject.size(); ++i) {
-        const auto* t = refs->timedPavementObject[i]->Root().GetComponent<level::TimedPaverHelper>();
+        const auto* t = refs->timedPavementObject[i]->Root().GetComponent<gameplay::TimedPaverHelper>();
         ASSERT_NE(t, nullptr) << i;
         EXPECT_GT(t->lengthOfPaver, previous) << "shortest first";
         previous = t->lengthOfPaver;

@@ -11,8 +11,8 @@
 #include "game/game_test_support.h"
 #include "game/world/world.h"
 #include "gameplay/biped.h"
-#include "gameplay/careful_walker.h"
 #include "gameplay/score.h"
+#include "level/careful_walker.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/lighting_settings.h"
 #include "ui/main_buttons.h"
@@ -99,7 +99,7 @@ TEST(EndOfRunMenu, TheTutorialHintStaysOverTheFirstSlabsWhereTheWorldTeaches) {
     const MainButtons::ButtonState* hint = StateOf(*scene.game->mainButtons, "TutorialAnimation");
     ASSERT_NE(hint, nullptr);
     gameplay::BiPed& legs = *gameplay::BiPed::Instance();
-    gameplay::CarefulWalker walker(legs, *scene.game->mainPlayerGround());
+    level::CarefulWalker walker(legs, *scene.game->mainPlayerGround());
     auto distance = [&] { return scene.game->GetDistanceForWorldPosition(legs.averageFootPos().z); };
     const float pastTheLesson = world.scoreStartDistance + 3.0f;
     bool seenOnTheWay = false;

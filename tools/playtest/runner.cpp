@@ -19,7 +19,7 @@
 #include "game/game.h"
 #include "game/world/world.h"
 #include "gameplay/biped.h"
-#include "gameplay/careful_walker.h"
+#include "level/careful_walker.h"
 #include "publisher/bridges/publisher_settings.h"
 #include "ui/mesh_button.h"
 
@@ -181,7 +181,7 @@ bool Runner::Walk(const Command& c, bool stumble) {
     gameplay::BiPed& biPed = *gameplay::BiPed::Instance();
     gameplay::Ground* lane = Game::Instance()->mainPlayerGround();
     if (!lane) return Fail(c, "the figure has no lane to walk on");
-    gameplay::CarefulWalker walker(biPed, *lane);
+    level::CarefulWalker walker(biPed, *lane);
     int64_t start = StepsTaken(biPed);
     int64_t goal = start + (stumble ? kStepsBeforeStumble + kStumbleAttempts : c.steps);
     int64_t limit = FramesIn(kSecondsPerStepAtMost * static_cast<float>(goal - start) + kUntilSeconds);
@@ -207,7 +207,7 @@ bool Runner::Walk(const Command& c, bool stumble) {
 void Runner::WalkCarefully(int64_t frames, Hands& through) {
     // Made afresh whenever the figure or its lane is another: the monkey may have changed the world, the character
     // or the run since.
-    std::unique_ptr<gameplay::CarefulWalker> walker;
+    std::unique_ptr<level::CarefulWalker> walker;
     const gameplay::BiPed* walking = nullptr;
     const gameplay::Ground* walkingOn = nullptr;
     for (int64_t frame = 0; frame < frames; ++frame) {
@@ -217,7 +217,7 @@ void Runner::WalkCarefully(int64_t frames, Hands& through) {
         bool ready = game && lane && IsReady(*game, biPed);
         if (!ready || biPed != walking || lane != walkingOn) walker.reset();
         if (ready && !walker) {
-            walker = std::make_unique<gameplay::CarefulWalker>(*biPed, *lane);
+            walker = std::make_unique<level::CarefulWalker>(*biPed, *lane);
             walking = biPed;
             walkingOn = lane;
         }
@@ -244,7 +244,7 @@ bool Runner::Restart(const Command& c) {
 bool Runner::NewRun(const Command& c) {
     SetButton(false);
     bool died = false;
-    std::unique_ptr<gameplay::CarefulWalker> walker;
+    std::unique_ptr<level::CarefulWalker> walker;
     const gameplay::BiPed* walking = nullptr;
     for (int64_t frame = 0; frame <= FramesIn(kNewRunSeconds); ++frame) {
         Game* game = Game::Instance();
@@ -266,7 +266,7 @@ bool Runner::NewRun(const Command& c) {
         }
         if (ready) {
             if (!walker || walking != biPed) {
-                walker = std::make_unique<gameplay::CarefulWalker>(*biPed, *lane);
+                walker = std::make_unique<level::CarefulWalker>(*biPed, *lane);
                 walking = biPed;
             }
             walker->AimAtJoint(true);

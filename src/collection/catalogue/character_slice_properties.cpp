@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/math/random.h"
+#include "foundation/authored_values.h"
 #include "foundation/inventory.h"
-#include "gameplay/figure_model.h"
 #include "presentation/sound/sound_collection.h"
 
 namespace collection {
@@ -27,7 +27,7 @@ struct CatalogueFile {
 const std::vector<std::unique_ptr<CharacterProperties>>& Catalogue() {
     static const std::vector<std::unique_ptr<CharacterProperties>> catalogue = [] {
         std::vector<std::unique_ptr<CharacterProperties>> list;
-        for (const std::string& name : gameplay::LoadAuthored<CatalogueFile>(kCataloguePath).characters) {
+        for (const std::string& name : LoadAuthored<CatalogueFile>(kCataloguePath).characters) {
             list.push_back(std::make_unique<CharacterProperties>(CharacterProperties::Load(name)));
             list.back()->characterIndex = static_cast<int32_t>(list.size()) - 1;
         }
@@ -210,9 +210,9 @@ void CharacterProperties::LinkSlices() {
 
 CharacterProperties CharacterProperties::Load(const std::string& name) {
     // Every character starts from the shared figure's tuning and lists only what it does differently.
-    CharacterProperties c = gameplay::LoadAuthored<CharacterProperties>(kSharedTuningPath);
-    gameplay::LoadAuthoredValue("Characters/" + name + "/" + name + ".character",
-                                engine::DescriptionOf<CharacterProperties>(), &c);
+    CharacterProperties c = LoadAuthored<CharacterProperties>(kSharedTuningPath);
+    LoadAuthoredValue("Characters/" + name + "/" + name + ".character", engine::DescriptionOf<CharacterProperties>(),
+                      &c);
     c.name = name;
     c.AfterLoad(true, true, true);
     return c;

@@ -7,8 +7,8 @@
 
 #include "engine/assets/resources.h"
 #include "engine/math/math.h"
+#include "game/world/paver_sound_collection.h"
 #include "game/world/world_type.h"
-#include "level/obstacles/paver_sounds.h"
 
 class InventoryItem;
 

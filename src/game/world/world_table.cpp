@@ -20,6 +20,12 @@ Table& TheTable() {
 
 World* LoadFromResources(const std::string& path) { return engine::Resources::Load<World>(path); }
 
+Inventory::WorldItems CurrentWorldItems() {
+    World* world = World::Instance();
+    if (!world) return {};
+    return {world->DistanceReached, world->BestScore, world->BestScoreWithoutRevive};
+}
+
 struct SavedItemField {
     const char* name;
     InventoryItem* World::*field;
@@ -73,7 +79,11 @@ const std::vector<World*>& World::worlds() {
     return table.worlds;
 }
 
-void World::SetCurrentWorldQuery(CurrentWorldQuery query) { TheTable().currentWorld = query; }
+// From now on the inventory's per-world items are those of the world being played.
+void World::SetCurrentWorldQuery(CurrentWorldQuery query) {
+    TheTable().currentWorld = query;
+    Inventory::SetCurrentWorldItemsQuery(&CurrentWorldItems);
+}
 
 World* World::Instance() {
     CurrentWorldQuery query = TheTable().currentWorld;

@@ -5,14 +5,39 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "gameplay/crack.h"
+#include "gameplay/joint_obstacles.h"
 #include "level/obstacles/obstacle_object.h"
 #include "level/pavement_placer.h"
+
+namespace {
+
+/// What a crack asks of its joint's obstacle, answered by the obstacle its driver holds.
+class DrivenObstacles final : public gameplay::JointObstacles {
+public:
+    void Release(gameplay::Crack& crack) override { ObstacleDriver::Release(crack); }
+    void Fill(gameplay::Crack& crack) override {
+        if (ObstacleObject* o = ObstacleDriver::Of(crack)) o->Fill();
+    }
+    void Open(gameplay::Crack& crack) override {
+        if (ObstacleObject* o = ObstacleDriver::Of(crack)) o->isFilled = false;
+    }
+    void SteppedOn(gameplay::Crack& crack, gameplay::Foot& foot) override {
+        if (ObstacleObject* o = ObstacleDriver::Of(crack)) o->SteppedOn(foot);
+    }
+    void SteppedOff(gameplay::Crack& crack, gameplay::Foot& foot) override {
+        if (ObstacleObject* o = ObstacleDriver::Of(crack)) o->SteppedOff(foot);
+    }
+};
+
+DrivenObstacles drivenObstacles;
+
+}  // namespace
 
 void ObstacleDriver::Describe(engine::Type<ObstacleDriver>&) {}
 
 void ObstacleDriver::Install() {
     level::PavementPlacer::getNewObstacle = &ObstacleDriver::Take;
-    gameplay::Crack::releaseObstacle = &ObstacleDriver::Release;
+    gameplay::Crack::obstacles = &drivenObstacles;
 }
 
 engine::SceneObject* ObstacleDriver::Take(const std::string& kind, SeededRandom& random, gameplay::Crack& parent) {

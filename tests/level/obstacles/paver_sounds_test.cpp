@@ -33,21 +33,21 @@ TEST_F(PaverSounds, PlayOnlyWhatTheTableHasForTheSlabsStyle) {
     ASSERT_NE(heel, nullptr);
     PaverSoundCollection table;
     table.sounds[static_cast<size_t>(Style::WOOD)].heelStepSounds = "Sounds/Footsteps/Wood/Heel";
-    EXPECT_FALSE(table.HasCustom(crack)) << "a plain slab has no tag";
+    EXPECT_FALSE(table.HasCustom(crack.sfxTag)) << "a plain slab has no tag";
     crack.sfxTag = "GLITTER";
-    EXPECT_FALSE(table.HasCustom(crack)) << "nor has a slab of a style there is not";
-    EXPECT_FALSE(table.HasCustom(Tagged(Style::METAL))) << "no metal entry";
-    table.PlayHeel(crack);
+    EXPECT_FALSE(table.HasCustom(crack.sfxTag)) << "nor has a slab of a style there is not";
+    EXPECT_FALSE(table.HasCustom(Tagged(Style::METAL).sfxTag)) << "no metal entry";
+    table.PlayHeel(crack.sfxTag);
     EXPECT_EQ(heel->totalClipsQueued(), 0);
 
     gameplay::Crack& wood = Tagged(Style::WOOD);
-    EXPECT_TRUE(table.HasCustom(wood));
-    table.PlayToe(wood);
+    EXPECT_TRUE(table.HasCustom(wood.sfxTag));
+    table.PlayToe(wood.sfxTag);
     EXPECT_EQ(heel->totalClipsQueued(), 0) << "no toe collection: the toe plays nothing";
-    table.Preload(wood);
+    table.Preload(wood.sfxTag);
     EXPECT_EQ(heel->queuedSounds().size(), heel->chanceRegrowth.size()) << "the next heel clips are on their way";
     int32_t queued = heel->totalClipsQueued();
-    table.PlayHeel(wood);
+    table.PlayHeel(wood.sfxTag);
     EXPECT_EQ(heel->totalClipsQueued(), queued + 1) << "one heel strike";
 }
 
@@ -57,7 +57,7 @@ TEST_F(PaverSounds, TheCityAndLavaHaveHeelAndToeSoundsForEveryStyle) {
         ASSERT_NE(world, nullptr) << path;
         for (int s = 0; s < static_cast<int>(Style::COUNT); ++s) {
             gameplay::Crack& c = Tagged(static_cast<Style>(s));
-            ASSERT_TRUE(world->paverSounds.HasCustom(c)) << path << " style " << s;
+            ASSERT_TRUE(world->paverSounds.HasCustom(c.sfxTag)) << path << " style " << s;
             const auto& entry = world->paverSounds.sounds[static_cast<size_t>(s)];
             for (RandomSoundCollection* steps : {entry.Heel(), entry.Toe()}) {
                 ASSERT_NE(steps, nullptr) << path << " style " << s;

@@ -14,9 +14,9 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "gameplay/biped.h"
-#include "gameplay/careful_walker.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/figure_fixture.h"
+#include "level/careful_walker.h"
 #include "level/pooled_asset_spawner.h"
 #include "level/traffic/car.h"
 #include "level/traffic/car_controller.h"
@@ -199,7 +199,7 @@ TEST_F(Traffic, ACarefulWalkerKeepsOffTheCrossingWhileACarGoesOverIt) {
     standZ = 4.0f;
     Rebuild({kBehind, 1.2f, 1.25f, 1.3f, 1.2f, 1.4f, 1.25f, 1.3f, 1.2f, 1.3f});
     engine::Ref<Car> car = &Spawn("Van", engine::Vec3(-5.0f, 0.0f, 8.0f), kFacingAcross);
-    gameplay::CarefulWalker walker(legs(), *lane);
+    level::CarefulWalker walker(legs(), *lane);
     bool passed = false;
     for (int i = 0; i < 60 * 20 && walker.StepsTaken() < 6 && !legs().hasFallenOver(); ++i) {
         Step(walker.Decide());
@@ -222,7 +222,7 @@ TEST_F(Traffic, ACarefulWalkerJustShortOfTheCrossingLetsACarThatSetOffGoFirst) {
     Rebuild({kBehind, 1.2f, 1.25f, 1.3f, 1.2f, 1.4f, 1.25f, 1.3f, 1.2f, 1.3f});
     ASSERT_FALSE(legs().AreFeetWithinRegion(6.0f, 10.0f)) << "the van does not see the walker on its crossing";
     engine::Ref<Car> car = &Spawn("Van", engine::Vec3(-5.0f, 0.0f, 8.0f), kFacingAcross);
-    gameplay::CarefulWalker walker(legs(), *lane);
+    level::CarefulWalker walker(legs(), *lane);
     bool passed = false;
     for (int i = 0; i < 60 * 20 && walker.StepsTaken() < 6 && !legs().hasFallenOver(); ++i) {
         Step(walker.Decide());

@@ -1,4 +1,4 @@
-#include "gameplay/careful_walker.h"
+#include "level/careful_walker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,12 @@
 #include "level/obstacles/obstacle_object.h"
 #include "level/traffic/car.h"
 
-namespace gameplay {
+namespace level {
+
+using gameplay::BiPed;
+using gameplay::Crack;
+using gameplay::Foot;
+using gameplay::Ground;
 
 namespace {
 // A person needs a moment between landing and the next press.
@@ -206,4 +211,4 @@ bool CarefulWalker::Decide() {
     return true;
 }
 
-}  // namespace gameplay
+}  // namespace level

@@ -13,7 +13,7 @@ class Material;
 class Mesh;
 }  // namespace engine
 
-namespace level {
+namespace gameplay {
 
 /// Sits on a collapsing-slab template: how long the slab is, what it sounds like when it starts to wobble and when
 /// it drops, and the pieces it breaks into. The template's children are its "Audio" object and two groups of
@@ -55,4 +55,4 @@ private:
     mutable bool built = false;
 };
 
-}  // namespace level
+}  // namespace gameplay

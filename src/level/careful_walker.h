@@ -3,16 +3,19 @@
 #include <limits>
 
 namespace gameplay {
-
 class BiPed;
 class Ground;
+}  // namespace gameplay
+
+namespace level {
 
 /// A careful player for tests and the playtest tool: it presses, holds for as long as it takes to land the foot in
 /// the middle of a slab ahead, releases, lets the foot land, and goes again. It only ever decides the button.
 class CarefulWalker {
 public:
     /// `preferredStride`: how far ahead of the standing foot's middle it likes to land, in units.
-    CarefulWalker(const BiPed& biPed, const Ground& lane, float preferredStride = kComfortableStride);
+    CarefulWalker(const gameplay::BiPed& biPed, const gameplay::Ground& lane,
+                  float preferredStride = kComfortableStride);
 
     static constexpr float kComfortableStride = 0.9f;
 
@@ -36,8 +39,8 @@ private:
     /// Whether a step towards `to` would walk into the path of a car crossing the pavement.
     bool CarCrossing(float to) const;
 
-    const BiPed& biPed;
-    const Ground& lane;
+    const gameplay::BiPed& biPed;
+    const gameplay::Ground& lane;
     float preferredStride;
     bool aimAtJoint = false;
     bool holding = false;
@@ -48,4 +51,4 @@ private:
     float target = 0.0f;
 };
 
-}  // namespace gameplay
+}  // namespace level

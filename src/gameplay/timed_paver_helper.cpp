@@ -1,4 +1,4 @@
-#include "level/timed_paver_helper.h"
+#include "gameplay/timed_paver_helper.h"
 
 #include <string_view>
 
@@ -9,7 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "game/world/global_references.h"
 
-namespace level {
+namespace gameplay {
 
 const TimedPaverHelper* TimedPaverHelper::OfTemplate(int32_t index) {
     GlobalReferences* g = GlobalReferences::Instance();
@@ -71,4 +71,4 @@ void TimedPaverHelper::PlaySound(bool wobble, engine::AudioSource* source) const
     source->Play();
 }
 
-}  // namespace level
+}  // namespace gameplay
