@@ -307,6 +307,9 @@ public:
     float transitionBackTotal() const;
     /// 0 while the level is in place, 1 once it has flown back (the menus half in).
     float levelBackAmount() const;
+    /// The scale of a button shown `inAmount` (0 hidden .. 1 in) of the way in, for anything that pops in and out
+    /// like one; the plain amount without the buttons.
+    engine::Vec3 GetScaleForInAmount(float inAmount) const;
 
     /// Quartic ease-in-out through (0.5, 0.5).
     static float GetDistanceForTime(float t);
