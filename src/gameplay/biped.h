@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "collection/catalogue/character_slice_properties.h"
@@ -102,6 +103,8 @@ public:
     DeathType deathType() const { return m_deathType; }
     bool hasFallenOver() const { return m_deathType != DeathType::NotDead; }
     bool FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnChallengeOpponent = false);
+    /// "Crack", "Ice" and so on, as the save keys and the analytics spell them; the number for an unknown kind.
+    static std::string DeathTypeName(DeathType type);
     void FootTouchedCrack(Foot& foot, Crack& crack);
     void FootTouchDangerPaver(Foot& foot, Crack& crack);
     /// A geyser's flame is on the fallen figure this physics step.
