@@ -54,7 +54,8 @@ public:
     void NewBodyAdded(CharacterRigidbody& body) override;
     void Destroy() override;
     void FrameUpdate() override;
-    void PhysicsStep() override;
+    /// The player's figure walks by `buttonHeld`; the others by their own button or recording.
+    void PhysicsStep(bool buttonHeld) override;
     BiPed* biPed() const override { return const_cast<BiPed*>(this); }
 
     // Queries.
@@ -236,8 +237,8 @@ private:
     std::unique_ptr<InputRecording> m_recordedInput;
 
     // The step cycle (biped_step.cpp).
-    void UpdateAliveBiPed();
-    bool ReadInput();
+    void UpdateAliveBiPed(bool buttonHeld);
+    bool ReadInput(bool buttonHeld);
     bool SuperviseLiftedFoot(bool inputDown);
     void BeginStep();
     bool PullFootFromWeb(Foot& foot);
