@@ -24,6 +24,7 @@ class Template;
 }  // namespace engine
 
 namespace gameplay {
+class ActivityCourse;
 class Ground;
 class Score;
 }  // namespace gameplay
@@ -146,6 +147,8 @@ public:
 
     /// What play announces: a slab claimed, a coin taken, a figure fallen. The meta-game listens from start-up.
     Outcomes& outcomes() const { return *m_outcomes; }
+    /// What the walk asks of the activity world's course; nullptr until the listeners are wired.
+    gameplay::ActivityCourse* activityCourse() const { return m_activityCourse; }
 
     static bool isTablet;  ///< Never set; layouts ask.
     static bool isTV;
@@ -310,6 +313,9 @@ public:
     float transitionBackTotal() const;
     /// 0 while the level is in place, 1 once it has flown back (the menus half in).
     float levelBackAmount() const;
+    /// The scale of a button shown `inAmount` (0 hidden .. 1 in) of the way in, for anything that pops in and out
+    /// like one; the plain amount without the buttons.
+    engine::Vec3 GetScaleForInAmount(float inAmount) const;
 
     /// Quartic ease-in-out through (0.5, 0.5).
     static float GetDistanceForTime(float t);
@@ -814,6 +820,7 @@ private:
     std::array<engine::Collider*, 128> nonAllocColliderResults{};
     std::unique_ptr<engine::RenderTexture> m_cuttoutMaskTexture;
     std::unique_ptr<Outcomes> m_outcomes;
+    gameplay::ActivityCourse* m_activityCourse = nullptr;
     engine::Ref<engine::SceneObject> launchModeGround;
 
     // Camera.

@@ -352,6 +352,10 @@ float Game::anySelectionMenuInAmount() const {
                           vantoHalloweenMenuAmount + settingsHump);
 }
 
+engine::Vec3 Game::GetScaleForInAmount(float inAmount) const {
+    return mainButtons ? mainButtons->GetScaleForInAmount(inAmount) : engine::Vec3(inAmount);
+}
+
 float Game::anySelectionMenuWithCharacterInAmount() const {
     if (!isTV) return anySelectionMenuInAmount();
     return Utils::Clamp01(characterSelectMenuAmount + worldSelectMenuAmount + stickerEditorMenuAmount +
