@@ -29,7 +29,7 @@ void WalkTuning::Describe(engine::Type<WalkTuning>& type) {
 WalkTuning WalkTuning::Load() { return LoadAuthored<WalkTuning>("Tuning/Walk.tuning"); }
 
 void WalkTuning::ApplyTo(::Game& game) const {
-    game.movementProperties = movementProperties;
+    *game.movementProperties = movementProperties;
     game.backFootPickupCurve = backFootPickupCurve;
 }
 

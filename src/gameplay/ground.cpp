@@ -106,6 +106,10 @@ Crack* Ground::FindCrackWithIndex(int32_t index) const {
     return nullptr;
 }
 
+Crack* Ground::FindCrackForDistance(int32_t distance) const {
+    return FindCrackWithIndex(engine::math::WrapAdd(distance, Crack::StartCrackIndexOffset));
+}
+
 bool Ground::CanSpawnMidgroundElementAtPos(float centerPos, float size) const {
     float s = centerPos - size * 0.5f;
     Crack* c = ClosestCrackBeforePosition(s);
