@@ -138,4 +138,11 @@ float Ground::MovementNeededToAvoidAnyCracks(float zPos, float width, float minR
     return ((back < minResult || middle < zPos) && forward <= maxResult) ? forward : back;
 }
 
+void Ground::SteppedOn(Crack& crack, Foot& foot) { crack.SteppedOn(foot); }
+
+void Ground::SteppedInBetween(Crack& crack, Foot& foot) {
+    ++cleanSteps;
+    crack.SteppedInBetween(foot);
+}
+
 }  // namespace gameplay
