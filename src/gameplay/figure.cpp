@@ -6,10 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "game/game.h"
 #include "gameplay/character_rigidbody.h"
-#include "gameplay/checkpoint.h"
-#include "gameplay/crack_drawing.h"
 #include "gameplay/figure_model.h"
-#include "gameplay/score.h"
 
 namespace gameplay {
 
@@ -118,16 +115,5 @@ void FigureDriver::OnFrame() {
 }
 
 void FigureDriver::OnDestroy() { figure.reset(); }
-
-void RegisterGameplayTypes() {
-    engine::TypeRegistry& r = engine::TypeRegistry::Instance();
-    r.Register<::Game>("Game");
-    r.Register<CharacterRigidbody>("CharacterRigidbody");
-    r.Register<FigureDriver>("FigureDriver");
-    r.Register<Score>("Score");
-    r.Register<Checkpoint>("Checkpoint");
-    r.Register<CrackDrawing>("CrackDrawing");
-    r.Register<ScorePopup>("ScorePopup");
-}
 
 }  // namespace gameplay
