@@ -369,8 +369,10 @@ void CharacterTurnTable::OnPhysicsStep() {
         selected->legs().ForAllBodies([this](gameplay::CharacterRigidbody& body) {
             body.AddAccelerationAtPosition(gravity, body.centerOfMassPos());
         });
-    if (selected) selected->PhysicsStep();
-    if (corpse) corpse->PhysicsStep();
+    Game* game = Game::Instance();
+    bool button = game && game->ButtonHeldThisStep();
+    if (selected) selected->PhysicsStep(button);
+    if (corpse) corpse->PhysicsStep(button);
     HandOverFallenOrRevived();
 }
 

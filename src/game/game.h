@@ -212,6 +212,9 @@ public:
 
     /// The one button: a touch that began off the interface, the mouse, or Space without Left Shift.
     bool IsInputHeld() const;
+    /// The one button as this physics step read it, before any figure took its step: what the player's figure
+    /// walks by and what the developer's recording keeps.
+    bool ButtonHeldThisStep() const { return m_buttonHeldThisStep; }
     /// Holds the button from code, in place of the devices, for figures and tools that walk without a player.
     /// The rules that block the button still apply.
     void SetInputHeld(bool held) { forcedInputHeld = held; }
@@ -569,6 +572,7 @@ private:
     // Input (game_input.cpp).
     void PressButtonChosenByKey();
     void TrackTouches();
+    void ReadButtonForStep();
     void ResetInputsDownWhenNothingIsPressed();
     void HandleEscape();
     void HandleDeveloperKeys();
@@ -794,8 +798,10 @@ private:
     // Input and the developer's replay.
     std::vector<int32_t> m_touchesInUse;
     std::vector<Finger> fingersThisFrame;  ///< Reused every frame.
+    int64_t touchesTrackedOnFrame = -1;    ///< The engine's frame count.
     int32_t inputsDown = 0;
     bool forcedInputHeld = false;
+    bool m_buttonHeldThisStep = false;
     bool m_escapePressed = false;
     engine::Ref<MeshButton> activateButtonNextUpdate;
     int32_t recordedFromDistanceReached = -1;

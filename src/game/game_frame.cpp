@@ -59,6 +59,7 @@ void Game::OnFrame() {
 void Game::BeginFrame() {
     UpdateQualityLevel();
     PressButtonChosenByKey();
+    // For a frame without a physics step: a finger that touched down in it still counts.
     TrackTouches();
     ResetInputsDownWhenNothingIsPressed();
 }
@@ -115,8 +116,11 @@ void Game::EndFrame() {
     WendleAds::Update();
 }
 
+// The controller is the scene's first object, so its step comes before the figures' steps, which are handed the
+// button read here.
 void Game::OnPhysicsStep() {
     ++m_fixedFrameCount;
+    ReadButtonForStep();
     RecordButtonForReplay();
     UpdatePhysicsStepDeltaTime();
     World* world = World::Instance();

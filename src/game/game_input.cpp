@@ -4,6 +4,7 @@
 
 #include "collection/debug_options.h"
 #include "engine/platform/log.h"
+#include "engine/scene/time.h"
 #include "foundation/inventory.h"
 #include "game/game.h"
 #include "game/world/world.h"
@@ -27,9 +28,20 @@ void Game::PressButtonChosenByKey() {
 
 void Game::ActivateButtonNextUpdate(MeshButton* button) { activateButtonNextUpdate = button; }
 
+// The fingers change only with the frame's input, so they are judged once a frame: by its first physics step, or by
+// the frame itself when it has none.
 void Game::TrackTouches() {
+    if (touchesTrackedOnFrame == engine::Time::frameCount) return;
+    touchesTrackedOnFrame = engine::Time::frameCount;
     ReadFingers(fingersThisFrame);
     TrackFingers(fingersThisFrame);
+}
+
+// Keys, the mouse and fingers all come in with the frame's input, before its physics steps, so each step reads
+// them afresh: a finger reaches the figure on the same step as Space would.
+void Game::ReadButtonForStep() {
+    TrackTouches();
+    m_buttonHeldThisStep = IsInputHeld();
 }
 
 void Game::TrackFingers(const std::vector<Finger>& fingers) {
@@ -145,7 +157,7 @@ void Game::StartDeveloperPlayback() {
 
 void Game::RecordButtonForReplay() {
     if (startedInputRecordingAtFixedFrame < 1) return;
-    bool held = IsInputHeld();
+    bool held = m_buttonHeldThisStep;
     // A recording begins with the first held step.
     if (recordedInputFrames.empty() && !held) return;
     recordedInputFrames.push_back(held);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "collection/catalogue/character_slice_properties.h"
@@ -53,7 +54,8 @@ public:
     void NewBodyAdded(CharacterRigidbody& body) override;
     void Destroy() override;
     void FrameUpdate() override;
-    void PhysicsStep() override;
+    /// The player's figure walks by `buttonHeld`; the others by their own button or recording.
+    void PhysicsStep(bool buttonHeld) override;
     BiPed* biPed() const override { return const_cast<BiPed*>(this); }
 
     // Queries.
@@ -102,6 +104,8 @@ public:
     DeathType deathType() const { return m_deathType; }
     bool hasFallenOver() const { return m_deathType != DeathType::NotDead; }
     bool FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnChallengeOpponent = false);
+    /// "Crack", "Ice" and so on, as the save keys and the analytics spell them; the number for an unknown kind.
+    static std::string DeathTypeName(DeathType type);
     void FootTouchedCrack(Foot& foot, Crack& crack);
     void FootTouchDangerPaver(Foot& foot, Crack& crack);
     /// A geyser's flame is on the fallen figure this physics step.
@@ -233,8 +237,8 @@ private:
     std::unique_ptr<InputRecording> m_recordedInput;
 
     // The step cycle (biped_step.cpp).
-    void UpdateAliveBiPed();
-    bool ReadInput();
+    void UpdateAliveBiPed(bool buttonHeld);
+    bool ReadInput(bool buttonHeld);
     bool SuperviseLiftedFoot(bool inputDown);
     void BeginStep();
     bool PullFootFromWeb(Foot& foot);

@@ -8,8 +8,8 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
-#include "events/vanto_control.h"
 #include "foundation/inventory.h"
+#include "foundation/outcomes.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
 #include "game/world/global_references.h"
@@ -17,12 +17,11 @@
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
+#include "gameplay/fall_outcomes.h"
 #include "gameplay/ground.h"
 #include "gameplay/input_recording.h"
 #include "gameplay/movement_properties.h"
 #include "presentation/sound/sound_collection.h"
-#include "publisher/analytics/vanto_current_analytics.h"
-#include "publisher/vanto_loyalty.h"
 
 namespace gameplay {
 
@@ -51,39 +50,10 @@ constexpr float kIcePushUpShare = 1.5f;
 constexpr const char* kDeathTypeNames[] = {"NotDead",  "Crack",        "Stretch",           "HitByCar", "Burned",
                                            "MenuSwap", "CaughtPlayer", "ReachedCheckpoint", "Ice",      "ActivityFail"};
 
-std::string DeathTypeName(BiPed::DeathType type) {
-    auto i = static_cast<size_t>(type);
-    return i < std::size(kDeathTypeNames) ? kDeathTypeNames[i] : std::to_string(i);
-}
-
 void CountDeath(BiPed::DeathType type) {
     if (static_cast<size_t>(type) >= std::size(kDeathTypeNames)) return;
-    if (InventoryItem* item = Inventory::Instance().GetItem("DeathCount_" + DeathTypeName(type), 0))
+    if (InventoryItem* item = Inventory::Instance().GetItem("DeathCount_" + BiPed::DeathTypeName(type), 0))
         item->SetValue(item->Value() + 1);
-}
-
-// Past the tutorial every death is counted by its kind; during it only the two a beginner meets.
-void ReportDeath(const ::Game& game, BiPed::DeathType type) {
-    using Analytics = VantoCurrentAnalytics;
-    if (game.hasPassedTutorial()) {
-        Analytics::customEventMetrics(Analytics::VantoMetrics_Death,
-                                      {{engine::EnumName(game.currentWorldType()), DeathTypeName(type)}});
-    } else if (type == BiPed::DeathType::Stretch) {
-        Analytics::customEventMetrics(Analytics::VantoMetrics_TutorialsDeath_Stretch);
-    } else if (type == BiPed::DeathType::Crack) {
-        Analytics::customEventMetrics(Analytics::VantoMetrics_TutorialsDeath_Crack);
-    }
-}
-
-// The activity world counts how its runs fail, by joint or by stretch.
-void ReportActivityFailure(BiPed::DeathType type) {
-    World* world = World::Instance();
-    if (!world || !world->isActivityWorldType(WorldType::AllWorlds)) return;
-    if (type != BiPed::DeathType::Crack && type != BiPed::DeathType::Stretch) return;
-    VantoCurrentAnalytics::CustomEvent(VantoCurrentAnalytics::VantoAnalytics_Moxbellow,
-                                       {{"FailedCount", DeathTypeName(type)}});
-    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Moxbellow,
-                                              {{"FailedCount", DeathTypeName(type)}});
 }
 
 bool NameContainsArm(const std::string& name) {
@@ -92,6 +62,11 @@ bool NameContainsArm(const std::string& name) {
     return lower.find("arm") != std::string::npos;
 }
 }  // namespace
+
+std::string BiPed::DeathTypeName(DeathType type) {
+    auto i = static_cast<size_t>(type);
+    return i < std::size(kDeathTypeNames) ? kDeathTypeNames[i] : std::to_string(i);
+}
 
 bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnChallengeOpponent) {
     if (isChaser() && withDeathType != DeathType::CaughtPlayer) return false;
@@ -114,31 +89,22 @@ bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnC
     hasPlayedDeathVO = false;
     LetBodiesLoose(withDeathType, foot);
     PlayDeathSting(withDeathType);
-    ReportActivityFailure(withDeathType);
     for (auto& f : footList) {
         f->SetAttachedToGround(false);
         f->rotationAtDeath = f->currentRotation();
     }
-    if (isPlayer) {
-        CountDeath(withDeathType);
-        if (::Game* g = ::Game::Instance(); g && !WillAutoRevive()) {
-            g->PlayerDied();
-            ReportDeath(*g, withDeathType);
-        }
-    }
+    if (isPlayer) CountDeath(withDeathType);
+    // The rest of the game hears of the fall once the figure's own part of it is done.
+    if (::Game* g = ::Game::Instance()) g->outcomes().Announce(FigureFell{withDeathType, isPlayer, WillAutoRevive()});
     if (lane) lane->lastCollectedComboNumber = 0;
     return true;
 }
 
-// What a fall of some kinds leaves on the figure and in the loyalty service's walk summary. A burn turns the corpse
-// red from the moment of the fall, not only once the flame that caught it blows it about.
+// What a fall of some kinds leaves on the figure. A burn turns the corpse red from the moment of the fall, not only
+// once the flame that caught it blows it about.
 void BiPed::MarkDeathOfKind(DeathType type) {
     switch (type) {
-        case DeathType::Burned:
-            m_lastBurnedAtTime = Game::unscaledTime();
-            ++VantoLoyalty::burned;
-            break;
-        case DeathType::Ice: ++VantoLoyalty::slipped; break;
+        case DeathType::Burned: m_lastBurnedAtTime = Game::unscaledTime(); break;
         case DeathType::CaughtPlayer: lastMonsterCollision = Game::unscaledTime(); break;
         default: break;
     }
@@ -210,11 +176,9 @@ void BiPed::FootTouchedCrack(Foot& foot, Crack& crack) {
         if (!foot.IsStuckToGround()) foot.StickToGround(crack, Crack::WebStickTime);
         return;
     }
-    // The revive rule, asked as the fall begins, counts deaths on one joint: it must know the joint first. The
-    // joint's place in the lane names it from one run to the next.
+    // The revive rule, asked as the fall begins, counts deaths on one joint: it must know the joint first.
     ::Game* g = ::Game::Instance();
-    if (Instance() == this && !hasFallenOver() && g && g->vantoControl)
-        g->vantoControl->vantoCurrentCrack = crack.crackIndex;
+    if (Instance() == this && !hasFallenOver() && g) g->outcomes().Announce(PlayerTouchedJoint{crack.crackIndex});
     if (!FallOver(DeathType::Crack, &foot)) return;
     SpawnDeathEffect(crackDeathEffectPrefab, crack.centerOfCrackHolePoint(), nullptr);
     if (GlobalReferences* refs = GlobalReferences::Instance(); refs && m_deathType == DeathType::Crack)

@@ -1,15 +1,16 @@
 // The rewind revive: the figure keeps the states of its last two steps and plays them backwards after a fall.
 #include <limits>
 
+#include "foundation/outcomes.h"
 #include "game/game.h"
 #include "game/world/global_references.h"
 #include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
+#include "gameplay/fall_outcomes.h"
 #include "gameplay/ground.h"
 #include "gameplay/input_recording.h"
-#include "level/traffic/car.h"
 #include "presentation/camera/main_camera.h"
 
 namespace gameplay {
@@ -88,7 +89,8 @@ void BiPed::StoreOrRewind() {
 bool BiPed::StartRevive() {
     if (playbackwardsFrame >= 0 || !hasFallenOver() || recordedFrames <= 0) return false;
     ++numberOfRevives;
-    if (::Game* g = ::Game::Instance()) g->DoTimeSlowdown();
+    ::Game* g = ::Game::Instance();
+    if (g) g->DoTimeSlowdown();
     if (GlobalReferences* refs = GlobalReferences::Instance())
         MainCamera::PlaySound(refs->rewindSound, AudioMixerType::UI, 1.0f);
     if (causingFoot == currentFoot() && recordedFrames > previouslyRecordedFrames) {
@@ -99,8 +101,8 @@ bool BiPed::StartRevive() {
     } else {
         currentFootIndex -= 2;
     }
-    // The car that ran the figure over, and every other, makes way for the second go.
-    Car::RemoveAllCars();
+    // The traffic hears of it here: the car that ran the figure over, and every other, makes way for the second go.
+    if (g) g->outcomes().Announce(ReviveBegan{});
     playbackwardsFrame = recordedFrames;
     return true;
 }
@@ -116,7 +118,7 @@ void BiPed::RewindOneStep() {
     });
     if (!done) return;
     Resurect();
-    if (::Game* g = ::Game::Instance()) g->Resurect();
+    if (::Game* g = ::Game::Instance()) g->outcomes().Announce(ReviveEnded{});
 }
 
 void BiPed::Resurect() {

@@ -44,7 +44,7 @@ constexpr float kWebBendFrom = 0.5f;
 constexpr float kWebBendFromLean = 0.3f;
 }  // namespace
 
-void BiPed::PhysicsStep() {
+void BiPed::PhysicsStep(bool buttonHeld) {
     if (!gameObject()) return;
     ++fixedFrameCount;
     // The activity's clock runs once a physics step, however many figures walk.
@@ -53,15 +53,15 @@ void BiPed::PhysicsStep() {
     KeepBodiesSane();
     StoreOrRewind();
     AutoReviveIfDue();
-    if (!hasFallenOver()) UpdateAliveBiPed();
+    if (!hasFallenOver()) UpdateAliveBiPed(buttonHeld);
     UpdatePantingFace();
     if (hasFallenOver()) UpdateDeathFall();
     TurnAbout();
 }
 
-void BiPed::UpdateAliveBiPed() {
+void BiPed::UpdateAliveBiPed(bool buttonHeld) {
     CheckComboTimer();
-    bool inputDown = ReadInput();
+    bool inputDown = ReadInput(buttonHeld);
     if (hasStartedStepping && m_recordedInput) {
         Score* score = Score::Instance();
         m_recordedInput->AddFrame(fixedFrameCount, inputDown, score ? score->score() : 0);
@@ -93,7 +93,7 @@ void BiPed::UpdateAliveBiPed() {
 }
 
 // The button of this figure for this step, after the refusals; a refused press must be let go and made again.
-bool BiPed::ReadInput() {
+bool BiPed::ReadInput(bool buttonHeld) {
     ::Game* g = ::Game::Instance();
     bool candidate = false;
     if (isChaser())
@@ -101,7 +101,7 @@ bool BiPed::ReadInput() {
     else if (isChallengeOpponent() || !g)
         candidate = autoInputHeld;
     else
-        candidate = g->IsInputHeld() && Instance() == this;
+        candidate = buttonHeld && Instance() == this;
     if (!candidate) {
         needsToLetGoBeforeAllowingInput = false;
         return false;

@@ -58,7 +58,8 @@ public:
     virtual void DecorationAdded(engine::SceneObject&) {}
     /// The seam upkeep; the legs' own per-frame work is the biped's.
     virtual void FrameUpdate();
-    virtual void PhysicsStep() {}
+    /// One physics step, with the one button as the figure's owner read it for this step; only the legs walk by it.
+    virtual void PhysicsStep(bool /*buttonHeld*/) {}
     /// The materials of the moment, then kinematic while the figure is not live; dead mass and joints once it
     /// has fallen.
     void UpdateBodyProperties();

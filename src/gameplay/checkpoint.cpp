@@ -3,20 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "collection/mission.h"
-#include "collection/unlockable.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
+#include "foundation/outcomes.h"
 #include "foundation/saved_items.h"
 #include "foundation/utils.h"
 #include "game/game.h"
 #include "game/world/world.h"
 #include "gameplay/crack.h"
+#include "gameplay/fall_outcomes.h"
 #include "gameplay/ground.h"
 #include "gameplay/score.h"
 #include "presentation/camera/main_camera.h"
-#include "publisher/analytics/vanto_current_analytics.h"
 #include "ui/text/font_renderer.h"
 #include "ui/text/strings.h"
 #include "ui/text/translations.h"
@@ -145,7 +144,7 @@ bool Checkpoint::SetUp() {
 void Checkpoint::SetUpGoalText() {
     isThereAnUnlockAheadOfMe = false;
     int32_t ahead = 0;
-    if (Unlockable::IsThereAnUnlockAhead(distanceRequired, ahead)) {
+    if (unlockAhead && unlockAhead(distanceRequired, ahead)) {
         if (goalFont) goalFont->numberToInsert = ahead;
         isThereAnUnlockAheadOfMe = ahead > 0;
     }
@@ -240,12 +239,11 @@ void Checkpoint::Reach() {
     int32_t n = 2 * (m_isGold ? w->checkpointGoldCoinsAmount : w->checkpointNormalCoinsAmount);
     if (w->everIncreasingCheckpointSize)
         n = GrowingWorldCoins(Utils::GetNumberThatIsForSumOfAllNumbersUpToNumber(distanceRequired));
-    if (g)
+    if (g) {
         g->AddCollectedCoin(GetCoinPos(), engine::math::Identity(), Coin::Destination::CoinCounter_MainMenu, n,
                             kCoinSpacing, true, true, 1);
-    Mission::Instance().OnAction(MissionInfo::ActionType::Coins, n, "");
-    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_CoinGet,
-                                              {{"Checkpoint", std::to_string(n)}});
+        g->outcomes().Announce(CheckpointCoinsPaid{n});
+    }
     float a = 0.0f;
     PayPresents(a);
     float now = Now();
@@ -258,12 +256,7 @@ void Checkpoint::Reach() {
     if (w->showCheckpointGoalText && isThereAnUnlockAheadOfMe) ShowFrom(goalFont, now + a + kLevelTextAfterWord + b);
     MainCamera::PlaySound(m_isGold ? triggerSoundGold : triggerSound, AudioMixerType::UI, 1.0f);
     if (w->allowSpeedCheckpoints && g) g->DoSpeedup();
-    Mission::Instance().OnAction(MissionInfo::ActionType::Checkpoint, 1, "");
-    if (inventory.CheckpointsInCurrentWorld)
-        inventory.CheckpointsInCurrentWorld->SetValue(inventory.CheckpointsInCurrentWorld->Value() + 1);
-    if (g)
-        VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Game,
-                                                  {{engine::EnumName(g->currentWorldType()), "1"}});
+    if (g) g->outcomes().Announce(CheckpointCrossed{distanceRequired, m_isGold});
 }
 
 // Present worlds pay the stretch's presents here, and the rest of the show waits for them.

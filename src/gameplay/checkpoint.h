@@ -28,6 +28,11 @@ public:
     /// Coins paid by checkpoint number k of a world whose stretches grow one longer each time.
     static int32_t GrowingWorldCoins(int32_t checkpointNumber);
 
+    /// How far beyond `distance` the next unlock stand of this world stands, into `outAhead`; true when one does.
+    using UnlockAheadRule = bool (*)(int32_t distance, int32_t& outAhead);
+    /// The unlock stands answer through this, set by the controller at start-up; without it none lies ahead.
+    static inline UnlockAheadRule unlockAhead = nullptr;
+
     int32_t DistanceRequired() const { return distanceRequired; }
     float upRightAmount() const { return m_upRightAmount; }
     bool isGold() const { return m_isGold; }

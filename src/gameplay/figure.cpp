@@ -85,10 +85,10 @@ void Figure::FrameUpdate() {
     }
 }
 
-void Figure::PhysicsStep() {
-    legsSlice->PhysicsStep();
-    bodySlice->PhysicsStep();
-    headSlice->PhysicsStep();
+void Figure::PhysicsStep(bool buttonHeld) {
+    legsSlice->PhysicsStep(buttonHeld);
+    bodySlice->PhysicsStep(buttonHeld);
+    headSlice->PhysicsStep(buttonHeld);
 }
 
 float Figure::WorstJointGap() const {
@@ -107,7 +107,11 @@ float Figure::TorsoTilt() const {
 void FigureDriver::Describe(engine::Type<FigureDriver>&) {}
 
 void FigureDriver::OnPhysicsStep() {
-    if (figure) figure->PhysicsStep();
+    if (!figure) return;
+    // Only the player walks by the one button.
+    ::Game* game = ::Game::Instance();
+    bool player = figure->legs().characterType == CharacterType::MainPlayer;
+    figure->PhysicsStep(player && game && game->ButtonHeldThisStep());
 }
 
 void FigureDriver::OnFrame() {

@@ -40,7 +40,8 @@ public:
     void Create(engine::Scene& scene, const engine::Vec3& basePosition,
                 const engine::Quat& baseRotation = engine::math::Identity());
     void FrameUpdate();
-    void PhysicsStep();
+    /// One physics step with the one button as its owner read it for this step.
+    void PhysicsStep(bool buttonHeld);
 
     BiPed& legs() { return *legsSlice; }
     const BiPed& legs() const { return *legsSlice; }

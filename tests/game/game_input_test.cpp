@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "collection/debug_options.h"
+#include "engine/input/input.h"
 #include "game_test_support.h"
+#include "gameplay/biped.h"
 
+using engine::InputEvent;
+using gameplay::BiPed;
 using testing_support::GameScene;
 using Finger = Game::Finger;
 
@@ -116,4 +120,44 @@ TEST(GameInput, AnOverlayMenuFreezesTheButton) {
     EXPECT_FALSE(scene.game->CanPause());
     scene.game->ExitInGameMenu();
     EXPECT_TRUE(scene.game->IsInputHeld());
+}
+
+// Whatever holds the button, the player's figure hears of a press and of a release on the first physics step after
+// it arrives: the foot leaves the ground on that step, and on the first step after the release it is given up.
+TEST(GameInput, AFingerTheMouseAndSpaceReachTheFigureOnTheSamePhysicsStep) {
+    using Kind = InputEvent::Kind;
+    const struct {
+        const char* what;
+        InputEvent down, up;
+    } devices[] = {
+        {"a finger",
+         {Kind::PointerDown, engine::Key::None, 1, 100, 700},
+         {Kind::PointerUp, engine::Key::None, 1, 100, 700}},
+        {"Space", {Kind::KeyDown, engine::Key::Space}, {Kind::KeyUp, engine::Key::Space}},
+        {"the mouse",
+         {Kind::PointerDown, engine::Key::None, 0, 270, 480},
+         {Kind::PointerUp, engine::Key::None, 0, 270, 480}},
+    };
+    for (const auto& [what, down, up] : devices) {
+        GameScene scene;
+        scene.UntilInGameplay();
+        scene.Seconds(0.5f);  // Past the moments in which a press is ignored.
+        BiPed& legs = *BiPed::Instance();
+        ASSERT_FALSE(legs.isFootInTheAir()) << what;
+        // Runs frames until the figure has taken a physics step; the number of that step.
+        auto nextStep = [&] {
+            int before = legs.fixedFrameCount;
+            for (int i = 0; i < 10 && legs.fixedFrameCount == before; ++i) scene.Frames(1);
+            return before + 1;
+        };
+        scene.engine.GetInput().Feed(down);
+        int pressStep = nextStep();
+        EXPECT_EQ(legs.startedLiftingCurrentFootAtFixedFrame, pressStep) << what << ": the step after the press";
+        scene.Frames(3);
+        ASSERT_TRUE(legs.isFootInTheAir()) << what;
+        ASSERT_FALSE(legs.hasGivenUpLiftingCurrentFoot) << what;
+        scene.engine.GetInput().Feed(up);
+        nextStep();
+        EXPECT_TRUE(legs.hasGivenUpLiftingCurrentFoot) << what << ": the step after the release";
+    }
 }

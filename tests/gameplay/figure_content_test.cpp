@@ -81,7 +81,7 @@ TEST_F(FigureContent, ADestroyedSliceIsNeverBuiltAgain) {
     EXPECT_EQ(walker.head().gameObject(), nullptr);
     Step(false);
     walker.FrameUpdate();
-    walker.PhysicsStep();
+    walker.PhysicsStep(false);
     EXPECT_EQ(walker.head().gameObject(), nullptr);
 }
 

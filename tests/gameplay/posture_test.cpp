@@ -110,7 +110,7 @@ TEST_F(Posture, ABystanderTurnsItsHeadTowardsThePlayer) {
         for (int i = 0; i < 240; ++i) {
             Step(false);
             bystander.FrameUpdate();
-            bystander.PhysicsStep();
+            bystander.PhysicsStep(false);
         }
         float turned = engine::math::Angle(engine::math::Identity(), bystander.legs().currentHeadForwardsOffset);
         EXPECT_NEAR(turned, turn, 3.0f) << bearing << " degrees round, " << distance << " away";
