@@ -266,14 +266,3 @@ void Crack::TakeCoffee(bool isPlayer) {
 }
 
 }  // namespace gameplay
-
-namespace gameplay {
-
-void Ground::SteppedOn(Crack& crack, Foot& foot) { crack.SteppedOn(foot); }
-
-void Ground::SteppedInBetween(Crack& crack, Foot& foot) {
-    ++cleanSteps;
-    crack.SteppedInBetween(foot);
-}
-
-}  // namespace gameplay
