@@ -7,13 +7,17 @@
 #include "foundation/foundation_types.h"
 #include "foundation/layers.h"
 #include "game/game_types.h"
-#include "gameplay/figure.h"
+#include "game/world/world_types.h"
+#include "gameplay/gameplay_types.h"
 #include "level/level_types.h"
 #include "level/obstacles/obstacle_types.h"
 #include "level/traffic/traffic_types.h"
+#include "presentation/camera/media_types.h"
 #include "presentation/presentation_types.h"
+#include "publisher/analytics/analytics_types.h"
 #include "publisher/publisher_types.h"
 #include "standins/stand_ins.h"
+#include "ui/text/text_types.h"
 #include "ui/ui_types.h"
 
 namespace app {
@@ -22,9 +26,13 @@ void RegisterAllTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    // Each library registers its own, from the engine up to the controller.
     engine::RegisterEngineTypes();
     RegisterFoundationTypes();
-    RegisterGameTypes();
+    RegisterAnalyticsTypes();
+    RegisterTextTypes();
+    RegisterMediaTypes();
+    RegisterWorldTypes();
     gameplay::RegisterGameplayTypes();
     RegisterLevelTypes();
     RegisterObstacleTypes();
@@ -32,9 +40,10 @@ void RegisterAllTypes() {
     RegisterPresentationTypes();
     RegisterUiTypes();
     RegisterCollectionTypes();
-    RegisterEventsTypes();
     RegisterPublisherTypes();
+    RegisterEventsTypes();
     standins::RegisterStandInTypes();
+    RegisterGameTypes();
     // Templates name layers, so the names come before any asset loads.
     for (const ProjectLayer& layer : kProjectLayers) engine::Layers::SetName(layer.index, std::string(layer.name));
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
+#include "gameplay/activity_course.h"
+
 namespace gameplay {
 class BiPed;
 }
@@ -7,7 +11,7 @@ class BiPed;
 // Not built yet: the activity world's missions, its revive offer, its end view and its buttons. What the figure and
 // the game controller ask of it is here: the run's clock, its step and present counts and how the run ended. Without
 // missions play may start at once, there is no count-down and nobody dies of the activity's rules.
-class VantoActivityControl {
+class VantoActivityControl final : public gameplay::ActivityCourse {
 public:
     static VantoActivityControl& Instance() {
         static VantoActivityControl instance;
@@ -41,6 +45,22 @@ public:
     }
     /// The presents this run has earned.
     int getCurrentPresentCounts() const { return presentCount; }
+
+    // What the walk asks of the course.
+    bool CountsSteps() const override { return isCount; }
+    int32_t AllowanceInTenths() const override { return getCurrentSecTarget(); }
+    int32_t PhysicsStepsPlayed() const override { return fixedFrameCount; }
+    bool IsOver() const override { return isGameOver; }
+    void SetOver(bool over) override { isGameOver = over; }
+
+    // What the walk tells it, heard through the game's outcomes.
+    /// A present picked up counts for the run and goes into the saved balance at once; the win pays the run's
+    /// presents again.
+    void TakePresent();
+    void ReportPresentTaken() const;
+    /// The course was walked out and home: the run is won and its presents go into the saved balance.
+    void Win();
+    void ReportWin() const;
 
     static constexpr int kTenthsPerSecond = 10;
     const MissionInfo* currentMissionInfo = nullptr;  ///< None until missions are built.

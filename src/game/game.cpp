@@ -30,7 +30,9 @@
 #include "foundation/outcomes.h"
 #include "foundation/utils.h"
 #include "game/world/global_references.h"
+#include "game/world/run_distance.h"
 #include "game/world/world.h"
+#include "gameplay/movement_properties.h"
 #include "gameplay/score.h"
 #include "presentation/camera/lag_to_transform.h"
 #include "presentation/sound/sound_collection.h"
@@ -186,7 +188,8 @@ void Game::PerGameStats::Reset() {
     m_coinsCollected = 0;
 }
 
-Game::Game() : m_outcomes(std::make_unique<Outcomes>()) {}
+Game::Game()
+    : movementProperties(std::make_unique<gameplay::MovementProperties>()), m_outcomes(std::make_unique<Outcomes>()) {}
 
 Game::~Game() = default;
 
@@ -371,10 +374,7 @@ float Game::aspectRatio() {
     return DebugOptions::Force_9x16_AspectRatio ? kNineBySixteen : ScreenAspect();
 }
 
-int32_t Game::LengthPerChunk() {
-    World* world = World::Instance();
-    return world ? world->chunkLength : 0;
-}
+int32_t Game::LengthPerChunk() { return RunDistance::LengthPerChunk(); }
 
 engine::Vec3 Game::characterSpawnOffset() const {
     return startCharacterOffset() + engine::Vec3(0.0f, 0.0f, m_characterSpawnOffsetInChunk);

@@ -12,21 +12,23 @@
 #include "engine/math/curve.h"
 #include "engine/render/render_texture.h"
 #include "engine/scene/component.h"
-#include "foundation/media_types.h"
 #include "game/game_coins.h"
 #include "game/game_state.h"
-#include "game/world/world_type.h"
-#include "gameplay/movement_properties.h"
 
 namespace engine {
 class Collider;
+class Mesh;
 class Template;
 }  // namespace engine
 
 namespace gameplay {
+class ActivityCourse;
 class Ground;
+struct MovementProperties;
 class Score;
 }  // namespace gameplay
+
+enum class WorldType : int32_t;
 
 class BadgeSelectMenu;
 class Outcomes;
@@ -47,11 +49,8 @@ class World;
 class WorldSelectMenu;
 
 /// The one controller of the game scene, reached everywhere through `Game::Instance()`. It drives every frame and
-/// physics step, owns the menu state and the blends that follow it, the run's flags and clocks, the time scale,
-/// the one button, and the coins and presents in flight. Its jobs live in one source file each: game.cpp
-/// (creation), game_frame.cpp, game_input.cpp, game_menus.cpp, game_run.cpp, game_clock.cpp, game_coins.cpp,
-/// game_camera.cpp; game_player.cpp and game_level.cpp hold what it asks of neighbours still to come, and
-/// game_engine.cpp its calls into engine modules still to come.
+/// physics step, and owns the menu state and the blends that follow it, the run, the time scale, the one button and
+/// the coins and presents in flight. Each job has a source file of its own (game_menus.cpp, game_run.cpp, ...).
 ///
 /// Times are seconds of the game clock (`unscaledTime`) unless said otherwise; distances are whole slabs along
 /// the street.
@@ -65,7 +64,7 @@ public:
     /// Coins of one value in flight; a mesh of none means the shared coin mesh.
     struct CoinCollection {
         int32_t valuePerCoin = 1;
-        MeshAsset* coinMesh = nullptr;
+        engine::Mesh* coinMesh = nullptr;
         std::vector<Coin> coins;
     };
 
@@ -139,13 +138,15 @@ public:
         bool fingersHeld = false;  ///< A finger that began off the interface is still down.
     };
 
-    // ---- The controller and the frame (game.cpp, game_frame.cpp) ----
+    // The controller and the frame.
 
     /// The registered controller, found in the scene when there is none yet; nullptr when the scene has none.
     static Game* Instance();
 
     /// What play announces: a slab claimed, a coin taken, a figure fallen. The meta-game listens from start-up.
     Outcomes& outcomes() const { return *m_outcomes; }
+    /// What the walk asks of the activity world's course; nullptr until the listeners are wired.
+    gameplay::ActivityCourse* activityCourse() const { return m_activityCourse; }
 
     static bool isTablet;  ///< Never set; layouts ask.
     static bool isTV;
@@ -164,7 +165,7 @@ public:
     /// The corners of the cube from -1 to 1, for the camera director's box query.
     static const std::array<engine::Vec3, 8> boxVerts;
 
-    // ---- The see-through cut-out (game_cutout.cpp) ----
+    // The see-through cut-out.
 
     /// Whether a collider of `layerMask` may stand inside the turned box: one near it whose bounds overlap the box's.
     bool CouldSomethingBeInsideBox(const engine::Vec3& pos, const engine::Vec3& halfExtents,
@@ -186,6 +187,7 @@ public:
     static bool loadThingsInstantly();
     /// Screen width over height; 9:16 when the developer forces it.
     static float aspectRatio();
+    /// The current world's chunk length in slabs; 0 without a world.
     static int32_t LengthPerChunk();
     /// 0.0625 up and half a unit back: where a figure stands on its start slab.
     static engine::Vec3 startCharacterOffset() { return {0.0f, 0.0625f, -0.5f}; }
@@ -209,7 +211,7 @@ public:
     /// The figure counts its own physics steps here too.
     void SetFixedFrameCount(int32_t value) { m_fixedFrameCount = value; }
 
-    // ---- The one button, Escape and the developer keys (game_input.cpp) ----
+    // The one button, Escape and the developer keys.
 
     /// The one button: a touch that began off the interface, the mouse, or Space without Left Shift.
     bool IsInputHeld() const;
@@ -238,7 +240,7 @@ public:
     void TrackFingers(const std::vector<Finger>& fingers);
     const std::vector<int32_t>& touchesInUse() const { return m_touchesInUse; }
 
-    // ---- Menu states and blends (game_menus.cpp) ----
+    // Menu states and the blends that follow them.
 
     MenuState menuState() const { return m_menuState; }
     /// The one place where the state changes.
@@ -310,7 +312,11 @@ public:
     float transitionBackTotal() const;
     /// 0 while the level is in place, 1 once it has flown back (the menus half in).
     float levelBackAmount() const;
+    /// The scale of a button shown `inAmount` (0 hidden .. 1 in) of the way in, for anything that pops in and out
+    /// like one; the plain amount without the buttons.
+    engine::Vec3 GetScaleForInAmount(float inAmount) const;
 
+    // The eases that the blends are read through; `t` is clamped into 0..1.
     /// Quartic ease-in-out through (0.5, 0.5).
     static float GetDistanceForTime(float t);
     /// t^4.
@@ -318,7 +324,7 @@ public:
     /// 1 - (1 - t)^4.
     static float GetDistanceForTimeHalfInverted(float t);
 
-    // ---- The run (game_run.cpp) ----
+    // The run.
 
     /// The figure lifted its first foot of the run.
     void GameStarted();
@@ -364,17 +370,22 @@ public:
     float unscaledTimeOfLevelLoad() const { return m_unscaledTimeOfLevelLoad; }
     PerGameStats& thisGame() { return m_thisGame; }
 
+    // Run distances and world z, with the street built round `distanceReachedAtStartScene`.
+    /// The run distance of the slab under world z `zPos`.
     int32_t GetDistanceForWorldPosition(float zPos) const;
+    /// The world z at which run distance `distance` begins.
     float GetWorldFromDistance(int32_t distance) const;
+    /// Where run distance `distanceReached` lies: in the ever-growing worlds the far edge of its crack on the main
+    /// lane, once that is built; elsewhere `GetWorldFromDistance`.
     float GetWorldPositionForDistanceReached(int32_t distanceReached) const;
 
-    // ---- Time scale and the game clock (game_clock.cpp) ----
+    // The time scale and the game clock.
 
     /// The game clock: unscaled seconds, slowed by the developer's slow motion.
     static float unscaledTime();
     /// This frame's unscaled delta, or inside a physics step the unscaled length of that step.
-    static float unscaledDeltaTime() { return s_unscaledDeltaTime; }
-    static void SetUnscaledDeltaTime(float value) { s_unscaledDeltaTime = value; }
+    static float unscaledDeltaTime();
+    static void SetUnscaledDeltaTime(float value);
     static float debugTimeScale();
     /// The time scale this frame asks for; the frame applies it.
     float desiredTimeScale();
@@ -395,7 +406,7 @@ public:
     float lastPausedAtUnscaledTime() const { return m_lastPausedAtUnscaledTime; }
     void SetLastPausedAtUnscaledTime(float value) { m_lastPausedAtUnscaledTime = value; }
 
-    // ---- Coins and presents (game_coins.cpp) ----
+    // Coins and presents.
 
     static constexpr float presentTimeToFly = 0.75f;
     static constexpr float presentExtraTime = 0.5f;
@@ -423,7 +434,7 @@ public:
     void UpdateCoins();
     void UpdatePresents();
 
-    // ---- Camera values (game_camera.cpp) ----
+    // Camera values.
 
     float mainMenuCameraZOffset() const { return m_mainMenuCameraZOffset; }
     void SetMainMenuCameraZOffset(float value) { m_mainMenuCameraZOffset = value; }
@@ -435,8 +446,8 @@ public:
     bool DontDrawBackground() const;
     void SetIsInStartupCamera(bool value) { m_IsInStartupCamera = value; }
 
-    // The camera director (game_camera.cpp): where the main camera should be, what it looks at and how stiffly it
-    // follows, for every menu state, the run and its deaths.
+    // The camera director: where the main camera should be, what it looks at and how stiffly it follows, for every
+    // menu state, the run and its deaths.
 
     /// A figure at `characterPos` seen by the world's gameplay camera `index`.
     engine::Vec3 GetGameplayCameraPosition(const engine::Vec3& characterPos, int32_t index) const;
@@ -480,10 +491,11 @@ public:
     engine::Ref<LagToTransform> cameraMover;  ///< The main camera's follower.
     engine::Ref<LagToTransform> logoMover;    ///< The title logo's follower; optional.
 
-    // ---- Authored tuning read by others ----
+    // Authored tuning read by others.
 
-    engine::Curve backFootPickupCurve;                ///< The carried foot's lift against how far it has come.
-    gameplay::MovementProperties movementProperties;  ///< The walk's tuning, shared by every figure.
+    engine::Curve backFootPickupCurve;  ///< The carried foot's lift against how far it has come.
+    /// The walk's tuning, shared by every figure; made with the controller, never empty.
+    std::unique_ptr<gameplay::MovementProperties> movementProperties;
     engine::Curve timeSlowdownCurve;  ///< Time scale over seconds since a death; its last value must be 1.
     std::vector<engine::Color> comboColorCycle;
     bool IsFirstPerson = false;
@@ -611,7 +623,7 @@ private:
     // Coins (game_coins.cpp).
     void FlyCoin(Coin& coin, float age, float pulledIn, const engine::Vec3& target, float k, float dt);
     void SpawnSparkles(Coin& coin, float age, const engine::Vec3& at);
-    void DrawCoin(const Coin& coin, MeshAsset* mesh, float shrink);
+    void DrawCoin(const Coin& coin, engine::Mesh* mesh, float shrink);
     void LaunchPresent(bool gotoPlayer, const engine::Vec3& pos, float timeToFly, float startTime);
     void LandPresent(const Present& present);
 
@@ -673,7 +685,8 @@ private:
     bool OpponentsOverrideMainMenuDepth(float& depth) const;
     void RefreshNearbyScoreShare();
     void ResetLanes();
-    bool FindCheckpointCrackEdge(int32_t crackIndex, float& maxPos) const;
+    /// The far edge of the main lane's crack at run distance `distance`; false while it is not built.
+    bool FindCheckpointCrackEdge(int32_t distance, float& maxPos) const;
     void MoveBystandersBy(const engine::Vec3& offset);
     void ResetCheckpoints();
 
@@ -754,7 +767,7 @@ private:
     bool transitionWithWorldAlreadyIn = false;
 
     // The run.
-    WorldType m_currentWorldType = WorldType::City;
+    WorldType m_currentWorldType{};  ///< City until the world is chosen at creation.
     int32_t m_distanceReachedAtStartScene = 0;
     float m_characterSpawnOffsetInChunk = 0.0f;
     bool hasFoundCorrectSpawnPos = false;
@@ -814,19 +827,13 @@ private:
     std::array<engine::Collider*, 128> nonAllocColliderResults{};
     std::unique_ptr<engine::RenderTexture> m_cuttoutMaskTexture;
     std::unique_ptr<Outcomes> m_outcomes;
+    gameplay::ActivityCourse* m_activityCourse = nullptr;
     engine::Ref<engine::SceneObject> launchModeGround;
 
     // Camera.
     float m_mainMenuCameraZOffset = 0.0f;
     bool m_IsInStartupCamera = true;
 
-    // The program's clocks: shared by the class, started with the one controller.
-    static float s_currentDebugUnscaledTime;
-    static float s_realStoredUnscaledTime;
-    static float s_unscaledDeltaTime;
-    static float s_prevUpdateTime;
-    static float s_currentUpdateTime;
-    static float s_prevFixedUpdateTime;
-    static float s_currentFixedUpdateTime;
+    // Shared by the class, started with the one controller.
     static float blockInputUntilTime;
 };

@@ -53,7 +53,7 @@ void Game::UpdateMainMenuCameraDepth() {
     float difference = desiredMainMenuCameraZOffset() - m_mainMenuCameraZOffset;
     if (std::fabs(difference) <= kDepthEpsilon) return;
     // The camera moves with the depth, so the view glides along the street rather than jumping.
-    float step = difference * (1.0f - std::pow(kDepthFriction, 60.0f * s_unscaledDeltaTime));
+    float step = difference * (1.0f - std::pow(kDepthFriction, 60.0f * unscaledDeltaTime()));
     m_mainMenuCameraZOffset += step;
     MainCamera::SetInstancePos(MainCamera::InstancePos() + engine::Vec3(0.0f, 0.0f, step));
 }

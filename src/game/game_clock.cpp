@@ -1,11 +1,12 @@
-// The game clock and the time scale. Play runs on the engine's scaled time; menus, deaths, timers and blends run
-// on the game clock, which only the developer's slow motion can slow.
+// The time scale, and the controller's hold on the game clock. Play runs on the engine's scaled time; menus,
+// deaths, timers and blends run on the game clock, which only the developer's slow motion can slow.
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/scene/time.h"
 #include "foundation/debug_options.h"
+#include "foundation/game_clock.h"
 #include "foundation/utils.h"
 #include "game/game.h"
 #include "game/world/world.h"
@@ -21,30 +22,22 @@ constexpr float kSlowMotion = 0.5f;
 
 }  // namespace
 
-float Game::s_currentDebugUnscaledTime = 0.0f;
-float Game::s_realStoredUnscaledTime = 0.0f;
-float Game::s_unscaledDeltaTime = 0.0f;
-float Game::s_prevUpdateTime = 0.0f;
-float Game::s_currentUpdateTime = 0.0f;
-float Game::s_prevFixedUpdateTime = 0.0f;
-float Game::s_currentFixedUpdateTime = 0.0f;
 float Game::blockInputUntilTime = 0.0f;
 
 void Game::ResetProgramClocks() {
     // The controller is made once per program, with the engine's clocks at their start. Starting these with it
     // keeps a fresh engine (in a test) from inheriting the last one's time.
-    s_currentDebugUnscaledTime = s_realStoredUnscaledTime = engine::Time::unscaledTime;
-    s_unscaledDeltaTime = 0.0f;
-    s_prevUpdateTime = s_currentUpdateTime = 0.0f;
-    s_prevFixedUpdateTime = s_currentFixedUpdateTime = 0.0f;
+    GameClock::Start(&Game::debugTimeScale);
     blockInputUntilTime = 0.0f;
     s_sceneReloads = 0;
     stopTime = false;
 }
 
-float Game::unscaledTime() {
-    return s_currentDebugUnscaledTime + (engine::Time::unscaledTime - s_realStoredUnscaledTime) * debugTimeScale();
-}
+float Game::unscaledTime() { return GameClock::Now(); }
+
+float Game::unscaledDeltaTime() { return GameClock::DeltaTime(); }
+
+void Game::SetUnscaledDeltaTime(float value) { GameClock::SetDeltaTime(value); }
 
 float Game::debugTimeScale() {
     if (DebugOptions::SuperSlomo) return kSuperSlowMotion;
@@ -52,25 +45,11 @@ float Game::debugTimeScale() {
     return 1.0f;
 }
 
-void Game::StoreClockBase() {
-    // Moving the base every frame keeps the clock continuous when the developer changes its speed.
-    s_currentDebugUnscaledTime = unscaledTime();
-    s_realStoredUnscaledTime = engine::Time::unscaledTime;
-}
+void Game::StoreClockBase() { GameClock::StoreBase(); }
 
-void Game::UpdateFrameDeltaTime() {
-    s_prevUpdateTime = s_currentUpdateTime;
-    s_currentUpdateTime = engine::Time::unscaledTime;
-    s_unscaledDeltaTime = (s_currentUpdateTime - s_prevUpdateTime) * debugTimeScale();
-}
+void Game::UpdateFrameDeltaTime() { GameClock::BeginFrame(); }
 
-void Game::UpdatePhysicsStepDeltaTime() {
-    s_prevFixedUpdateTime = s_currentFixedUpdateTime;
-    s_currentFixedUpdateTime = engine::Time::unscaledTime;
-    float scale = engine::Time::timeScale;
-    float debug = debugTimeScale();
-    s_unscaledDeltaTime = scale > 0.0f && debug > 0.0f ? engine::Time::kPhysicsStep / scale * debug : 0.0f;
-}
+void Game::UpdatePhysicsStepDeltaTime() { GameClock::BeginPhysicsStep(); }
 
 void Game::UpdateDeveloperClock() {
     // Not built yet: slowed saved dates. While the developer slows the game clock, the trusted clock should

@@ -269,7 +269,7 @@ void Game::UpdateCulling() {
 
 void Game::ApplyTimeScale() {
     ++m_frames;
-    slowdownFromLegStretch = std::fmin(1.0f, slowdownFromLegStretch + 2.0f * s_unscaledDeltaTime);
+    slowdownFromLegStretch = std::fmin(1.0f, slowdownFromLegStretch + 2.0f * unscaledDeltaTime());
     engine::Time::timeScale = desiredTimeScale();
 }
 

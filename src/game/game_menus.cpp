@@ -11,6 +11,7 @@
 #include "events/vanto_activity_control.h"
 #include "events/vanto_ad_manager.h"
 #include "events/vanto_control.h"
+#include "foundation/easing.h"
 #include "foundation/inventory.h"
 #include "foundation/utils.h"
 #include "game/game.h"
@@ -31,8 +32,6 @@ constexpr float kWhooshVolume = 0.3f;
 constexpr float kCameraHighAboveStreet = 6.0f;
 constexpr float kSettingsSlideIn = 10.0f;
 constexpr float kSettingsSlideOut = -20.0f;
-
-float Quartic(float x) { return x * x * x * x; }
 
 bool IsAnyOf(MenuState s, std::initializer_list<MenuState> states) {
     for (MenuState t : states)
@@ -288,7 +287,7 @@ void Game::ShowInGameMenu(InGameMenuState stateToShow) {
 }
 
 void Game::MoveMenuBlends() {
-    float step = kBlendSpeed * s_unscaledDeltaTime;
+    float step = kBlendSpeed * unscaledDeltaTime();
     auto follow = [step](float& amount, bool in) { amount = Utils::MoveUnilateralTowards(amount, in, step, step); };
     follow(characterSelectMenuAmount, IsInCharacterSelect());
     follow(worldSelectMenuAmount, IsInWorldSelect());
@@ -301,7 +300,7 @@ void Game::MoveMenuBlends() {
 }
 
 void Game::MoveLateBlends() {
-    float step = kBlendSpeed * s_unscaledDeltaTime;
+    float step = kBlendSpeed * unscaledDeltaTime();
     if (IsInSettings()) {
         settingsMenuAmount = Utils::MoveTowards(settingsMenuAmount, 1.0f, step, 1.0f);
     } else if (settingsMenuAmount != 0.0f) {
@@ -352,6 +351,10 @@ float Game::anySelectionMenuInAmount() const {
                           vantoHalloweenMenuAmount + settingsHump);
 }
 
+engine::Vec3 Game::GetScaleForInAmount(float inAmount) const {
+    return mainButtons ? mainButtons->GetScaleForInAmount(inAmount) : engine::Vec3(inAmount);
+}
+
 float Game::anySelectionMenuWithCharacterInAmount() const {
     if (!isTV) return anySelectionMenuInAmount();
     return Utils::Clamp01(characterSelectMenuAmount + worldSelectMenuAmount + stickerEditorMenuAmount +
@@ -368,14 +371,11 @@ float Game::transitionBackTotal() const {
 
 float Game::levelBackAmount() const {
     if (transitionWithWorldAlreadyIn) return 0.0f;
-    return Quartic(Utils::Clamp01(2.0f * transitionBackTotal()));
+    return Easing::QuarticIn(2.0f * transitionBackTotal());
 }
 
-float Game::GetDistanceForTimeHalf(float t) { return Quartic(Utils::Clamp01(t)); }
+float Game::GetDistanceForTimeHalf(float t) { return Easing::QuarticIn(t); }
 
-float Game::GetDistanceForTimeHalfInverted(float t) { return 1.0f - Quartic(1.0f - Utils::Clamp01(t)); }
+float Game::GetDistanceForTimeHalfInverted(float t) { return Easing::QuarticOut(t); }
 
-float Game::GetDistanceForTime(float t) {
-    if (t < 0.5f) return 0.5f * Quartic(Utils::Clamp01(2.0f * t));
-    return 1.0f - 0.5f * Quartic(Utils::Clamp01(2.0f - 2.0f * t));
-}
+float Game::GetDistanceForTime(float t) { return Easing::QuarticInOut(t); }

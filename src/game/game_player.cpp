@@ -6,6 +6,7 @@
 
 #include "engine/scene/scene.h"
 #include "game/game.h"
+#include "game/world/world_type.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/checkpoint.h"
@@ -114,9 +115,9 @@ void Game::ResetLanes() {
 
 // Worlds whose stretches grow have checkpoints at no fixed spacing: their lines are found by the index of the slab
 // that starts them, once the lane holds it.
-bool Game::FindCheckpointCrackEdge(int32_t crackIndex, float& edge) const {
+bool Game::FindCheckpointCrackEdge(int32_t distance, float& edge) const {
     gameplay::Ground* lane = mainPlayerGround();
-    gameplay::Crack* crack = lane ? lane->FindCrackWithIndex(crackIndex) : nullptr;
+    gameplay::Crack* crack = lane ? lane->FindCrackForDistance(distance) : nullptr;
     if (!crack) return false;
     edge = crack->maxPos();
     return true;

@@ -18,6 +18,7 @@
 #include "foundation/inventory.h"
 #include "foundation/utils.h"
 #include "game/game.h"
+#include "game/world/run_distance.h"
 #include "game/world/world.h"
 #include "presentation/camera/main_camera.h"
 #include "publisher/analytics/vanto_current_analytics.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr float kNotBegun = std::numeric_limits<float>::max();
 constexpr int32_t kSpeedLevelsLostAtRevive = 2;
-constexpr int32_t kCrackIndexBase = 1024;  // Cracks of the ever-growing worlds are numbered from here.
 constexpr float kPastTheCheckpointCrack = 0.2f;
 constexpr float kTimedScoreToLeaderboard = 100.0f;  // Timed runs go up in hundredths of a second.
 
@@ -69,12 +69,12 @@ void Game::UpdateSpawnOffset() {
     if (world->everIncreasingCheckpointSize) {
         // The checkpoint's crack may not be built yet; look again next frame.
         float edge = 0.0f;
-        if (FindCheckpointCrackEdge(world->LastCheckpointDistance() + kCrackIndexBase, edge)) {
+        if (FindCheckpointCrackEdge(world->LastCheckpointDistance(), edge)) {
             offset = edge + kPastTheCheckpointCrack;
             hasFoundCorrectSpawnPos = true;
         }
     } else {
-        offset = static_cast<float>(world->LastCheckpointDistance() - m_distanceReachedAtStartScene);
+        offset = GetWorldFromDistance(world->LastCheckpointDistance());
         hasFoundCorrectSpawnPos = true;
     }
     m_characterSpawnOffsetInChunk = offset;
@@ -320,18 +320,16 @@ bool Game::ShouldStopRecording() const {
 }
 
 int32_t Game::GetDistanceForWorldPosition(float zPos) const {
-    return engine::math::WrapAdd(m_distanceReachedAtStartScene, Utils::FloorToInt(zPos));
+    return RunDistance::AtPosition(m_distanceReachedAtStartScene, zPos);
 }
 
 float Game::GetWorldFromDistance(int32_t distance) const {
-    return static_cast<float>(engine::math::WrapSub(distance, m_distanceReachedAtStartScene));
+    return RunDistance::PositionOf(m_distanceReachedAtStartScene, distance);
 }
 
 float Game::GetWorldPositionForDistanceReached(int32_t distanceReached) const {
     World* world = World::Instance();
     float edge = 0.0f;
-    if (world && world->everIncreasingCheckpointSize &&
-        FindCheckpointCrackEdge(engine::math::WrapAdd(distanceReached, kCrackIndexBase), edge))
-        return edge;
+    if (world && world->everIncreasingCheckpointSize && FindCheckpointCrackEdge(distanceReached, edge)) return edge;
     return GetWorldFromDistance(distanceReached);
 }

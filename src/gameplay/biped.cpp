@@ -86,7 +86,7 @@ void BiPed::Destroy() {
 const MovementProperties& BiPed::movementProperties() const {
     static const MovementProperties fallback;
     ::Game* g = ::Game::Instance();
-    return g ? g->movementProperties : fallback;
+    return g ? *g->movementProperties : fallback;
 }
 
 CharacterRigidbody* BiPed::belly() const { return forcedBodySlice ? forcedBodySlice->connectFromBody : nullptr; }

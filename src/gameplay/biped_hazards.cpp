@@ -3,7 +3,7 @@
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
-#include "game/game.h"
+#include "foundation/game_clock.h"
 #include "game/world/global_references.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
@@ -13,7 +13,7 @@ namespace gameplay {
 // The first flame leaves a few body parts smoking.
 void BiPed::HitByFlames() {
     constexpr float kSmokingShare = 0.175f;
-    m_lastBurnedAtTime = Game::unscaledTime();
+    m_lastBurnedAtTime = GameClock::Now();
     if (hasAttachedBurnedFX) return;
     hasAttachedBurnedFX = true;
     GlobalReferences* refs = GlobalReferences::Instance();
@@ -23,9 +23,9 @@ void BiPed::HitByFlames() {
     });
 }
 
-float BiPed::timeSinceBurned() const { return Game::unscaledTime() - m_lastBurnedAtTime; }
+float BiPed::timeSinceBurned() const { return GameClock::Now() - m_lastBurnedAtTime; }
 
-float BiPed::TimeSinceMonsterCollision() const { return Game::unscaledTime() - lastMonsterCollision; }
+float BiPed::TimeSinceMonsterCollision() const { return GameClock::Now() - lastMonsterCollision; }
 
 bool BiPed::ShouldCharacterDieIfColliderIsHitByCar(const engine::Collider& collider) const {
     const CharacterRigidbody* body = collider.Owner().GetComponentInParent<CharacterRigidbody>();

@@ -3,18 +3,20 @@
 #include <cmath>
 
 #include "engine/scene/time.h"
-#include "events/vanto_activity_control.h"
 #include "foundation/inventory.h"
+#include "foundation/outcomes.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
 #include "game/world/global_references.h"
 #include "game/world/world.h"
+#include "gameplay/activity_course.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
 #include "gameplay/input_recording.h"
 #include "gameplay/movement_properties.h"
 #include "gameplay/score.h"
+#include "gameplay/step_outcomes.h"
 #include "presentation/camera/main_camera.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 
@@ -42,14 +44,18 @@ constexpr float kWebPullLean = 0.1f;
 constexpr float kWebBendDegrees = -70.0f;
 constexpr float kWebBendFrom = 0.5f;
 constexpr float kWebBendFromLean = 0.3f;
+
+template <class Outcome>
+void Announce(const Outcome& outcome) {
+    if (::Game* g = ::Game::Instance()) g->outcomes().Announce(outcome);
+}
 }  // namespace
 
 void BiPed::PhysicsStep(bool buttonHeld) {
     if (!gameObject()) return;
     ++fixedFrameCount;
     // The activity's clock runs once a physics step, however many figures walk.
-    if (characterType == CharacterType::MainPlayer && Instance() == this)
-        VantoActivityControl::Instance().fixedFrameCountUpdate(*this);
+    if (characterType == CharacterType::MainPlayer && Instance() == this) Announce(PhysicsStepBegan{*this});
     KeepBodiesSane();
     StoreOrRewind();
     AutoReviveIfDue();
@@ -245,36 +251,22 @@ void BiPed::CheckActivityTurnAndGoal() {
         return;
     }
     if (!flipDirection || toe > kActivityHomeZ) return;
-    VantoActivityControl& activity = VantoActivityControl::Instance();
+    ActivityCourse& course = ActivityCourse::Current();
     // The run is over before the fall is reported, so that the fall offers no revive; a fall that does not
     // happen (an invincible figure) wins nothing.
-    bool wasOver = activity.isGameOver;
-    activity.isGameOver = true;
+    bool wasOver = course.IsOver();
+    course.SetOver(true);
     if (!FallOver(DeathType::ReachedCheckpoint, front, true)) {
-        activity.isGameOver = wasOver;
+        course.SetOver(wasOver);
         return;
     }
     PayActivityWin();
 }
 
 void BiPed::PayActivityWin() {
-    VantoActivityControl& activity = VantoActivityControl::Instance();
     if (GlobalReferences* refs = GlobalReferences::Instance())
         MainCamera::PlaySound(refs->VantoMoxbellow_victory, AudioMixerType::Foley, 1.0f);
-    activity.isWon = true;
-    int presents = activity.getCurrentPresentCounts();
-    if (InventoryItem* saved = Inventory::Instance().VantoActivityPresentCounts)
-        saved->SetValue(saved->Value() + presents);
-    VantoCurrentAnalytics::CustomEvent(VantoCurrentAnalytics::VantoAnalytics_Moxbellow, {{"PresentCount", presents}});
-    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Moxbellow,
-                                              {{"PresentCount", std::to_string(presents)}});
-    const VantoActivityControl::MissionInfo* mission = activity.currentMissionInfo;
-    if (!mission) return;
-    using Action = VantoActivityControl::MissionInfo::ActionType;
-    const char* key = mission->action == Action::Time ? "FinishedCountTime" : "FinishedCountStep";
-    const char* revived = activity.playerDied ? "Revived" : "NoRevive";
-    VantoCurrentAnalytics::CustomEvent(VantoCurrentAnalytics::VantoAnalytics_Moxbellow, {{key, revived}});
-    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Moxbellow, {{key, revived}});
+    Announce(ActivityCourseWon{*this});
 }
 
 // Turns the figure towards its walking direction a few degrees a step, taking the feet round their middle.

@@ -204,7 +204,6 @@ private:
     void CountActivityStep(const BiPed& b, bool isPlayer);
     void CollectActivityPresent(const Foot& foot);
     void ScoreLanding(BiPed& b, const World& w, bool isPlayer);
-    static void TellServicesOfLanding();
     void CashIn();
     void LightNeighbours(bool reversed, int direction);
     void CrossedIntoNewStretch(Foot& foot, int32_t before, bool isPlayer);

@@ -18,7 +18,6 @@
 #include "gameplay/crack_drawing.h"
 #include "gameplay/timed_paver_helper.h"
 #include "presentation/camera/scene_render.h"
-#include "ui/main_buttons.h"
 
 namespace gameplay {
 
@@ -235,7 +234,7 @@ void CrackDrawing::DrawCoffee(Crack& c) {
     GlobalReferences* refs = GlobalReferences::Instance();
     if (!refs || !refs->CoffeeMesh || !refs->flybackCharacterMaterial) return;
     float in = std::clamp(1.0f - u / kShrinkSeconds, 0.0f, 1.0f);
-    engine::Vec3 scale = g && g->mainButtons ? g->mainButtons->GetScaleForInAmount(in) : engine::Vec3(in);
+    engine::Vec3 scale = g ? g->GetScaleForInAmount(in) : engine::Vec3(in);
     engine::Quat turn = engine::math::Euler(0.0f, kTurnDegreesPerSecond * engine::Time::time, 0.0f);
     engine::Mat4 m = engine::math::TRS(c.coffeePos(), turn, scale);
     SceneRender::DrawMesh(refs->CoffeeMesh, m, refs->flybackCharacterMaterial, Layers::Ground);

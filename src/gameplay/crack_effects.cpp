@@ -2,27 +2,26 @@
 // timed slab that wobbles and drops away.
 #include <cmath>
 
-#include "collection/mission.h"
 #include "engine/assets/template.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "foundation/inventory.h"
+#include "foundation/outcomes.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
 #include "game/world/global_references.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
+#include "gameplay/step_outcomes.h"
 #include "gameplay/timed_paver_helper.h"
 #include "presentation/camera/main_camera.h"
-#include "publisher/analytics/vanto_current_analytics.h"
 
 namespace gameplay {
 
 namespace {
 constexpr int32_t kCoinBagValue = 6;
-constexpr float kCoinSpacing = 0.05f;  // Seconds between the coins of one pick-up.
 constexpr float kTntBuzzVolume = 0.7f;
 constexpr float kFuseSeconds = 0.5f;    // From the touch to the blast.
 constexpr float kFuseHeldBack = 0.75f;  // While the game crawls through a death, the fuse keeps being reset.
@@ -47,12 +46,7 @@ void Crack::CollectCoin() {
     if (!hasCoin) return;
     int32_t v = isCoinBag ? kCoinBagValue : 1;
     hasCoin = false;
-    if (Game* g = Game::Instance())
-        g->AddCollectedCoin(coinPos(), coinRotation(), Coin::Destination::CoinCounter_MainMenu, v, kCoinSpacing, true,
-                            true, 1);
-    Mission::Instance().OnAction(MissionInfo::ActionType::Coins, v, "");
-    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_CoinGet,
-                                              {{"Floor", std::to_string(v)}});
+    if (Game* g = Game::Instance()) g->outcomes().Announce(CoinTaken{coinPos(), coinRotation(), v});
 }
 
 void Crack::Explode() {

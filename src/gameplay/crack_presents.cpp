@@ -5,8 +5,7 @@
 
 #include "engine/particles/particle_system.h"
 #include "engine/scene/time.h"
-#include "events/vanto_activity_control.h"
-#include "foundation/inventory.h"
+#include "foundation/outcomes.h"
 #include "game/game.h"
 #include "game/world/global_references.h"
 #include "game/world/world.h"
@@ -15,9 +14,9 @@
 #include "gameplay/foot.h"
 #include "gameplay/ground.h"
 #include "gameplay/score.h"
+#include "gameplay/step_outcomes.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/sound/sound_collection.h"
-#include "publisher/analytics/vanto_current_analytics.h"
 
 namespace gameplay {
 
@@ -39,6 +38,11 @@ int32_t Stretch(float z) {
 }
 
 bool IsReal(const Crack* c) { return c && c->crackIndex >= 0; }
+
+template <class Outcome>
+void Announce(const Outcome& outcome) {
+    if (Game* g = Game::Instance()) g->outcomes().Announce(outcome);
+}
 
 bool OnPresentSide(const Crack& c, const Foot& foot, bool reversed) {
     Half near = reversed ? Half::RIGHT : Half::LEFT;
@@ -64,7 +68,7 @@ void Crack::CountPresents(Foot& foot) {
     presentCollectedAtTime = engine::Time::time;
     GlobalReferences* refs = GlobalReferences::Instance();
     if (refs) RandomSoundCollectionHelper::PlayNextSound(refs->presentCollectSounds, AudioMixerType::Foley, 1.0f);
-    if (Score* score = Score::Instance()) score->SetCollectedScore(score->collectedScore() + 1);
+    Announce(PresentTaken{*this});
     bool completed = CheckCollectedCombo();
     float x = presentType == Half::LEFT ? -kPresentSide : kPresentSide;
     engine::SceneObject* burst = SpawnEffect(refs ? refs->presentCollectParticle : nullptr,
@@ -76,16 +80,13 @@ void Crack::CountPresents(Foot& foot) {
     if (particles && g && combo != 0) particles->SetColour(g->GetColorForCombo((combo + (completed ? 0 : 1)) * 3));
 }
 
-// An activity present goes into the saved balance at once; the win pays the run's presents again.
+// Only the player picks up the activity's presents.
 void Crack::CollectActivityPresent(const Foot& foot) {
     if (foot.biPed.characterType != CharacterType::MainPlayer) return;
     presentCollectedAtTime = engine::Time::time;
     if (GlobalReferences* refs = GlobalReferences::Instance())
         MainCamera::PlaySound(refs->VantoMoxbellow_collect, AudioMixerType::Foley, 1.0f);
-    ++VantoActivityControl::Instance().presentCount;
-    if (InventoryItem* saved = Inventory::Instance().VantoActivityPresentCounts) saved->SetValue(saved->Value() + 1);
-    VantoCurrentAnalytics::CustomEvent(VantoCurrentAnalytics::VantoAnalytics_Moxbellow, {{"PresentCount", 1}});
-    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Moxbellow, {{"PresentCount", "1"}});
+    Announce(ActivityPresentTaken{*this});
 }
 
 bool Crack::CheckCollectedCombo() {

@@ -1,24 +1,25 @@
-// The rule book of a joint and its slab: a foot on the joint ends the run, a clean landing on the slab scores,
-// builds combos, pays coins and coffee and counts the distance; crossing into a new stretch judges the checkpoint.
+// The rule book of a joint and its slab: a foot on the joint ends the run; a clean landing on the slab builds combos,
+// counts the distance and announces what it did (a step, a combo paid, a coin taken, a coffee drunk) for the score,
+// the wallet and the rest of the game to hear; crossing into a new stretch judges the checkpoint.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
-#include "collection/mission.h"
 #include "engine/scene/time.h"
-#include "events/vanto_activity_control.h"
-#include "events/vanto_control.h"
 #include "foundation/inventory.h"
+#include "foundation/outcomes.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
 #include "game/world/global_references.h"
 #include "game/world/world.h"
+#include "gameplay/activity_course.h"
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/foot.h"
 #include "gameplay/ground.h"
 #include "gameplay/joint_obstacles.h"
 #include "gameplay/score.h"
-#include "publisher/analytics/vanto_current_analytics.h"
+#include "gameplay/step_outcomes.h"
 
 namespace gameplay {
 
@@ -49,8 +50,9 @@ bool ScoresSteps(const World* w) {
     return w && (w->scoreType == World::ScoreType::PAVER || w->scoreType == World::ScoreType::TIMED);
 }
 
-void Report(MissionInfo::ActionType type, int32_t amount, const std::string& tag = {}) {
-    Mission::Instance().OnAction(type, amount, tag);
+template <class Outcome>
+void Announce(const Outcome& outcome) {
+    if (Game* g = Game::Instance()) g->outcomes().Announce(outcome);
 }
 
 // Whether the open half of a half-filled joint lies under this foot.
@@ -131,12 +133,13 @@ void Crack::SteppedInBetween(Foot& foot) {
     BiPed& b = foot.biPed;
     World* w = TheWorld();
     bool isPlayer = b.characterType == CharacterType::MainPlayer;
-    if (isPlayer) Report(MissionInfo::ActionType::Step, 1);
     int32_t before = w ? w->GetLastCheckpointAtDistance(b.CurrentDistanceReached()) : 0;
     if (next()) b.SetCurrentDistanceReached(DistanceReachedForCrack());
-    if (isPlayer && foot.otherFoot())
-        Report(MissionInfo::ActionType::Distance,
-               static_cast<int32_t>(foot.solePos().z - foot.otherFoot()->solePos().z));
+    if (isPlayer) {
+        const Foot* other = foot.otherFoot();
+        Announce(StepLanded{*this, foot,
+                            other ? std::optional<float>(foot.solePos().z - other->solePos().z) : std::nullopt});
+    }
     int32_t after = w ? w->GetLastCheckpointAtDistance(b.CurrentDistanceReached()) : 0;
     if (stepCount == 0)
         FirstLanding(b, isPlayer);
@@ -166,32 +169,11 @@ void Crack::FirstLanding(BiPed& b, bool isPlayer) {
     World* w = TheWorld();
     if (ScoresSteps(w) && !fallen && next() && DistanceReachedForCrack() > w->scoreStartDistance)
         ScoreLanding(b, *w, isPlayer);
-    if (isPlayer) TellServicesOfLanding();
+    if (isPlayer) Announce(SlabReached{*this});
     isShowLightCrack = true;
     if (!b.flipDirection) LightNeighbours(false, -1);
     CollectCoin();
-    if (isPlayer) Report(MissionInfo::ActionType::Paver, 1, missionTag);
-}
-
-// The holiday entrance hides once walking begins; while the tutorial lasts, each landing counts as one more try of
-// it.
-void Crack::TellServicesOfLanding() {
-    Game* g = Game::Instance();
-    if (!g) return;
-    if (VantoControl* control = g->vantoControl) {
-        if (control->HolidayEntranceButton && control->HolidayEntranceButton->ActiveSelf())
-            control->isShowHolidayEntranceButon(false);
-    }
-    VantoActivityControl::Instance().RefreshActivityEntranButton(false);
-    if (g->hasPassedTutorial()) {
-        if (VantoControl* control = g->vantoControl) {
-            control->isShowReplaykitButton(false);
-            control->isMoving = true;
-        }
-    } else {
-        VantoCurrentAnalytics::onceCustomEventMetrics(VantoCurrentAnalytics::VantoMetrics_TutorialsBegin);
-        VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_TutorialsBegins);
-    }
+    if (isPlayer) Announce(SlabClaimed{*this});
 }
 
 // The player's landings score; another walker's only build its own combo and speed.
@@ -201,28 +183,23 @@ void Crack::ScoreLanding(BiPed& b, const World& w, bool isPlayer) {
     int32_t n = currentComboNumber();
     if (n >= kComboGroup && n % kComboGroup == 0) {
         CashIn();
-        float end = maxPos() + length;
-        if (w.comboType == World::ComboType::SPEEDUP) {
-            const int32_t groups = n / kComboGroup;  // Whole groups only.
-            b.currentSpeedMultiplier = std::pow(kSpeedupPerGroup, static_cast<float>(groups));
-            if (score) score->ShowSpeedupComboText(ground, n, {xPos, 0.0f, end});
-        } else if (score) {
-            score->GiveCombo(std::min(n / kComboGroup, kMaxComboValue), n, end);
-        }
+        const bool inSpeed = w.comboType == World::ComboType::SPEEDUP;
+        const int32_t groups = n / kComboGroup;  // Whole groups only.
+        if (inSpeed) b.currentSpeedMultiplier = std::pow(kSpeedupPerGroup, static_cast<float>(groups));
+        if (score)
+            Announce(ComboPaid{
+                ground, n, inSpeed ? 0 : std::min(groups, kMaxComboValue), inSpeed, {xPos, 0.0f, maxPos() + length}});
     }
-    if (!score) return;
-    score->AddStep(1);
-    Report(MissionInfo::ActionType::Score, score->score() - before);
+    if (score) Announce(StepScored{before});
 }
 
 // The activity counts a slab at most twice: once out along the course and once on the way back.
 void Crack::CountActivityStep(const BiPed& b, bool isPlayer) {
     constexpr int32_t kActivityCountsPerSlab = 2;
-    VantoActivityControl& activity = VantoActivityControl::Instance();
-    if (!isPlayer || !IsActivityWorld() || !activity.isCount || vantoStepCount >= kActivityCountsPerSlab ||
-        b.hasFallenOver())
+    if (!isPlayer || !IsActivityWorld() || !ActivityCourse::Current().CountsSteps() ||
+        vantoStepCount >= kActivityCountsPerSlab || b.hasFallenOver())
         return;
-    ++activity.stepsCount;
+    Announce(ActivityStepCounted{*this});
     ++vantoStepCount;
 }
 
@@ -285,19 +262,7 @@ void Crack::TakeCoffee(bool isPlayer) {
     collectedSpeedupAtTime = Game::unscaledTime();
     SpawnEffect(GlobalReferences::Instance() ? GlobalReferences::Instance()->CoffeeCollectParticle : nullptr,
                 coffeePos(), engine::math::AngleAxis(-90.0f, engine::math::kRight));
-    Report(MissionInfo::ActionType::Coffee, 1);
-    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Coffe, {{"Coffe", "1"}});
-}
-
-}  // namespace gameplay
-
-namespace gameplay {
-
-void Ground::SteppedOn(Crack& crack, Foot& foot) { crack.SteppedOn(foot); }
-
-void Ground::SteppedInBetween(Crack& crack, Foot& foot) {
-    ++cleanSteps;
-    crack.SteppedInBetween(foot);
+    Announce(CoffeeDrunk{*this});
 }
 
 }  // namespace gameplay

@@ -7,11 +7,7 @@
 #include "foundation/authored_values.h"
 #include "game/game.h"
 #include "gameplay/character_rigidbody.h"
-#include "gameplay/checkpoint.h"
-#include "gameplay/crack_drawing.h"
 #include "gameplay/figure_model.h"
-#include "gameplay/score.h"
-#include "gameplay/timed_paver_helper.h"
 
 namespace gameplay {
 
@@ -31,7 +27,7 @@ void WalkTuning::Describe(engine::Type<WalkTuning>& type) {
 WalkTuning WalkTuning::Load() { return LoadAuthored<WalkTuning>("Tuning/Walk.tuning"); }
 
 void WalkTuning::ApplyTo(::Game& game) const {
-    game.movementProperties = movementProperties;
+    *game.movementProperties = movementProperties;
     game.backFootPickupCurve = backFootPickupCurve;
 }
 
@@ -124,17 +120,5 @@ void FigureDriver::OnFrame() {
 }
 
 void FigureDriver::OnDestroy() { figure.reset(); }
-
-void RegisterGameplayTypes() {
-    engine::TypeRegistry& r = engine::TypeRegistry::Instance();
-    r.Register<::Game>("Game");
-    r.Register<CharacterRigidbody>("CharacterRigidbody");
-    r.Register<FigureDriver>("FigureDriver");
-    r.Register<Score>("Score");
-    r.Register<Checkpoint>("Checkpoint");
-    r.Register<CrackDrawing>("CrackDrawing");
-    r.Register<ScorePopup>("ScorePopup");
-    r.Register<TimedPaverHelper>("TimedPaverHelper");
-}
 
 }  // namespace gameplay

@@ -84,7 +84,4 @@ private:
     std::unique_ptr<Figure> figure;
 };
 
-/// Registers the figure's described types.
-void RegisterGameplayTypes();
-
 }  // namespace gameplay

@@ -4,13 +4,14 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
-#include "events/vanto_activity_control.h"
+#include "foundation/outcomes.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
 #include "gameplay/movement_properties.h"
+#include "gameplay/step_outcomes.h"
 #include "presentation/sound/sound_collection.h"
 
 namespace gameplay {
@@ -36,6 +37,11 @@ constexpr float kWebPullBehind = 0.8f;
 constexpr float kWebForceKept = 0.85f;
 constexpr float kWebFollow = 0.25f;
 constexpr float kWebSwingStartPerForce = 0.5f;
+
+template <class Outcome>
+void Announce(const Outcome& outcome) {
+    if (Game* g = Game::Instance()) g->outcomes().Announce(outcome);
+}
 }  // namespace
 
 Vec3 Foot::FootTransform::TransformPoint(const Vec3& point) const { return position + rotation * (point * scale); }
@@ -295,8 +301,7 @@ void Foot::LandIfDown() {
     }
     if (!biPed.hasFallenOver()) {
         SetAttachedToGround(true);
-        // The activity counts the player's steps from the first landing after a revive.
-        if (biPed.characterType == CharacterType::MainPlayer) VantoActivityControl::Instance().isCount = true;
+        if (biPed.characterType == CharacterType::MainPlayer) Announce(FootLanded{*this});
         footStepEffectPosition = solePos().z - footLength / 2.0f;
         if (Game* game = Game::Instance()) footStepEffectColor = game->GetColorForCombo(0);
     }
@@ -330,7 +335,7 @@ void Foot::ResurectFoot() {
     rotationAtDeath = math::Identity();
     currentVelocity = Vec3(0.0f);
     firstNeededToTouchGroundAtTime = engine::Time::time - 0.5f;
-    if (biPed.characterType == CharacterType::MainPlayer) VantoActivityControl::Instance().isCount = false;
+    if (biPed.characterType == CharacterType::MainPlayer) Announce(FootRevived{*this});
 }
 
 // A flat landing strikes heel and toe at once; a landing on the heel strikes it now and the toe as the foot rolls

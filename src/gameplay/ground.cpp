@@ -106,6 +106,10 @@ Crack* Ground::FindCrackWithIndex(int32_t index) const {
     return nullptr;
 }
 
+Crack* Ground::FindCrackForDistance(int32_t distance) const {
+    return FindCrackWithIndex(engine::math::WrapAdd(distance, Crack::StartCrackIndexOffset));
+}
+
 bool Ground::CanSpawnMidgroundElementAtPos(float centerPos, float size) const {
     float s = centerPos - size * 0.5f;
     Crack* c = ClosestCrackBeforePosition(s);
@@ -132,6 +136,13 @@ float Ground::MovementNeededToAvoidAnyCracks(float zPos, float width, float minR
     float forward = hi - (zPos - reach);
     float middle = (lo + hi) * 0.5f;
     return ((back < minResult || middle < zPos) && forward <= maxResult) ? forward : back;
+}
+
+void Ground::SteppedOn(Crack& crack, Foot& foot) { crack.SteppedOn(foot); }
+
+void Ground::SteppedInBetween(Crack& crack, Foot& foot) {
+    ++cleanSteps;
+    crack.SteppedInBetween(foot);
 }
 
 }  // namespace gameplay

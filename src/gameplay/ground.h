@@ -56,6 +56,8 @@ public:
     Crack* ClosestCrackBeforePosition(float zPos) const;
     Crack* ClosestCrackAfterPosition(float zPos) const;
     Crack* FindCrackWithIndex(int32_t index) const;
+    /// The crack whose line begins run distance `distance`, by the lane's numbering; nullptr while it is not built.
+    Crack* FindCrackForDistance(int32_t distance) const;
     /// Whether something `size` long centred at z `centerPos` may stand beside every slab it spans.
     bool CanSpawnMidgroundElementAtPos(float centerPos, float size) const;
     /// The shift along z that takes a foot `width` long at `zPos` clear of the gap it touches; 0 when none. Past the

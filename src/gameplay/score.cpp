@@ -7,10 +7,10 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
-#include "events/vanto_activity_control.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
 #include "game/world/world.h"
+#include "gameplay/activity_course.h"
 #include "gameplay/biped.h"
 #include "gameplay/ground.h"
 #include "presentation/camera/main_camera.h"
@@ -90,10 +90,10 @@ int32_t Score::score() const {
     if (IsTimed()) return static_cast<int32_t>(std::floor(kTenthsPerSecond * totalGameTime()));
     // The activity's time mission counts down in tenths from its allowance.
     if (World* w = World::Instance(); w && w->isActivityWorldType(WorldType::AllWorlds)) {
-        const VantoActivityControl& activity = VantoActivityControl::Instance();
-        int32_t target = activity.getCurrentSecTarget();
+        const ActivityCourse& course = ActivityCourse::Current();
+        int32_t target = course.AllowanceInTenths();
         if (!BiPed::Instance()) return target;
-        float played = kTenthsPerSecond * engine::Time::kPhysicsStep * static_cast<float>(activity.fixedFrameCount);
+        float played = kTenthsPerSecond * engine::Time::kPhysicsStep * static_cast<float>(course.PhysicsStepsPlayed());
         return target - static_cast<int32_t>(std::floor(played));
     }
     return m_score;

@@ -5,8 +5,8 @@
 #include "engine/assets/template.h"
 #include "foundation/seeded_random.h"
 #include "foundation/utils.h"
-#include "game/game.h"
 #include "game/world/global_references.h"
+#include "game/world/run_distance.h"
 #include "gameplay/crack.h"
 #include "gameplay/timed_paver_helper.h"
 #include "level/pavement_placer.h"
@@ -20,7 +20,7 @@ namespace {
 constexpr float kClearOfChunkEnds = 0.25f;  // A pattern keeps this far from either end of a chunk.
 
 float PlaceInChunk(const Crack& c) {
-    float length = static_cast<float>(Game::LengthPerChunk());
+    float length = static_cast<float>(RunDistance::LengthPerChunk());
     return length > 0.0f ? std::fmod(c.localStartPoint, length) : c.localStartPoint;
 }
 
@@ -61,7 +61,7 @@ int32_t PavementPattern::NumOfCracks() const {
 }
 
 Crack* PavementPattern::PlacePattern(SeededRandom& random, Crack* first, Crack* last) const {
-    float length = static_cast<float>(Game::LengthPerChunk());
+    float length = static_cast<float>(RunDistance::LengthPerChunk());
     std::vector<Crack*> candidates;
     for (Crack* c = first; c && c != last;
          c = c->nextLink() && !c->nextLink()->IsSentinel() ? c->nextLink() : nullptr) {

@@ -9,7 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
-#include "game/game.h"
+#include "foundation/game_clock.h"
 #include "game/world/global_references.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/lighting_settings.h"
@@ -68,7 +68,7 @@ void MoveOverTime::Describe(engine::Type<MoveOverTime>& type) {
 void MoveOverTime::OnEnable() { velocity = movementSpeed; }
 
 void MoveOverTime::OnFrame() {
-    float dt = Game::unscaledDeltaTime();
+    float dt = GameClock::DeltaTime();
     Owner().SetLocalPosition(Owner().LocalPosition() + (acceleration * 0.5f * dt + velocity) * dt);
     velocity += acceleration * dt;
 }
@@ -95,7 +95,7 @@ void ParticleTimeUnscaled::StopEmmitingAndDie() {
 void ParticleTimeUnscaled::OnFrame() {
     engine::ParticleSystem* p = system.Get();
     if (!p) return;
-    p->Simulate(Game::unscaledDeltaTime());
+    p->Simulate(GameClock::DeltaTime());
     if (p->ParticleCount() > 0) return;
     bool done = killWhenDone && p->SystemTime() >= p->Duration();
     if (!done && !killWhenParticlesAreDead) return;
@@ -122,10 +122,10 @@ void CutHoleIfInFrontOfCamera::OnStart() {
 
 void CutHoleIfInFrontOfCamera::OnAfterFrame() {
     engine::MeshRenderer* renderer = m_renderer.Get();
-    bool recent = Game::unscaledTime() - lastIntersectionAtTime < kCutoutHoldTime;
+    bool recent = GameClock::Now() - lastIntersectionAtTime < kCutoutHoldTime;
     bool on = recent && Owner().Position().x > kCutoutMinX;
     float before = m_onAmount;
-    MoveTowards(m_onAmount, on ? kCutoutOn : 0.0f, (on ? kCutoutInSpeed : kCutoutOutSpeed) * Game::unscaledDeltaTime());
+    MoveTowards(m_onAmount, on ? kCutoutOn : 0.0f, (on ? kCutoutInSpeed : kCutoutOutSpeed) * GameClock::DeltaTime());
     if (!renderer || (before == 0.0f && m_onAmount == 0.0f)) return;
     if (m_onAmount > 0.0f) {
         renderer->PropertyBlock().SetFloat("_CuttoutMaskScalar", m_onAmount);

@@ -4,11 +4,7 @@
 #include "publisher/async/vanto_async.h"
 #include "publisher/async/vanto_queues.h"
 #include "publisher/audio/audio_adverts.h"
-#include "publisher/bridges/vanto_kz3_sdk.h"
-#include "publisher/bridges/vanto_kz3_settings.h"
 #include "publisher/launch/vanto_launch.h"
-#include "publisher/net/vanto_request_manager.h"
-#include "publisher/net/vanto_request_sync_queue.h"
 #include "publisher/privacy/privacy_pop_up_config.h"
 #include "publisher/privacy/vanto_privacy_policy.h"
 #include "publisher/ui/vanto_dialog_ui.h"
@@ -19,14 +15,9 @@
 void RegisterPublisherTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
     r.Register<VantoCommunitySDKManager>("VantoCommunitySDKManager");
-    r.Register<Vanto::Net::VantoRequestManager>("VantoRequestManager");
-    r.Register<Vanto::Net::VantoRequestSyncQueue>("VantoRequestSyncQueue");
     r.Register<Vanto::Async::VantoQueueManager>("VantoQueueManager");
     r.Register<Vanto::Async::VantoSyncQueue>("VantoSyncQueue");
     r.Register<Vanto::Async::VantoAsyncQueue>("VantoAsyncQueue");
-    r.Register<VantoKz3SDK>("VantoKz3SDK");
-    r.Register<VantoKz3SettingsData>("VantoKz3SettingsData");
-    r.Register<VantoKz3Settings>("VantoKz3Settings");
     r.Register<Vanto::VADZ::VantoKz3VadzCallback>("VantoKz3VadzCallback");
     r.Register<Vanto::VADZ::VantoVadzAdRevenue>("VantoVadzAdRevenue");
     r.Register<Vanto::VADZ::VantoAdSettings>("VantoAdSettings");

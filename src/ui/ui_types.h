@@ -1,4 +1,4 @@
 #pragma once
 
-/// Registers the text and menu types and the font file loader.
+/// Registers the menu folder's components and assets with the type registry.
 void RegisterUiTypes();

@@ -124,7 +124,7 @@ TEST_F(ActivityCourse, OnlyAFallPaysTheWinAndItPaysOnce) {
     ASSERT_FALSE(legs().flipDirectioning);
     ASSERT_GT(legs().inFrontFoot()->tippyToePos().z, 0.0f) << "turned about, the figure still stands short of home";
     SteadyPresser presser(legs());
-    game->movementProperties.isInvincible = true;
+    game->movementProperties->isInvincible = true;
     for (int i = 0; i < 60 * 3 && legs().inFrontFoot()->tippyToePos().z > -0.3f; ++i) Step(presser.Decide());
     ASSERT_LE(legs().inFrontFoot()->tippyToePos().z, 0.0f);
     Run(false, 10);
@@ -133,7 +133,7 @@ TEST_F(ActivityCourse, OnlyAFallPaysTheWinAndItPaysOnce) {
     EXPECT_FALSE(activity.isWon);
     EXPECT_EQ(savedPresents.Value(), 0);
 
-    game->movementProperties.isInvincible = false;
+    game->movementProperties->isInvincible = false;
     Run(false, 10);
     EXPECT_EQ(legs().deathType(), BiPed::DeathType::ReachedCheckpoint);
     EXPECT_TRUE(activity.isWon);

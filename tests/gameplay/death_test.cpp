@@ -46,7 +46,7 @@ TEST_F(Deaths, AFigureFallsOnceAndOnlyAMenuChangeLaysItDownAgain) {
 }
 
 TEST_F(Deaths, AnInvincibleFigureOnlyFallsForAMenu) {
-    game->movementProperties.isInvincible = true;
+    game->movementProperties->isInvincible = true;
     EXPECT_FALSE(legs().FallOver(Death::Crack, nullptr));
     EXPECT_FALSE(legs().hasFallenOver());
     EXPECT_TRUE(legs().FallOver(Death::MenuSwap, nullptr));

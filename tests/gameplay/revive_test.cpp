@@ -5,6 +5,7 @@
 
 #include "engine/assets/template.h"
 #include "figure_fixture.h"
+#include "game/world/world_type.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
 #include "gameplay/input_recording.h"

@@ -168,7 +168,7 @@ TEST_F(StepCycle, AFootSlidingOverAJointIsCarriedOnAfterTheRelease) {
 
 TEST_F(StepCycle, ALandingPredictionWithoutAnyDownwardPullStillEnds) {
     Run(true, 10);
-    game->movementProperties.downSpeed = 0.0f;
+    game->movementProperties->downSpeed = 0.0f;
     Foot& f = *legs().currentFoot();
     f.currentVelocity.y = 0.0f;
     Foot::FootTransform landing = Foot::CalculateLanding(f);

@@ -244,6 +244,24 @@ struct FieldCodec<S, std::enable_if_t<Described<S> && KindOf<S>() == TypeKind::S
     }
 };
 
+/// A described value type held through a pointer, so that its owner's header needs only its name. Authored like the
+/// value itself; reading into an empty pointer makes the value first.
+template <class S>
+struct FieldCodec<std::unique_ptr<S>, std::enable_if_t<Described<S> && KindOf<S>() == TypeKind::Struct>> {
+    static void Read(const AssetValue& in, std::unique_ptr<S>& out, LoadContext& context) {
+        if (!out) out = std::make_unique<S>();
+        FieldCodec<S>::Read(in, *out, context);
+    }
+    static void Copy(const std::unique_ptr<S>& from, std::unique_ptr<S>& to, const CloneContext& context) {
+        if (!from) {
+            to.reset();
+            return;
+        }
+        if (!to) to = std::make_unique<S>();
+        FieldCodec<S>::Copy(*from, *to, context);
+    }
+};
+
 /// The builder handed to `T::Describe`.
 template <class T>
 class Type {

@@ -1,0 +1,24 @@
+#include "gameplay/gameplay_types.h"
+
+#include "engine/scene/type.h"
+#include "gameplay/character_rigidbody.h"
+#include "gameplay/checkpoint.h"
+#include "gameplay/crack_drawing.h"
+#include "gameplay/figure.h"
+#include "gameplay/score.h"
+#include "gameplay/timed_paver_helper.h"
+
+namespace gameplay {
+
+void RegisterGameplayTypes() {
+    engine::TypeRegistry& r = engine::TypeRegistry::Instance();
+    r.Register<CharacterRigidbody>("CharacterRigidbody");
+    r.Register<FigureDriver>("FigureDriver");
+    r.Register<Score>("Score");
+    r.Register<Checkpoint>("Checkpoint");
+    r.Register<CrackDrawing>("CrackDrawing");
+    r.Register<ScorePopup>("ScorePopup");
+    r.Register<TimedPaverHelper>("TimedPaverHelper");
+}
+
+}  // namespace gameplay

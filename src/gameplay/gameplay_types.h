@@ -1,0 +1,8 @@
+#pragma once
+
+namespace gameplay {
+
+/// Registers the gameplay folder's components with the type registry.
+void RegisterGameplayTypes();
+
+}  // namespace gameplay
