@@ -172,6 +172,10 @@ void Game::ListenToFallsAndRevives() {
     o.Listen<ReviveEnded>([this](const ReviveEnded&) { Resurect(); });
 
     Checkpoint::unlockAhead = &Unlockable::IsThereAnUnlockAhead;
+    o.Listen<CheckpointCoinsPaid>([this](const CheckpointCoinsPaid& paid) {
+        AddCollectedCoin(paid.at, engine::math::Identity(), Coin::Destination::CoinCounter_MainMenu, paid.coins,
+                         paid.spacing, true, true, 1);
+    });
     o.Listen<CheckpointCoinsPaid>([](const CheckpointCoinsPaid& paid) {
         Mission::Instance().OnAction(MissionInfo::ActionType::Coins, paid.coins, "");
         VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_CoinGet,

@@ -9,11 +9,11 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "foundation/inventory.h"
-#include "foundation/outcomes.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
 #include "game/world/global_references.h"
 #include "game/world/world.h"
+#include "gameplay/announce.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
@@ -95,7 +95,7 @@ bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnC
     }
     if (isPlayer) CountDeath(withDeathType);
     // The rest of the game hears of the fall once the figure's own part of it is done.
-    if (::Game* g = ::Game::Instance()) g->outcomes().Announce(FigureFell{withDeathType, isPlayer, WillAutoRevive()});
+    Announce(FigureFell{withDeathType, isPlayer, WillAutoRevive()});
     if (lane) lane->lastCollectedComboNumber = 0;
     return true;
 }
@@ -177,8 +177,7 @@ void BiPed::FootTouchedCrack(Foot& foot, Crack& crack) {
         return;
     }
     // The revive rule, asked as the fall begins, counts deaths on one joint: it must know the joint first.
-    ::Game* g = ::Game::Instance();
-    if (Instance() == this && !hasFallenOver() && g) g->outcomes().Announce(PlayerTouchedJoint{crack.crackIndex});
+    if (Instance() == this && !hasFallenOver()) Announce(PlayerTouchedJoint{crack.crackIndex});
     if (!FallOver(DeathType::Crack, &foot)) return;
     SpawnDeathEffect(crackDeathEffectPrefab, crack.centerOfCrackHolePoint(), nullptr);
     if (GlobalReferences* refs = GlobalReferences::Instance(); refs && m_deathType == DeathType::Crack)

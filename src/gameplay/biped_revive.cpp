@@ -1,10 +1,10 @@
 // The rewind revive: the figure keeps the states of its last two steps and plays them backwards after a fall.
 #include <limits>
 
-#include "foundation/outcomes.h"
 #include "game/game.h"
 #include "game/world/global_references.h"
 #include "game/world/world.h"
+#include "gameplay/announce.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
@@ -102,7 +102,7 @@ bool BiPed::StartRevive() {
         currentFootIndex -= 2;
     }
     // The traffic hears of it here: the car that ran the figure over, and every other, makes way for the second go.
-    if (g) g->outcomes().Announce(ReviveBegan{});
+    Announce(ReviveBegan{});
     playbackwardsFrame = recordedFrames;
     return true;
 }
@@ -118,7 +118,7 @@ void BiPed::RewindOneStep() {
     });
     if (!done) return;
     Resurect();
-    if (::Game* g = ::Game::Instance()) g->outcomes().Announce(ReviveEnded{});
+    Announce(ReviveEnded{});
 }
 
 void BiPed::Resurect() {

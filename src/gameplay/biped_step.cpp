@@ -4,12 +4,12 @@
 
 #include "engine/scene/time.h"
 #include "foundation/inventory.h"
-#include "foundation/outcomes.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
 #include "game/world/global_references.h"
 #include "game/world/world.h"
 #include "gameplay/activity_course.h"
+#include "gameplay/announce.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
@@ -45,10 +45,6 @@ constexpr float kWebBendDegrees = -70.0f;
 constexpr float kWebBendFrom = 0.5f;
 constexpr float kWebBendFromLean = 0.3f;
 
-template <class Outcome>
-void Announce(const Outcome& outcome) {
-    if (::Game* g = ::Game::Instance()) g->outcomes().Announce(outcome);
-}
 }  // namespace
 
 void BiPed::PhysicsStep(bool buttonHeld) {

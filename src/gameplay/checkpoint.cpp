@@ -6,11 +6,11 @@
 #include "engine/platform/log.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
-#include "foundation/outcomes.h"
 #include "foundation/saved_items.h"
 #include "foundation/utils.h"
 #include "game/game.h"
 #include "game/world/world.h"
+#include "gameplay/announce.h"
 #include "gameplay/crack.h"
 #include "gameplay/fall_outcomes.h"
 #include "gameplay/ground.h"
@@ -239,11 +239,7 @@ void Checkpoint::Reach() {
     int32_t n = 2 * (m_isGold ? w->checkpointGoldCoinsAmount : w->checkpointNormalCoinsAmount);
     if (w->everIncreasingCheckpointSize)
         n = GrowingWorldCoins(Utils::GetNumberThatIsForSumOfAllNumbersUpToNumber(distanceRequired));
-    if (g) {
-        g->AddCollectedCoin(GetCoinPos(), engine::math::Identity(), Coin::Destination::CoinCounter_MainMenu, n,
-                            kCoinSpacing, true, true, 1);
-        g->outcomes().Announce(CheckpointCoinsPaid{n});
-    }
+    Announce(CheckpointCoinsPaid{GetCoinPos(), n, kCoinSpacing});
     float a = 0.0f;
     PayPresents(a);
     float now = Now();
@@ -256,7 +252,7 @@ void Checkpoint::Reach() {
     if (w->showCheckpointGoalText && isThereAnUnlockAheadOfMe) ShowFrom(goalFont, now + a + kLevelTextAfterWord + b);
     MainCamera::PlaySound(m_isGold ? triggerSoundGold : triggerSound, AudioMixerType::UI, 1.0f);
     if (w->allowSpeedCheckpoints && g) g->DoSpeedup();
-    if (g) g->outcomes().Announce(CheckpointCrossed{distanceRequired, m_isGold});
+    Announce(CheckpointCrossed{distanceRequired, m_isGold});
 }
 
 // Present worlds pay the stretch's presents here, and the rest of the show waits for them.

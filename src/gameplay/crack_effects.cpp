@@ -7,10 +7,10 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "foundation/inventory.h"
-#include "foundation/outcomes.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
 #include "game/world/global_references.h"
+#include "gameplay/announce.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
@@ -46,7 +46,7 @@ void Crack::CollectCoin() {
     if (!hasCoin) return;
     int32_t v = isCoinBag ? kCoinBagValue : 1;
     hasCoin = false;
-    if (Game* g = Game::Instance()) g->outcomes().Announce(CoinTaken{coinPos(), coinRotation(), v});
+    Announce(CoinTaken{coinPos(), coinRotation(), v});
 }
 
 void Crack::Explode() {

@@ -5,10 +5,10 @@
 
 #include "engine/particles/particle_system.h"
 #include "engine/scene/time.h"
-#include "foundation/outcomes.h"
 #include "game/game.h"
 #include "game/world/global_references.h"
 #include "game/world/world.h"
+#include "gameplay/announce.h"
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/foot.h"
@@ -38,11 +38,6 @@ int32_t Stretch(float z) {
 }
 
 bool IsReal(const Crack* c) { return c && c->crackIndex >= 0; }
-
-template <class Outcome>
-void Announce(const Outcome& outcome) {
-    if (Game* g = Game::Instance()) g->outcomes().Announce(outcome);
-}
 
 bool OnPresentSide(const Crack& c, const Foot& foot, bool reversed) {
     Half near = reversed ? Half::RIGHT : Half::LEFT;

@@ -7,12 +7,12 @@
 
 #include "engine/scene/time.h"
 #include "foundation/inventory.h"
-#include "foundation/outcomes.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
 #include "game/world/global_references.h"
 #include "game/world/world.h"
 #include "gameplay/activity_course.h"
+#include "gameplay/announce.h"
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/foot.h"
@@ -48,11 +48,6 @@ bool IsActivityWorld() {
 
 bool ScoresSteps(const World* w) {
     return w && (w->scoreType == World::ScoreType::PAVER || w->scoreType == World::ScoreType::TIMED);
-}
-
-template <class Outcome>
-void Announce(const Outcome& outcome) {
-    if (Game* g = Game::Instance()) g->outcomes().Announce(outcome);
 }
 
 // Whether the open half of a half-filled joint lies under this foot.

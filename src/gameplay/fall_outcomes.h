@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "engine/math/math.h"
+
 #include "gameplay/biped.h"
 
 namespace gameplay {
@@ -33,7 +35,9 @@ struct ReviveEnded {};
 
 /// A checkpoint reached now paid its coins; the presents and the show follow.
 struct CheckpointCoinsPaid {
+    engine::Vec3 at;  ///< Where the coins burst out of the flag.
     int32_t coins;
+    float spacing;  ///< Seconds between one coin's flight and the next.
 };
 
 /// A checkpoint was reached now: its coins are paid and its flag is rising.

@@ -4,8 +4,8 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
-#include "foundation/outcomes.h"
 #include "game/game.h"
+#include "gameplay/announce.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
@@ -38,10 +38,6 @@ constexpr float kWebForceKept = 0.85f;
 constexpr float kWebFollow = 0.25f;
 constexpr float kWebSwingStartPerForce = 0.5f;
 
-template <class Outcome>
-void Announce(const Outcome& outcome) {
-    if (Game* g = Game::Instance()) g->outcomes().Announce(outcome);
-}
 }  // namespace
 
 Vec3 Foot::FootTransform::TransformPoint(const Vec3& point) const { return position + rotation * (point * scale); }
