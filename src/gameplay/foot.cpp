@@ -297,6 +297,7 @@ void Foot::LandIfDown() {
     }
     if (!biPed.hasFallenOver()) {
         SetAttachedToGround(true);
+        justLanded = true;
         if (biPed.characterType == CharacterType::MainPlayer) Announce(FootLanded{*this});
         footStepEffectPosition = solePos().z - footLength / 2.0f;
         if (Game* game = Game::Instance()) footStepEffectColor = game->GetColorForCombo(0);
