@@ -330,6 +330,7 @@ void Foot::ResurectFoot() {
     SetAttachedToGround(true);
     needsToTouchGround = false;
     rotationAtDeath = math::Identity();
+    justLanded = false;
     currentVelocity = Vec3(0.0f);
     firstNeededToTouchGroundAtTime = engine::Time::time - 0.5f;
     if (biPed.characterType == CharacterType::MainPlayer) Announce(FootRevived{*this});

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "figure_fixture.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/movement_properties.h"
+#include "gameplay/score.h"
 #include "level/careful_walker.h"
 
 using gameplay::BiPed;
@@ -169,6 +171,35 @@ TEST_F(StepCycle, AFootThatComesDownAcrossAJointFallsAtOnceFromTheFirstStep) {
         for (int i = 0; i < 2; ++i, ++step) Step(step < held);
         EXPECT_EQ(legs().deathType(), BiPed::DeathType::Crack) << held;
         EXPECT_EQ(legs().killedByCrack, joint) << held;
+    }
+}
+
+// A race counts down from the start of live play: no press walks before it ends, and then the run starts by
+// itself, clock and all, whether the button is held or not; a held button lifts the first foot straight after.
+TEST_F(StepCycle, ARunThatCountsDownStartsByItselfAndOnlyThenTakesAPress) {
+    World* world = World::Instance();
+    ASSERT_NE(world, nullptr);
+    struct Restore {
+        World& w;
+        World::ScoreType type = w.scoreType;
+        ~Restore() { w.scoreType = type; }
+    } restore{*world};
+    world->scoreType = World::ScoreType::TIMED;
+    ASSERT_TRUE(game->ShouldShowCountDownTimerThisGame());
+    for (bool held : {false, true}) {
+        game->ReloadScene();
+        Rebuild({kBehind, 1.2f, 1.25f, 1.3f, 1.2f});
+        ASSERT_GT(game->unscaledTimeSinceReset(), 0.0f) << "live play has begun";
+        while (game->unscaledTimeSinceReset() + engine::Time::kPhysicsStep <= BiPed::kCountDownSeconds) {
+            Step(held);
+            ASSERT_FALSE(legs().hasStartedStepping) << held << " at " << game->unscaledTimeSinceReset();
+            ASSERT_FALSE(legs().isFootInTheAir()) << held;
+        }
+        Run(held, 2);
+        EXPECT_TRUE(game->HasPlayerStartedStepping()) << held;
+        EXPECT_EQ(legs().isFootInTheAir(), held);
+        Run(held, 30);
+        EXPECT_GT(gameplay::Score::Instance()->score(), 0) << held << ": the race's clock runs";
     }
 }
 
