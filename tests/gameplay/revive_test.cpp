@@ -136,6 +136,8 @@ TEST_F(Revive, ReviveFreshensTheSlabsAheadAndStopsAtTheLaneEnd) {
 TEST_F(Revive, AWorldThatRevivesByItselfStandsTheFigureUpASecondLaterAndTheRunGoesOn) {
     WorldType was = game->currentWorldType();
     game->SetCurrentWorldType(WorldType::RaceTrack);
+    // A race counts down before anyone walks.
+    for (int i = 0; i < 120 && game->unscaledTimeSinceReset() <= BiPed::kCountDownSeconds; ++i) Step(false);
     TakeStep();
     // A slab handed back to the pool is no guide to where to stand.
     gameplay::Crack* pooled = Crack::GetNewCrack();
