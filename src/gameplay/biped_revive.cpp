@@ -1,6 +1,8 @@
 // The rewind revive: the figure keeps the states of its last two steps and plays them backwards after a fall.
 #include <limits>
 
+#include "foundation/inventory.h"
+#include "foundation/saved_items.h"
 #include "game/game.h"
 #include "game/world/global_references.h"
 #include "game/world/world.h"
@@ -91,8 +93,6 @@ bool BiPed::StartRevive() {
     ++numberOfRevives;
     ::Game* g = ::Game::Instance();
     if (g) g->DoTimeSlowdown();
-    if (GlobalReferences* refs = GlobalReferences::Instance())
-        MainCamera::PlaySound(refs->rewindSound, AudioMixerType::UI, 1.0f);
     if (causingFoot == currentFoot() && recordedFrames > previouslyRecordedFrames) {
         // Back to the moment the fatal foot was lifted: the player takes that step again.
         recordedFrames -= previouslyRecordedFrames;
@@ -104,6 +104,11 @@ bool BiPed::StartRevive() {
     // The traffic hears of it here: the car that ran the figure over, and every other, makes way for the second go.
     Announce(ReviveBegan{});
     playbackwardsFrame = recordedFrames;
+    Inventory& saved = Inventory::Instance();
+    if (saved.TimeOfLastRevive) saved.TimeOfLastRevive->SetToNow();
+    if (saved.RevivesUsed) saved.RevivesUsed->SetValue(saved.RevivesUsed->Value() + 1);
+    if (GlobalReferences* refs = GlobalReferences::Instance())
+        MainCamera::PlaySound(refs->rewindSound, AudioMixerType::UI, 1.0f);
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include "engine/assets/template.h"
 #include "figure_fixture.h"
+#include "foundation/inventory.h"
+#include "foundation/saved_items.h"
 #include "game/world/world_type.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
@@ -45,9 +47,15 @@ TEST_F(Revive, PlaysTheFallBackwardsAndStandsTheFigureUpToRepeatTheStep) {
     int stepsBefore = legs().currentFootIndex;
     ASSERT_TRUE(legs().FallOver(BiPed::DeathType::Crack, fatal));
     Run(false, 60);
+    Inventory& saved = Inventory::Instance();
+    saved.RevivesUsed->SetValue(4);
+    saved.TimeOfLastRevive->SetTimeSince(std::chrono::hours(30));
     ASSERT_TRUE(legs().StartRevive());
     EXPECT_TRUE(legs().isReversingDeath());
+    EXPECT_EQ(saved.RevivesUsed->Value(), 5) << "the revive is saved at once";
+    EXPECT_LT(saved.TimeOfLastRevive->TimeSince(), std::chrono::seconds(1)) << "and when";
     EXPECT_FALSE(legs().StartRevive()) << "one rewind at a time";
+    EXPECT_EQ(saved.RevivesUsed->Value(), 5) << "a refused revive saves nothing";
     RunUntilAlive();
     EXPECT_FALSE(legs().hasFallenOver());
     EXPECT_EQ(game->RevivesThisRun(), 1);
