@@ -255,6 +255,7 @@ private:
     void CheckComboTimer();
     // The rewind (biped_revive.cpp).
     void StoreOrRewind();
+    bool MovedSinceStored() const;
     void AutoReviveIfDue();
     void RewindOneStep();
     void FillJointsAhead();

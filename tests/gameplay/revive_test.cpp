@@ -95,6 +95,41 @@ TEST_F(Revive, TheRewindIsDrawnBetweenItsStoredPosesNotInJumps) {
     EXPECT_TRUE(legs().feet()[0]->bodyContainer.isKinematic()) << "but for its feet";
 }
 
+// However long the player looks at the end-of-run menu before paying, the rewind starts at once: the fall plays
+// backwards from where the body came to rest, never seconds of the body lying still.
+TEST_F(Revive, ARewindAfterALongWaitPlaysTheFallBackAtOnce) {
+    constexpr float kStill = 0.01f;  // Nearer than this, two restored poses look the same.
+    for (int waited : {60, 480}) {   // A second, and the whole of the longest revive offer.
+        if (game->HasPlayerDied()) game->ReloadScene();
+        Rebuild({kBehind, 1.2f, 1.25f, 1.3f, 1.2f, 1.4f, 1.25f, 1.3f, 1.2f});
+        TakeStep();
+        Run(true, 10);
+        ASSERT_TRUE(legs().FallOver(BiPed::DeathType::Crack, legs().currentFoot()));
+        Run(false, waited);
+        ASSERT_TRUE(legs().StartRevive());
+        auto pose = [this] {
+            std::vector<engine::Vec3> p;
+            legs().ForAllBodies([&](const gameplay::CharacterRigidbody& b) { p.push_back(b.Position()); });
+            return p;
+        };
+        std::vector<engine::Vec3> last = pose();
+        int stillSteps = 0, steps = 0, left = legs().playbackwardsFrame;
+        for (int i = 0; i < 3000 && legs().isReversingDeath(); ++i) {
+            Step(false);
+            if (legs().playbackwardsFrame == left) continue;  // No physics step this frame.
+            left = legs().playbackwardsFrame;
+            ++steps;
+            std::vector<engine::Vec3> now = pose();
+            bool moved = false;
+            for (size_t b = 0; b < now.size(); ++b) moved = moved || glm::distance(now[b], last[b]) > kStill;
+            if (!moved) ++stillSteps;
+            last = now;
+        }
+        EXPECT_FALSE(legs().isReversingDeath()) << waited;
+        EXPECT_LE(stillSteps, 2) << waited << " steps waited: " << steps << " steps of rewind";
+    }
+}
+
 TEST_F(Revive, AfterARevivalTheNextThreeJointsAreHarmless) {
     TakeStep();
     Run(true, 10);
