@@ -84,8 +84,9 @@ bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnC
     m_unscaledTimeOfDeath = engine::Time::unscaledTime;
     MarkDeathOfKind(withDeathType);
     m_fixedFrameOfDeath = fixedFrameCount;
-    // The player's corpse is what others find as the player until the next run; the turntable keeps it alive.
-    if (isPlayer) activeDeadInstance = this;
+    // The player's corpse is what others find as the player until the next run; the turntable keeps it alive. A
+    // world that stands the figure up again by itself makes no corpse: the run goes on with the same figure.
+    if (isPlayer && !WillAutoRevive()) activeDeadInstance = this;
     hasPlayedDeathVO = false;
     LetBodiesLoose(withDeathType, foot);
     PlayDeathSting(withDeathType);
