@@ -5,13 +5,14 @@
 #include "engine/scene/component.h"
 
 /// The banner that pops up when a run ends: the new-best text when the record fell, the finish text at a race's
-/// goal, and otherwise a death phrase that is never the one shown last time.
+/// goal, the rule that was broken where every slab must be stepped on, and otherwise a death phrase that is never
+/// the one shown last time.
 class YouDiedAnimator final : public engine::Component {
 public:
     static void Describe(engine::Type<YouDiedAnimator>& type);
 
     /// The key to show for this death; empty when no phrase is left to choose.
-    static std::string ChooseKey(bool newBest, bool reachedGoal, int forceDeathText);
+    static std::string ChooseKey(bool newBest, bool reachedGoal, int forceDeathText, bool skippedSlab = false);
 
     float holdTime = 2.0f;  ///< Seconds from the banner's in-animation start to its out-animation start.
     static inline std::string lastChosenKey;
