@@ -9,8 +9,8 @@
 #include "ui/text/pcf_font.h"
 
 namespace {
-// A glyph mesh takes a while under the sanitizers: a few each run keep the runs fast, and every glyph of a small
-// file still gets its turn.
+// A glyph mesh takes a while under the sanitizers: only a file's first few glyphs are built, and mutation reaches
+// the others by renumbering or dropping glyphs.
 constexpr size_t kMeshesPerRun = 4;
 // Every vertex lies within the glyph's box grown by the one-pixel border, and between z 0 and 1.
 constexpr float kBorder = 1.0f;
