@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "publisher/publisher_settings.h"
+#include "publisher/bridges/publisher_settings.h"
 #include "standins/stand_in_settings.h"
 
 namespace {
