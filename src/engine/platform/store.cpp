@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -585,7 +586,12 @@ std::optional<int> KeyValueStore::FindInt(std::string_view key) const {
 std::optional<float> KeyValueStore::FindFloat(std::string_view key) const {
     std::optional<float> result;
     db->Read(key, [&](sqlite3_stmt* s) {
-        if (sqlite3_column_type(s, 0) == SQLITE_FLOAT) result = float(sqlite3_column_double(s, 0));
+        if (sqlite3_column_type(s, 0) != SQLITE_FLOAT) return;
+        // A real beyond a float's range reads as the largest float of its sign; converted as it is, it would be
+        // undefined.
+        constexpr double kLargest = std::numeric_limits<float>::max();
+        double v = sqlite3_column_double(s, 0);
+        result = float(std::isinf(v) ? v : std::clamp(v, -kLargest, kLargest));
     });
     return result;
 }

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -7,12 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -231,6 +232,22 @@ TEST(KeyValueStore, KeepsTypedValuesAcrossARestart) {
     store.DeleteAll();
     EXPECT_FALSE(store.Has("coins"));
     EXPECT_FALSE(store.Has("empty"));
+}
+
+// Another program, or an older version, may have stored numbers that do not fit the type they are read as.
+TEST(KeyValueStore, NumbersBeyondTheirTypeReadAsTheNearestThatFits) {
+    TempFolder dir;
+    const auto file = dir / "saves.db";
+    KeyValueStore(file).SetInt("made", 1);
+    MakeDatabase(file,
+                 "INSERT INTO kv VALUES ('big', 9223372036854775807), ('small', -9223372036854775808), "
+                 "('huge', 1e300), ('tiny', -1e300), ('endless', 9e999);");
+    KeyValueStore store(file);
+    EXPECT_EQ(store.GetInt("big"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store.GetInt("small"), std::numeric_limits<int>::min());
+    EXPECT_EQ(store.GetFloat("huge"), std::numeric_limits<float>::max());
+    EXPECT_EQ(store.GetFloat("tiny"), -std::numeric_limits<float>::max());
+    EXPECT_EQ(store.GetFloat("endless"), std::numeric_limits<float>::infinity());
 }
 
 // Enough rounds that the log is copied back into the file several times before the kill.
