@@ -10,6 +10,7 @@
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
 #include "foundation/media_types.h"
+#include "ui/arrow_state.h"
 #include "ui/text/translations.h"
 
 class CanvasRect;
@@ -38,18 +39,8 @@ public:
 
     enum class SelectionType { Slice = 0, Set = 1 };
 
-    /// The pop-in "<" or ">" beside a row, drawn from the font's glyphs every frame.
-    struct ArrowState {
-        float newIndicatorOnAmount = 0.0f;  ///< 0..1: the "!" mark.
-        float inAmount = 0.0f;              ///< 0..1: how far the arrow has popped in.
-        float pressedAmount = 0.0f;         ///< 0..1: the press pulse.
-        float pressedAtTime = -100.0f;      ///< Game time of the last press.
-        engine::Vec3 uiOffset{0.0f};
-
-        /// Animates the arrow and draws it at `arrowPos` unless it is hidden or disabled.
-        void UpdateAndDrawArrow(const engine::Vec3& arrowPos, bool isPressed, bool left, bool showArrow, float scale,
-                                bool forceDisable, bool showNewIndicator);
-    };
+    /// The arrow beside a row or a set, shared with the other carousels of the menus.
+    using ArrowState = ::ArrowState;
 
     /// The scroll state of one row. Positions are in slots: the row shows `selectedIndex + listPosition` at its
     /// centre; one slot is `distanceBetweenCharacters` wide in the world.

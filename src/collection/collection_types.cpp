@@ -3,9 +3,51 @@
 #include "collection/badge_select_menu.h"
 #include "collection/character_launcher_machine.h"
 #include "collection/character_turn_table.h"
+#include "collection/delivery_truck.h"
 #include "collection/mission_display.h"
 #include "collection/mission_landmark.h"
+#include "collection/unlockable.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type.h"
+#include "game/game.h"
+#include "level/persistent_level_chunk.h"
+#include "presentation/camera/main_camera.h"
+#include "ui/main_buttons.h"
+
+namespace {
+
+// What the street, the camera and the menus below the collection ask of it, given once at start-up.
+
+constexpr float kPrizeMachineShadowDistance = 5.5f;
+constexpr float kPrizeMachineCameraDrop = 3.0f;  // The machine's close shadows fade in over its last 3 units down.
+
+float Lerp(float p, float q, float t) { return p + (q - p) * t; }
+
+// The prize machine's last view and the delivery truck keep short shadows of their own; the camera leans its
+// shadows towards them as it closes in.
+float CloseUpShadowDistance(float distance, float cameraHeight) {
+    Game* game = Game::Instance();
+    if (!game) return distance;
+    if (CharacterLauncherMachine* machine = game->launcherMachine.Get()) {
+        float finalY = machine->finalCameraPosition ? machine->finalCameraPosition->Position().y : 0.0f;
+        float down =
+            engine::math::Clamp01((cameraHeight - (finalY - kPrizeMachineCameraDrop)) / kPrizeMachineCameraDrop);
+        distance = Lerp(distance, kPrizeMachineShadowDistance,
+                        engine::math::Clamp01(machine->animatedAmountToFinalCamera * down));
+    }
+    if (game->mainButtons)
+        if (DeliveryTruck* truck = game->mainButtons->deliveryTruck())
+            distance =
+                Lerp(distance, truck->shadowDistanceWhenZoomedIn, engine::math::Clamp01(truck->zoomedInAmount()));
+    return distance;
+}
+
+// A landmark in a chunk's template stands in the street as a live object of its own, for the missions to watch.
+void MakeLandmark(const engine::Component& mark, engine::SceneObject& made) {
+    made.AddComponent<MissionLandmark>().missionTag = static_cast<const MissionLandmark&>(mark).missionTag;
+}
+
+}  // namespace
 
 void RegisterCollectionTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
@@ -14,4 +56,8 @@ void RegisterCollectionTypes() {
     r.Register<CharacterTurnTable>("CharacterTurnTable");
     r.Register<MissionDisplay>("MissionDisplay");
     r.Register<MissionLandmark>("MissionLandmark");
+
+    MainCamera::closeUpShadowDistance = CloseUpShadowDistance;
+    level::PersistentLevelChunk::AddLivePiece({&engine::TypeOf<MissionLandmark>(), "Landmark", MakeLandmark});
+    level::PersistentLevelChunk::placeStandBesideGate = Unlockable::ShowUnlockables;
 }

@@ -5,6 +5,18 @@
 #include "events/vanto_ad_manager.h"
 #include "events/vanto_control.h"
 #include "events/vanto_halloween_menu.h"
+#include "game/game.h"
+#include "ui/you_died_animator.h"
+
+namespace {
+
+// The title logo is the edition controller's: a language picked in the settings dresses it anew.
+void TitleLogoFollowsLanguage() {
+    Game* game = Game::Instance();
+    if (game && game->vantoControl) game->vantoControl->ChangeLogo();
+}
+
+}  // namespace
 
 void RegisterEventsTypes() {
     engine::SetEnumNames<HolidayMenu::HolidayType>(
@@ -14,4 +26,5 @@ void RegisterEventsTypes() {
     r.Register<VantoHalloweenMenu>("VantoHalloweenMenu");
     r.Register<VantoAdManager>("VantoAdManager");
     r.Register<VantoControl>("VantoControl");
+    LanguageChangeButton::titleLogoFollowsLanguage = TitleLogoFollowsLanguage;
 }

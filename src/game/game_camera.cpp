@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "collection/character_turn_table.h"
-#include "collection/debug_options.h"
 #include "engine/math/random.h"
 #include "engine/scene/scene_object.h"
+#include "foundation/debug_options.h"
 #include "game/game.h"
 #include "game/world/world.h"
 #include "gameplay/biped.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "collection/debug_options.h"
 #include "engine/scene/time.h"
+#include "foundation/debug_options.h"
 #include "foundation/game_clock.h"
 #include "foundation/utils.h"
 #include "game/game.h"

@@ -101,7 +101,9 @@ void Game::UpdateWorldAndBlends() {
 void Game::UpdatePlayAndMenus() {
     if (characterTurnTable) characterTurnTable->UpdateTurntable();
     if (mainButtons) mainButtons->UpdateUnscaled();
-    if (worldSelectMenu) worldSelectMenu->UpdateMenu();
+    if (worldSelectMenu)
+        worldSelectMenu->UpdateMenu(vantoControl && vantoControl->isActiveActivity && !vantoControl->isAfterActivity(),
+                                    characterTurnTable ? characterTurnTable->arrowScale() : 1.0f);
     UpdateLaunchGroundAndShaderGlobals();
     PCFFont::Instance().Update();
     UpdateCoins();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "collection/debug_options.h"
 #include "engine/platform/log.h"
 #include "engine/scene/time.h"
+#include "foundation/debug_options.h"
 #include "foundation/inventory.h"
 #include "game/game.h"
 #include "game/world/world.h"

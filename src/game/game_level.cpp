@@ -17,6 +17,7 @@
 #include "presentation/camera/position_in_front_of_camera.h"
 #include "presentation/lighting_settings.h"
 #include "presentation/sound/play_music_with_steps.h"
+#include "ui/main_buttons.h"
 
 gameplay::Ground* Game::mainPlayerGround() const {
     level::PersistentLevelChunkPlacer* placer = level::PersistentLevelChunkPlacer::Instance();
@@ -55,7 +56,8 @@ void Game::PlaySpeedupSound(int32_t level, float volume) {
     if (World* world = World::Instance()) world->PlaySpeedupSound(level, volume);
 }
 void Game::UpdateMusic() {
-    if (PlayMusicWithSteps* music = PlayMusicWithSteps::Instance()) music->UpdateMusic();
+    if (PlayMusicWithSteps* music = PlayMusicWithSteps::Instance())
+        music->UpdateMusic(mainButtons && mainButtons->shouldMuteSoundForAd());
 }
 
 void Game::SnapCameraFollowers() {

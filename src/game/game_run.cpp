@@ -10,6 +10,7 @@
 #include "collection/mission_stand.h"
 #include "engine/platform/log.h"
 #include "engine/scene/time.h"
+#include "events/revive_rule.h"
 #include "events/vanto_activity_control.h"
 #include "events/vanto_control.h"
 #include "events/vanto_holiday_entrance.h"
@@ -105,7 +106,7 @@ void Game::PlayerDied() {
     overridenMainMenuCameraZOffset = std::numeric_limits<float>::lowest();
     m_mainMenuCameraZOffset = desiredMainMenuCameraZOffset();
     RefreshNearbyScoreShare();
-    if (mainButtons) mainButtons->ResetMenuButtons();
+    if (mainButtons) mainButtons->ResetMenuButtons(ReviveRule::CanRevive);
     Mission::Instance().OnFall();
     if (VantoHolidayEntrance::ActiveInstance()) VantoHolidayEntrance::RefreshButton();
     World* world = World::Instance();

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "collection/mission_landmark.h"
-#include "collection/unlockable.h"
 #include "engine/assets/template.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type.h"
 #include "foundation/layers.h"
 #include "foundation/utils.h"
 #include "foundation/utils_transforms.h"
@@ -56,6 +55,17 @@ void Place(engine::SceneObject& o, const engine::Mat4& m) {
 
 engine::Mat4 LocalMatrix(const engine::SceneObject& o) {
     return engine::math::TRS(o.LocalPosition(), o.LocalRotation(), o.LocalScale());
+}
+
+std::vector<PersistentLevelChunk::LivePiece>& LivePieces() {
+    static std::vector<PersistentLevelChunk::LivePiece> pieces;
+    return pieces;
+}
+
+const PersistentLevelChunk::LivePiece* LivePieceMarkedBy(const engine::Component& c) {
+    for (const PersistentLevelChunk::LivePiece& piece : LivePieces())
+        if (piece.mark && c.GetType().IsA(*piece.mark)) return &piece;
+    return nullptr;
 }
 
 }  // namespace
@@ -163,8 +173,8 @@ bool PersistentLevelChunk::HandleComponents(CreationStack& t, bool& heavy) {
             lod = l;
         } else if (auto* placer = dynamic_cast<PavementPlacer*>(&c)) {
             PlacePavers(*placer, 0.0f, *mainLane, t, heavy);
-        } else if (auto* landmark = dynamic_cast<MissionLandmark*>(&c)) {
-            PlaceLandmark(*landmark, t.transform);
+        } else if (const LivePiece* piece = LivePieceMarkedBy(c)) {
+            PlaceLivePiece(*piece, c, t.transform);
             heavy = true;
         } else if (dynamic_cast<RandomisedLevelComponent*>(&c) || dynamic_cast<PoolableAsset*>(&c)) {
             // Seeds and pool marks mean something only to live copies.
@@ -263,11 +273,14 @@ engine::SceneObject& PersistentLevelChunk::Clone(const engine::SceneObject& orig
     return o;
 }
 
-void PersistentLevelChunk::PlaceLandmark(const MissionLandmark& authored, const engine::Mat4& matrix) {
-    engine::SceneObject& o = root->GetScene()->CreateObject("Landmark", dynamicObjects.Get());
+void PersistentLevelChunk::AddLivePiece(const LivePiece& piece) { LivePieces().push_back(piece); }
+
+void PersistentLevelChunk::PlaceLivePiece(const LivePiece& piece, const engine::Component& mark,
+                                          const engine::Mat4& matrix) {
+    engine::SceneObject& o = root->GetScene()->CreateObject(piece.objectName, dynamicObjects.Get());
     Place(o, matrix);
     o.SetActive(true);
-    o.AddComponent<MissionLandmark>().missionTag = authored.missionTag;
+    if (piece.make) piece.make(mark, o);
 }
 
 engine::SceneObject* PersistentLevelChunk::AddBox(const engine::SceneObject& item, const engine::Mat4& matrix,
@@ -409,7 +422,7 @@ void PersistentLevelChunk::PlaceCheckpoints() {
         o.SetLocalRotation(engine::math::Identity());
         o.SetLocalScale(engine::Vec3(1.0f));
         o.SetActive(true);
-        Unlockable::ShowUnlockables(*root, o.GetComponent<gameplay::Checkpoint>());
+        if (placeStandBesideGate) placeStandBesideGate(*root, o.GetComponent<gameplay::Checkpoint>());
     }
 }
 

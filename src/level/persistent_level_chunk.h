@@ -18,11 +18,11 @@ namespace engine {
 class Material;
 class Mesh;
 class Template;
+struct TypeInfo;
 }  // namespace engine
 
-class MissionLandmark;
-
 namespace gameplay {
+class Checkpoint;
 class Crack;
 class Ground;
 }  // namespace gameplay
@@ -62,6 +62,21 @@ public:
         gameplay::Crack* firstCrack = nullptr;
         gameplay::Crack* lastCrack = nullptr;
     };
+
+    /// A piece of the meta-game that a chunk's template marks with a component of its own, and which the street
+    /// places live where the mark stands: a mission's landmark. The folder that owns the piece says at start-up how
+    /// it is made.
+    struct LivePiece {
+        const engine::TypeInfo* mark = nullptr;  ///< The component that marks the piece in a template.
+        const char* objectName = "";             ///< The name of the live object it is made on.
+        /// Dresses the live object, already placed and active, from the authored mark.
+        void (*make)(const engine::Component& mark, engine::SceneObject& made) = nullptr;
+    };
+    static void AddLivePiece(const LivePiece& piece);
+    /// May place an unlock stand beside a checkpoint gate just placed, under the chunk's root; true when it did. The
+    /// stands are the collection's, which gives this at start-up; without it no stand is placed.
+    static inline bool (*placeStandBesideGate)(engine::SceneObject& chunkRoot,
+                                               const gameplay::Checkpoint* gate) = nullptr;
 
     PersistentLevelChunk(int32_t chunkIndex, WorldType world, const EnvironmentType* start, const EnvironmentType* end,
                          gameplay::Ground& mainLane);
@@ -124,7 +139,7 @@ private:
     void PlaceCheckpoints();
     engine::SceneObject& Clone(const engine::SceneObject& original, const engine::Mat4& matrix);
     void PlacePooled(const engine::Template& original, const engine::Mat4& matrix);
-    void PlaceLandmark(const MissionLandmark& authored, const engine::Mat4& matrix);
+    void PlaceLivePiece(const LivePiece& piece, const engine::Component& mark, const engine::Mat4& matrix);
 
     int32_t index;
     WorldType world;

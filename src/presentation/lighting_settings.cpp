@@ -20,8 +20,6 @@
 #include "game/game.h"
 #include "game/world/world.h"
 #include "presentation/camera/main_camera.h"
-#include "ui/main_buttons.h"
-#include "ui/world_select_menu.h"
 
 namespace {
 
@@ -56,6 +54,13 @@ float Ease(float t) { return Game::GetDistanceForTime(t); }
 
 int64_t MinutesToTicks(float minutes) {
     return static_cast<int64_t>(static_cast<double>(minutes) * 60.0 * LightingSettings::kTicksPerSecond);
+}
+
+void SwitchLight(engine::SceneObject& object, bool on, float intensity) {
+    engine::Light* light = object.GetComponent<engine::Light>();
+    if (!light) return;
+    if (light->Enabled() != on) light->SetEnabled(on);
+    if (on) light->SetIntensity(intensity);
 }
 
 }  // namespace
@@ -417,7 +422,7 @@ void LightingSettings::UpdateDarkening() {
     float target = 0.0f;
     if (game && game->IsPaused())
         target = kPausedDarkness;
-    else if (game && game->mainButtons && game->mainButtons->shouldDarkenWorld())
+    else if (game && menusDimTheWorld && menusDimTheWorld())
         target = 1.0f;
     float step = kDarkenSpeed * engine::Time::unscaledDeltaTime;
     float gap = target - m_darkenWorldAmount;
@@ -453,7 +458,7 @@ void LightingSettings::ApplyMenuLooks(LightingState& state) const {
 void LightingSettings::ApplyWorldPreview(LightingState& state, const Game& game) const {
     float amount = game.worldPreviewAmonut();
     LightingState look;
-    if (amount <= 0.0f || !game.worldSelectMenu || !game.worldSelectMenu->lightingState(look)) return;
+    if (amount <= 0.0f || !worldPreviewLook || !worldPreviewLook(look)) return;
     if (shopCharacterSelectSettings) {
         LightingState select = shopCharacterSelectSettings->settings();
         look.shadowStrength = select.shadowStrength;
@@ -511,4 +516,16 @@ void LightingSettings::OffsetEffects(const Vec3& offset) {
         }
         if (engine::SceneObject* live = e.activeEffect.Get()) live->SetPosition(live->Position() + offset);
     }
+}
+
+void NightLight::Describe(engine::Type<NightLight>& type) {
+    type.Field("defaultIntensity", &NightLight::defaultIntensity);
+}
+
+void NightLight::OnFrame() {
+    // The game always uses fewer shadows, so night lights stay off whatever the lighting asks.
+    LightingSettings* director = LightingSettings::Instance();
+    float amount = director ? director->currentState().nightLightAmount : 0.0f;
+    bool on = !Game::useLessShadows && amount * defaultIntensity > 0.0f;
+    SwitchLight(Owner(), on, amount * defaultIntensity);
 }

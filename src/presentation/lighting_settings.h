@@ -144,6 +144,12 @@ public:
     /// Moves the live weather effects with the world when it is re-centred.
     void OffsetEffects(const engine::Vec3& offset);
 
+    /// What the menus, which lie above the lighting, tell it: whether an offer stands in front of the town, which
+    /// then dims, and the world carousel's look of the world it shows (false when it has none). The menus give
+    /// these at start-up; without them nothing dims and no world is previewed.
+    static inline bool (*menusDimTheWorld)() = nullptr;
+    static inline bool (*worldPreviewLook)(LightingState& out) = nullptr;
+
     const LightingState& currentState() const { return m_currentState; }
     int64_t currentWeatherTicks() const { return m_currentWeatherTicks; }
     void SetCurrentWeatherTicks(int64_t ticks) { m_currentWeatherTicks = ticks; }
@@ -189,4 +195,15 @@ private:
     float m_darkenWorldAmount = 0.0f;
     std::vector<const Weather*> m_weathers;
     const void* m_weathersOf = nullptr;  ///< The world whose weathers are loaded.
+};
+
+/// A street lamp that glows by the night in the lighting director's look, and only with full shadows, which the game
+/// never uses.
+class NightLight final : public engine::Component {
+public:
+    static void Describe(engine::Type<NightLight>& type);
+    float defaultIntensity = 10.0f;
+
+private:
+    void OnFrame() override;
 };

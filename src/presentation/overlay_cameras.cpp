@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "collection/debug_options.h"
 #include "engine/assets/resources.h"
 #include "engine/math/random.h"
 #include "engine/platform/log.h"
@@ -14,6 +13,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "foundation/debug_options.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"

@@ -4,6 +4,7 @@
 #include "presentation/lighting_settings.h"
 #include "presentation/overlay_cameras.h"
 #include "presentation/small_behaviours.h"
+#include "presentation/ui_camera.h"
 
 void RegisterPresentationTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
@@ -22,4 +23,6 @@ void RegisterPresentationTypes() {
     r.Register<ParticleBurst>("ParticleBurst");
     r.Register<MovableMeshVerts>("MovableMeshVerts");
     r.Register<CutHoleIfInFrontOfCamera>("CutHoleIfInFrontOfCamera");
+    r.Register<UICamera>("UICamera");
+    r.Register<NightLight>("NightLight");
 }

@@ -13,7 +13,7 @@
 #include "game/world/global_references.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/lighting_settings.h"
-#include "ui/menu_effects.h"
+#include "presentation/ui_camera.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "publisher/publisher_settings.h"
+#include "publisher/bridges/publisher_settings.h"
 #include "ui/text/translations.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "collection/debug_options.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "foundation/debug_options.h"
 #include "foundation/inventory.h"
 #include "foundation/utils.h"
 #include "game/game.h"

@@ -43,8 +43,9 @@ public:
     /// The menu's frame on the game clock: the elements, then the end of the game.
     void UpdateUnscaled();
     void UpdateButtonStates(float dt);
-    /// Chooses the offers of this death.
-    void ResetMenuButtons();
+    /// Chooses the offers of this death. `reviveRule` says whether a revive may be offered; it is asked once, and
+    /// only while no revive has been used this run, since asking counts towards it.
+    void ResetMenuButtons(bool (*reviveRule)());
     bool shouldMuteSoundForAd() const { return false; }
     /// Whether the lighting should dim the world: while an offer stands in front of it.
     bool shouldDarkenWorld() const;

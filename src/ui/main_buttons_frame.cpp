@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/scene/scene_object.h"
-#include "events/revive_rule.h"
 #include "foundation/inventory.h"
 #include "foundation/utils.h"
 #include "game/game.h"
@@ -43,7 +42,7 @@ float EaseInOut(float t) { return Game::GetDistanceForTime(t); }
 
 }  // namespace
 
-void MainButtons::ResetMenuButtons() {
+void MainButtons::ResetMenuButtons(bool (*reviveRule)()) {
     Inventory& inventory = Inventory::Instance();
     Game* game = G();
     totalReviveCountDownTime =
@@ -60,7 +59,7 @@ void MainButtons::ResetMenuButtons() {
         if (world && world->BestScoreWithoutRevive)
             world->BestScoreWithoutRevive->SetValue(
                 std::max(world->BestScoreWithoutRevive->Value(), run_score::EffectiveScore()));
-        canRevive = ReviveRule::CanRevive();
+        canRevive = reviveRule && reviveRule();
     }
     bool reachedGoal = biPed && biPed->deathType() == gameplay::BiPed::DeathType::ReachedCheckpoint;
     bool challenge = game && game->IsChallengeLoaded();

@@ -9,16 +9,13 @@
 #include "engine/math/random.h"
 #include "engine/platform/http.h"
 #include "engine/platform/log.h"
-#include "engine/render/camera.h"
 #include "engine/render/image.h"
-#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "game/world/global_references.h"
 #include "presentation/camera/main_camera.h"
-#include "presentation/lighting_settings.h"
 #include "ui/main_buttons.h"
 #include "ui/named_ui_element.h"
 #include "ui/screen_fit.h"
@@ -38,12 +35,6 @@ constexpr size_t kMaxAvatarBytes = size_t{2} << 20;
 constexpr int kMaxAvatarSide = 1024;
 constexpr float kAvatarTimeoutSeconds = 15.0f;
 constexpr size_t kPngHeaderBytes = 24;  // The signature and the IHDR chunk's width and height.
-
-void PointMainLight(const engine::Vec3& direction) {
-    engine::Light* sun = LightingSettings::mainLight();
-    if (sun && glm::length(direction) > 1e-6f)
-        sun->Owner().SetRotation(engine::math::LookRotation(direction, engine::math::kUp));
-}
 
 bool StartsWithIgnoringCase(const std::string& text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -71,46 +62,6 @@ bool LooksLikeASmallPng(const std::string& bytes) {
 }
 
 }  // namespace
-
-void UICamera::Describe(engine::Type<UICamera>& type) {
-    type.Field("lighting", &UICamera::lighting).Field("lightDirection", &UICamera::lightDirection);
-}
-
-engine::Camera* UICamera::Instance() {
-    if (UICamera* registered = s_instance.Get()) return registered->cam.Get();
-    if (!engine::Engine::Exists()) return nullptr;
-    UICamera* found = engine::Engine::Instance().CurrentScene().FindComponent<UICamera>();
-    return found ? found->cam.Get() : nullptr;
-}
-
-engine::SceneObject* UICamera::InstanceTransform() {
-    engine::Camera* camera = Instance();
-    return camera ? &camera->Owner() : nullptr;
-}
-
-void UICamera::OnCreate() { cam = GetComponent<engine::Camera>(); }
-void UICamera::OnEnable() { s_instance = this; }
-void UICamera::OnDisable() {
-    if (s_instance.Get() == this) s_instance.Reset();
-}
-
-LightingSettings* UICamera::Director() const { return lighting ? lighting.Get() : LightingSettings::Instance(); }
-
-// The interface's own look, without touching the air: fog, sky and the sun's way stay the world's.
-void UICamera::OnBeforeCull() {
-    LightingSettings* director = Director();
-    if (!director || !director->postRenderedHudLighting) return;
-    LightingSettings::ApplyState(director->postRenderedHudLighting->settings(), false);
-    PointMainLight(lightDirection);
-}
-
-void UICamera::OnAfterRender() {
-    LightingSettings* director = Director();
-    if (!director) return;
-    const LightingState& look = director->currentState();
-    LightingSettings::ApplyState(look, false);
-    PointMainLight(look.direction);
-}
 
 void AnimationEvent::Describe(engine::Type<AnimationEvent>& type) {
     type.Field("skinnedMeshRenderer", &AnimationEvent::skinnedMeshRenderer)

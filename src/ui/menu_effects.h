@@ -1,8 +1,8 @@
 #pragma once
 
-// Small finishing touches of the menus, each a component placed in the scene: the interface camera's own light, a
-// flip-book texture, a breathing button, a canvas bound to the game camera, a busy spinner, a random phrase and a
-// player's picture fetched from the web.
+// Small finishing touches of the menus, each a component placed in the scene: a flip-book texture, a breathing
+// button, a canvas bound to the game camera, a busy spinner, a random phrase and a player's picture fetched from
+// the web. The interface camera's own light is presentation's (`presentation/ui_camera.h`).
 
 #include <memory>
 #include <string>
@@ -11,39 +11,11 @@
 #include "engine/scene/component.h"
 
 namespace engine {
-class Camera;
 class Material;
 class MeshRenderer;
 class Texture;
 struct HttpResponse;
 }  // namespace engine
-class LightingSettings;
-
-/// The camera that draws the 3D interface. While it draws, the interface is lit by the lighting director's
-/// interface look and a light of its own direction; the world keeps its light.
-class UICamera final : public engine::Component {
-public:
-    static void Describe(engine::Type<UICamera>& type);
-
-    /// The enabled interface camera, or else one found in the scene (not remembered); nullptr without one.
-    static engine::Camera* Instance();
-    static engine::SceneObject* InstanceTransform();
-
-    engine::Ref<LightingSettings> lighting;
-    engine::Vec3 lightDirection{0.0f, 0.0f, 1.0f};  ///< The way the interface's light shines.
-
-private:
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnBeforeCull() override;
-    void OnAfterRender() override;
-
-    LightingSettings* Director() const;
-
-    engine::Ref<engine::Camera> cam;
-    static inline engine::Ref<UICamera> s_instance;
-};
 
 /// A flip-book: the texture holds 32 rows of pictures, and an animation event picks the row to show.
 class AnimationEvent final : public engine::Component {

@@ -7,8 +7,6 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
-#include "events/vanto_activity_control.h"
-#include "events/vanto_control.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "foundation/utils.h"
@@ -42,12 +40,6 @@ constexpr int32_t kActivityIndex = 6;
 int32_t Value(const InventoryItem* item) { return item ? item->Value() : 0; }
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-bool ActivityRunning() {
-    Game* game = Game::Instance();
-    VantoControl* control = game ? game->vantoControl : nullptr;
-    return control && control->isActiveActivity && !control->isAfterActivity();
-}
 
 float PointerScreenX() {
     if (!engine::Engine::Exists()) return 0.5f;
@@ -99,9 +91,9 @@ float WorldSelectMenu::distanceBetweenWorlds() const {
     return aspect > 1.0f ? m_distanceBetweenWorlds * aspect : m_distanceBetweenWorlds;
 }
 
-int32_t WorldSelectMenu::WorldCount() {
+int32_t WorldSelectMenu::WorldCount() const {
     int32_t table = static_cast<int32_t>(World::worlds().size());
-    return ActivityRunning() ? table : std::min(table, World::worldsLength);
+    return m_activityRunning ? table : std::min(table, World::worldsLength);
 }
 
 World* WorldSelectMenu::WorldAt(int32_t index) {
@@ -188,13 +180,13 @@ void WorldSelectMenu::ResetSelectionOnOpen() {
     Inventory& inventory = Inventory::Instance();
     if (!game->IsChallengeLoaded()) {
         int32_t saved = Value(inventory.SelectedWorldType);
-        if (saved == kActivityIndex && !ActivityRunning()) saved = 0;
+        if (saved == kActivityIndex && !m_activityRunning) saved = 0;
         currentSelectedWorld = saved;
     }
     hideMenuButtons = false;
     if (switchToWorld == kNoWorld) return;
     const std::vector<World*>& worlds = World::worlds();
-    int32_t searched = ActivityRunning() ? static_cast<int32_t>(worlds.size())
+    int32_t searched = m_activityRunning ? static_cast<int32_t>(worlds.size())
                                          : std::min(static_cast<int32_t>(worlds.size()), World::worldsLength);
     for (int32_t i = 0; i < searched; ++i) {
         World* w = worlds[static_cast<size_t>(i)];
@@ -365,7 +357,9 @@ void WorldSelectMenu::ReportActivityArrival() {
     VantoCurrentAnalytics::customEventMetrics("VantoMetrics_Moxbellow", {{"Entrance", "WorldSelect"}});
 }
 
-void WorldSelectMenu::UpdateMenu() {
+void WorldSelectMenu::UpdateMenu(bool activityRunning, float arrowScale) {
+    m_activityRunning = activityRunning;
+    m_arrowScale = arrowScale;
     Game* game = Game::Instance();
     if (!game) return;
     Blends blend = InAmounts();

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "collection/character_turn_table.h"
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
 #include "presentation/lighting_settings.h"
+#include "ui/arrow_state.h"
 
 class CanvasRect;
 class FontRenderer;
@@ -18,7 +18,8 @@ class World;
 /// menu camera, with its title, its place in the list, what it is about (or what unlocks it), a play button and
 /// arrows. The player drags or flings it, taps the left or right quarter of the screen, and it always settles on
 /// one world. Playing saves the world and starts a new run in it. The game controller calls `UpdateMenu` every
-/// frame; the camera and the lighting read its view and its blended look.
+/// frame, telling it whether the activity runs and the turntable's arrow scale; the camera and the lighting read
+/// its view and its blended look.
 ///
 /// Positions along the carousel are in world slots: `listPosition` is the offset of the carousel from the
 /// selected world, and one slot is `distanceBetweenWorlds()` units along +x. The camera looks along -z, so +x is
@@ -33,7 +34,9 @@ public:
     /// The value of `switchToWorld` that asks for nothing.
     static constexpr int32_t kNoWorld = 9999;
 
-    void UpdateMenu();
+    /// The frame. While `activityRunning` the activity world joins the carousel as its last entry; the arrows are
+    /// drawn at `arrowScale`.
+    void UpdateMenu(bool activityRunning, float arrowScale);
     /// Plays the selected world, when it may be played.
     void AcceptWorld();
     /// One world further to the left (-1) or the right (+1) of where the carousel would stop.
@@ -55,7 +58,7 @@ public:
     /// Spacing of the models: wider on a landscape screen, which shows more of the row.
     float distanceBetweenWorlds() const;
     /// How many worlds the carousel holds: the six, and the activity world while it runs.
-    static int32_t WorldCount();
+    int32_t WorldCount() const;
     /// The world at a carousel index, clamped to the table; nullptr without worlds.
     static World* WorldAt(int32_t index);
 
@@ -90,7 +93,7 @@ public:
     engine::Ref<MeshButton> quickMatchButton;
     engine::Ref<engine::SceneObject> leftArrowPos;
     engine::Ref<engine::SceneObject> rightArrowPos;
-    CharacterTurnTable::ArrowState leftSetArrowState, rightSetArrowState;
+    ArrowState leftSetArrowState, rightSetArrowState;
     float m_distanceBetweenWorlds = 4.0f;  ///< Units between two models on a portrait screen.
     engine::Vec3 infoContainerUIOffset{0.0f};
     float minVelocityThreshold = 0.2f;  ///< Slots per 1/120 s: a fling this fast leaves the world it began on.
@@ -139,6 +142,8 @@ private:
     void DrawArrows(float screenX, bool held);
     void PlaceInfo();
 
+    bool m_activityRunning = false;  ///< As the controller told this frame.
+    float m_arrowScale = 1.0f;
     std::vector<MeshAsset*> minimapMeshes;  ///< Per world of the table, loaded on first use.
     bool minimapsLoaded = false;
 };

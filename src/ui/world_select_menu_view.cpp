@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "collection/character_turn_table.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
@@ -173,22 +172,19 @@ void WorldSelectMenu::ShowSelectedWorld(float models) {
 }
 
 void WorldSelectMenu::DrawArrows(float screenX, bool held) {
-    Game* game = Game::Instance();
     engine::SceneObject* canvas = uiCanvas.Get();
     bool shown = canvas && canvas->ActiveInHierarchy();
     if (MeshButton* quick = quickMatchButton.Get())
         if (quick->Owner().ActiveSelf()) quick->Owner().SetActive(false);
-    CharacterTurnTable* table = game ? game->characterTurnTable.Get() : nullptr;
-    float scale = table ? table->arrowScale() : 1.0f;
     int32_t n = WorldCount();
     bool tapping = held && !inputTaken;
     if (engine::SceneObject* at = leftArrowPos.Get())
         leftSetArrowState.UpdateAndDrawArrow(at->Position(),
-                                             tapping && screenX<kTapQuarter, true, currentSelectedWorld> 0, scale,
-                                             !shown, AnyNewIndicator(0, currentSelectedWorld));
+                                             tapping && screenX<kTapQuarter, true, currentSelectedWorld> 0,
+                                             m_arrowScale, !shown, AnyNewIndicator(0, currentSelectedWorld));
     if (engine::SceneObject* at = rightArrowPos.Get())
         rightSetArrowState.UpdateAndDrawArrow(at->Position(), tapping && screenX > 1.0f - kTapQuarter, false,
-                                              currentSelectedWorld < n - 1, scale, !shown,
+                                              currentSelectedWorld < n - 1, m_arrowScale, !shown,
                                               AnyNewIndicator(currentSelectedWorld + 1, n));
 }
 

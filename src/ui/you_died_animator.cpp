@@ -6,7 +6,6 @@
 
 #include "engine/math/random.h"
 #include "engine/scene/scene_object.h"
-#include "events/vanto_control.h"
 #include "foundation/inventory.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
@@ -82,7 +81,7 @@ void LanguageChangeButton::ChangeToThisLanguage() {
     Inventory::Instance().CurrentLanguage->SetValue(language);
     Game* game = Game::Instance();
     if (game) game->SetIsSelectingLanguage(false);
-    if (game && game->vantoControl) game->vantoControl->ChangeLogo();
+    if (titleLogoFollowsLanguage) titleLogoFollowsLanguage();
     // A language of -1 follows the device again; its record is the language the game now reads.
     int current = language >= 0 ? language : Translations::currentLanguage();
     if (Translations* table = Translations::Instance())

@@ -27,6 +27,10 @@ public:
 
     void ChangeToThisLanguage();
 
+    /// Dresses the title logo for the language just chosen. The logo is the edition controller's, above the menus,
+    /// which gives this at start-up.
+    static inline void (*titleLogoFollowsLanguage)() = nullptr;
+
     int language = -1;  ///< Found from the object's name; -1 follows the device.
 
 private:

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "collection/debug_options.h"
+#include "foundation/debug_options.h"
 #include "game_test_support.h"
 
 using testing_support::GameScene;

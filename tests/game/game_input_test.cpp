@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "collection/debug_options.h"
 #include "engine/input/input.h"
+#include "foundation/debug_options.h"
 #include "game_test_support.h"
 #include "gameplay/biped.h"
 

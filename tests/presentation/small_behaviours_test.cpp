@@ -12,7 +12,7 @@
 #include "game/game.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/small_behaviours.h"
-#include "ui/menu_effects.h"
+#include "presentation/ui_camera.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "engine/platform/log.h"
 #include "engine/platform/platform_test_support.h"
 #include "publisher/analytics/vanto_current_analytics.h"
+#include "publisher/bridges/publisher_settings.h"
 #include "publisher/net/vanto_request.h"
 #include "publisher/net/vanto_request_manager.h"
 #include "publisher/privacy/vanto_privacy_config_request.h"
-#include "publisher/publisher_settings.h"
 #include "standins/analytics_stand_in.h"
 
 using http_testing::LoopbackServer;

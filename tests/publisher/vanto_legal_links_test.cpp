@@ -11,7 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
 #include "foundation/save_test_support.h"
-#include "publisher/publisher_settings.h"
+#include "publisher/bridges/publisher_settings.h"
 #include "publisher/vanto_gdpr_control.h"
 #include "publisher/vanto_terms_link.h"
 #include "ui/text/translations.h"

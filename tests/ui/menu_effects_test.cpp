@@ -20,6 +20,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "presentation/camera/main_camera.h"
+#include "presentation/ui_camera.h"
 #include "ui/screen_fit.h"
 #include "ui/text/font_renderer.h"
 #include "ui/text/translations.h"

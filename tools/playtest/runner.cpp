@@ -20,7 +20,7 @@
 #include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "level/careful_walker.h"
-#include "publisher/publisher_settings.h"
+#include "publisher/bridges/publisher_settings.h"
 #include "ui/mesh_button.h"
 
 namespace playtest {

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "collection/catalogue/character_slice_properties.h"
-#include "collection/debug_options.h"
 #include "engine/assets/template.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/platform/log.h"
+#include "foundation/debug_options.h"
 #include "foundation/inventory.h"
 #include "foundation/layers.h"
 #include "foundation/utils.h"

@@ -5,9 +5,23 @@
 #include <vector>
 
 #include "engine/scene/type.h"
+#include "game/game.h"
 #include "game/world/global_references.h"
 #include "game/world/world.h"
 #include "game/world/world_type.h"
+#include "presentation/camera/main_camera.h"
+
+namespace {
+
+// The table holds the field-of-view scales of the devices that need one, for the camera below it.
+float DeviceFovScale() {
+    GlobalReferences* refs = GlobalReferences::Instance();
+    if (Game::isTablet) return refs->tabletFovScale;
+    if (Game::isTV) return refs->tvFovScale;
+    return 1.0f;
+}
+
+}  // namespace
 
 void RegisterWorldTypes() {
     std::vector<std::pair<std::string, int>> worldNames;
@@ -16,4 +30,5 @@ void RegisterWorldTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
     r.Register<World>("World");
     r.Register<GlobalReferences>("GlobalReferences");
+    FieldOfViewSetter::deviceFovScale = DeviceFovScale;
 }

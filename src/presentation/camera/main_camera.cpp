@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "collection/character_launcher_machine.h"
-#include "collection/debug_options.h"
-#include "collection/delivery_truck.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -13,13 +10,10 @@
 #include "engine/math/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
-#include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene/scene_object.h"
+#include "foundation/debug_options.h"
 #include "game/game.h"
-#include "game/world/global_references.h"
-#include "presentation/lighting_settings.h"
-#include "ui/main_buttons.h"
 
 namespace {
 
@@ -27,8 +21,6 @@ engine::Ref<MainCamera> s_Instance;
 
 constexpr float kSettingsShadowDistance = 15.0f;
 constexpr float kStartupShadowDistance = 6.5f;
-constexpr float kPrizeMachineShadowDistance = 5.5f;
-constexpr float kPrizeMachineCameraDrop = 3.0f;  // The machine's close shadows fade in over its last 3 units down.
 constexpr int32_t kMixerGroupCount = 5;
 
 float Lerp(float p, float q, float t) { return p + (q - p) * t; }
@@ -46,11 +38,11 @@ void ClearCameraBackground(engine::SceneObject& object, bool solidColour) {
 }
 // The mixer groups, in the order of AudioMixerType. All but the music sit under the effects' volume, so the
 // settings' switch and a pause silence them together.
-struct MixerGroupName {
+struct MixerGroup {
     const char* name;
     const char* parent;
 };
-constexpr MixerGroupName kMixerGroups[kMixerGroupCount] = {
+constexpr MixerGroup kMixerGroups[kMixerGroupCount] = {
     {"UI", "SFX"}, {"Foley", "SFX"}, {"VO", "SFX"}, {"Vehicle", "SFX"}, {"Music", engine::AudioMixer::kMaster}};
 
 std::vector<engine::AudioSource*> MakeMixerGroupSources(engine::SceneObject& owner) {
@@ -58,7 +50,7 @@ std::vector<engine::AudioSource*> MakeMixerGroupSources(engine::SceneObject& own
     if (auto* listener = owner.GetComponentInChildren<engine::AudioListener>(true)) at = &listener->Owner();
     engine::AudioMixer* mixer = engine::Engine::Exists() ? &engine::Engine::Instance().Audio().Mixer() : nullptr;
     std::vector<engine::AudioSource*> sources;
-    for (const MixerGroupName& g : kMixerGroups) {
+    for (const MixerGroup& g : kMixerGroups) {
         if (mixer && !mixer->HasGroup(g.name)) mixer->AddGroup(g.name, g.parent);
         engine::AudioSource& source = at->AddComponent<engine::AudioSource>();
         source.mixerGroup = g.name;
@@ -67,18 +59,13 @@ std::vector<engine::AudioSource*> MakeMixerGroupSources(engine::SceneObject& own
     return sources;
 }
 void PlayOneShot(engine::AudioSource* source, SoundClip* clip, float volume) { source->PlayOneShot(clip, volume); }
-float NightLightAmount() {
-    LightingSettings* director = LightingSettings::Instance();
-    return director ? director->currentState().nightLightAmount : 0.0f;
-}
-void SwitchLight(engine::SceneObject& object, bool on, float intensity) {
-    engine::Light* light = object.GetComponent<engine::Light>();
-    if (!light) return;
-    if (light->Enabled() != on) light->SetEnabled(on);
-    if (on) light->SetIntensity(intensity);
-}
 
 }  // namespace
+
+const char* MixerGroupName(AudioMixerType group) {
+    int32_t index = std::clamp(static_cast<int32_t>(group), 0, kMixerGroupCount - 1);
+    return kMixerGroups[static_cast<size_t>(index)].name;
+}
 
 CameraState MainCamera::overrideCameraState;
 CameraState MainCamera::cameraStateWas;
@@ -101,11 +88,7 @@ void FieldOfViewSetter::UpdateFeildOfView() {
 }
 
 float FieldOfViewSetter::GetCorrectFovForXFov(float x) {
-    GlobalReferences* refs = GlobalReferences::Instance();
-    if (Game::isTablet)
-        x *= refs->tabletFovScale;
-    else if (Game::isTV)
-        x *= refs->tvFovScale;
+    if (deviceFovScale) x *= deviceFovScale();
     float aspect = Game::aspectRatio();
     if (aspect > 1.0f) return x;
     float half = x * 0.5f * engine::math::kDegToRad;
@@ -226,15 +209,7 @@ void MainCamera::ApplyShadowDistance() {
     float a =
         Lerp(prevShadowDistance, kSettingsShadowDistance, Clamp01(1.0f - std::fabs(1.0f - game->settingsMenuAmount)));
     float b = Lerp(kStartupShadowDistance, a, Clamp01(game->startupCameraTransitionOutAmount));
-    float c = b;
-    if (CharacterLauncherMachine* machine = game->launcherMachine.Get()) {
-        float finalY = machine->finalCameraPosition ? machine->finalCameraPosition->Position().y : 0.0f;
-        float down = Clamp01((Owner().Position().y - (finalY - kPrizeMachineCameraDrop)) / kPrizeMachineCameraDrop);
-        c = Lerp(b, kPrizeMachineShadowDistance, Clamp01(machine->animatedAmountToFinalCamera * down));
-    }
-    if (game->mainButtons)
-        if (DeliveryTruck* truck = game->mainButtons->deliveryTruck())
-            c = Lerp(c, truck->shadowDistanceWhenZoomedIn, Clamp01(truck->zoomedInAmount()));
+    float c = closeUpShadowDistance ? closeUpShadowDistance(b, Owner().Position().y) : b;
     SetShadowDistance(Lerp(c, badgeSelectShadowDistance, Clamp01(game->badgeSelectMenuAmount)));
 }
 
@@ -258,14 +233,3 @@ void MainCamera::ApplyShakes() {
 void MainCamera::OnBeforeRender() { ClearCameraBackground(Owner(), DontDrawBackground()); }
 
 void MainCamera::OnAfterRender() { SetShadowDistance(prevShadowDistance); }
-
-void NightLight::Describe(engine::Type<NightLight>& type) {
-    type.Field("defaultIntensity", &NightLight::defaultIntensity);
-}
-
-void NightLight::OnFrame() {
-    // The game always uses fewer shadows, so night lights stay off whatever the lighting asks.
-    float amount = NightLightAmount();
-    bool on = !Game::useLessShadows && amount * defaultIntensity > 0.0f;
-    SwitchLight(Owner(), on, amount * defaultIntensity);
-}

@@ -29,6 +29,8 @@ struct CameraState {
 
 /// The mixer groups that one-shot sounds play through; the names are the groups' names.
 enum class AudioMixerType : int32_t { UI = 0, Foley = 1, VO = 2, Vehicle = 3, Music = 4 };
+/// The engine mixer's name of a group ("UI", "Foley", ...); the music director plays through "Music" too.
+const char* MixerGroupName(AudioMixerType group);
 
 /// Turns a horizontal field of view into the camera's own angle, so that a portrait screen shows the same width
 /// of street as a landscape one.
@@ -39,6 +41,10 @@ public:
     void UpdateFeildOfView();
     /// The camera's vertical angle for a horizontal one, degrees.
     static float GetCorrectFovForXFov(float x);
+
+    /// The device's factor on every horizontal angle: the world table's tablet or TV scale on such a device. The
+    /// table lies above the camera, so the game gives this at start-up; without it angles are used as they are.
+    static inline float (*deviceFovScale)() = nullptr;
 
     float desiredXFieldOfView = 50.0f;  ///< Horizontal degrees.
     float fieldOfViewOnStart = 0.0f;
@@ -95,6 +101,10 @@ public:
     /// Where the camera was before this render's override and shake; the overlay camera puts it back there.
     static CameraState cameraStateWas;
     static std::vector<CameraShaker> cameraShakers;
+    /// The close views of the menus above the camera (the prize machine's last view, the delivery truck) lean each
+    /// render's shadow distance towards their own: given the distance so far and the camera's height, the distance
+    /// once they have. Given by the collection at start-up; without it the menus' distance stands.
+    static inline float (*closeUpShadowDistance)(float distance, float cameraHeight) = nullptr;
 
     float badgeSelectShadowDistance = 1.75f;
 
@@ -115,14 +125,4 @@ private:
     engine::Ref<FieldOfViewSetter> fovSetter;
     std::vector<engine::AudioSource*> audioSources;
     float prevShadowDistance = 0.0f;
-};
-
-/// A lamp that lights only at night and only with full shadows, which the game never uses.
-class NightLight final : public engine::Component {
-public:
-    static void Describe(engine::Type<NightLight>& type);
-    float defaultIntensity = 10.0f;
-
-private:
-    void OnFrame() override;
 };

@@ -29,7 +29,6 @@ void RegisterMediaTypes() {
                                                                {"WorldSelect", 10},
                                                                {"StickerEditor", 11},
                                                                {"BadgeSelect", 12}});
-    r.Register<NightLight>("NightLight");
     r.Register<PlayMusicWithSteps>("PlayMusicWithSteps");
     r.Register<RandomSoundCollection>("RandomSoundCollection");
     r.Register<AudioRolloff>("AudioRolloff");

@@ -6,7 +6,6 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "game/game.h"
-#include "ui/world_select_menu.h"
 
 namespace {
 
@@ -62,9 +61,9 @@ CameraState PositionInFrontOfCamera::GetCameraStateForType(CameraType type) {
     Game* game = Game::Instance();
     if (game && type == CameraType::Menu)
         return LookingAt(game->mainMenuCameraPosition(), game->mainMenuCameraLookat(), game->defaultFieldOfView);
-    if (game && type == CameraType::WorldSelect && game->worldSelectMenu)
-        return LookingAt(game->worldSelectMenu->desiredCameraPosition(), game->worldSelectMenu->desiredCameraLookat(),
-                         game->defaultFieldOfView);
+    engine::Vec3 position{0.0f}, lookAt{0.0f};
+    if (game && screenView && screenView(type, position, lookAt))
+        return LookingAt(position, lookAt, game->defaultFieldOfView);
     if (game && type == CameraType::StartupCamera) {
         CameraState s;
         s.pos = game->startupCameraPosition;

@@ -35,6 +35,9 @@ public:
     static void UpdateAll();
 
     static CameraState GetCameraStateForType(CameraType type);
+    /// Where the camera stands and what it looks at for the view of a screen that lies above the camera: the world
+    /// carousel's. False for a view that no such screen gives. The menus give this at start-up.
+    static inline bool (*screenView)(CameraType type, engine::Vec3& outPosition, engine::Vec3& outLookAt) = nullptr;
     /// The world point for an offset from a view. The offset's z and y, from -1 to 1, are screen fractions with
     /// the world-x flag; otherwise the offset is a point in the view's space, x and y stretched with the aspect.
     static engine::Vec3 GetPositionInFrontOfCamera(const CameraState& state, const engine::Vec3& offsetFromCamera,

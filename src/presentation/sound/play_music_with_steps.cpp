@@ -8,9 +8,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "game/game.h"
-#include "game/world/global_references.h"
+#include "presentation/camera/main_camera.h"
 #include "presentation/sound/sound_collection.h"
-#include "ui/main_buttons.h"
 
 namespace {
 
@@ -62,8 +61,7 @@ void PlayMusicWithSteps::Track::Describe(engine::Type<Track>& type) {
 
 void PlayMusicWithSteps::Track::Init(engine::SceneObject& onObject, PlayMusicWithSteps& director) {
     parent = &director;
-    GlobalReferences* refs = GlobalReferences::Instance();
-    std::string group = refs ? refs->musicMixer : std::string("Music");
+    const char* group = MixerGroupName(AudioMixerType::Music);
     engine::AudioSource& loop = onObject.AddComponent<engine::AudioSource>();
     loop.volume = 0.0f;
     loop.loop = true;
@@ -241,11 +239,9 @@ bool PlayMusicWithSteps::WantsMenuMusic() const {
     return true;
 }
 
-void PlayMusicWithSteps::UpdateMusic() {
+void PlayMusicWithSteps::UpdateMusic(bool mutedForAd) {
     m_playMenuTrack = WantsMenuMusic();
     for (Track* t : tracks()) t->shouldContinue = false;
-    Game* game = Game::Instance();
-    bool mutedForAd = game && game->mainButtons && game->mainButtons->shouldMuteSoundForAd();
     if (mutedForAd)
         m_main = kNoTrack;
     else

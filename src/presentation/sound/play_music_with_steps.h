@@ -84,8 +84,8 @@ public:
     static void Describe(engine::Type<PlayMusicWithSteps>& type);
     static PlayMusicWithSteps* Instance();
 
-    /// The game calls this once a frame.
-    void UpdateMusic();
+    /// The game calls this once a frame; while `mutedForAd` (an advert plays) every track fades out.
+    void UpdateMusic(bool mutedForAd);
 
     /// Where the loudest track is within its bar, in beats: what the figures dance to.
     float beatInSolo() const;

@@ -1,7 +1,7 @@
 #include "publisher/bridges/vanto_kz3_settings.h"
 
 #include "engine/scene/type.h"
-#include "publisher/publisher_settings.h"
+#include "publisher/bridges/publisher_settings.h"
 
 void VantoKz3SettingsData::Describe(engine::Type<VantoKz3SettingsData>& type) {
     type.Field("_isEnabled", &VantoKz3SettingsData::_isEnabled)

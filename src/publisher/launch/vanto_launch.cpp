@@ -14,11 +14,11 @@
 #include "foundation/inventory.h"
 #include "publisher/analytics/analytics_service_manager.h"
 #include "publisher/anti_addiction_manager.h"
+#include "publisher/bridges/publisher_settings.h"
 #include "publisher/bridges/vanto_kz3_analytics.h"
 #include "publisher/bridges/vanto_kz3_sdk.h"
 #include "publisher/bridges/vanto_kz3_utils.h"
 #include "publisher/privacy/vanto_privacy_policy.h"
-#include "publisher/publisher_settings.h"
 #include "publisher/ui/vanto_dialog_ui.h"
 #include "publisher/vadz/vanto_kz3_vadz.h"
 

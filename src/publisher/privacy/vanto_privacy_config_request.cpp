@@ -4,8 +4,8 @@
 #include "engine/platform/http.h"
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
+#include "publisher/bridges/publisher_settings.h"
 #include "publisher/net/vanto_json_object.h"
-#include "publisher/publisher_settings.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "engine/scene/type.h"
 #include "engine/ui/flat_widgets.h"
 #include "publisher/analytics/analytics_service_manager.h"
+#include "publisher/bridges/publisher_settings.h"
 #include "publisher/bridges/vanto_kz3_native.h"
 #include "publisher/privacy/vanto_privacy_config_request.h"
-#include "publisher/publisher_settings.h"
 #include "publisher/vanto_terms_link.h"
 #include "ui/text/translations.h"
 

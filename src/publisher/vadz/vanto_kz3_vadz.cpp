@@ -9,9 +9,9 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "engine/scene/type.h"
+#include "publisher/bridges/publisher_settings.h"
 #include "publisher/bridges/vanto_kz3_native.h"
 #include "publisher/bridges/vanto_kz3_sdk.h"
-#include "publisher/publisher_settings.h"
 
 using Json = VantoJSONObject;
 

@@ -11,9 +11,6 @@
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
 #include "game/game.h"
-#include "game/world/global_references.h"
-#include "game/world/world.h"
-#include "ui/run_score.h"
 #include "ui/text/pcf_font.h"
 
 namespace {
@@ -74,7 +71,7 @@ float NumericCounter::desiredValue() const {
     switch (type) {
         case CounterType::Custom: return customDesiredValue;
         case CounterType::Score:
-        case CounterType::CollectedScore: return static_cast<float>(run_score::Score());
+        case CounterType::CollectedScore: return s_readings ? static_cast<float>(s_readings->Score()) : 0.0f;
         case CounterType::Coins: {
             InventoryItem* coins = Inventory::Instance().Coins;
             int32_t flying = game ? game->transientCollectedCoinValue() : 0;
@@ -118,10 +115,7 @@ void NumericCounter::OnCreate() {
 
 int NumericCounter::DecimalDigits() const {
     int e = useDecimalPointAtIndex;
-    World* world = World::Instance();
-    if (type == CounterType::Score && world &&
-        (world->scoreType == World::ScoreType::TIMED || world->isActivityWorldType(WorldType::AllWorlds)))
-        e = std::max(e, 1);
+    if (type == CounterType::Score && s_readings && s_readings->ScoreInTenths()) e = std::max(e, 1);
     return e;
 }
 
@@ -148,13 +142,15 @@ void NumericCounter::OnAfterFrame() {
     }
     const engine::Color black{0.0f, 0.0f, 0.0f, 1.0f};
     engine::Color inside = insideColor, outside = outsideColor;
-    GlobalReferences* refs = GlobalReferences::Instance();
     auto dark = [](const engine::Color& c) { return c.r <= 0.0f && c.g <= 0.0f && c.b <= 0.0f; };
-    if (refs && type == CounterType::Coins && dark(inside) && dark(outside)) {
-        inside = refs->coinCounterTextInsideColor;
-        outside = refs->coinCounterTextOutsideColor;
-    } else if (refs && outside == black) {
-        outside = refs->defaultTextOutline;
+    if (s_readings) {
+        const Readings::TableColours table = s_readings->tableColours();
+        if (type == CounterType::Coins && dark(inside) && dark(outside)) {
+            inside = table.coinInside;
+            outside = table.coinOutside;
+        } else if (outside == black) {
+            outside = table.outline;
+        }
     }
     matProperties.Clear();
     matProperties.SetColor("_Color", inside);

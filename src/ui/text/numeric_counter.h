@@ -16,7 +16,26 @@ class NumericCounter final : public engine::Component {
 public:
     enum class CounterType : int32_t { Custom = 0, Score = 1, Coins = 2, CollectedScore = 3, CollectedTime = 4 };
 
+    /// What counters read from the game above the text library: the run's score, whether the world scores in
+    /// tenths, and the world table's colours. The menus give them at start-up; without them a score reads 0 in
+    /// whole numbers and every counter keeps its authored colours.
+    class Readings {
+    public:
+        /// The colours of counters that leave theirs black: the coin counter's face and outline, and any outline.
+        struct TableColours {
+            engine::Color coinInside, coinOutside, outline;
+        };
+        virtual int32_t Score() const = 0;
+        /// The score counts tenths: the world is timed, or is the activity world.
+        virtual bool ScoreInTenths() const = 0;
+        virtual TableColours tableColours() const = 0;
+
+    protected:
+        ~Readings() = default;
+    };
+
     static void Describe(engine::Type<NumericCounter>& type);
+    static void SetReadings(const Readings* readings) { s_readings = readings; }
 
     float desiredValue() const;
     /// Makes this a Custom counter that shows `value`.
@@ -73,6 +92,8 @@ private:
     void DrawGlyph(const engine::Mesh* mesh, const engine::Mat4& base, const engine::Mat4& copy, const engine::Vec3& at,
                    float scale, float flipDegrees);
     void DrawOnLayer(const engine::Mesh* mesh, const engine::Mat4& matrix, int layer);
+
+    static inline const Readings* s_readings = nullptr;
 
     bool isFirstFrame = true;
     float preferredWidthWas = 0.0f;

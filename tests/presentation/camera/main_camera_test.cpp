@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "collection/debug_options.h"
 #include "engine/assets/resources.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
+#include "foundation/debug_options.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/camera/scene_render.h"
 #include "presentation/overlay_cameras.h"

@@ -36,7 +36,7 @@ struct BareDirector {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             engine.RunFrame({kFrame, false});
-            director->UpdateMusic();
+            director->UpdateMusic(false);  // No advert plays.
         }
     }
 

@@ -12,7 +12,7 @@
 #include "engine/platform/http_test_server.h"
 #include "engine/platform/platform_test_support.h"
 #include "engine/platform/store.h"
-#include "publisher/publisher_settings.h"
+#include "publisher/bridges/publisher_settings.h"
 
 using http_testing::LoopbackServer;
 using http_testing::ReceivedRequest;

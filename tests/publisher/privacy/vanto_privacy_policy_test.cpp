@@ -18,7 +18,7 @@
 #include "engine/platform/store.h"
 #include "engine/ui/flat_canvas.h"
 #include "engine/ui/flat_widgets.h"
-#include "publisher/publisher_settings.h"
+#include "publisher/bridges/publisher_settings.h"
 #include "ui/text/pcf_flat_font.h"
 #include "ui/text/pcf_font.h"
 #include "ui/text/translations.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-// Not built yet: the developer's debug options and their panel. Only the flags that the game controller, the
-// camera and the clock read, all in their shipping state.
+// Not built yet: the developer's debug options and their panel. Only the flags that the game reads so far, all in
+// their shipping state. They sit at the bottom, beside the save store, because every folder may read them.
 struct DebugOptions {
     static inline bool Force_9x16_AspectRatio = false;
     static inline bool SuperSlomo = false;

@@ -1,4 +1,4 @@
-#include "publisher/publisher_settings.h"
+#include "publisher/bridges/publisher_settings.h"
 
 #include <nlohmann/json.hpp>
 
