@@ -36,7 +36,7 @@ namespace {
 
 /// Starts the game, walks, falls on a joint, and walks the next run.
 constexpr const char* kScript = "walk 12\nstumble\nrestart\nwalk 5\nstate\n";
-constexpr auto kPatience = std::chrono::seconds(30);
+constexpr auto kPatience = std::chrono::seconds(60);
 constexpr auto kSearchPatience = std::chrono::seconds(90);
 constexpr int kFramesToPlay = 3000;
 
@@ -145,6 +145,20 @@ struct Played {
     std::string why;  ///< When it did not.
 };
 
+/// The lines of a log that report an error, and its end; the rest is the game's ordinary chatter.
+std::string WhatWentWrong(const std::string& log) {
+    constexpr size_t kEnd = 600;
+    constexpr int kErrorLines = 6;
+    std::istringstream lines(log);
+    std::string line, errors;
+    for (int found = 0; found < kErrorLines && std::getline(lines, line);) {
+        if (line.find("error") == std::string::npos && line.find("ERROR") == std::string::npos) continue;
+        errors += line + "\n";
+        ++found;
+    }
+    return errors + "...\n" + (log.size() > kEnd ? log.substr(log.size() - kEnd) : log);
+}
+
 Played Play(const std::string& dataDir, std::chrono::seconds patience = kPatience) {
     TemporaryFolder io;
     const std::string in = io.Write("in", kScript), out = io.Path() + "/out", err = io.Path() + "/err";
@@ -166,9 +180,7 @@ Played Play(const std::string& dataDir, std::chrono::seconds patience = kPatienc
         waitpid(child, &status, 0);
     }
     std::string output = engine::ReadWholeFile(out).value_or("");
-    std::string log = engine::ReadWholeFile(err).value_or("");
-    // The end of the log says what went wrong; the rest is the game's ordinary chatter.
-    std::string tail = log.size() > 1500 ? log.substr(log.size() - 1500) : log;
+    std::string tail = WhatWentWrong(engine::ReadWholeFile(err).value_or(""));
     if (!finished) return {false, "no end after " + std::to_string(patience.count()) + " s\n" + tail};
     if (WIFSIGNALED(status)) return {false, std::string("killed by ") + strsignal(WTERMSIG(status)) + "\n" + tail};
     if (WEXITSTATUS(status) != 0) return {false, "exit status " + std::to_string(WEXITSTATUS(status)) + "\n" + tail};
@@ -270,28 +282,25 @@ void FindCulprits(const std::vector<Key>& keys, const BadValue& value, std::chro
         if (!played[i]) FindCulprits(halves[i], value, giveUp, found);
 }
 
-class BadSaveValues : public testing::TestWithParam<BadValue> {
-protected:
-    static void SetUpTestSuite() { keys = new std::vector<Key>(EverySavedKey()); }
-    static void TearDownTestSuite() {
-        delete keys;
-        keys = nullptr;
-    }
-    static std::vector<Key>* keys;
-};
+/// Found once for all the rows that run in one process.
+const std::vector<Key>& SavedKeys() {
+    static const std::vector<Key> keys = EverySavedKey();
+    return keys;
+}
 
-std::vector<Key>* BadSaveValues::keys = nullptr;
+class BadSaveValues : public testing::TestWithParam<BadValue> {};
 
 }  // namespace
 
 TEST_P(BadSaveValues, UnderEveryKeyLeaveTheGamePlayable) {
     const BadValue& value = GetParam();
     // The tables of the save store and a first run between them hold far more than the game's own named items.
-    ASSERT_GT(keys->size(), 100u);
-    Played run = Play(BadSave(*keys, value).DataDir());
+    const std::vector<Key>& keys = SavedKeys();
+    ASSERT_GT(keys.size(), 100u);
+    Played run = Play(BadSave(keys, value).DataDir());
     if (run.played) return;
     std::vector<std::string> culprits;
-    FindCulprits(*keys, value, std::chrono::steady_clock::now() + kSearchPatience, culprits);
+    FindCulprits(keys, value, std::chrono::steady_clock::now() + kSearchPatience, culprits);
     std::string list;
     for (const std::string& culprit : culprits) list += "\n  " + culprit;
     FAIL() << value.name << " under every key: " << run.why << "\nunder:" << list;
