@@ -317,7 +317,7 @@ std::vector<PageToOpen> PagesAfterAFall(Game& game) {
     return {
         {"the end of the run", {"Menus/MainButtons/MenuView/Canvas"}, [](Menus&) {}, "ScoreDisplay"},
         {"characters", {"Menus/TurnTable/Canvas"}, [&](Menus&) { game.SetIsInCharacterSelect(true); }},
-        // The next character is still to be won: its name, the parts to win and the shop's button.
+        // The next character is still to be won: its name, and that it is not the player's yet.
         {"a locked character",
          {"Menus/TurnTable/Canvas"},
          [](Menus& m) {
