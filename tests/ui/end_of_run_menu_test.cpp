@@ -6,9 +6,13 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 #include "foundation/inventory.h"
 #include "game/game_test_support.h"
+#include "game/world/global_references.h"
 #include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/score.h"
@@ -35,6 +39,17 @@ MeshButton* ButtonAt(GameScene& scene, const char* path) {
     engine::SceneObject* o = scene.engine.CurrentScene().Root().Find(path);
     return o ? o->GetComponent<MeshButton>() : nullptr;
 }
+
+/// Keeps what a frame asked to draw from code, in place of drawing it.
+class KeepDraws final : public engine::Renderer {
+public:
+    void RenderCameras(engine::Scene&, bool) override {
+        auto queued = engine::Graphics::QueuedDraws();
+        kept.assign(queued.begin(), queued.end());
+        engine::Graphics::ClearQueuedDraws();
+    }
+    std::vector<engine::ImmediateDraw> kept;
+};
 
 }  // namespace
 
@@ -353,4 +368,79 @@ TEST(EndOfRunMenu, TheSmallButtonsArriveWithoutShowingCutByTheScreensEdge) {
         }
         EXPECT_GT(restingShown, 0) << width << "x" << height << ": the row arrived";
     }
+}
+
+// A button can carry a picture that slides along its bar: over both caps and the stretched middle, continuing
+// from the middle into the right cap. Frozen, the picture stands still and only the bar is drawn; a plain frozen
+// button sits pushed in with its border faded. A button with a picture for its inverted look shows that picture
+// rather than swapping its colours.
+TEST(EndOfRunMenu, AButtonsPictureRunsAlongItsBarAndStandsStillWhenFrozen) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    scene.game->SetIsInSettings(true);
+    scene.Seconds(1.5f);
+    MeshButton* button = ButtonAt(scene, "Settings/Main/Canvas/CanvasSafeArea/Music");
+    ASSERT_NE(button, nullptr);
+    GlobalReferences& refs = *GlobalReferences::Instance();
+    auto stripes = engine::MakeAsset<engine::Texture>(engine::Image(2, 1));
+    auto inverse = engine::MakeAsset<engine::Texture>(engine::Image(2, 1));
+    const engine::Color face{0.1f, 0.2f, 0.3f, 1.0f}, rim{0.7f, 0.6f, 0.5f, 1.0f};
+    button->mainColor = face;
+    button->borderColor = rim;
+    button->toggleInventoryItem.clear();  // Its look would follow the music's switch.
+    auto* keep = new KeepDraws();
+    scene.engine.SetRenderer(std::unique_ptr<engine::Renderer>(keep));
+    const MeshAsset* bar[] = {refs.UIButtonLeft, refs.UIButtonMiddle, refs.UIButtonRight};
+    const MeshAsset* rimPieces[] = {refs.UIButtonBorderMiddle, refs.UIButtonBorderLeft, refs.UIButtonBorderRight};
+    const engine::Color faded = engine::Color::Lerp(rim, face, 0.5f);
+    const struct {
+        const char* what;
+        bool interactable, pictured, invertedPicture, invert;
+        const engine::Texture* shown;
+        bool rimDrawn, moving, pushedIn;
+        engine::Color barColor, rimColor;
+    } cases[] = {
+        {"a pictured button", true, true, false, false, stripes.get(), true, true, false, face, rim},
+        {"a frozen pictured button", false, true, false, false, stripes.get(), false, false, false, face, rim},
+        {"a frozen plain button", false, false, false, false, refs.blankTexture, true, true, true, face, faded},
+        {"inverted, with a picture for it", true, true, true, true, inverse.get(), true, true, false, face, rim},
+        {"inverted, without one", true, true, false, true, stripes.get(), true, true, false, rim, face},
+    };
+    auto among = [](const auto& meshes, const engine::Mesh* mesh) {
+        return std::find(std::begin(meshes), std::end(meshes), mesh) != std::end(meshes);
+    };
+    for (const auto& c : cases) {
+        button->SetInteractable(c.interactable);
+        button->scrollingTexture = c.pictured ? stripes.get() : nullptr;
+        button->scrollingTextureInverted = c.invertedPicture ? inverse.get() : nullptr;
+        button->invertColours = c.invert;
+        scene.Frames(30);
+        std::vector<const engine::ImmediateDraw*> body, border;
+        for (const engine::ImmediateDraw& d : keep->kept) {
+            const engine::Vec4* color = d.block.FindVector("_Color");
+            if (color && *color == c.barColor.ToVec4() && among(bar, d.mesh)) body.push_back(&d);
+            if (color && *color == c.rimColor.ToVec4() && among(rimPieces, d.mesh)) border.push_back(&d);
+        }
+        ASSERT_EQ(body.size(), 3u) << c.what;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(body[i]->mesh, bar[i]) << c.what << ": left, middle, right";
+        EXPECT_EQ(!border.empty(), c.rimDrawn) << c.what;
+        EXPECT_EQ(body[0]->block.FindTexture("_MainTex"), c.shown) << c.what;
+        EXPECT_EQ(body[0]->material->IsKeywordEnabled("_SCROLLING_TEXTURE"), c.pictured) << c.what;
+        const engine::Vec4 r = button->Rect();
+        const float u = (r.w - 2.0f * button->collisionBorder) / 2.5f;
+        const float stretch = (r.z - 2.0f * button->collisionBorder - 1.5f * u) / u;
+        const engine::Vec4 left = *body[0]->block.FindVector("_MainTex_ST");
+        const engine::Vec4 middle = *body[1]->block.FindVector("_MainTex_ST");
+        const engine::Vec4 right = *body[2]->block.FindVector("_MainTex_ST");
+        EXPECT_NEAR(left.x, 0.6f, 1e-5f) << c.what;
+        EXPECT_NEAR(middle.x, 0.6f * stretch, 1e-4f) << c.what;
+        EXPECT_NEAR(right.z - left.z, 0.3f * stretch, 1e-4f) << c.what << ": the right cap runs on from the middle";
+        EXPECT_NEAR(middle.z, left.z, 1e-6f) << c.what;
+        // Scrolled by a quarter of the game clock along and half that across.
+        const float t = c.moving ? 0.25f * engine::Time::time : 0.0f;
+        EXPECT_NEAR(left.w, t, 1e-4f) << c.what;
+        EXPECT_NEAR(left.z, t * 0.5f, 1e-4f) << c.what;
+        EXPECT_NEAR(button->drawnDepth(), c.pushedIn ? 0.25f * button->zScale : 0.0f, 1e-4f) << c.what;
+    }
+    button->SetInteractable(true);
 }
