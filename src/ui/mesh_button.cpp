@@ -279,6 +279,10 @@ void MeshButton::OnAfterFrame() {
                                         engine::Vec3(r.x + r.z * 0.5f + e, r.y + r.w * 0.5f, depth - kIconLift));
         m = glm::scale(m, engine::Vec3(u * iconScale, u * iconScale, zScale));
         engine::Graphics::DrawMesh(shownIcon, m, material, Owner().Layer(), &contentBlock, false);
+        // A switch that is off says so on its icon, not only in its colour.
+        GlobalReferences* refs = GlobalReferences::Instance();
+        if (refs && refs->UIButtonToggleOffMark && inventoryItemToToggle() && isDisabled())
+            engine::Graphics::DrawMesh(refs->UIButtonToggleOffMark, m, material, Owner().Layer(), &contentBlock, false);
     }
     for (const engine::Ref<FontRenderer>& text : fontRenderers)
         if (FontRenderer* f = text.Get()) f->color = content;

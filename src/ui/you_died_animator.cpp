@@ -73,8 +73,12 @@ void LanguageChangeButton::OnStart() {
         TranslationReference name("LocaleLanguageName", false);
         label->SetActualText(name.GetTranslationForLanguage(language));
     }
-    if (MeshButton* button = Owner().GetComponent<MeshButton>())
-        button->AddClickListener([this] { ChangeToThisLanguage(); });
+    button = Owner().GetComponent<MeshButton>();
+    if (button) button->AddClickListener([this] { ChangeToThisLanguage(); });
+}
+
+void LanguageChangeButton::OnFrame() {
+    if (MeshButton* b = button.Get()) b->invertColours = language >= 0 && language == Translations::currentLanguage();
 }
 
 void LanguageChangeButton::ChangeToThisLanguage() {

@@ -4,6 +4,8 @@
 
 #include "engine/scene/component.h"
 
+class MeshButton;
+
 /// The banner that pops up when a run ends: the new-best text when the record fell, the finish text at a race's
 /// goal, and otherwise a death phrase that is never the one shown last time.
 class YouDiedAnimator final : public engine::Component {
@@ -35,4 +37,8 @@ public:
 
 private:
     void OnStart() override;
+    /// The entry of the language in use is drawn inverted, so the page shows which one that is.
+    void OnFrame() override;
+
+    engine::Ref<MeshButton> button;
 };

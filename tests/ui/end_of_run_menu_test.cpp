@@ -233,6 +233,70 @@ TEST(EndOfRunMenu, ATogglePressFlipsItsSavedSwitchAndAFrozenButtonRefuses) {
     sound->SetInteractable(false);
     sound->OnPressed();
     EXPECT_EQ(item->Value(), 0);
+    sound->SetInteractable(true);
+}
+
+// A switch that is off strikes out its icon, as well as greying its face; on, its icon stands plain.
+TEST(EndOfRunMenu, ASwitchThatIsOffStrikesOutItsIcon) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    scene.game->SetIsInSettings(true);
+    scene.Seconds(1.5f);
+    MeshButton* sound = ButtonAt(scene, "Settings/Main/Canvas/CanvasSafeArea/Sound");
+    ASSERT_NE(sound, nullptr);
+    GlobalReferences& refs = *GlobalReferences::Instance();
+    ASSERT_NE(refs.UIButtonToggleOffMark, nullptr);
+    auto* keep = new KeepDraws();
+    scene.engine.SetRenderer(std::unique_ptr<engine::Renderer>(keep));
+    auto strokes = [&] {
+        int n = 0;
+        for (const engine::ImmediateDraw& d : keep->kept) n += d.mesh == refs.UIButtonToggleOffMark;
+        return n;
+    };
+    const struct {
+        int32_t value;
+        bool off;
+    } cases[] = {{1, false}, {0, true}, {1, false}};
+    for (const auto& [value, off] : cases) {
+        Inventory::Instance().SFXVolume->SetValue(value);
+        scene.Frames(2);
+        EXPECT_EQ(sound->isDisabled(), off) << value;
+        // The shadows' switch starts off: it shows one stroke of its own.
+        EXPECT_EQ(strokes(), 1 + (off ? 1 : 0)) << value;
+        EXPECT_EQ(sound->drawnBodyColor() == refs.disabledButtonColour, off) << value;
+    }
+}
+
+// The language page shows which language is in use: its entry is drawn inverted, and only that one.
+TEST(EndOfRunMenu, TheLanguagePageMarksTheLanguageInUse) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    scene.game->SetIsInSettings(true);
+    scene.Seconds(1.5f);
+    for (const char* chosen : {"German", "Turkish"}) {
+        scene.game->SetIsSelectingLanguage(true);
+        scene.Seconds(1.5f);
+        MeshButton* entry = ButtonAt(scene, (std::string("Settings/Language/Canvas/CanvasSafeArea/") + chosen).c_str());
+        ASSERT_NE(entry, nullptr) << chosen;
+        entry->OnPressed();
+        scene.Seconds(0.5f);
+        EXPECT_FALSE(scene.game->IsSelectingLanguage()) << "choosing closes the page";
+        scene.game->SetIsSelectingLanguage(true);
+        scene.Seconds(1.5f);
+        std::vector<MeshButton*> entries;
+        scene.engine.CurrentScene().Root().Find("Settings/Language/Canvas")->GetComponentsInChildren(entries);
+        int marked = 0;
+        for (const MeshButton* b : entries) {
+            if (b->Owner().Name() == "Back") continue;
+            const bool inUse = b->Owner().Name() == chosen;
+            EXPECT_EQ(b->invertColours, inUse) << b->Owner().Name() << " with " << chosen << " in use";
+            marked += b->invertColours;
+        }
+        EXPECT_EQ(marked, 1) << chosen;
+        scene.game->SetIsSelectingLanguage(false);
+        scene.Seconds(1.0f);
+    }
+    Inventory::Instance().CurrentLanguage->SetValue(0);
 }
 
 TEST(EndOfRunMenu, TheReviveCostsFortyCoinsAndTwentyMoreForEveryFiftyPastAHundred) {
