@@ -24,6 +24,7 @@
 #include "ui/named_ui_element.h"
 #include "ui/text/font_renderer.h"
 #include "ui/text/numeric_counter.h"
+#include "ui/text/pcf_font.h"
 
 using testing_support::GameScene;
 
@@ -431,6 +432,99 @@ TEST(EndOfRunMenu, TheSmallButtonsArriveWithoutShowingCutByTheScreensEdge) {
             }
         }
         EXPECT_GT(restingShown, 0) << width << "x" << height << ": the row arrived";
+    }
+}
+
+// On a tall and on a wide screen: the opening view shows none of the menu, which stands where the menu's own view
+// will look; the score stays whole on the screen while the camera closes in on a fall; and the menu that follows
+// leaves the fallen figure in view.
+TEST(EndOfRunMenu, TheOpeningShowsNoMenuTheFallKeepsTheScoreWholeAndTheMenuLeavesTheFigureInView) {
+    const struct { int width, height; } shapes[] = {{540, 960}, {960, 540}};
+    for (const auto& shape : shapes) {
+        const int width = shape.width, height = shape.height;
+        const std::string where = std::to_string(width) + "x" + std::to_string(height);
+        GameScene scene(10, 30, [](testing_support::TestWorlds& worlds) {
+            const World* city = engine::Resources::Load<World>("Environments/City/City");
+            ASSERT_NE(city, nullptr);
+            World& w = worlds[WorldType::City];
+            w.gameplayCameraPositions = city->gameplayCameraPositions;
+            w.gameplayCameraOffsets = city->gameplayCameraOffsets;
+            w.cameraDistanceScale = city->cameraDistanceScale;
+        });
+        engine::Graphics::SetScreenSize(width, height);
+        scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(width),
+                                      static_cast<float>(height)});
+        Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
+        const engine::Camera* camera = MainCamera::Instance();
+        ASSERT_NE(camera, nullptr);
+        auto onScreen = [&](const engine::Vec3& world) {
+            engine::Vec3 p = camera->WorldToScreenPoint(world);
+            return p.z > 0.0f && p.x >= 0.0f && p.x <= width && p.y >= 0.0f && p.y <= height;
+        };
+        std::vector<MeshButton*> menu;
+        scene.engine.CurrentScene()
+            .Root()
+            .Find("Menus/MainButtons/MenuView/Canvas")
+            ->GetComponentsInChildren(menu, true);
+        std::erase_if(menu, [](const MeshButton* b) { return b->dontDraw; });
+        ASSERT_FALSE(menu.empty());
+        for (int frame = 0; frame < 600 && !scene.game->IsInGameplay(); ++frame) {
+            scene.Frames(1);
+            for (const MeshButton* b : menu) {
+                if (!b->Owner().ActiveInHierarchy()) continue;
+                for (float x : {-0.5f, 0.5f})
+                    for (float y : {-0.5f, 0.5f})
+                        EXPECT_FALSE(onScreen(b->Owner().TransformPoint({x * b->size.x, y * b->size.y, 0.0f})))
+                            << where << ": " << b->Owner().Name() << " shows in the opening, frame " << frame;
+            }
+        }
+        scene.Frames(30);
+        gameplay::Score& score = *gameplay::Score::Instance();
+        score.SetScore(12);
+        score.ResetScoreCounter();
+        const NumericCounter* counter = score.Owner().Find("Counter")->GetComponent<NumericCounter>();
+        ASSERT_NE(counter, nullptr);
+        const float digitHeight =
+            NumericCounter::GetDigitMesh(0)->GetBounds().Size().y / static_cast<float>(PCFFont::Instance().size());
+        gameplay::BiPed& legs = *gameplay::BiPed::Instance();
+        ASSERT_TRUE(legs.FallOver(gameplay::BiPed::DeathType::Crack, legs.currentFoot()));
+        // Through the close-up on the foot, until the camera leaves for the menu, the score is whole on the screen
+        // or, as the view closes in on a tall screen, wholly above it: it may pass the edge while the view zooms, but
+        // never stays cut by it.
+        int cutFrames = 0;
+        for (int frame = 0; frame < 140; ++frame) {
+            scene.Frames(1);
+            const float width = counter->LastDrawnWidth(), left = -counter->alignment * width;
+            const float half = 0.5f * digitHeight * counter->fontSize;
+            int shown = 0;
+            for (float x : {left, left + width})
+                for (float y : {-half, half}) shown += onScreen(counter->Owner().TransformPoint({x, y, 0.0f}));
+            cutFrames += shown != 0 && shown != 4;
+        }
+        EXPECT_LE(cutFrames, 6) << where << ": frames of the fall with the score cut by the screen's edge";
+        scene.Seconds(6.0f);
+        ASSERT_TRUE(scene.game->HasEndedGame()) << where;
+        // Where the figure lies along the pavement, from its feet to its head, is under no button of the menu. (The
+        // test street has no ground to stop the body, so the place is the pavement's where the menu's view looks.)
+        const float along = scene.game->mainMenuCameraLookat().z;  // The menu's view follows the body along.
+        for (float dz : {-0.7f, 0.0f, 0.7f}) {
+            const engine::Vec3 p = camera->WorldToScreenPoint({0.0f, 0.25f, along + dz});
+            EXPECT_TRUE(p.z > 0.0f && p.x >= 0.0f && p.x <= width && p.y >= 0.0f && p.y <= height)
+                << where << ": the fallen figure is out of the menu's view";
+            for (const MeshButton* b : menu) {
+                if (!b->Owner().ActiveInHierarchy()) continue;
+                engine::Vec2 lo{1e9f}, hi{-1e9f};
+                for (float x : {-0.5f, 0.5f})
+                    for (float y : {-0.5f, 0.5f}) {
+                        engine::Vec3 c =
+                            camera->WorldToScreenPoint(b->Owner().TransformPoint({x * b->size.x, y * b->size.y, 0.0f}));
+                        lo = glm::min(lo, engine::Vec2(c));
+                        hi = glm::max(hi, engine::Vec2(c));
+                    }
+                EXPECT_FALSE(p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y)
+                    << where << ": " << b->Owner().Name() << " covers the fallen figure";
+            }
+        }
     }
 }
 
