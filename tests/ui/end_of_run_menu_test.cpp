@@ -207,8 +207,11 @@ TEST(EndOfRunMenu, ANewBestGetsItsRibbonASecondAfterTheFall) {
 TEST(EndOfRunMenu, TheCharactersButtonCountsTheSlicesWon) {
     GameScene scene;
     scene.UntilInGameplay();
-    engine::SceneObject* o = scene.engine.CurrentScene().Root().Find(
-        "Menus/MainButtons/MenuView/Canvas/CanvasSafeArea/BottomButtons/Characters/CharacterSlicesUnlockedCounter");
+    // The menu's canvas gains its safe-area panel when it first shows, after a fall: its pieces are found by name.
+    engine::SceneObject* o = scene.engine.CurrentScene()
+                                 .Root()
+                                 .Find("Menus/MainButtons/MenuView/Canvas")
+                                 ->FindDeep("CharacterSlicesUnlockedCounter");
     ASSERT_NE(o, nullptr);
     const FontRenderer& counter = *o->GetComponent<FontRenderer>();
     EXPECT_EQ(counter.text, "{0}/18");
@@ -317,8 +320,11 @@ TEST(EndOfRunMenu, AFallPastTheFirstStretchEndsTheGameAndContinueStartsANewRun) 
     EXPECT_FALSE(scene.game->HasEndedGame());
     biPed->FallOver(gameplay::BiPed::DeathType::Stretch, nullptr);
     MainButtons& menu = *scene.game->mainButtons;
-    MeshButton* continueButton =
-        ButtonAt(scene, "Menus/MainButtons/MenuView/Canvas/CanvasSafeArea/SpecialButtons/Continue");
+    MeshButton* continueButton = scene.engine.CurrentScene()
+                                     .Root()
+                                     .Find("Menus/MainButtons/MenuView/Canvas")
+                                     ->FindDeep("Continue")
+                                     ->GetComponent<MeshButton>();
     ASSERT_NE(continueButton, nullptr);
     // The camera flies to the menu; only then do the buttons come and continue work.
     auto ready = [&] {
@@ -400,7 +406,7 @@ TEST(EndOfRunMenu, TheSmallButtonsArriveWithoutShowingCutByTheScreensEdge) {
         scene.UntilInGameplay();
         scene.Frames(30);
         engine::SceneObject* row =
-            scene.engine.CurrentScene().Root().Find("Menus/MainButtons/MenuView/Canvas/CanvasSafeArea/BottomButtons");
+            scene.engine.CurrentScene().Root().Find("Menus/MainButtons/MenuView/Canvas")->FindDeep("BottomButtons");
         ASSERT_NE(row, nullptr);
         std::vector<const MeshButton*> buttons;
         for (size_t i = 0; i < row->ChildCount(); ++i)
