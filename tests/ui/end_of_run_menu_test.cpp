@@ -15,6 +15,7 @@
 #include "game/world/global_references.h"
 #include "game/world/world.h"
 #include "gameplay/biped.h"
+#include "gameplay/character_rigidbody.h"
 #include "gameplay/score.h"
 #include "level/careful_walker.h"
 #include "presentation/camera/main_camera.h"
@@ -39,6 +40,16 @@ const MainButtons::ButtonState* StateOf(MainButtons& menu, const std::string& na
 MeshButton* ButtonAt(GameScene& scene, const char* path) {
     engine::SceneObject* o = scene.engine.CurrentScene().Root().Find(path);
     return o ? o->GetComponent<MeshButton>() : nullptr;
+}
+
+/// The shipped street's cameras, so that the views are the ones a player sees.
+void ShippedCityCameras(testing_support::TestWorlds& worlds) {
+    const World* city = engine::Resources::Load<World>("Environments/City/City");
+    ASSERT_NE(city, nullptr);
+    World& w = worlds[WorldType::City];
+    w.gameplayCameraPositions = city->gameplayCameraPositions;
+    w.gameplayCameraOffsets = city->gameplayCameraOffsets;
+    w.cameraDistanceScale = city->cameraDistanceScale;
 }
 
 /// Keeps what a frame asked to draw from code, in place of drawing it.
@@ -391,14 +402,7 @@ TEST(EndOfRunMenu, TheSmallButtonsArriveWithoutShowingCutByTheScreensEdge) {
         // Plain copies: a lambda below reads them, and clang lets no lambda capture a structured binding.
         const int width = shape.width, height = shape.height;
         // The shipped street's cameras, so that the flight is the one a player sees.
-        GameScene scene(10, 30, [](testing_support::TestWorlds& worlds) {
-            const World* city = engine::Resources::Load<World>("Environments/City/City");
-            ASSERT_NE(city, nullptr);
-            World& w = worlds[WorldType::City];
-            w.gameplayCameraPositions = city->gameplayCameraPositions;
-            w.gameplayCameraOffsets = city->gameplayCameraOffsets;
-            w.cameraDistanceScale = city->cameraDistanceScale;
-        });
+        GameScene scene(10, 30, ShippedCityCameras);
         engine::Graphics::SetScreenSize(width, height);
         scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(width),
                                       static_cast<float>(height)});
@@ -449,14 +453,7 @@ TEST(EndOfRunMenu, TheOpeningShowsNoMenuTheFallKeepsTheScoreWholeAndTheMenuLeave
     for (const auto& shape : shapes) {
         const int width = shape.width, height = shape.height;
         const std::string where = std::to_string(width) + "x" + std::to_string(height);
-        GameScene scene(10, 30, [](testing_support::TestWorlds& worlds) {
-            const World* city = engine::Resources::Load<World>("Environments/City/City");
-            ASSERT_NE(city, nullptr);
-            World& w = worlds[WorldType::City];
-            w.gameplayCameraPositions = city->gameplayCameraPositions;
-            w.gameplayCameraOffsets = city->gameplayCameraOffsets;
-            w.cameraDistanceScale = city->cameraDistanceScale;
-        });
+        GameScene scene(10, 30, ShippedCityCameras);
         engine::Graphics::SetScreenSize(width, height);
         scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(width),
                                       static_cast<float>(height)});
@@ -530,6 +527,66 @@ TEST(EndOfRunMenu, TheOpeningShowsNoMenuTheFallKeepsTheScoreWholeAndTheMenuLeave
                 EXPECT_FALSE(p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y)
                     << where << ": " << b->Owner().Name() << " covers the fallen figure";
             }
+        }
+    }
+}
+
+// The word of a fall stands beside the figure the camera has closed in on, on a tall and on a wide screen, and a
+// combo's word floats on the camera's side of the body, so that the body never cuts it.
+TEST(EndOfRunMenu, TheWordsOfAFallAndOfAComboLeaveTheFigureInView) {
+    const struct { int width, height; } shapes[] = {{540, 960}, {960, 540}};
+    for (const auto& shape : shapes) {
+        const int width = shape.width, height = shape.height;
+        const std::string where = std::to_string(width) + "x" + std::to_string(height);
+        GameScene scene(10, 30, ShippedCityCameras);
+        engine::Graphics::SetScreenSize(width, height);
+        scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(width),
+                                      static_cast<float>(height)});
+        Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
+        scene.UntilInGameplay();
+        scene.Frames(30);
+        gameplay::BiPed& legs = *gameplay::BiPed::Instance();
+        const engine::Camera* camera = MainCamera::Instance();
+        ASSERT_NE(camera, nullptr);
+        // A combo's word, against the body it floats by.
+        gameplay::Score::Instance()->GiveCombo(10, 3, legs.averageFootPos().z);
+        ASSERT_FALSE(gameplay::Score::Instance()->comboTexts().empty());
+        const FontRenderer* combo = gameplay::Score::Instance()->comboTexts().back().Get();
+        ASSERT_NE(combo, nullptr);
+        // Nearer the camera than any part of the body that shows about it on the screen (depth is the distance in
+        // front of the camera that draws them).
+        const engine::Vec3 floating = camera->WorldToScreenPoint(combo->Owner().Position());
+        int behind = 0, near = 0;
+        legs.ForAllBodies([&](const gameplay::CharacterRigidbody& body) {
+            const engine::Vec3 p = camera->WorldToScreenPoint(body.Position());
+            if (glm::distance(engine::Vec2(p), engine::Vec2(floating)) > 0.08f * static_cast<float>(height)) return;
+            ++near;
+            behind += floating.z > p.z - 0.2f;
+        });
+        EXPECT_GT(near, 0) << where << ": the word floats by the body";
+        EXPECT_EQ(behind, 0) << where << ": the combo's word is behind the body";
+        // The figure where the fall begins: from the feet to the head, as the camera closes in.
+        const engine::Vec3 feet = legs.averageFootPos(), head = legs.headCenter();
+        ASSERT_TRUE(legs.FallOver(gameplay::BiPed::DeathType::Crack, legs.currentFoot()));
+        scene.Seconds(1.2f);
+        engine::SceneObject* banner = scene.engine.CurrentScene().Root().Find("Banners/YouDied");
+        ASSERT_TRUE(banner && banner->ActiveInHierarchy()) << where;
+        const FontRenderer& word = *banner->GetComponentInChildren<FontRenderer>();
+        engine::Vec2 lo, hi;
+        ASSERT_TRUE(word.ShownInkRect(lo, hi)) << where;
+        engine::Vec2 shownLo{1e9f}, shownHi{-1e9f};
+        for (float x : {lo.x, hi.x})
+            for (float y : {lo.y, hi.y}) {
+                engine::Vec3 p = camera->WorldToScreenPoint(word.Owner().TransformPoint({x, y, 0.0f}));
+                shownLo = glm::min(shownLo, engine::Vec2(p));
+                shownHi = glm::max(shownHi, engine::Vec2(p));
+            }
+        EXPECT_TRUE(shownLo.x >= 0.0f && shownHi.x <= width && shownLo.y >= 0.0f && shownHi.y <= height)
+            << where << ": the word of the fall is cut by the screen's edge";
+        for (float t = 0.0f; t <= 1.0f; t += 0.125f) {
+            const engine::Vec3 p = camera->WorldToScreenPoint(glm::mix(feet, head, t));
+            EXPECT_FALSE(p.x > shownLo.x && p.x < shownHi.x && p.y > shownLo.y && p.y < shownHi.y)
+                << where << ": the word of the fall covers the figure " << t << " of the way up";
         }
     }
 }
