@@ -8,6 +8,7 @@
 #include "collection/mission.h"
 #include "collection/unlockable.h"
 #include "engine/scene/type.h"
+#include "events/halloween/vanto_halloween_manager.h"
 #include "events/vanto_activity_control.h"
 #include "events/vanto_control.h"
 #include "foundation/inventory.h"
@@ -169,6 +170,9 @@ void Game::ListenToFallsAndRevives() {
     });
 
     o.Listen<ReviveBegan>([](const ReviveBegan&) { Car::RemoveAllCars(); });
+    o.Listen<ReviveBegan>([](const ReviveBegan&) {
+        VantoHalloweenManager::Instance().addStepCount(MissionItemBase::MissionSaveType::Revive, 1);
+    });
     o.Listen<ReviveEnded>([this](const ReviveEnded&) { Resurect(); });
 
     Checkpoint::unlockAhead = &Unlockable::IsThereAnUnlockAhead;

@@ -41,6 +41,9 @@ public:
         Count = 10,
     };
 
+    /// Seconds of game clock from the start of live play to the end of a race's count-down, when the run starts.
+    static constexpr float kCountDownSeconds = 1.5f;
+
     explicit BiPed(const collection::LegsSliceProperties& properties);
     const collection::LegsSliceProperties& legs() const { return legsProperties; }
     ~BiPed() override;
@@ -252,6 +255,7 @@ private:
     void CheckComboTimer();
     // The rewind (biped_revive.cpp).
     void StoreOrRewind();
+    bool MovedSinceStored() const;
     void AutoReviveIfDue();
     void RewindOneStep();
     void FillJointsAhead();

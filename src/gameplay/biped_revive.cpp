@@ -1,6 +1,8 @@
 // The rewind revive: the figure keeps the states of its last two steps and plays them backwards after a fall.
 #include <limits>
 
+#include "foundation/inventory.h"
+#include "foundation/saved_items.h"
 #include "game/game.h"
 #include "game/world/global_references.h"
 #include "game/world/world.h"
@@ -21,6 +23,7 @@ constexpr int kStoreEverySteps = 4;  // Physics steps between stored frames whil
 constexpr int kStoreLimit = CharacterRigidbody::NumberOfPreviousFramesToStore - 1;
 constexpr int kStoreHeadroom = 5;
 constexpr int kJointsFilledAfterRevive = 3;
+constexpr float kVisibleMotion = 0.05f;    // Units a body must have moved since the last stored frame to be seen to.
 constexpr int kAutoReviveAfterSteps = 60;  // A second of lying there.
 constexpr float kAutoReviveClearance =
     0.1f;  // Room kept between the foot and a joint.  // After a revive the next joints ahead are harmless.
@@ -82,8 +85,18 @@ void BiPed::StoreOrRewind() {
         return;
     }
     if (recordedFrames + kStoreHeadroom > kStoreLimit || !isFootInTheAir()) return;
-    if (currentStepFrameIndex % kStoreEverySteps == 0) RecordFrame();
+    if (currentStepFrameIndex % kStoreEverySteps == 0 && (!hasFallenOver() || MovedSinceStored())) RecordFrame();
     ++currentStepFrameIndex;
+}
+
+// A fallen figure's feet are loose, so the store runs on through the fall. Once the body lies still it stores no
+// more: a rewind would otherwise begin with seconds of the body lying there, as long as the player looked at the
+// end-of-run menu before paying.
+bool BiPed::MovedSinceStored() const {
+    bool moved = false;
+    ForAllBodies(
+        [&moved](const CharacterRigidbody& body) { moved = moved || body.DistanceFromStoredFrame() > kVisibleMotion; });
+    return moved;
 }
 
 bool BiPed::StartRevive() {
@@ -91,8 +104,6 @@ bool BiPed::StartRevive() {
     ++numberOfRevives;
     ::Game* g = ::Game::Instance();
     if (g) g->DoTimeSlowdown();
-    if (GlobalReferences* refs = GlobalReferences::Instance())
-        MainCamera::PlaySound(refs->rewindSound, AudioMixerType::UI, 1.0f);
     if (causingFoot == currentFoot() && recordedFrames > previouslyRecordedFrames) {
         // Back to the moment the fatal foot was lifted: the player takes that step again.
         recordedFrames -= previouslyRecordedFrames;
@@ -104,6 +115,11 @@ bool BiPed::StartRevive() {
     // The traffic hears of it here: the car that ran the figure over, and every other, makes way for the second go.
     Announce(ReviveBegan{});
     playbackwardsFrame = recordedFrames;
+    Inventory& saved = Inventory::Instance();
+    if (saved.TimeOfLastRevive) saved.TimeOfLastRevive->SetToNow();
+    if (saved.RevivesUsed) saved.RevivesUsed->SetValue(saved.RevivesUsed->Value() + 1);
+    if (GlobalReferences* refs = GlobalReferences::Instance())
+        MainCamera::PlaySound(refs->rewindSound, AudioMixerType::UI, 1.0f);
     return true;
 }
 

@@ -104,13 +104,20 @@ bool BiPed::ReadInput(bool buttonHeld) {
         candidate = autoInputHeld;
     else
         candidate = buttonHeld && Instance() == this;
-    if (!candidate) {
-        needsToLetGoBeforeAllowingInput = false;
-        return false;
-    }
-    bool inputDown = !needsToLetGoBeforeAllowingInput && (!g || g->IsInGameplay());
-    if (!inputDown) return false;
+    // Letting go re-arms a refused press.
+    if (!candidate) needsToLetGoBeforeAllowingInput = false;
+    bool inputDown = candidate && !needsToLetGoBeforeAllowingInput && (!g || g->IsInGameplay());
     bool isPlayer = characterType == CharacterType::MainPlayer;
+    if (isPlayer && g && g->IsInGameplay() && g->ShouldShowCountDownTimerThisGame()) {
+        // Nobody walks before the count-down is over; then the run starts by itself, with the feet still planted.
+        if (g->unscaledTimeSinceReset() <= kCountDownSeconds) return false;
+        if (!hasStartedStepping) {
+            StartStepping();
+            needsToLetGoBeforeAllowingInput = false;
+            return false;
+        }
+    }
+    if (!inputDown) return false;
     bool refused = isPlayer && g && g->unscaledTimeSinceReset() < kIgnorePressAfterResetSeconds;
     if (isPlayer && hasStretchedToFar(false) && currentFoot() != backFoot()) refused = true;
     if (refused) {

@@ -138,6 +138,12 @@ void CharacterRigidbody::StoreFrame() {
     (*previousFrames)[static_cast<size_t>(lastStoredFrameIndex)] = currentState();
 }
 
+float CharacterRigidbody::DistanceFromStoredFrame() const {
+    if (!previousFrames || lastStoredFrameIndex < 0) return 0.0f;
+    return glm::distance(currentState().position,
+                         (*previousFrames)[static_cast<size_t>(lastStoredFrameIndex)].position);
+}
+
 void CharacterRigidbody::RestoreFrame() {
     if (!previousFrames || lastStoredFrameIndex < 0) return;
     SetCurrentState((*previousFrames)[static_cast<size_t>(lastStoredFrameIndex)]);

@@ -89,6 +89,8 @@ public:
     void SetCurrentState(const RigidbodyState& state);
     void StoreFrame();
     void RestoreFrame();
+    /// How far the body has moved since its newest stored state; 0 with nothing stored.
+    float DistanceFromStoredFrame() const;
 
     std::string CachedName;
     CharacterSlice* parentSlice = nullptr;

@@ -297,6 +297,7 @@ void Foot::LandIfDown() {
     }
     if (!biPed.hasFallenOver()) {
         SetAttachedToGround(true);
+        justLanded = true;
         if (biPed.characterType == CharacterType::MainPlayer) Announce(FootLanded{*this});
         footStepEffectPosition = solePos().z - footLength / 2.0f;
         if (Game* game = Game::Instance()) footStepEffectColor = game->GetColorForCombo(0);
@@ -329,6 +330,7 @@ void Foot::ResurectFoot() {
     SetAttachedToGround(true);
     needsToTouchGround = false;
     rotationAtDeath = math::Identity();
+    justLanded = false;
     currentVelocity = Vec3(0.0f);
     firstNeededToTouchGroundAtTime = engine::Time::time - 0.5f;
     if (biPed.characterType == CharacterType::MainPlayer) Announce(FootRevived{*this});

@@ -135,7 +135,7 @@ private:
     engine::Vec3 PulledByWeb(const engine::Vec3& startSole);
     void MoveInAir();
     void TestJoints(bool toeWasLower);
-    void TouchJoint(Crack& crack);
+    void TouchJoint(Crack& crack, bool landing);
     void LandIfDown();
     void ReachDesiredHeight(float startBaseY);
     void ClaimStep();
@@ -147,7 +147,8 @@ private:
     engine::Quat rotation = engine::math::Identity();
     bool attached = true;
     float attachedToGroundChangedAtTime = -1.0f;
-    float initialX = 0.0f;  ///< The mark stays on the foot's own line across the street.
+    float initialX = 0.0f;    ///< The mark stays on the foot's own line across the street.
+    bool justLanded = false;  ///< The next joint test judges the whole foot, however it is tilted.
 };
 
 }  // namespace gameplay

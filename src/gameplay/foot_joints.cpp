@@ -18,17 +18,22 @@ void Foot::TestJoints(bool toeWasLower) {
     engine::Vec3 lowerEnd = toeIsLower ? tippyToePos() : heelPos();
     Crack* c = lane.CrackOverlapping(lowerEnd.z, 0.0f);
     if (c && c->crackType == Crack::CrackType::WEB) c = lane.CrackOverlapping(solePos().z, footLength);
+    // A foot standing tilted on its heel or its toe is judged by that end alone, but not one that has just come
+    // down: a long stride lands on the heel with the toe over the joint, and that is a landing across the joint.
+    bool landing = justLanded;
+    justLanded = false;
     if (!c) {
         bool sameEndDown = toeWasLower == toeIsLower;
-        if (sameEndDown && math::Angle(rotation, defaultRotation()) >= kTiltedFootDegrees) return;
+        if (!landing && sameEndDown && math::Angle(rotation, defaultRotation()) >= kTiltedFootDegrees) return;
         c = lane.CrackOverlapping(solePos().z, footLength);
     }
-    if (c) TouchJoint(*c);
+    if (c) TouchJoint(*c, landing);
 }
 
-// A foot that slides along the ground over a joint is not judged until its step ends.
-void Foot::TouchJoint(Crack& crack) {
-    if (biPed.hasGivenUpLiftingCurrentFoot || biPed.currentFoot() != this)
+// A foot that slides along the ground over a joint is not judged until its step ends; one that comes down on a
+// joint is judged at once, even while the button still holds its step open.
+void Foot::TouchJoint(Crack& crack, bool landing) {
+    if (landing || biPed.hasGivenUpLiftingCurrentFoot || biPed.currentFoot() != this)
         Lane()->SteppedOn(crack, *this);
     else if (!IsStuckToGround())
         biPed.slidOverCrack = true;

@@ -61,9 +61,12 @@ bool CoinCounterShouldBeVisible() { return !Overlay(); }
 bool PauseShouldBeVisible() { return G() && G()->CanPause(); }
 bool UnpauseShouldBeVisible() { return G() && G()->IsPaused(); }
 
+// A bought revive leaves the offer's clock alone, but the offer has been taken: it goes while the fall rewinds.
 bool ReviveMenuShouldBeVisible() {
     MainButtons* menu = MainButtons::Instance();
-    return menu && menu->reviveMenuTimer > 0.0f && Died() && G()->timeSincePlayerLastDied() < kOfferWindow;
+    gameplay::BiPed* player = gameplay::BiPed::Instance();
+    return menu && menu->reviveMenuTimer > 0.0f && Died() && !(player && player->isReversingDeath()) &&
+           G()->timeSincePlayerLastDied() < kOfferWindow;
 }
 
 bool DoubleCoinsMenuShouldBeVisible() {
@@ -317,7 +320,6 @@ void MainButtons::PayForRevive() {
     if (!biPed->StartRevive()) return;
     revivedIndex = 1;
     coins->SetValue(coins->Value() - cost);
-    reviveMenuTimer = 0.0f;
     VantoCurrentAnalytics::customEventMetrics("Revive", {{"Coin", "1"}});
     VantoCurrentAnalytics::customEventMetrics("CoinConsume", {{"Revive", std::to_string(cost)}});
 }

@@ -139,8 +139,11 @@ void MainButtons::CountDownRevive(float m, float dt) {
     }
 }
 
+// A bought revive keeps the run going: the player counts as dead until the rewind is over, but the run has not ended.
 void MainButtons::EndGameWhenOffersAreOver() {
     Game* game = G();
+    gameplay::BiPed* player = gameplay::BiPed::Instance();
+    if (player && player->isReversingDeath()) return;
     if (game->HasPlayerDied() && reviveMenuTimer <= 0.0f && CanPressEndGameButton()) game->GameEnded(false);
 }
 

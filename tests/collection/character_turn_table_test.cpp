@@ -33,8 +33,10 @@ CharacterTurnTable& Turntable(GameScene& scene) { return *scene.game->characterT
 /// Presses until the first foot is in the air, then lets go and waits for it to land.
 void TakeAStep(GameScene& scene) {
     BiPed& legs = *BiPed::Instance();
+    scene.Seconds(0.5f);  // A press in the first moments of a run is ignored.
     scene.game->SetInputHeld(true);
     for (int i = 0; i < 60 && !legs.isFootInTheAir(); ++i) scene.Frames(1);
+    EXPECT_TRUE(legs.isFootInTheAir()) << "the press lifts a foot";
     scene.Frames(12);
     scene.game->SetInputHeld(false);
     for (int i = 0; i < 120 && legs.isFootInTheAir(); ++i) scene.Frames(1);

@@ -37,6 +37,7 @@ protected:
 };
 
 TEST_F(Corpse, ASplitsTumblesAndComesToRestOnTheSlabsInOnePiece) {
+    Rebuild({kBehind, 1.2f, 3.0f, 1.3f});  // No joint where the held foot comes down or slides.
     for (int i = 0; i < 600 && !legs().hasFallenOver(); ++i) Step(true);
     ASSERT_EQ(legs().deathType(), BiPed::DeathType::Stretch);
     Watch w = WatchTheFall();

@@ -5,6 +5,8 @@
 
 #include "engine/assets/template.h"
 #include "figure_fixture.h"
+#include "foundation/inventory.h"
+#include "foundation/saved_items.h"
 #include "game/world/world_type.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
@@ -45,9 +47,15 @@ TEST_F(Revive, PlaysTheFallBackwardsAndStandsTheFigureUpToRepeatTheStep) {
     int stepsBefore = legs().currentFootIndex;
     ASSERT_TRUE(legs().FallOver(BiPed::DeathType::Crack, fatal));
     Run(false, 60);
+    Inventory& saved = Inventory::Instance();
+    saved.RevivesUsed->SetValue(4);
+    saved.TimeOfLastRevive->SetTimeSince(std::chrono::hours(30));
     ASSERT_TRUE(legs().StartRevive());
     EXPECT_TRUE(legs().isReversingDeath());
+    EXPECT_EQ(saved.RevivesUsed->Value(), 5) << "the revive is saved at once";
+    EXPECT_LT(saved.TimeOfLastRevive->TimeSince(), std::chrono::seconds(1)) << "and when";
     EXPECT_FALSE(legs().StartRevive()) << "one rewind at a time";
+    EXPECT_EQ(saved.RevivesUsed->Value(), 5) << "a refused revive saves nothing";
     RunUntilAlive();
     EXPECT_FALSE(legs().hasFallenOver());
     EXPECT_EQ(game->RevivesThisRun(), 1);
@@ -85,6 +93,41 @@ TEST_F(Revive, TheRewindIsDrawnBetweenItsStoredPosesNotInJumps) {
     Step(false);
     EXPECT_FALSE(head->isKinematic()) << "and then the figure is let go";
     EXPECT_TRUE(legs().feet()[0]->bodyContainer.isKinematic()) << "but for its feet";
+}
+
+// However long the player looks at the end-of-run menu before paying, the rewind starts at once: the fall plays
+// backwards from where the body came to rest, never seconds of the body lying still.
+TEST_F(Revive, ARewindAfterALongWaitPlaysTheFallBackAtOnce) {
+    constexpr float kStill = 0.01f;  // Nearer than this, two restored poses look the same.
+    for (int waited : {60, 480}) {   // A second, and the whole of the longest revive offer.
+        if (game->HasPlayerDied()) game->ReloadScene();
+        Rebuild({kBehind, 1.2f, 1.25f, 1.3f, 1.2f, 1.4f, 1.25f, 1.3f, 1.2f});
+        TakeStep();
+        Run(true, 10);
+        ASSERT_TRUE(legs().FallOver(BiPed::DeathType::Crack, legs().currentFoot()));
+        Run(false, waited);
+        ASSERT_TRUE(legs().StartRevive());
+        auto pose = [this] {
+            std::vector<engine::Vec3> p;
+            legs().ForAllBodies([&](const gameplay::CharacterRigidbody& b) { p.push_back(b.Position()); });
+            return p;
+        };
+        std::vector<engine::Vec3> last = pose();
+        int stillSteps = 0, steps = 0, left = legs().playbackwardsFrame;
+        for (int i = 0; i < 3000 && legs().isReversingDeath(); ++i) {
+            Step(false);
+            if (legs().playbackwardsFrame == left) continue;  // No physics step this frame.
+            left = legs().playbackwardsFrame;
+            ++steps;
+            std::vector<engine::Vec3> now = pose();
+            bool moved = false;
+            for (size_t b = 0; b < now.size(); ++b) moved = moved || glm::distance(now[b], last[b]) > kStill;
+            if (!moved) ++stillSteps;
+            last = now;
+        }
+        EXPECT_FALSE(legs().isReversingDeath()) << waited;
+        EXPECT_LE(stillSteps, 2) << waited << " steps waited: " << steps << " steps of rewind";
+    }
 }
 
 TEST_F(Revive, AfterARevivalTheNextThreeJointsAreHarmless) {
@@ -136,6 +179,8 @@ TEST_F(Revive, ReviveFreshensTheSlabsAheadAndStopsAtTheLaneEnd) {
 TEST_F(Revive, AWorldThatRevivesByItselfStandsTheFigureUpASecondLaterAndTheRunGoesOn) {
     WorldType was = game->currentWorldType();
     game->SetCurrentWorldType(WorldType::RaceTrack);
+    // A race counts down before anyone walks.
+    for (int i = 0; i < 120 && game->unscaledTimeSinceReset() <= BiPed::kCountDownSeconds; ++i) Step(false);
     TakeStep();
     // A slab handed back to the pool is no guide to where to stand.
     gameplay::Crack* pooled = Crack::GetNewCrack();

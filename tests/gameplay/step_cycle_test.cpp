@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "figure_fixture.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/crack.h"
 #include "gameplay/movement_properties.h"
+#include "gameplay/score.h"
 #include "level/careful_walker.h"
 
 using gameplay::BiPed;
@@ -115,6 +117,7 @@ TEST_F(StepCycle, AFootReachingTooFarDropsAlthoughTheButtonIsHeld) {
 }
 
 TEST_F(StepCycle, HoldingOnAfterTheLandingEndsInTheSplits) {
+    Rebuild({kBehind, 1.2f, 3.0f, 1.3f});  // No joint where the foot comes down or slides.
     Foot& f = *legs().currentFoot();
     for (int i = 0; i < 600 && !legs().hasFallenOver(); ++i) Step(true);
     EXPECT_EQ(legs().deathType(), BiPed::DeathType::Stretch);
@@ -149,18 +152,73 @@ TEST_F(StepCycle, AFootLandingAcrossAJointEndsTheRunWithACrackDeath) {
     EXPECT_EQ(legs().footThatCausedDeath(), &f);
 }
 
+// However long the first press, a foot that comes down across a joint ends the run at once: a long stride that
+// lands tilted on the heel with the toe over the joint, and a foot that drops by itself while the button still
+// holds the step open.
+TEST_F(StepCycle, AFootThatComesDownAcrossAJointFallsAtOnceFromTheFirstStep) {
+    constexpr int kHeldSteps[] = {18, 24, 30, 36};  // 0.3 to 0.6 s from a standing start.
+    for (int held : kHeldSteps) {
+        // Each try is a run of its own: the last one's fall must not leave time slowed.
+        if (game->HasPlayerDied()) game->ReloadScene();
+        Rebuild({kBehind, 1.2f, 1.25f, 1.3f, 1.2f, 1.4f, 1.25f, 1.3f, 1.2f});
+        for (int i = 0; i < 600 && engine::Time::timeScale != 1.0f; ++i) Step(false);
+        Foot& f = *legs().currentFoot();
+        int step = 0;
+        for (; step < 120 && !(step > 0 && f.isAttachedToGround()); ++step) Step(step < held);
+        ASSERT_TRUE(f.isAttachedToGround()) << held;
+        gameplay::Crack* joint = lane->CrackOverlapping(f.solePos().z, f.footLength);
+        ASSERT_NE(joint, nullptr) << held << ": this stride comes down across the joint after the second slab";
+        for (int i = 0; i < 2; ++i, ++step) Step(step < held);
+        EXPECT_EQ(legs().deathType(), BiPed::DeathType::Crack) << held;
+        EXPECT_EQ(legs().killedByCrack, joint) << held;
+    }
+}
+
+// A race counts down from the start of live play: no press walks before it ends, and then the run starts by
+// itself, clock and all, whether the button is held or not; a held button lifts the first foot straight after.
+TEST_F(StepCycle, ARunThatCountsDownStartsByItselfAndOnlyThenTakesAPress) {
+    World* world = World::Instance();
+    ASSERT_NE(world, nullptr);
+    struct Restore {
+        World& w;
+        World::ScoreType type = w.scoreType;
+        ~Restore() { w.scoreType = type; }
+    } restore{*world};
+    world->scoreType = World::ScoreType::TIMED;
+    ASSERT_TRUE(game->ShouldShowCountDownTimerThisGame());
+    for (bool held : {false, true}) {
+        game->ReloadScene();
+        Rebuild({kBehind, 1.2f, 1.25f, 1.3f, 1.2f});
+        ASSERT_GT(game->unscaledTimeSinceReset(), 0.0f) << "live play has begun";
+        while (game->unscaledTimeSinceReset() + engine::Time::kPhysicsStep <= BiPed::kCountDownSeconds) {
+            Step(held);
+            ASSERT_FALSE(legs().hasStartedStepping) << held << " at " << game->unscaledTimeSinceReset();
+            ASSERT_FALSE(legs().isFootInTheAir()) << held;
+        }
+        Run(held, 2);
+        EXPECT_TRUE(game->HasPlayerStartedStepping()) << held;
+        EXPECT_EQ(legs().isFootInTheAir(), held);
+        Run(held, 30);
+        EXPECT_GT(gameplay::Score::Instance()->score(), 0) << held << ": the race's clock runs";
+    }
+}
+
 TEST_F(StepCycle, AFootSlidingOverAJointIsCarriedOnAfterTheRelease) {
     gameplay::Crack& joint = lane->CrackAt(kFirstJointAhead);
     Foot& f = *legs().currentFoot();
     Run(true, 10);
-    // Land it just short of the joint and keep holding: it slides along the ground onto the joint.
+    // Set it down flat just short of the joint and keep holding: it slides along the ground onto the joint.
+    f.SetAttachedToGround(true);
+    f.SetCurrentRotation(f.defaultRotation());
     engine::Vec3 p = f.currentBasePosition();
     p.z += joint.minPos() - 0.1f - (f.solePos().z + f.footLength * 0.5f);
+    p.y += Foot::kGroundHeight - f.lowestFootHeight();
     f.SetCurrentBasePosition(p);
     f.currentVelocity = engine::Vec3(0.0f);
     for (int i = 0; i < 120 && !legs().slidOverCrack && !legs().hasFallenOver(); ++i) Step(true);
     ASSERT_TRUE(legs().slidOverCrack);
     EXPECT_TRUE(f.isAttachedToGround());
+    EXPECT_NE(lane->CrackOverlapping(f.solePos().z, f.footLength), nullptr) << "on the joint";
     Run(false, 5);
     EXPECT_FALSE(legs().hasFallenOver()) << "a sliding foot is judged when its step ends";
     EXPECT_FALSE(legs().hasGivenUpLiftingCurrentFoot) << "releasing does not end a slide over a joint";

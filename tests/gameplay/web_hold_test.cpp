@@ -41,7 +41,8 @@ TEST_F(WebHold, TheWebHoldsTheFootUntilAPressHeldLongEnoughPullsItFree) {
     EXPECT_EQ(web->crackType, Crack::CrackType::WEB);
     // The other foot goes first; then the held one is the next to lift.
     level::CarefulWalker walker(legs(), *lane);
-    for (int i = 0; i < 600 && legs().currentFoot() != &caught; ++i) Step(walker.Decide());
+    for (int i = 0; i < 600 && (legs().currentFoot() != &caught || legs().hasLiftedCurrentFoot); ++i)
+        Step(walker.Decide());
     ASSERT_TRUE(caught.IsStuckToGround());
     // A press let go before the web gives resets it: only a press held without a break frees the foot.
     Run(true, Crack::WebStickTime / 2);

@@ -144,7 +144,9 @@ GameFields GameProbe::Read(engine::Engine&) {
 bool IsReady(const Game& game, const gameplay::BiPed* biPed) {
     return biPed && !biPed->hasFallenOver() && game.IsInGameplay() && !Game::BlockInput() &&
            game.inGameMenuState() == InGameMenuState::None && !biPed->needsToLetGoBeforeAllowingInput &&
-           game.unscaledTimeSinceReset() >= kPressIgnoredAfterReset;
+           game.unscaledTimeSinceReset() >= kPressIgnoredAfterReset &&
+           !(game.ShouldShowCountDownTimerThisGame() &&
+             game.unscaledTimeSinceReset() <= gameplay::BiPed::kCountDownSeconds);
 }
 
 int64_t StepsTaken(const gameplay::BiPed& biPed) {
