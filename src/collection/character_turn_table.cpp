@@ -378,7 +378,8 @@ void CharacterTurnTable::OnPhysicsStep() {
 }
 
 void CharacterTurnTable::HandOverFallenOrRevived() {
-    if (selected && selected->legs().hasFallenOver()) MakeCorpse(selected->legs());
+    if (selected && selected->legs().hasFallenOver() && !selected->legs().WillAutoRevive())
+        MakeCorpse(selected->legs());
     if (corpse && !corpse->legs().hasFallenOver()) UncorpsifyActiveDeadInstance(corpse->legs());
 }
 

@@ -298,7 +298,8 @@ void Game::DeathCameraTarget(LagToTransform& lagger, CameraTarget& target) const
     target.rotationOffset = gameplayRotationOffset;
     using DeathType = gameplay::BiPed::DeathType;
     DeathType type = biPed->deathType();
-    if (type == DeathType::Crack || type == DeathType::Stretch || type == DeathType::Ice) {
+    if (type == DeathType::Crack || type == DeathType::Stretch || type == DeathType::Ice ||
+        type == DeathType::SkippedSlab) {
         // Close in on the foot that did it.
         target.fieldOfView = deathCamera.fieldOfView;
         if (gameplay::Foot* foot = biPed->footThatCausedDeath()) {

@@ -38,7 +38,8 @@ public:
         ReachedCheckpoint = 7,
         Ice = 8,
         ActivityFail = 9,
-        Count = 10,
+        SkippedSlab = 10,  ///< A world where every slab must be stepped on, and one was not.
+        Count = 11,
     };
 
     /// Seconds of game clock from the start of live play to the end of a race's count-down, when the run starts.
@@ -110,7 +111,9 @@ public:
     /// "Crack", "Ice" and so on, as the save keys and the analytics spell them; the number for an unknown kind.
     static std::string DeathTypeName(DeathType type);
     void FootTouchedCrack(Foot& foot, Crack& crack);
-    void FootTouchDangerPaver(Foot& foot, Crack& crack);
+    /// A landing that ends the run on the slab itself: an icy half (`Ice`), or a slab after one skipped where every
+    /// slab counts (`SkippedSlab`).
+    void FootTouchDangerPaver(Foot& foot, Crack& crack, DeathType type = DeathType::Ice);
     /// A geyser's flame is on the fallen figure this physics step.
     /// A fire vent's flame touched the figure: it reddens for a moment, and the first time a few parts smoke.
     void HitByFlames();

@@ -47,8 +47,9 @@ constexpr float kIcePushBase = 50.0f;
 constexpr float kIcePushUpShare = 1.5f;
 
 // As the save keys and the analytics spell them.
-constexpr const char* kDeathTypeNames[] = {"NotDead",  "Crack",        "Stretch",           "HitByCar", "Burned",
-                                           "MenuSwap", "CaughtPlayer", "ReachedCheckpoint", "Ice",      "ActivityFail"};
+constexpr const char* kDeathTypeNames[] = {"NotDead", "Crack",        "Stretch",      "HitByCar",
+                                           "Burned",  "MenuSwap",     "CaughtPlayer", "ReachedCheckpoint",
+                                           "Ice",     "ActivityFail", "SkippedSlab"};
 
 void CountDeath(BiPed::DeathType type) {
     if (static_cast<size_t>(type) >= std::size(kDeathTypeNames)) return;
@@ -84,8 +85,9 @@ bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnC
     m_unscaledTimeOfDeath = engine::Time::unscaledTime;
     MarkDeathOfKind(withDeathType);
     m_fixedFrameOfDeath = fixedFrameCount;
-    // The player's corpse is what others find as the player until the next run; the turntable keeps it alive.
-    if (isPlayer) activeDeadInstance = this;
+    // The player's corpse is what others find as the player until the next run; the turntable keeps it alive. A
+    // world that stands the figure up again by itself makes no corpse: the run goes on with the same figure.
+    if (isPlayer && !WillAutoRevive()) activeDeadInstance = this;
     hasPlayedDeathVO = false;
     LetBodiesLoose(withDeathType, foot);
     PlayDeathSting(withDeathType);
@@ -132,7 +134,8 @@ void BiPed::PlayDeathSting(DeathType type) {
     RandomSoundCollection* sting = nullptr;
     switch (type) {
         case DeathType::Crack:
-        case DeathType::Ice: sting = legsProperties.crackDeathSounds; break;
+        case DeathType::Ice:
+        case DeathType::SkippedSlab: sting = legsProperties.crackDeathSounds; break;
         case DeathType::Stretch: sting = legsProperties.overStepDeathSound; break;
         case DeathType::CaughtPlayer: sting = legsProperties.caughtPlayerDeathSound; break;
         default: break;
@@ -198,9 +201,10 @@ void BiPed::SpawnDeathEffect(engine::Template* effect, const engine::Vec3& at, e
     if (parent) o.SetParent(parent, true);
 }
 
-// A slippery slab: the foot skids away, and is not held.
-void BiPed::FootTouchDangerPaver(Foot& foot, Crack& crack) {
-    if (!FallOver(DeathType::Ice, &foot)) return;
+// A slippery slab: the foot skids away, and is not held. A slab landed on past one skipped: the same fall without
+// the skid.
+void BiPed::FootTouchDangerPaver(Foot& foot, Crack& crack, DeathType type) {
+    if (!FallOver(type, &foot)) return;
     killedByCrack = &crack;
     crack.stepCount = -1;
 }

@@ -198,7 +198,8 @@ public:
     bool collectedComboFailed = false;
 
 private:
-    void KillOnPaver(Foot& foot);
+    /// The run ends on this slab: an icy half, or with `skippedSlab` a slab before this one left untouched.
+    void KillOnPaver(Foot& foot, bool skippedSlab);
     bool WasSkipped() const;
     void FirstLanding(BiPed& b, bool isPlayer);
     void CountActivityStep(const BiPed& b, bool isPlayer);

@@ -119,7 +119,9 @@ void CrackDrawing::DrawGrowingFill(const Crack& c, float now) {
     if (k <= 0.0f) return;
     size_t colour = static_cast<size_t>(Utils::Mod(c.crackIndex, 3)) + 1;
     if (colour >= refs->PresentShadowColors.size()) return;
-    DrawBlock(c, {0.0f, 0.0f, 0.0f}, {c.width, kSlabHeight, k * c.length}, refs->PresentShadowColors[colour]);
+    // A hair above the slab's own top, or the slab would hide it, and below the footstep marks.
+    constexpr float kFillLift = 1.0f / 4096.0f;
+    DrawBlock(c, {0.0f, kFillLift, 0.0f}, {c.width, kSlabHeight, k * c.length}, refs->PresentShadowColors[colour]);
 }
 
 // The activity's slabs stand on coloured plinths; the slabs just trodden on light up.

@@ -100,8 +100,8 @@ void Crack::SteppedOff(Foot& foot) {
     if (obstacle && obstacles) obstacles->SteppedOff(*this, foot);
 }
 
-void Crack::KillOnPaver(Foot& foot) {
-    foot.biPed.FootTouchDangerPaver(foot, *this);
+void Crack::KillOnPaver(Foot& foot, bool skippedSlab) {
+    foot.biPed.FootTouchDangerPaver(foot, *this, skippedSlab ? BiPed::DeathType::SkippedSlab : BiPed::DeathType::Ice);
     footThatSteppedOnMe = &foot;
     steppedBetweenMeAndPrevious = true;
 }
@@ -121,8 +121,9 @@ bool Crack::WasSkipped() const {
 }
 
 void Crack::SteppedInBetween(Foot& foot) {
+    // In the worlds whose stretches grow every slab must be stepped on: landing past an untouched one ends the run.
     if (IsDangerFor(foot) || WasSkipped()) {
-        KillOnPaver(foot);
+        KillOnPaver(foot, !IsDangerFor(foot));
         return;
     }
     BiPed& b = foot.biPed;

@@ -29,9 +29,10 @@ void YouDiedAnimator::Describe(engine::Type<YouDiedAnimator>& type) {
         .Field("portraitOffsetFromCamera", &YouDiedAnimator::portraitOffsetFromCamera);
 }
 
-std::string YouDiedAnimator::ChooseKey(bool newBest, bool reachedGoal, int forceDeathText) {
+std::string YouDiedAnimator::ChooseKey(bool newBest, bool reachedGoal, int forceDeathText, bool skippedSlab) {
     if (newBest) return "NewBest";
     if (reachedGoal) return "RaceModeFinish";
+    if (skippedSlab) return "SkippedSlab";
     if (forceDeathText >= 0) lastChosenKey.clear();
     Translations* table = Translations::Instance();
     std::vector<std::string> candidates;
@@ -57,9 +58,10 @@ void YouDiedAnimator::OnEnable() {
     if (!text) return;
     gameplay::BiPed* biPed = gameplay::BiPed::Instance();
     bool reachedGoal = biPed && biPed->deathType() == gameplay::BiPed::DeathType::ReachedCheckpoint;
+    bool skippedSlab = biPed && biPed->deathType() == gameplay::BiPed::DeathType::SkippedSlab;
     const bool newBest = run_score::IsNewBest();
     text->text.clear();
-    text->translationKey = TranslationReference(ChooseKey(newBest, reachedGoal, kNoForcedText), false);
+    text->translationKey = TranslationReference(ChooseKey(newBest, reachedGoal, kNoForcedText, skippedSlab), false);
     text->animateInStartingAtUnscaledTime = FontRenderer::MenuTime();
     text->AnimateOut(holdTime);
     Owner().SetLocalScale(engine::Vec3(1.0f));

@@ -8,13 +8,14 @@
 class MeshButton;
 
 /// The banner that pops up when a run ends: the new-best text when the record fell, the finish text at a race's
-/// goal, and otherwise a death phrase that is never the one shown last time.
+/// goal, the rule that was broken where every slab must be stepped on, and otherwise a death phrase that is never
+/// the one shown last time.
 class YouDiedAnimator final : public engine::Component {
 public:
     static void Describe(engine::Type<YouDiedAnimator>& type);
 
     /// The key to show for this death; empty when no phrase is left to choose.
-    static std::string ChooseKey(bool newBest, bool reachedGoal, int forceDeathText);
+    static std::string ChooseKey(bool newBest, bool reachedGoal, int forceDeathText, bool skippedSlab = false);
 
     float holdTime = 2.0f;  ///< Seconds from the banner's in-animation start to its out-animation start.
     /// Where the banner stands in the view of a wide and of a tall screen, as its placer's offset: clear of the

@@ -105,6 +105,22 @@ TEST(CharacterTurnTable, ARevivedFigureComesBackFromTheKeeper) {
     EXPECT_EQ(legs.desiredHeadSlice()->gameObject()->Layer(), Layers::Player);
 }
 
+// On the race track a fall is only a stumble: the world stands the figure up a second later, so it never becomes a
+// corpse that the cars would stop for or the next run would replace.
+TEST(CharacterTurnTable, AFallInAWorldThatRevivesByItselfLeavesNoCorpse) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    scene.game->SetCurrentWorldType(WorldType::RaceTrack);
+    BiPed& legs = *BiPed::Instance();
+    ASSERT_TRUE(legs.FallOver(BiPed::DeathType::Crack, legs.currentFoot()));
+    ASSERT_TRUE(legs.WillAutoRevive());
+    scene.Frames(2);
+    EXPECT_EQ(Turntable(scene).Corpse(), nullptr);
+    EXPECT_EQ(BiPed::ActiveDeadInstance(), nullptr);
+    EXPECT_EQ(Turntable(scene).GetSelectedLegs(), &legs);
+    EXPECT_EQ(legs.gameObject()->Layer(), Layers::Player);
+}
+
 // The select screen: rows of slices from the catalogue, scrolled by the friction model, and the saved mix.
 namespace {
 

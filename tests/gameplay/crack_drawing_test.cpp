@@ -272,4 +272,30 @@ TEST(CrackDrawing, ACollapsingSlabIsDrawnFromItsTemplatesPiecesWhichDropAwayAfte
     engine::Graphics::ClearQueuedDraws();
 }
 
+// The fill that shows which slabs a growing world's walk has reached, and the one to step on next, lies on the slab's
+// top where it can be seen, and under the footstep marks.
+TEST(CrackDrawing, AGrowingWorldsFillLiesOnTheSlabUnderTheFootstepMarks) {
+    testing_support::GameScene scene(
+        10, 30, [](testing_support::TestWorlds& w) { w[WorldType::City].everIncreasingCheckpointSize = true; });
+    scene.UntilInGameplay();
+    constexpr float kSlabTop = 0.0625f, kMarkHeight = 129.0f / 2048.0f, kLength = 1.2f;
+    auto lane = gameplay::Ground::MakeLane(20.0f, std::vector<float>(3, kLength), 0.1f);
+    lane->CrackAt(0).stepCount = 1;
+    lane->CrackAt(0).firstSteppedOnAtTime = 1.0f;
+    auto& drawing = scene.engine.CurrentScene().CreateObject("Drawing").AddComponent<CrackDrawing>();
+    ASSERT_EQ(CrackDrawing::GrowingFillAmount(lane->CrackAt(1), 5.0f), 1.0f);
+    engine::Graphics::ClearQueuedDraws();
+    drawing.DrawLane(*lane, 5.0f);
+    int fills = 0;
+    for (const engine::ImmediateDraw& q : engine::Graphics::QueuedDraws()) {
+        if (!q.mesh || q.mesh->Path() != "Models/Paving/Slab" || std::abs(q.matrix[2].z - kLength) > 1e-4f) continue;
+        ++fills;
+        float top = q.matrix[3].y;  // The slab's mesh has its top at its origin.
+        EXPECT_GT(top, kSlabTop) << "not hidden in the slab";
+        EXPECT_LT(top, kMarkHeight) << "under the marks";
+    }
+    EXPECT_EQ(fills, 1) << "the slab after the one stepped on";
+    engine::Graphics::ClearQueuedDraws();
+}
+
 }  // namespace

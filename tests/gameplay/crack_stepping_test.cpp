@@ -12,8 +12,11 @@
 #include "foundation/saved_items.h"
 #include "game/world/global_references.h"
 #include "game/world/world.h"
+#include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
 #include "gameplay/score.h"
+#include "publisher/vanto_loyalty.h"
+#include "ui/text/font_renderer.h"
 
 using gameplay::BiPed;
 using gameplay::Crack;
@@ -90,6 +93,30 @@ TEST_F(CrackStepping, ASecondLandingOrASkippedSlabStartsANewChain) {
     Land(5);  // slab 4 skipped
     EXPECT_EQ(slab(5).comboCountOnStep, 1);
     EXPECT_EQ(legs().deathType(), BiPed::DeathType::NotDead) << "only the ever-growing worlds punish a skip";
+}
+
+// Where every stretch is one slab longer than the last, every slab must be stepped on: a landing past an untouched
+// slab ends the run, and says so. It is no slip on ice: the foot is not thrown and no slip is counted.
+TEST_F(CrackStepping, WhereTheStretchesGrowASkippedSlabEndsTheRunAsOne) {
+    world->everIncreasingCheckpointSize = true;
+    InventoryItem* skips = Inventory::Instance().GetItem("DeathCount_SkippedSlab", 0);
+    int32_t skipsBefore = skips->Value();
+    int slipsBefore = VantoLoyalty::slipped;
+    Land(1);
+    Land(2);
+    ASSERT_FALSE(legs().hasFallenOver()) << "every slab so far";
+    Land(4);  // slab 3 skipped
+    EXPECT_EQ(legs().deathType(), BiPed::DeathType::SkippedSlab);
+    EXPECT_EQ(legs().killedByCrack, &slab(4));
+    EXPECT_EQ(foot(0).bodyContainer.afterDeathAccelerationDirection, engine::Vec3(0.0f)) << "not thrown as on ice";
+    EXPECT_EQ(VantoLoyalty::slipped, slipsBefore);
+    EXPECT_EQ(skips->Value(), skipsBefore + 1);
+    engine::SceneObject* banner = engine.CurrentScene().Find("Banners/YouDied");
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->ActiveInHierarchy());
+    FontRenderer* text = banner->GetComponentInChildren<FontRenderer>(true);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->translationKey.Key(), "SkippedSlab") << "the banner names the rule";
 }
 
 TEST_F(CrackStepping, LosingTheComboBreaksTheOutlinesFromTheNewestBackwards) {

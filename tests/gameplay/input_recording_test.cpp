@@ -108,11 +108,11 @@ TEST(InputRecording, EventIdsNameDeathsAndFeet) {
         BiPed::DeathType death;
         bool foot;
     } cases[] = {
-        {101, BiPed::DeathType::Crack, false},         {109, BiPed::DeathType::ActivityFail, false},
-        {110, BiPed::DeathType::NotDead, false},       {99, BiPed::DeathType::NotDead, false},
-        {11, BiPed::DeathType::NotDead, false},        {200, BiPed::DeathType::NotDead, true},
-        {209, BiPed::DeathType::NotDead, true},        {210, BiPed::DeathType::NotDead, false},
-        {INT32_MIN, BiPed::DeathType::NotDead, false},
+        {101, BiPed::DeathType::Crack, false},       {109, BiPed::DeathType::ActivityFail, false},
+        {110, BiPed::DeathType::SkippedSlab, false}, {111, BiPed::DeathType::NotDead, false},
+        {99, BiPed::DeathType::NotDead, false},      {11, BiPed::DeathType::NotDead, false},
+        {200, BiPed::DeathType::NotDead, true},      {209, BiPed::DeathType::NotDead, true},
+        {210, BiPed::DeathType::NotDead, false},     {INT32_MIN, BiPed::DeathType::NotDead, false},
     };
     for (const auto& [id, death, foot] : cases) {
         EXPECT_EQ(RecordedEventId::GetDeathTypeForEventId(id), death) << id;

@@ -154,9 +154,9 @@ int64_t StepsTaken(const gameplay::BiPed& biPed) {
 }
 
 std::string_view DeathTypeName(gameplay::BiPed::DeathType type) {
-    static constexpr std::string_view kNames[] = {"NotDead", "Crack",       "Stretch",      "HitByCar",
-                                                  "Burned",  "MenuSwap",    "CaughtPlayer", "ReachedCheckpoint",
-                                                  "Ice",     "ActivityFail"};
+    static constexpr std::string_view kNames[] = {"NotDead", "Crack",        "Stretch",      "HitByCar",
+                                                  "Burned",  "MenuSwap",     "CaughtPlayer", "ReachedCheckpoint",
+                                                  "Ice",     "ActivityFail", "SkippedSlab"};
     size_t i = static_cast<size_t>(type);
     return i < std::size(kNames) ? kNames[i] : "Count";
 }
