@@ -42,8 +42,10 @@ uniform vec3 _InterfaceGround;
 uniform vec3 _InterfaceLightDirection;  // Where its sun shines to, in the world.
 uniform vec3 _InterfaceLightColor;
 #endif
-#ifdef _VERTEXCOLORS_FONT
+#if defined(_VERTEXCOLORS_FONT) || defined(_SCROLLING_TEXTURE)
 uniform sampler2D _MainTex;
+#endif
+#ifdef _VERTEXCOLORS_FONT
 uniform vec4 _OutlineColor;
 #endif
 #ifdef _FOOT_MARK
@@ -105,6 +107,10 @@ void main() {
     if (texture(_CuttoutMask, onView).r * _CuttoutMaskScalar >= CutThreshold(gl_FragCoord.xy)) discard;
 #endif
     vec4 albedo = v_color * _Color;
+#ifdef _SCROLLING_TEXTURE
+    // Repeats however far it has scrolled.
+    albedo *= texture(_MainTex, fract(v_uv));
+#endif
 #ifdef _VERTEXCOLORS_FONT
     // Text, unlit: the letter takes the text's colour and the slab behind it, marked by its uv, the outline's.
     vec3 ink = v_uv.x > 0.5 ? _Color.rgb : _OutlineColor.rgb;

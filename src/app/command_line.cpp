@@ -79,6 +79,8 @@ std::optional<int> CheckSceneExists(const Setup& setup, const char* program) {
 std::optional<int> ParseGameCommandLine(int argc, const char* const* argv, Setup& setup) {
     CLI::App cli("Wendle Jinks: walk the pavement and never step on a crack.", "wendle");
     AddSetupOptions(cli, setup);
+    cli.add_flag("--verbose", setup.verbose,
+                 "show the whole log, and what the sound and window libraries print, not only warnings and errors");
     if (auto exit = ParseCommandLine(cli, argc, argv)) return exit;
     if (auto exit = CheckSceneExists(setup, "wendle")) return exit;
     if (setup.dataDir.empty()) {

@@ -29,7 +29,7 @@ std::optional<int> ParseCommandLine(CLI::App& cli, int argc, const char* const* 
 /// of the name asked for.
 std::optional<int> CheckSceneExists(const Setup& setup, const char* program);
 
-/// The game's own command line. The data folder defaults to the user's.
+/// The game's own command line, with --verbose besides. The data folder defaults to the user's.
 std::optional<int> ParseGameCommandLine(int argc, const char* const* argv, Setup& setup);
 
 }  // namespace app

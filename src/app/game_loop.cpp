@@ -42,6 +42,9 @@ int PacedFrameRate(int target, bool vsync) {
 }
 
 int RunGame(const Setup& setup) {
+    // A player's console shows what needs their attention; the rest is for whoever asks for it.
+    engine::Log::SetMinimumLevel(setup.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+    engine::Log::SetLibraryChatter(setup.verbose);
     engine::Engine engine;
     StartEngine(engine, setup);
     std::string error;

@@ -28,6 +28,7 @@ struct Setup {
     std::vector<StorePreset> storePresets;  ///< Written to the key-value store before the first scene.
     bool answerAgePrompt = false;           ///< Pre-answer the age prompt, as a player would have on a past start.
     int agePromptAnswer = 30;
+    bool verbose = false;  ///< The whole log and the libraries' own chatter, not only warnings and errors.
 };
 
 /// The user's data folder for the game ($XDG_DATA_HOME or ~/.local/share), made if missing; empty if it cannot be.

@@ -10,6 +10,9 @@ public:
         type.Field("finalCameraPosition", &CharacterLauncherMachine::finalCameraPosition);
     }
 
+    /// Whether a player can get into the machine. Until they can, no button or text may send them to it.
+    static constexpr bool CanBeEntered() { return false; }
+
     bool hasStartedLaunch = false;
     engine::Ref<engine::SceneObject> finalCameraPosition;
     float animatedAmountToFinalCamera = 0.0f;  ///< 0..1 toward the final camera.

@@ -100,6 +100,7 @@ void CharacterTurnTable::Describe(engine::Type<CharacterTurnTable>& type) {
         .Field("shownPurchasableSliceTypesFont", &CharacterTurnTable::shownPurchasableSliceTypesFont)
         .Field("unlockCounterText", &CharacterTurnTable::unlockCounterText)
         .Field("cantBeUnlockedTranslation", &CharacterTurnTable::cantBeUnlockedTranslation)
+        .Field("lockedTranslation", &CharacterTurnTable::lockedTranslation)
         .Field("characterInfoContainer", &CharacterTurnTable::characterInfoContainer)
         .Field("characterNameAndInfo", &CharacterTurnTable::characterNameAndInfo)
         .Field("playButtonColor", &CharacterTurnTable::playButtonColor)

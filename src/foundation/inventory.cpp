@@ -151,3 +151,15 @@ const std::vector<std::string>& Inventory::SortedInventoryItems() {
     }
     return sortedKeys;
 }
+
+std::vector<std::string> Inventory::SortedSavedDates() const {
+    std::vector<std::string> keys;
+    for (const auto& [name, date] : savedDates) keys.push_back(name);
+    return keys;
+}
+
+std::vector<std::string> Inventory::SortedSavedStrings() const {
+    std::vector<std::string> keys;
+    for (const auto& [name, text] : savedStrings) keys.push_back(name);
+    return keys;
+}

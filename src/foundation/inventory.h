@@ -65,6 +65,9 @@ public:
     static bool CanOpenNextFreeGift();
     /// Every registered integer key in ascending order.
     const std::vector<std::string>& SortedInventoryItems();
+    /// Every registered date key, and every registered text key, in ascending order.
+    std::vector<std::string> SortedSavedDates() const;
+    std::vector<std::string> SortedSavedStrings() const;
 
     /// `Version` as the previous run of the program left it: 0 on a first run.
     int32_t PreviousVersion() const { return previousVersion; }

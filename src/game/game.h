@@ -478,6 +478,13 @@ public:
     engine::Quat gameplayRotationOffset = engine::math::Identity();
     engine::Vec3 preGameCameraPosition{0.0f};
     engine::Vec3 preGameCameraLookat{0.0f};
+    /// The settings pages' view, along the street with the menu view: where the camera stands (times
+    /// `cameraDistanceScale`) and its turn; it looks at the settings scenery's first child.
+    engine::Vec3 settingsCameraPositionOffset{0.0f};
+    engine::Quat settingsCameraRotationOffset = engine::math::Identity();
+    /// The credits' view: the camera stands here instead and looks this much beyond the settings' point.
+    engine::Vec3 creditsCameraPositionOffset{0.0f};
+    engine::Vec3 creditsCameraLookatOffset{0.0f};
     engine::Vec3 startupCameraPosition{0.0f};
     engine::Vec3 startupCameraLookDir{-1.0f, 0.0f, 0.0f};
     engine::Quat startupCameraRotationOffset = engine::math::Identity();
@@ -642,6 +649,7 @@ private:
     void UpdateMainMenuCameraDepth();
     engine::Vec3 CameraCharacterPoint() const;
     void RunCameraTarget(LagToTransform& lagger, CameraTarget& target) const;
+    void SettingsCameraTarget(CameraTarget& target) const;
     /// The view of the menu on show, where it has one of its own.
     void MenuCameraTarget(CameraTarget& target) const;
     void DeathCameraTarget(LagToTransform& lagger, CameraTarget& target) const;

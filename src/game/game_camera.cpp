@@ -224,15 +224,26 @@ void Game::MenuCameraTarget(CameraTarget& target) const {
                 target.lookat = worldSelectMenu->desiredCameraLookat();
             }
             break;
-        case MenuState::Settings:
-            // The settings pages stand where the end-of-run view looks, so the camera keeps to that view.
-            target.position = mainMenuCameraPosition();
-            target.lookat = mainMenuCameraLookat();
-            break;
+        case MenuState::Settings: SettingsCameraTarget(target); break;
         default:
             // Not built yet: the other menus, whose own views come with them. Until then they keep the run's.
             break;
     }
+}
+
+// The settings and their pages travel along the street with the menu view; the credits have a view of their own.
+void Game::SettingsCameraTarget(CameraTarget& target) const {
+    const Vec3 along{0.0f, 0.0f, m_mainMenuCameraZOffset};
+    Vec3 lookat = settingsStuff && settingsStuff->ChildCount() ? settingsStuff->Child(0).LocalPosition() : Vec3(0.0f);
+    target.position = settingsCameraPositionOffset * cameraDistanceScale + along;
+    target.lookat = lookat + along;
+    if (m_settingsSubState == SettingsSubState::Credits) {
+        target.position = creditsCameraPositionOffset * cameraDistanceScale + along;
+        target.lookat += creditsCameraLookatOffset;
+    }
+    target.position += settingsTruckOffset();
+    target.lookat += settingsTruckOffset();
+    target.rotationOffset = settingsCameraRotationOffset;
 }
 
 void Game::RunCameraTarget(LagToTransform& lagger, CameraTarget& target) const {

@@ -107,7 +107,11 @@ void MainButtons::UpdateEndGameButtons() {
     const bool held = game->IsInputHeld();
     CountDownRevive(m, dt);
     EndGameWhenOffersAreOver();
-    SlideButtonGroups(game->transitionBackTotal() > 0.99f || MainCamera::overrideCameraState.IsValid() ? 0.0f : m, dt);
+    // The opening view looks along the street past where the menu stands, and flies through it on its way out:
+    // the menu waits until that view has ended.
+    const bool away = game->transitionBackTotal() > 0.99f || MainCamera::overrideCameraState.IsValid() ||
+                      game->IsDoingStartupOrTransitionOut();
+    SlideButtonGroups(away ? 0.0f : m, dt);
     inputWasHeld = held;
 }
 

@@ -28,7 +28,8 @@ constexpr float kUnitHeight = 2.5f;  // The button meshes are this many units hi
 constexpr float kCapsWidth = 1.5f;   // Both caps together, in units.
 constexpr float kPushDepth = 0.25f;  // Of a unit, fully pressed.
 constexpr float kScrollSpeed = 0.25f;
-constexpr float kTextureTiling = 0.6f;
+constexpr float kTextureTiling = 0.6f;  // Repeats of the scrolling picture per unit of bar.
+constexpr const char* kScrollingKeyword = "_SCROLLING_TEXTURE";
 constexpr float kContentDepth = 0.375f;  // In front of the face: a quarter for the face, an eighth to stand off it.
 constexpr float kIconLift = 0.01f;
 
@@ -48,6 +49,8 @@ void MeshButton::Describe(engine::Type<MeshButton>& type) {
         .Field("iconDistanceFromEdge", &MeshButton::iconDistanceFromEdge)
         .Field("recieveShadows", &MeshButton::recieveShadows)
         .Field("castShadowOnWorld", &MeshButton::castShadowOnWorld)
+        .Field("scrollingTexture", &MeshButton::scrollingTexture)
+        .Field("scrollingTextureInverted", &MeshButton::scrollingTextureInverted)
         .Field("mainColor", &MeshButton::mainColor)
         .Field("borderColor", &MeshButton::borderColor)
         .Field("fontRenderers", &MeshButton::fontRenderers)
@@ -143,7 +146,7 @@ void MeshButton::AnimatePress(float dt, float previous) {
     }
 }
 
-void MeshButton::ChooseColors(float pushed, engine::Color& body, engine::Color& border, engine::Color& content) {
+bool MeshButton::ChooseColors(float pushed, engine::Color& body, engine::Color& border, engine::Color& content) {
     GlobalReferences* refs = GlobalReferences::Instance();
     const bool disabled = isDisabled();
     engine::Color defaultBody = refs ? refs->defaultButtonColour : engine::Color{};
@@ -153,15 +156,20 @@ void MeshButton::ChooseColors(float pushed, engine::Color& body, engine::Color& 
     border = AllZero(borderColor) || disabled ? defaultBorder : borderColor;
     content = border;
     bool flash = m_interactable && flashInvertColours && std::fmod(Game::unscaledTime(), 1.0f) >= 0.5f;
-    if (!m_interactable) {
+    if (!m_interactable && !scrollingTexture) {
         // A plain button that cannot be pressed sits pushed in, its border and text faded towards its face.
         border = content = Mid(border, body);
-        return;
+        return false;
     }
-    if (invertColours || pushed > 0.0f || flash) {
+    const bool inverted = invertColours || pushed > 0.0f || flash;
+    // A button with a picture for its inverted look shows that picture instead of swapping its colours.
+    if (inverted && !scrollingTextureInverted) {
         std::swap(body, border);
         content = border;
     }
+    if (scrollingTexture && scrollingTextureInverted && m_interactable && flashInvertColours && !inverted && refs)
+        border = content = refs->flashingButtonBorderColor;
+    return inverted;
 }
 
 void MeshButton::ShowInnerContent(float depth) {
@@ -178,7 +186,18 @@ void MeshButton::ShowInnerContent(float depth) {
     }
 }
 
-void MeshButton::Draw(float depth, float scroll, const engine::Color& body, const engine::Color& border) {
+MaterialAsset* MeshButton::BodyMaterial(MaterialAsset* plain, const TextureAsset* texture) {
+    if (!plain || !texture || texture == GlobalReferences::Instance()->blankTexture) return plain;
+    if (scrollingMaterialFrom != plain) {
+        scrollingMaterial = plain->Copy();
+        scrollingMaterial->EnableKeyword(kScrollingKeyword);
+        scrollingMaterialFrom = plain;
+    }
+    return scrollingMaterial.get();
+}
+
+void MeshButton::Draw(float depth, float scroll, bool inverted, const engine::Color& body,
+                      const engine::Color& border) {
     GlobalReferences* refs = GlobalReferences::Instance();
     if (dontDraw || !refs) return;
     const engine::Vec4 r = Rect();
@@ -187,27 +206,38 @@ void MeshButton::Draw(float depth, float scroll, const engine::Color& body, cons
     if (u <= 0.0f) return;
     const float s = std::max(0.0f, r.z - 2.0f * b - kCapsWidth * u);
     const float t = engine::Time::time * scroll;
+    const float stretch = s / u;
     engine::Mat4 base = glm::translate(Owner().LocalToWorld(), engine::Vec3(r.x + r.z * 0.5f, r.y + r.w * 0.5f, 0.0f));
     const int layer = Owner().Layer();
     // In the world's light (the interface standing in the world) the interface's own material, which keeps its
     // colours at night; drawn over the world by the overlay camera, the plain one in the interface's look.
     MaterialAsset* material = GlobalReferences::GetDefaultMaterialForLayer(layer);
+    TextureAsset* texture = inverted && scrollingTextureInverted ? scrollingTextureInverted
+                            : scrollingTexture                   ? scrollingTexture
+                                                                 : refs->blankTexture;
+    MaterialAsset* bodyMaterial = BodyMaterial(material, texture);
     bodyBlock.Clear();
     bodyBlock.SetColor("_Color", body);
+    bodyBlock.SetTexture("_MainTex", texture);
     borderBlock.Clear();
     borderBlock.SetColor("_Color", border);
-    auto piece = [&](MeshAsset* mesh, float x, float z, float width, engine::MaterialPropertyBlock& block, float ts) {
+    // The picture runs on from the middle into the right cap, half a middle's worth of repeats along.
+    auto piece = [&](MeshAsset* mesh, float x, float z, float width, MaterialAsset* m,
+                     engine::MaterialPropertyBlock& block, float tiling, float offset) {
         if (!mesh) return;
-        block.SetVector("_MainTex_ST", {kTextureTiling * ts, kTextureTiling, t * 0.5f, t});
-        engine::Mat4 m = glm::scale(glm::translate(base, engine::Vec3(x, 0.0f, z)), engine::Vec3(width, u, zScale));
-        engine::Graphics::DrawMesh(mesh, m, material, layer, &block, true);
+        block.SetVector("_MainTex_ST", {kTextureTiling * tiling, kTextureTiling, offset + t * 0.5f, t});
+        engine::Mat4 at = glm::scale(glm::translate(base, engine::Vec3(x, 0.0f, z)), engine::Vec3(width, u, zScale));
+        engine::Graphics::DrawMesh(mesh, at, m, layer, &block, true);
     };
-    piece(refs->UIButtonLeft, -s * 0.5f, depth, u, bodyBlock, 1.0f);
-    piece(refs->UIButtonMiddle, 0.0f, depth, s + 0.001f, bodyBlock, s / u);
-    piece(refs->UIButtonRight, s * 0.5f, depth, u, bodyBlock, 1.0f);
-    piece(refs->UIButtonBorderMiddle, 0.0f, depth * 0.5f, s + 0.001f, borderBlock, s / u);
-    piece(refs->UIButtonBorderLeft, -s * 0.5f, depth * 0.5f, u, borderBlock, 1.0f);
-    piece(refs->UIButtonBorderRight, s * 0.5f, depth * 0.5f, u, borderBlock, 1.0f);
+    const float rightCapOffset = kTextureTiling * 0.5f * stretch;
+    piece(refs->UIButtonLeft, -s * 0.5f, depth, u, bodyMaterial, bodyBlock, 1.0f, 0.0f);
+    piece(refs->UIButtonMiddle, 0.0f, depth, s + 0.001f, bodyMaterial, bodyBlock, stretch, 0.0f);
+    piece(refs->UIButtonRight, s * 0.5f, depth, u, bodyMaterial, bodyBlock, 1.0f, rightCapOffset);
+    // A frozen button with a picture shows its bar alone.
+    if (!m_interactable && scrollingTexture) return;
+    piece(refs->UIButtonBorderMiddle, 0.0f, depth * 0.5f, s + 0.001f, material, borderBlock, stretch, 0.0f);
+    piece(refs->UIButtonBorderLeft, -s * 0.5f, depth * 0.5f, u, material, borderBlock, 1.0f, 0.0f);
+    piece(refs->UIButtonBorderRight, s * 0.5f, depth * 0.5f, u, material, borderBlock, 1.0f, rightCapOffset);
 }
 
 void MeshButton::OnAfterFrame() {
@@ -220,19 +250,22 @@ void MeshButton::OnAfterFrame() {
     AnimatePress(dt, previous);
     float pushed = pressedAmount;
     float scroll = kScrollSpeed;
-    if (!m_interactable) {
+    if (!m_interactable && scrollingTexture) {
+        // A frozen picture stands still.
+        scroll = 0.0f;
+    } else if (!m_interactable) {
         timeSincePressed = 1.0f;
         pushed = 1.0f;
     }
     engine::Color body, border, content;
-    ChooseColors(pushed, body, border, content);
+    const bool inverted = ChooseColors(pushed, body, border, content);
     const float depth = pushed * kPushDepth * zScale;
     lastDepth = depth;
     lastBody = body;
     lastBorder = border;
     lastContent = content;
     ShowInnerContent(depth);
-    Draw(depth, scroll, body, border);
+    Draw(depth, scroll, inverted, body, border);
     if (shownIcon && !dontDraw && (m_interactable || !innerTransform)) {
         const engine::Vec4 r = Rect();
         const float u = (r.w - 2.0f * collisionBorder) / kUnitHeight;
@@ -246,6 +279,10 @@ void MeshButton::OnAfterFrame() {
                                         engine::Vec3(r.x + r.z * 0.5f + e, r.y + r.w * 0.5f, depth - kIconLift));
         m = glm::scale(m, engine::Vec3(u * iconScale, u * iconScale, zScale));
         engine::Graphics::DrawMesh(shownIcon, m, material, Owner().Layer(), &contentBlock, false);
+        // A switch that is off says so on its icon, not only in its colour.
+        GlobalReferences* refs = GlobalReferences::Instance();
+        if (refs && refs->UIButtonToggleOffMark && inventoryItemToToggle() && isDisabled())
+            engine::Graphics::DrawMesh(refs->UIButtonToggleOffMark, m, material, Owner().Layer(), &contentBlock, false);
     }
     for (const engine::Ref<FontRenderer>& text : fontRenderers)
         if (FontRenderer* f = text.Get()) f->color = content;

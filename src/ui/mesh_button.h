@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ public:
     float iconDistanceFromEdge = 0.0f;  ///< 0 centres the icon; otherwise button units in from that edge.
     bool recieveShadows = true;
     bool castShadowOnWorld = false;
+    /// A picture that slides along the bar; the inverted one shows while the colours would swap.
+    TextureAsset* scrollingTexture = nullptr;
+    TextureAsset* scrollingTextureInverted = nullptr;
     engine::Color mainColor{0.0f, 0.0f, 0.0f, 0.0f};    ///< All zero: the shared button colour.
     engine::Color borderColor{0.0f, 0.0f, 0.0f, 0.0f};  ///< All zero: the shared border colour.
     std::vector<engine::Ref<FontRenderer>> fontRenderers;
@@ -82,9 +86,12 @@ private:
 
     void AnimatePress(float dt, float previousTimeSincePressed);
     bool KeyWentDown() const;
-    void ChooseColors(float pushed, engine::Color& body, engine::Color& border, engine::Color& content);
+    /// Returns whether the look is inverted.
+    bool ChooseColors(float pushed, engine::Color& body, engine::Color& border, engine::Color& content);
     void ShowInnerContent(float depth);
-    void Draw(float depth, float textureScroll, const engine::Color& body, const engine::Color& border);
+    void Draw(float depth, float textureScroll, bool inverted, const engine::Color& body, const engine::Color& border);
+    /// The bar's material, or its copy that lays the scrolling picture over the bar.
+    MaterialAsset* BodyMaterial(MaterialAsset* plain, const TextureAsset* texture);
 
     bool m_interactable = true;
     bool m_isDisabled = false;
@@ -92,6 +99,8 @@ private:
     std::string cachedItemName;
     std::vector<std::function<void()>> clickListeners;
     engine::MaterialPropertyBlock bodyBlock, borderBlock, contentBlock;
+    std::unique_ptr<MaterialAsset> scrollingMaterial;
+    MaterialAsset* scrollingMaterialFrom = nullptr;
     float lastDepth = 0.0f;
     engine::Color lastBody, lastBorder, lastContent;
     static inline float lastRespondedToKeyAtTime = -100.0f;

@@ -9,6 +9,7 @@
 #include "foundation/inventory.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
+#include "presentation/camera/position_in_front_of_camera.h"
 #include "ui/mesh_button.h"
 #include "ui/run_score.h"
 #include "ui/text/font_renderer.h"
@@ -23,7 +24,9 @@ constexpr int kNoForcedText = -1;
 }  // namespace
 
 void YouDiedAnimator::Describe(engine::Type<YouDiedAnimator>& type) {
-    type.Field("holdTime", &YouDiedAnimator::holdTime);
+    type.Field("holdTime", &YouDiedAnimator::holdTime)
+        .Field("landscapeOffsetFromCamera", &YouDiedAnimator::landscapeOffsetFromCamera)
+        .Field("portraitOffsetFromCamera", &YouDiedAnimator::portraitOffsetFromCamera);
 }
 
 std::string YouDiedAnimator::ChooseKey(bool newBest, bool reachedGoal, int forceDeathText, bool skippedSlab) {
@@ -62,6 +65,16 @@ void YouDiedAnimator::OnEnable() {
     text->animateInStartingAtUnscaledTime = FontRenderer::MenuTime();
     text->AnimateOut(holdTime);
     Owner().SetLocalScale(engine::Vec3(1.0f));
+    KeepClearOfTheFigure();
+}
+
+void YouDiedAnimator::OnFrame() { KeepClearOfTheFigure(); }
+
+void YouDiedAnimator::KeepClearOfTheFigure() {
+    PositionInFrontOfCamera* placer = GetComponent<PositionInFrontOfCamera>();
+    if (!placer) return;
+    placer->offsetFromCamera = Game::aspectRatio() > 1.0f ? landscapeOffsetFromCamera : portraitOffsetFromCamera;
+    placer->UpdateTransform();
 }
 
 void LanguageChangeButton::Describe(engine::Type<LanguageChangeButton>& type) {
@@ -75,8 +88,12 @@ void LanguageChangeButton::OnStart() {
         TranslationReference name("LocaleLanguageName", false);
         label->SetActualText(name.GetTranslationForLanguage(language));
     }
-    if (MeshButton* button = Owner().GetComponent<MeshButton>())
-        button->AddClickListener([this] { ChangeToThisLanguage(); });
+    button = Owner().GetComponent<MeshButton>();
+    if (button) button->AddClickListener([this] { ChangeToThisLanguage(); });
+}
+
+void LanguageChangeButton::OnFrame() {
+    if (MeshButton* b = button.Get()) b->invertColours = language >= 0 && language == Translations::currentLanguage();
 }
 
 void LanguageChangeButton::ChangeToThisLanguage() {

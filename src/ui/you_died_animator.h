@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "engine/math/math.h"
 #include "engine/scene/component.h"
+
+class MeshButton;
 
 /// The banner that pops up when a run ends: the new-best text when the record fell, the finish text at a race's
 /// goal, the rule that was broken where every slab must be stepped on, and otherwise a death phrase that is never
@@ -15,10 +18,16 @@ public:
     static std::string ChooseKey(bool newBest, bool reachedGoal, int forceDeathText, bool skippedSlab = false);
 
     float holdTime = 2.0f;  ///< Seconds from the banner's in-animation start to its out-animation start.
+    /// Where the banner stands in the view of a wide and of a tall screen, as its placer's offset: clear of the
+    /// figure, whose fall the camera has just closed in on.
+    engine::Vec3 landscapeOffsetFromCamera{0.0f, 0.0f, 3.0f};
+    engine::Vec3 portraitOffsetFromCamera{0.0f, 0.0f, 3.0f};
     static inline std::string lastChosenKey;
 
 private:
     void OnEnable() override;
+    void OnFrame() override;
+    void KeepClearOfTheFigure();
 };
 
 /// One entry of the language page: it names its language in that language and switches the game to it.
@@ -36,4 +45,8 @@ public:
 
 private:
     void OnStart() override;
+    /// The entry of the language in use is drawn inverted, so the page shows which one that is.
+    void OnFrame() override;
+
+    engine::Ref<MeshButton> button;
 };

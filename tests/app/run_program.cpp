@@ -1,12 +1,15 @@
 #include "app/run_program.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/assets/resources.h"
 
@@ -38,10 +41,19 @@ std::string TemporaryFolder::Write(const std::string& name, const std::string& t
 }
 
 ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& input) {
+    ProgramSurroundings surroundings;
+    surroundings.input = input;
+    return RunProgram(args, surroundings);
+}
+
+ProgramResult RunProgram(const std::vector<std::string>& args, const ProgramSurroundings& surroundings) {
     TemporaryFolder folder;
-    std::filesystem::path in = folder.Write("in", input), out = folder.Path() + "/out", err = folder.Path() + "/err";
+    std::filesystem::path in = folder.Write("in", surroundings.input), out = folder.Path() + "/out",
+                          err = folder.Path() + "/err";
     pid_t child = fork();
     if (child == 0) {
+        for (const std::string& name : surroundings.unsetVariables) unsetenv(name.c_str());
+        for (const auto& [name, value] : surroundings.setVariables) setenv(name.c_str(), value.c_str(), 1);
         int fin = open(in.c_str(), O_RDONLY);
         int fout = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int ferr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -58,7 +70,19 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const std::string
     }
     ProgramResult result;
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    bool ended = child <= 0;
+    if (child > 0 && surroundings.secondsBeforeTerminating > 0.0) {
+        auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(surroundings.secondsBeforeTerminating);
+        while (!ended && std::chrono::steady_clock::now() < deadline) {
+            pid_t done = waitpid(child, &status, WNOHANG);
+            ended = done == child;
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!ended) kill(child, SIGTERM);
+    }
+    if (!ended) ended = waitpid(child, &status, 0) == child;
+    if (ended && child > 0 && WIFEXITED(status)) result.status = WEXITSTATUS(status);
     result.out = ReadWhole(out);
     result.err = ReadWhole(err);
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -11,8 +12,17 @@ struct ProgramResult {
     std::string err;
 };
 
+/// What the program is run in, besides its arguments.
+struct ProgramSurroundings {
+    std::string input;                        ///< Its standard input.
+    std::vector<std::string> unsetVariables;  ///< Taken out of the environment it inherits.
+    std::vector<std::pair<std::string, std::string>> setVariables;
+    double secondsBeforeTerminating = 0.0;  ///< Above 0: asked to stop with SIGTERM after this long, if still going.
+};
+
 /// Runs a program with these arguments and this standard input, to its end.
 ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& input = "");
+ProgramResult RunProgram(const std::vector<std::string>& args, const ProgramSurroundings& surroundings);
 
 /// A fresh folder, removed with its contents when the test is done.
 class TemporaryFolder {

@@ -242,3 +242,38 @@ TEST(GameCamera, ChunkCamerasHoldThenBlendIntoTheNextChunks) {
     } cases[] = {{0.1f, 4.0f}, {0.2f, 4.0f}, {0.575f, 5.0f}, {0.95f, 6.0f}, {0.99f, 6.0f}};
     for (const auto& [along, x] : cases) EXPECT_NEAR(xAt(along), x, 1e-3f) << along;
 }
+
+// The settings pages have a view of their own that travels along the street with the menu view, and the credits
+// another beside it; the camera no longer keeps the end-of-run view for them.
+TEST(GameCamera, TheSettingsAndTheCreditsHaveViewsOfTheirOwn) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    Game& game = *scene.game;
+    game.cameraDistanceScale = 2.0f;
+    game.settingsCameraPositionOffset = {6.0f, 3.0f, -1.0f};
+    game.settingsCameraRotationOffset = glm::angleAxis(glm::radians(10.0f), engine::math::kUp);
+    game.creditsCameraPositionOffset = {5.0f, 6.0f, -2.0f};
+    game.creditsCameraLookatOffset = {0.0f, 2.0f, 1.0f};
+    game.SetIsInSettings(true);
+    ASSERT_TRUE(game.IsInSettings());
+    const engine::SceneObject* look = scene.engine.CurrentScene().Root().Find("Settings/LookAt");
+    ASSERT_NE(look, nullptr);
+    const Vec3 lookAt = look->LocalPosition();
+    const struct {
+        bool credits;
+        Vec3 position, lookat;
+    } cases[] = {
+        {false, Vec3(12.0f, 6.0f, -2.0f), lookAt},
+        {true, Vec3(10.0f, 12.0f, -4.0f), lookAt + Vec3(0.0f, 2.0f, 1.0f)},
+    };
+    for (const auto& [credits, position, lookat] : cases) {
+        game.SetIsViewingCredits(credits);
+        const float along = game.mainMenuCameraZOffset();
+        Target t = Ask(game);
+        const Vec3 at = position + Vec3(0.0f, 0.0f, along), target = lookat + Vec3(0.0f, 0.0f, along);
+        for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(t.position[axis], at[axis], 1e-4f) << credits << axis;
+        const Quat expected = engine::math::LookRotation(target - at) * game.settingsCameraRotationOffset;
+        EXPECT_GT(std::fabs(glm::dot(t.rotation, expected)), 0.99999f) << credits;
+        EXPECT_GT(glm::distance(t.position, game.mainMenuCameraPosition()), 1.0f) << "not the end-of-run view";
+    }
+}

@@ -6,11 +6,16 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 #include "foundation/inventory.h"
 #include "game/game_test_support.h"
+#include "game/world/global_references.h"
 #include "game/world/world.h"
 #include "gameplay/biped.h"
+#include "gameplay/character_rigidbody.h"
 #include "gameplay/score.h"
 #include "level/careful_walker.h"
 #include "presentation/camera/main_camera.h"
@@ -20,6 +25,7 @@
 #include "ui/named_ui_element.h"
 #include "ui/text/font_renderer.h"
 #include "ui/text/numeric_counter.h"
+#include "ui/text/pcf_font.h"
 
 using testing_support::GameScene;
 
@@ -35,6 +41,27 @@ MeshButton* ButtonAt(GameScene& scene, const char* path) {
     engine::SceneObject* o = scene.engine.CurrentScene().Root().Find(path);
     return o ? o->GetComponent<MeshButton>() : nullptr;
 }
+
+/// The shipped street's cameras, so that the views are the ones a player sees.
+void ShippedCityCameras(testing_support::TestWorlds& worlds) {
+    const World* city = engine::Resources::Load<World>("Environments/City/City");
+    ASSERT_NE(city, nullptr);
+    World& w = worlds[WorldType::City];
+    w.gameplayCameraPositions = city->gameplayCameraPositions;
+    w.gameplayCameraOffsets = city->gameplayCameraOffsets;
+    w.cameraDistanceScale = city->cameraDistanceScale;
+}
+
+/// Keeps what a frame asked to draw from code, in place of drawing it.
+class KeepDraws final : public engine::Renderer {
+public:
+    void RenderCameras(engine::Scene&, bool) override {
+        auto queued = engine::Graphics::QueuedDraws();
+        kept.assign(queued.begin(), queued.end());
+        engine::Graphics::ClearQueuedDraws();
+    }
+    std::vector<engine::ImmediateDraw> kept;
+};
 
 }  // namespace
 
@@ -191,8 +218,11 @@ TEST(EndOfRunMenu, ANewBestGetsItsRibbonASecondAfterTheFall) {
 TEST(EndOfRunMenu, TheCharactersButtonCountsTheSlicesWon) {
     GameScene scene;
     scene.UntilInGameplay();
-    engine::SceneObject* o = scene.engine.CurrentScene().Root().Find(
-        "Menus/MainButtons/MenuView/Canvas/CanvasSafeArea/BottomButtons/Characters/CharacterSlicesUnlockedCounter");
+    // The menu's canvas gains its safe-area panel when it first shows, after a fall: its pieces are found by name.
+    engine::SceneObject* o = scene.engine.CurrentScene()
+                                 .Root()
+                                 .Find("Menus/MainButtons/MenuView/Canvas")
+                                 ->FindDeep("CharacterSlicesUnlockedCounter");
     ASSERT_NE(o, nullptr);
     const FontRenderer& counter = *o->GetComponent<FontRenderer>();
     EXPECT_EQ(counter.text, "{0}/18");
@@ -218,6 +248,70 @@ TEST(EndOfRunMenu, ATogglePressFlipsItsSavedSwitchAndAFrozenButtonRefuses) {
     sound->SetInteractable(false);
     sound->OnPressed();
     EXPECT_EQ(item->Value(), 0);
+    sound->SetInteractable(true);
+}
+
+// A switch that is off strikes out its icon, as well as greying its face; on, its icon stands plain.
+TEST(EndOfRunMenu, ASwitchThatIsOffStrikesOutItsIcon) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    scene.game->SetIsInSettings(true);
+    scene.Seconds(1.5f);
+    MeshButton* sound = ButtonAt(scene, "Settings/Main/Canvas/CanvasSafeArea/Sound");
+    ASSERT_NE(sound, nullptr);
+    GlobalReferences& refs = *GlobalReferences::Instance();
+    ASSERT_NE(refs.UIButtonToggleOffMark, nullptr);
+    auto* keep = new KeepDraws();
+    scene.engine.SetRenderer(std::unique_ptr<engine::Renderer>(keep));
+    auto strokes = [&] {
+        int n = 0;
+        for (const engine::ImmediateDraw& d : keep->kept) n += d.mesh == refs.UIButtonToggleOffMark;
+        return n;
+    };
+    const struct {
+        int32_t value;
+        bool off;
+    } cases[] = {{1, false}, {0, true}, {1, false}};
+    for (const auto& [value, off] : cases) {
+        Inventory::Instance().SFXVolume->SetValue(value);
+        scene.Frames(2);
+        EXPECT_EQ(sound->isDisabled(), off) << value;
+        // The shadows' switch starts off: it shows one stroke of its own.
+        EXPECT_EQ(strokes(), 1 + (off ? 1 : 0)) << value;
+        EXPECT_EQ(sound->drawnBodyColor() == refs.disabledButtonColour, off) << value;
+    }
+}
+
+// The language page shows which language is in use: its entry is drawn inverted, and only that one.
+TEST(EndOfRunMenu, TheLanguagePageMarksTheLanguageInUse) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    scene.game->SetIsInSettings(true);
+    scene.Seconds(1.5f);
+    for (const char* chosen : {"German", "Turkish"}) {
+        scene.game->SetIsSelectingLanguage(true);
+        scene.Seconds(1.5f);
+        MeshButton* entry = ButtonAt(scene, (std::string("Settings/Language/Canvas/CanvasSafeArea/") + chosen).c_str());
+        ASSERT_NE(entry, nullptr) << chosen;
+        entry->OnPressed();
+        scene.Seconds(0.5f);
+        EXPECT_FALSE(scene.game->IsSelectingLanguage()) << "choosing closes the page";
+        scene.game->SetIsSelectingLanguage(true);
+        scene.Seconds(1.5f);
+        std::vector<MeshButton*> entries;
+        scene.engine.CurrentScene().Root().Find("Settings/Language/Canvas")->GetComponentsInChildren(entries);
+        int marked = 0;
+        for (const MeshButton* b : entries) {
+            if (b->Owner().Name() == "Back") continue;
+            const bool inUse = b->Owner().Name() == chosen;
+            EXPECT_EQ(b->invertColours, inUse) << b->Owner().Name() << " with " << chosen << " in use";
+            marked += b->invertColours;
+        }
+        EXPECT_EQ(marked, 1) << chosen;
+        scene.game->SetIsSelectingLanguage(false);
+        scene.Seconds(1.0f);
+    }
+    Inventory::Instance().CurrentLanguage->SetValue(0);
 }
 
 TEST(EndOfRunMenu, TheReviveCostsFortyCoinsAndTwentyMoreForEveryFiftyPastAHundred) {
@@ -237,8 +331,11 @@ TEST(EndOfRunMenu, AFallPastTheFirstStretchEndsTheGameAndContinueStartsANewRun) 
     EXPECT_FALSE(scene.game->HasEndedGame());
     biPed->FallOver(gameplay::BiPed::DeathType::Stretch, nullptr);
     MainButtons& menu = *scene.game->mainButtons;
-    MeshButton* continueButton =
-        ButtonAt(scene, "Menus/MainButtons/MenuView/Canvas/CanvasSafeArea/SpecialButtons/Continue");
+    MeshButton* continueButton = scene.engine.CurrentScene()
+                                     .Root()
+                                     .Find("Menus/MainButtons/MenuView/Canvas")
+                                     ->FindDeep("Continue")
+                                     ->GetComponent<MeshButton>();
     ASSERT_NE(continueButton, nullptr);
     // The camera flies to the menu; only then do the buttons come and continue work.
     auto ready = [&] {
@@ -305,14 +402,7 @@ TEST(EndOfRunMenu, TheSmallButtonsArriveWithoutShowingCutByTheScreensEdge) {
         // Plain copies: a lambda below reads them, and clang lets no lambda capture a structured binding.
         const int width = shape.width, height = shape.height;
         // The shipped street's cameras, so that the flight is the one a player sees.
-        GameScene scene(10, 30, [](testing_support::TestWorlds& worlds) {
-            const World* city = engine::Resources::Load<World>("Environments/City/City");
-            ASSERT_NE(city, nullptr);
-            World& w = worlds[WorldType::City];
-            w.gameplayCameraPositions = city->gameplayCameraPositions;
-            w.gameplayCameraOffsets = city->gameplayCameraOffsets;
-            w.cameraDistanceScale = city->cameraDistanceScale;
-        });
+        GameScene scene(10, 30, ShippedCityCameras);
         engine::Graphics::SetScreenSize(width, height);
         scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(width),
                                       static_cast<float>(height)});
@@ -320,7 +410,7 @@ TEST(EndOfRunMenu, TheSmallButtonsArriveWithoutShowingCutByTheScreensEdge) {
         scene.UntilInGameplay();
         scene.Frames(30);
         engine::SceneObject* row =
-            scene.engine.CurrentScene().Root().Find("Menus/MainButtons/MenuView/Canvas/CanvasSafeArea/BottomButtons");
+            scene.engine.CurrentScene().Root().Find("Menus/MainButtons/MenuView/Canvas")->FindDeep("BottomButtons");
         ASSERT_NE(row, nullptr);
         std::vector<const MeshButton*> buttons;
         for (size_t i = 0; i < row->ChildCount(); ++i)
@@ -353,4 +443,225 @@ TEST(EndOfRunMenu, TheSmallButtonsArriveWithoutShowingCutByTheScreensEdge) {
         }
         EXPECT_GT(restingShown, 0) << width << "x" << height << ": the row arrived";
     }
+}
+
+// On a tall and on a wide screen: the opening view shows none of the menu, which stands where the menu's own view
+// will look; the score stays whole on the screen while the camera closes in on a fall; and the menu that follows
+// leaves the fallen figure in view.
+TEST(EndOfRunMenu, TheOpeningShowsNoMenuTheFallKeepsTheScoreWholeAndTheMenuLeavesTheFigureInView) {
+    const struct { int width, height; } shapes[] = {{540, 960}, {960, 540}};
+    for (const auto& shape : shapes) {
+        const int width = shape.width, height = shape.height;
+        const std::string where = std::to_string(width) + "x" + std::to_string(height);
+        GameScene scene(10, 30, ShippedCityCameras);
+        engine::Graphics::SetScreenSize(width, height);
+        scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(width),
+                                      static_cast<float>(height)});
+        Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
+        const engine::Camera* camera = MainCamera::Instance();
+        ASSERT_NE(camera, nullptr);
+        auto onScreen = [&](const engine::Vec3& world) {
+            engine::Vec3 p = camera->WorldToScreenPoint(world);
+            return p.z > 0.0f && p.x >= 0.0f && p.x <= width && p.y >= 0.0f && p.y <= height;
+        };
+        std::vector<MeshButton*> menu;
+        scene.engine.CurrentScene()
+            .Root()
+            .Find("Menus/MainButtons/MenuView/Canvas")
+            ->GetComponentsInChildren(menu, true);
+        std::erase_if(menu, [](const MeshButton* b) { return b->dontDraw; });
+        ASSERT_FALSE(menu.empty());
+        for (int frame = 0; frame < 600 && !scene.game->IsInGameplay(); ++frame) {
+            scene.Frames(1);
+            for (const MeshButton* b : menu) {
+                if (!b->Owner().ActiveInHierarchy()) continue;
+                for (float x : {-0.5f, 0.5f})
+                    for (float y : {-0.5f, 0.5f})
+                        EXPECT_FALSE(onScreen(b->Owner().TransformPoint({x * b->size.x, y * b->size.y, 0.0f})))
+                            << where << ": " << b->Owner().Name() << " shows in the opening, frame " << frame;
+            }
+        }
+        scene.Frames(30);
+        gameplay::Score& score = *gameplay::Score::Instance();
+        score.SetScore(12);
+        score.ResetScoreCounter();
+        const NumericCounter* counter = score.Owner().Find("Counter")->GetComponent<NumericCounter>();
+        ASSERT_NE(counter, nullptr);
+        const float digitHeight =
+            NumericCounter::GetDigitMesh(0)->GetBounds().Size().y / static_cast<float>(PCFFont::Instance().size());
+        gameplay::BiPed& legs = *gameplay::BiPed::Instance();
+        ASSERT_TRUE(legs.FallOver(gameplay::BiPed::DeathType::Crack, legs.currentFoot()));
+        // Through the close-up on the foot, until the camera leaves for the menu, the score is whole on the screen
+        // or, as the view closes in on a tall screen, wholly above it: it may pass the edge while the view zooms, but
+        // never stays cut by it.
+        int cutFrames = 0;
+        for (int frame = 0; frame < 140; ++frame) {
+            scene.Frames(1);
+            const float width = counter->LastDrawnWidth(), left = -counter->alignment * width;
+            const float half = 0.5f * digitHeight * counter->fontSize;
+            int shown = 0;
+            for (float x : {left, left + width})
+                for (float y : {-half, half}) shown += onScreen(counter->Owner().TransformPoint({x, y, 0.0f}));
+            cutFrames += shown != 0 && shown != 4;
+        }
+        EXPECT_LE(cutFrames, 6) << where << ": frames of the fall with the score cut by the screen's edge";
+        scene.Seconds(6.0f);
+        ASSERT_TRUE(scene.game->HasEndedGame()) << where;
+        // Where the figure lies along the pavement, from its feet to its head, is under no button of the menu. (The
+        // test street has no ground to stop the body, so the place is the pavement's where the menu's view looks.)
+        const float along = scene.game->mainMenuCameraLookat().z;  // The menu's view follows the body along.
+        for (float dz : {-0.7f, 0.0f, 0.7f}) {
+            const engine::Vec3 p = camera->WorldToScreenPoint({0.0f, 0.25f, along + dz});
+            EXPECT_TRUE(p.z > 0.0f && p.x >= 0.0f && p.x <= width && p.y >= 0.0f && p.y <= height)
+                << where << ": the fallen figure is out of the menu's view";
+            for (const MeshButton* b : menu) {
+                if (!b->Owner().ActiveInHierarchy()) continue;
+                engine::Vec2 lo{1e9f}, hi{-1e9f};
+                for (float x : {-0.5f, 0.5f})
+                    for (float y : {-0.5f, 0.5f}) {
+                        engine::Vec3 c =
+                            camera->WorldToScreenPoint(b->Owner().TransformPoint({x * b->size.x, y * b->size.y, 0.0f}));
+                        lo = glm::min(lo, engine::Vec2(c));
+                        hi = glm::max(hi, engine::Vec2(c));
+                    }
+                EXPECT_FALSE(p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y)
+                    << where << ": " << b->Owner().Name() << " covers the fallen figure";
+            }
+        }
+    }
+}
+
+// The word of a fall stands beside the figure the camera has closed in on, on a tall and on a wide screen, and a
+// combo's word floats on the camera's side of the body, so that the body never cuts it.
+TEST(EndOfRunMenu, TheWordsOfAFallAndOfAComboLeaveTheFigureInView) {
+    const struct { int width, height; } shapes[] = {{540, 960}, {960, 540}};
+    for (const auto& shape : shapes) {
+        const int width = shape.width, height = shape.height;
+        const std::string where = std::to_string(width) + "x" + std::to_string(height);
+        GameScene scene(10, 30, ShippedCityCameras);
+        engine::Graphics::SetScreenSize(width, height);
+        scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(width),
+                                      static_cast<float>(height)});
+        Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
+        scene.UntilInGameplay();
+        scene.Frames(30);
+        gameplay::BiPed& legs = *gameplay::BiPed::Instance();
+        const engine::Camera* camera = MainCamera::Instance();
+        ASSERT_NE(camera, nullptr);
+        // A combo's word, against the body it floats by.
+        gameplay::Score::Instance()->GiveCombo(10, 3, legs.averageFootPos().z);
+        ASSERT_FALSE(gameplay::Score::Instance()->comboTexts().empty());
+        const FontRenderer* combo = gameplay::Score::Instance()->comboTexts().back().Get();
+        ASSERT_NE(combo, nullptr);
+        // Nearer the camera than any part of the body that shows about it on the screen (depth is the distance in
+        // front of the camera that draws them).
+        const engine::Vec3 floating = camera->WorldToScreenPoint(combo->Owner().Position());
+        int behind = 0, near = 0;
+        legs.ForAllBodies([&](const gameplay::CharacterRigidbody& body) {
+            const engine::Vec3 p = camera->WorldToScreenPoint(body.Position());
+            if (glm::distance(engine::Vec2(p), engine::Vec2(floating)) > 0.08f * static_cast<float>(height)) return;
+            ++near;
+            behind += floating.z > p.z - 0.2f;
+        });
+        EXPECT_GT(near, 0) << where << ": the word floats by the body";
+        EXPECT_EQ(behind, 0) << where << ": the combo's word is behind the body";
+        // The figure where the fall begins: from the feet to the head, as the camera closes in.
+        const engine::Vec3 feet = legs.averageFootPos(), head = legs.headCenter();
+        ASSERT_TRUE(legs.FallOver(gameplay::BiPed::DeathType::Crack, legs.currentFoot()));
+        scene.Seconds(1.2f);
+        engine::SceneObject* banner = scene.engine.CurrentScene().Root().Find("Banners/YouDied");
+        ASSERT_TRUE(banner && banner->ActiveInHierarchy()) << where;
+        const FontRenderer& word = *banner->GetComponentInChildren<FontRenderer>();
+        engine::Vec2 lo, hi;
+        ASSERT_TRUE(word.ShownInkRect(lo, hi)) << where;
+        engine::Vec2 shownLo{1e9f}, shownHi{-1e9f};
+        for (float x : {lo.x, hi.x})
+            for (float y : {lo.y, hi.y}) {
+                engine::Vec3 p = camera->WorldToScreenPoint(word.Owner().TransformPoint({x, y, 0.0f}));
+                shownLo = glm::min(shownLo, engine::Vec2(p));
+                shownHi = glm::max(shownHi, engine::Vec2(p));
+            }
+        EXPECT_TRUE(shownLo.x >= 0.0f && shownHi.x <= width && shownLo.y >= 0.0f && shownHi.y <= height)
+            << where << ": the word of the fall is cut by the screen's edge";
+        for (float t = 0.0f; t <= 1.0f; t += 0.125f) {
+            const engine::Vec3 p = camera->WorldToScreenPoint(glm::mix(feet, head, t));
+            EXPECT_FALSE(p.x > shownLo.x && p.x < shownHi.x && p.y > shownLo.y && p.y < shownHi.y)
+                << where << ": the word of the fall covers the figure " << t << " of the way up";
+        }
+    }
+}
+
+// A button can carry a picture that slides along its bar: over both caps and the stretched middle, continuing
+// from the middle into the right cap. Frozen, the picture stands still and only the bar is drawn; a plain frozen
+// button sits pushed in with its border faded. A button with a picture for its inverted look shows that picture
+// rather than swapping its colours.
+TEST(EndOfRunMenu, AButtonsPictureRunsAlongItsBarAndStandsStillWhenFrozen) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    scene.game->SetIsInSettings(true);
+    scene.Seconds(1.5f);
+    MeshButton* button = ButtonAt(scene, "Settings/Main/Canvas/CanvasSafeArea/Music");
+    ASSERT_NE(button, nullptr);
+    GlobalReferences& refs = *GlobalReferences::Instance();
+    auto stripes = engine::MakeAsset<engine::Texture>(engine::Image(2, 1));
+    auto inverse = engine::MakeAsset<engine::Texture>(engine::Image(2, 1));
+    const engine::Color face{0.1f, 0.2f, 0.3f, 1.0f}, rim{0.7f, 0.6f, 0.5f, 1.0f};
+    button->mainColor = face;
+    button->borderColor = rim;
+    button->toggleInventoryItem.clear();  // Its look would follow the music's switch.
+    auto* keep = new KeepDraws();
+    scene.engine.SetRenderer(std::unique_ptr<engine::Renderer>(keep));
+    const MeshAsset* bar[] = {refs.UIButtonLeft, refs.UIButtonMiddle, refs.UIButtonRight};
+    const MeshAsset* rimPieces[] = {refs.UIButtonBorderMiddle, refs.UIButtonBorderLeft, refs.UIButtonBorderRight};
+    const engine::Color faded = engine::Color::Lerp(rim, face, 0.5f);
+    const struct {
+        const char* what;
+        bool interactable, pictured, invertedPicture, invert;
+        const engine::Texture* shown;
+        bool rimDrawn, moving, pushedIn;
+        engine::Color barColor, rimColor;
+    } cases[] = {
+        {"a pictured button", true, true, false, false, stripes.get(), true, true, false, face, rim},
+        {"a frozen pictured button", false, true, false, false, stripes.get(), false, false, false, face, rim},
+        {"a frozen plain button", false, false, false, false, refs.blankTexture, true, true, true, face, faded},
+        {"inverted, with a picture for it", true, true, true, true, inverse.get(), true, true, false, face, rim},
+        {"inverted, without one", true, true, false, true, stripes.get(), true, true, false, rim, face},
+    };
+    auto among = [](const auto& meshes, const engine::Mesh* mesh) {
+        return std::find(std::begin(meshes), std::end(meshes), mesh) != std::end(meshes);
+    };
+    for (const auto& c : cases) {
+        button->SetInteractable(c.interactable);
+        button->scrollingTexture = c.pictured ? stripes.get() : nullptr;
+        button->scrollingTextureInverted = c.invertedPicture ? inverse.get() : nullptr;
+        button->invertColours = c.invert;
+        scene.Frames(30);
+        std::vector<const engine::ImmediateDraw*> body, border;
+        for (const engine::ImmediateDraw& d : keep->kept) {
+            const engine::Vec4* color = d.block.FindVector("_Color");
+            if (color && *color == c.barColor.ToVec4() && among(bar, d.mesh)) body.push_back(&d);
+            if (color && *color == c.rimColor.ToVec4() && among(rimPieces, d.mesh)) border.push_back(&d);
+        }
+        ASSERT_EQ(body.size(), 3u) << c.what;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(body[i]->mesh, bar[i]) << c.what << ": left, middle, right";
+        EXPECT_EQ(!border.empty(), c.rimDrawn) << c.what;
+        EXPECT_EQ(body[0]->block.FindTexture("_MainTex"), c.shown) << c.what;
+        EXPECT_EQ(body[0]->material->IsKeywordEnabled("_SCROLLING_TEXTURE"), c.pictured) << c.what;
+        const engine::Vec4 r = button->Rect();
+        const float u = (r.w - 2.0f * button->collisionBorder) / 2.5f;
+        const float stretch = (r.z - 2.0f * button->collisionBorder - 1.5f * u) / u;
+        const engine::Vec4 left = *body[0]->block.FindVector("_MainTex_ST");
+        const engine::Vec4 middle = *body[1]->block.FindVector("_MainTex_ST");
+        const engine::Vec4 right = *body[2]->block.FindVector("_MainTex_ST");
+        EXPECT_NEAR(left.x, 0.6f, 1e-5f) << c.what;
+        EXPECT_NEAR(middle.x, 0.6f * stretch, 1e-4f) << c.what;
+        EXPECT_NEAR(right.z - left.z, 0.3f * stretch, 1e-4f) << c.what << ": the right cap runs on from the middle";
+        EXPECT_NEAR(middle.z, left.z, 1e-6f) << c.what;
+        // Scrolled by a quarter of the game clock along and half that across.
+        const float t = c.moving ? 0.25f * engine::Time::time : 0.0f;
+        EXPECT_NEAR(left.w, t, 1e-4f) << c.what;
+        EXPECT_NEAR(left.z, t * 0.5f, 1e-4f) << c.what;
+        EXPECT_NEAR(button->drawnDepth(), c.pushedIn ? 0.25f * button->zScale : 0.0f, 1e-4f) << c.what;
+    }
+    button->SetInteractable(true);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ namespace {
 constexpr float kMinPixelsPerFontPixel = 1.0f;  // Any smaller and the letters' pixels run together.
 constexpr float kLabelInset = 0.2f;             // Canvas units a label keeps from its button's edge.
 constexpr float kTouchTolerance = 0.05f;        // Canvas units two things may share at an edge.
+constexpr float kIconGap = 0.4f;                // Canvas units between a label and its button's icon.
 
 struct Shape {
     int width, height;
@@ -72,6 +74,32 @@ Rect InCanvas(const engine::SceneObject& canvas, const engine::SceneObject& obje
 
 std::string PathOf(const engine::SceneObject& o) {
     return o.Parent() ? PathOf(*o.Parent()) + "/" + o.Name() : o.Name();
+}
+
+/// The icon a button draws on its face, in the canvas's units; false when it draws none.
+bool IconRect(const engine::SceneObject& canvas, const MeshButton& b, Rect& rect) {
+    const MeshAsset* icon = b.androidIcon ? b.androidIcon : b.icon;
+    if (!icon || b.dontDraw || (!b.interactable() && b.innerTransform)) return false;
+    const engine::Vec4 r = b.Rect();
+    const float u = (r.w - 2.0f * b.collisionBorder) / 2.5f;
+    const float d = b.iconDistanceFromEdge;
+    const float e = d == 0.0f ? 0.0f : std::copysign(1.0f, d) * r.z * 0.5f - u * d;
+    const engine::Bounds& bounds = icon->GetBounds();
+    const engine::Vec2 centre{r.x + r.z * 0.5f + e, r.y + r.w * 0.5f};
+    const float k = u * b.iconScale;
+    rect = InCanvas(canvas, b.Owner(), centre + k * engine::Vec2(bounds.min), centre + k * engine::Vec2(bounds.max));
+    return true;
+}
+
+bool Apart(const Rect& a, const Rect& b, float gap) {
+    return a.hi.x + gap <= b.lo.x || b.hi.x + gap <= a.lo.x || a.hi.y + gap <= b.lo.y || b.hi.y + gap <= a.lo.y;
+}
+
+int LinesOf(const FontRenderer& text) {
+    std::vector<float> rows;
+    for (const FontRenderer::GlyphToRender& g : text.ShownGlyphs())
+        if (std::find(rows.begin(), rows.end(), g.position.y) == rows.end()) rows.push_back(g.position.y);
+    return static_cast<int>(rows.size());
 }
 
 /// The button whose label the text is, if it is one.
@@ -183,6 +211,12 @@ void ExpectTidy(const Page& page, const Shape& shape, const std::string& where) 
                 if (b == button) {
                     EXPECT_TRUE(r.Contains(rect, kLabelInset)) << name << " " << rect << " out of " << r;
                 }
+            // A label beside an icon leaves it room, and a label is one line: two would fill the button.
+            Rect icon;
+            if (IconRect(page.canvas->Owner(), *button, icon)) {
+                EXPECT_TRUE(Apart(rect, icon, kIconGap)) << name << " " << rect << " crowds its icon " << icon;
+            }
+            EXPECT_EQ(LinesOf(*text), 1) << name << " wraps";
         } else {
             EXPECT_TRUE(screen.Contains(rect, 0.0f)) << name << " " << rect << " off the screen " << screen;
             for (const auto& [b, r] : page.buttons)
@@ -317,7 +351,7 @@ std::vector<PageToOpen> PagesAfterAFall(Game& game) {
     return {
         {"the end of the run", {"Menus/MainButtons/MenuView/Canvas"}, [](Menus&) {}, "ScoreDisplay"},
         {"characters", {"Menus/TurnTable/Canvas"}, [&](Menus&) { game.SetIsInCharacterSelect(true); }},
-        // The next character is still to be won: its name, the parts to win and the shop's button.
+        // The next character is still to be won: its name, and that it is not the player's yet.
         {"a locked character",
          {"Menus/TurnTable/Canvas"},
          [](Menus& m) {

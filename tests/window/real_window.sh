@@ -92,7 +92,7 @@ export DISPLAY=":$(head -1 "$work/display")"
 # A fresh data folder: the game has never run here, so it must ask the age.
 mkdir "$work/data"
 launched_ns=$(date +%s%N)
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" >"$log" 2>&1 &
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --verbose --data-dir "$work/data" >"$log" 2>&1 &
 game_pid=$!
 window=""
 for _ in $(seq 300); do

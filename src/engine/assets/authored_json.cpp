@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -24,6 +25,12 @@ std::string Explanation(const nlohmann::json::parse_error& e) {
     size_t column = what.find("column ");
     size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
     return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+/// The parser's message without the exception's name in brackets before it.
+std::string WithoutPrefix(std::string_view what) {
+    size_t end = what.starts_with('[') ? what.find("] ") : std::string_view::npos;
+    return std::string(end == std::string_view::npos ? what : what.substr(end + 2));
 }
 
 /// Follows the parser through the document so that a key written twice in one object is an error naming where,
@@ -88,6 +95,9 @@ nlohmann::json ParseAuthoredJson(std::string_view text, const std::string& fileN
         return nlohmann::json::parse(text, DuplicateKeyCheck(fileName), true, true);
     } catch (const nlohmann::json::parse_error& e) {
         throw AssetError(fmt::format("{}: line {}: {}", fileName, LineOf(text, e.byte), Explanation(e)));
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number past a double's range; the parser quotes it but does not say where it stands.
+        throw AssetError(fmt::format("{}: {}", fileName, WithoutPrefix(e.what())));
     }
 }
 

@@ -43,6 +43,8 @@ AudioDevice::~AudioDevice() {
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::OpenSpeakers() {
+    // The sound library and the system's own sound layers say a lot while they look for speakers.
+    QuietLibraries quiet;
     ALCdevice* d = alcOpenDevice(nullptr);
     if (!d) return nullptr;
     ALCcontext* c = alcCreateContext(d, nullptr);

@@ -1,5 +1,8 @@
 #include "engine/platform/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <utility>
 
@@ -12,6 +15,7 @@ Log::Listener& TheListener() {
 }
 LogLevel minimumLevel = LogLevel::Info;
 int errorCount = 0;
+bool libraryChatter = true;
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
@@ -25,5 +29,24 @@ void Log::Write(LogLevel level, std::string_view text) {
 Log::Listener Log::SetListener(Listener listener) { return std::exchange(TheListener(), std::move(listener)); }
 void Log::SetMinimumLevel(LogLevel level) { minimumLevel = level; }
 int Log::ErrorCount() { return errorCount; }
+void Log::SetLibraryChatter(bool shown) { libraryChatter = shown; }
+bool Log::LibraryChatter() { return libraryChatter; }
+
+QuietLibraries::QuietLibraries() {
+    if (libraryChatter) return;
+    std::fflush(stderr);
+    int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere < 0) return;
+    saved = dup(STDERR_FILENO);
+    if (saved >= 0) dup2(nowhere, STDERR_FILENO);
+    close(nowhere);
+}
+
+QuietLibraries::~QuietLibraries() {
+    if (saved < 0) return;
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+}
 
 }  // namespace engine

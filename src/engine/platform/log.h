@@ -21,6 +21,10 @@ public:
     /// Lines below this level are dropped (Info by default).
     static void SetMinimumLevel(LogLevel level);
     static int ErrorCount();
+    /// Whether what the libraries below us print on their own (the sound and window systems probing for devices)
+    /// reaches the console. On by default; the game turns it off unless asked to be verbose.
+    static void SetLibraryChatter(bool shown);
+    static bool LibraryChatter();
 
     template <class... A>
     static void Info(fmt::format_string<A...> f, A&&... args) {
@@ -34,6 +38,19 @@ public:
     static void Error(fmt::format_string<A...> f, A&&... args) {
         Write(LogLevel::Error, fmt::format(f, std::forward<A>(args)...));
     }
+};
+
+/// While it lives, and while library chatter is off, whatever is written to standard error goes nowhere: put it
+/// around a library call that prints its probing. Our own lines are not written meanwhile.
+class QuietLibraries {
+public:
+    QuietLibraries();
+    ~QuietLibraries();
+    QuietLibraries(const QuietLibraries&) = delete;
+    QuietLibraries& operator=(const QuietLibraries&) = delete;
+
+private:
+    int saved = -1;  ///< Standard error as it was, while it is muffled.
 };
 
 }  // namespace engine

@@ -9,9 +9,10 @@
 namespace engine {
 
 /// Typed values by key, kept in one file. Every write that has returned survives the process being killed. A
-/// damaged file is set aside beside itself and the store starts empty; a file that cannot be written leaves the
-/// store working in memory, so the game plays on. Two running copies of the game may share one file. Main thread
-/// only.
+/// damaged file, or one laid out by some other program, is set aside beside itself and the store starts empty; a
+/// file that cannot be written, in a read-only folder or on a full disk, is read into memory and never written, so
+/// the game plays on with what it held. Each of these is said once, with its reason, as is a damaged log that has
+/// cost the newest writes. Two running copies of the game may share one file. Main thread only.
 class KeyValueStore {
 public:
     /// Opens or creates the store at `file`, making its folder if needed; an empty path keeps it in memory.

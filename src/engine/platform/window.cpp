@@ -35,6 +35,15 @@ Key ToKey(SDL_Keycode k) {
     }
 }
 
+/// SDL falls back to its off-screen driver when no window system answers. Asked for, that is how pictures are
+/// taken without a desktop; not asked for, a player would be left with a game that runs where nobody can see it.
+bool FellBackToNoDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcasecmp(driver, "offscreen") != 0) return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !asked || SDL_strcasestr(asked, "offscreen") == nullptr;
+}
+
 }  // namespace
 
 struct Window::Impl {
@@ -140,11 +149,18 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     std::unique_ptr<Window> w(new Window());
     Impl& impl = *w->impl;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        QuietLibraries quiet;  // The window systems it tries first complain when they are not there.
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = fmt::format("no video: {}", SDL_GetError());
             return nullptr;
         }
         impl.ownsVideo = true;
+    }
+    if (FellBackToNoDisplay()) {
+        error =
+            "there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); to run unseen "
+            "without one, ask for it with SDL_VIDEODRIVER=offscreen";
+        return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -161,7 +177,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         error = fmt::format("no window: {}", SDL_GetError());
         return nullptr;
     }
-    impl.context = SDL_GL_CreateContext(impl.window);
+    {
+        QuietLibraries quiet;
+        impl.context = SDL_GL_CreateContext(impl.window);
+    }
     if (!impl.context) {
         error = fmt::format("no OpenGL ES 3.0: {}", SDL_GetError());
         return nullptr;

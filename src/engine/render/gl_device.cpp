@@ -140,7 +140,9 @@ void GlDevice::State::ApplyProperties(const ShaderProgram& program, const Materi
     const ShaderProperties& globals = Graphics::Globals();
     for (const ShaderProgram::Property& p : program.properties) {
         if (p.type == GL_SAMPLER_2D) {
-            const Texture* t = mainTexture && p.name == kMainTexture ? mainTexture : m.GetTexture(p.name);
+            const Texture* t = mainTexture && p.name == kMainTexture ? mainTexture : nullptr;
+            if (!t && block) t = block->FindTexture(p.name);
+            if (!t) t = m.GetTexture(p.name);
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(p.textureUnit));
             glBindTexture(GL_TEXTURE_2D, t ? PrepareTexture(*t) : whiteTexture);
             continue;

@@ -42,9 +42,15 @@ void ShaderProperties::SetVector(std::string_view name, const Vec4& v) { SetIn(v
 void ShaderProperties::SetFloat(std::string_view name, float f) { SetIn(floats, name, f); }
 const Vec4* ShaderProperties::FindVector(std::string_view name) const { return FindIn(vectors, name); }
 const float* ShaderProperties::FindFloat(std::string_view name) const { return FindIn(floats, name); }
+void ShaderProperties::SetTexture(std::string_view name, const Texture* t) { SetIn(textures, name, t); }
+const Texture* ShaderProperties::FindTexture(std::string_view name) const {
+    const Texture* const* t = FindIn(textures, name);
+    return t ? *t : nullptr;
+}
 void ShaderProperties::Clear() {
     vectors.clear();
     floats.clear();
+    textures.clear();
 }
 
 void Material::Describe(Type<Material>& type) {

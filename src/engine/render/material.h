@@ -22,15 +22,19 @@ public:
     void SetColor(std::string_view name, const Color& c) { SetVector(name, c.ToVec4()); }
     void SetVector(std::string_view name, const Vec4& v);
     void SetFloat(std::string_view name, float f);
+    /// A picture for a sampler of that name, in place of the material's own.
+    void SetTexture(std::string_view name, const Texture* texture);
     const Vec4* FindVector(std::string_view name) const;
     const float* FindFloat(std::string_view name) const;
-    bool Empty() const { return vectors.empty() && floats.empty(); }
+    const Texture* FindTexture(std::string_view name) const;
+    bool Empty() const { return vectors.empty() && floats.empty() && textures.empty(); }
     void Clear();
 
 private:
     // A handful of entries each: a list beats a map.
     std::vector<std::pair<std::string, Vec4>> vectors;
     std::vector<std::pair<std::string, float>> floats;
+    std::vector<std::pair<std::string, const Texture*>> textures;
 };
 
 /// Colour and float overrides that one renderer lays over its materials without copying them.

@@ -122,6 +122,7 @@ void GlobalReferences::Describe(engine::Type<GlobalReferences>& type) {
         .Field("UIButtonTickIcon", &GlobalReferences::UIButtonTickIcon)
         .Field("UIButtonPickMalesIcon", &GlobalReferences::UIButtonPickMalesIcon)
         .Field("UIButtonPickFemalesIcon", &GlobalReferences::UIButtonPickFemalesIcon)
+        .Field("UIButtonToggleOffMark", &GlobalReferences::UIButtonToggleOffMark)
         .Field("VantoUIButtonIconAdForGacha", &GlobalReferences::VantoUIButtonIconAdForGacha)
         .Field("VantoUIButtonIconCoinForCharacter", &GlobalReferences::VantoUIButtonIconCoinForCharacter)
         .Field("VantoUIButtonIconAdForDoubleCoins", &GlobalReferences::VantoUIButtonIconAdForDoubleCoins)

@@ -106,7 +106,8 @@ public:
               *UIButtonUploadIcon = nullptr, *UIButtonLockedIcon = nullptr, *UIButtonSettingsIcon = nullptr,
               *UIButtonTVOSPlay = nullptr, *UIButtonTVOSMenu = nullptr, *UIButtonTickIcon = nullptr,
               *UIButtonPickMalesIcon = nullptr, *UIButtonPickFemalesIcon = nullptr,
-              *VantoUIButtonIconAdForGacha = nullptr, *VantoUIButtonIconCoinForCharacter = nullptr,
+              *UIButtonToggleOffMark = nullptr,  ///< Struck across the icon of a switch that is off.
+                  *VantoUIButtonIconAdForGacha = nullptr, *VantoUIButtonIconCoinForCharacter = nullptr,
               *VantoUIButtonIconAdForDoubleCoins = nullptr, *VantoUIButtonIconAdForCoins = nullptr,
               *VantoZanmoorLogo_en = nullptr, *VantoZanmoorLogo_cn = nullptr, *VantoZanmoorLogo_tw = nullptr,
               *VantoUIButtonIconPresent = nullptr, *VantoReplayKitOn = nullptr, *VantoReplayKitOff = nullptr,

@@ -83,6 +83,11 @@ void PublisherSettings::Load(const std::filesystem::path& file) {
         engine::Log::Warning("PublisherSettings -> {} is not valid JSON near byte {}: no keys and no hosts",
                              file.string(), e.byte);
         return;
+    } catch (const nlohmann::json::out_of_range&) {
+        // A number too large for a double; the message would quote it.
+        engine::Log::Warning(
+            "PublisherSettings -> {} is not valid JSON: a number is out of range; no keys and no hosts", file.string());
+        return;
     }
     if (!root.is_object()) {
         engine::Log::Warning("PublisherSettings -> {} is not a JSON object: no keys and no hosts", file.string());

@@ -96,6 +96,24 @@ char32_t NextCodePoint(std::string_view s, size_t& pos) {
     return cp;
 }
 
+/// Whether every byte of `s` belongs to a well-formed UTF-8 sequence. A real U+FFFD takes three bytes; a byte that
+/// is not UTF-8 reads as one in a single byte.
+bool IsWellFormedUtf8(std::string_view s) {
+    for (size_t pos = 0; pos < s.size();) {
+        size_t from = pos;
+        if (NextCodePoint(s, pos) == kReplacement && pos - from == 1) return false;
+    }
+    return true;
+}
+
+/// `s` with every byte that is not UTF-8 replaced by U+FFFD, as the writer writes it.
+std::string MendedUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 8);
+    for (size_t pos = 0; pos < s.size();) AppendUtf8(out, NextCodePoint(s, pos));
+    return out;
+}
+
 std::string_view TrimAsciiSpace(std::string_view s) {
     constexpr std::string_view kSpace = " \t\n\v\f\r";
     size_t first = s.find_first_not_of(kSpace);
@@ -168,6 +186,8 @@ void VantoJSONObject::Map::RebuildIndex() {
 }
 
 void VantoJSONObject::Map::Set(std::string key, Value value) {
+    // Keys that differ only in bytes that are not UTF-8 would be written as the same key twice.
+    if (!IsWellFormedUtf8(key)) key = MendedUtf8(key);
     if (Value* existing = Find(key)) {
         *existing = std::move(value);
         return;
@@ -180,6 +200,7 @@ void VantoJSONObject::Map::Set(std::string key, Value value) {
 }
 
 const VantoJSONObject::Value* VantoJSONObject::Map::Find(std::string_view key) const {
+    if (!IsWellFormedUtf8(key)) return Find(MendedUtf8(key));
     if (!index.empty()) {
         auto it = index.find(key);
         return it == index.end() ? nullptr : &members[it->second].second;

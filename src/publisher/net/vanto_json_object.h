@@ -39,6 +39,8 @@ public:
 };
 
 /// A JSON object: its members in the order they were first set. Setting a key again replaces its value in place.
+/// Keys are UTF-8 like every string: a byte of a key that is not becomes U+FFFD as the key is set or looked up, the
+/// way the writer would write it, so two keys that differ only in such bytes are one member.
 class VantoJSONObject::Map {
 public:
     using Member = std::pair<std::string, Value>;

@@ -26,6 +26,14 @@ std::optional<int32_t> ParseInt(std::string_view word) {
     return value;
 }
 
+/// Whether a glyph mesh can be built for the box. The sums are taken in 64 bits: a file's numbers may be anything
+/// that fits 32.
+bool BoxFits(const PCFFont::Rect& b) {
+    auto far = [](int32_t corner, int32_t size) { return int64_t{corner} + int64_t{size}; };
+    return b.width >= 0 && b.height >= 0 && b.x >= kMinBoxCorner && b.y >= kMinBoxCorner &&
+           far(b.x, b.width) <= kMaxBoxCorner && far(b.y, b.height) <= kMaxBoxCorner;
+}
+
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -118,7 +126,7 @@ private:
             damaged |= !Numbers(1, n) || n[0] < 0 || n[0] > kMaxAdvance;
             if (!damaged) glyph.dwidth = n[0];
         } else if (keyword == "BBX") {
-            damaged |= !Numbers(4, n);
+            damaged |= !Numbers(4, n) || !BoxFits({n[0], n[1], n[2], n[3]});
             if (!damaged) glyph.bbx = {n[0], n[1], n[2], n[3]};
         } else if (keyword == "BITMAP") {
             row = 0;
@@ -135,17 +143,16 @@ private:
             glyph.rowBytes = static_cast<int32_t>(bytesWithEnd);
         }
         // Pixel queries step from row to row by a fixed stride, so every row must be as long as the first.
-        size_t digitsNeeded = static_cast<size_t>(std::max(glyph.bbx.width, 0) + 3) / 4;
+        size_t digitsNeeded = (static_cast<size_t>(std::max(glyph.bbx.width, 0)) + 3) / 4;
         if (static_cast<int32_t>(bytesWithEnd) != glyph.rowBytes || line.size() < digitsNeeded) damaged = true;
         ++row;
     }
 
     void EndGlyph() {
         const Rect& b = glyph.bbx;
-        bool boxFits = b.width >= 0 && b.height >= 0 && b.x >= kMinBoxCorner && b.y >= kMinBoxCorner &&
-                       b.x + b.width <= kMaxBoxCorner && b.y + b.height <= kMaxBoxCorner;
+        // A glyph without a box line has the font's, which no line has checked.
         bool rowsFit = row == b.height || (b.height == 0 && row <= 0);
-        if (inGlyph && glyph.codepoint > 0 && !damaged && boxFits && rowsFit) {
+        if (inGlyph && glyph.codepoint > 0 && !damaged && BoxFits(b) && rowsFit) {
             font.glyphs[static_cast<size_t>(glyph.codepoint)] = glyph;
         } else if (inGlyph) {
             ++skipped;

@@ -59,6 +59,7 @@ TEST_F(AssetErrors, NameTheFileAndTheField) {
         {"Broken/CallWithoutComponent",
          "data/Broken/CallWithoutComponent.json: components[0].onPress[0].target: '.' has no TestLamp"},
         {"Broken/Syntax", "data/Broken/Syntax.json: line 4: syntax error"},
+        {"Broken/NumberTooLarge", "data/Broken/NumberTooLarge.json: number overflow parsing '1e999'"},
         {"Broken/DuplicateKey", "data/Broken/DuplicateKey.json: children[1].position: written twice in one object"},
     };
     for (const auto& [path, message] : cases) {

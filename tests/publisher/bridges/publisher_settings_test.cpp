@@ -48,6 +48,7 @@ TEST(PublisherSettings, WarnsOfWhatItCannotUseWithoutQuotingAnyValue) {
         {R"({"keys": {"publisherAppKey": 12345}})", "\"keys.publisherAppKey\" is not a string"},
         {R"({"hosts": "https://somewhere"})", "\"hosts\" is not an object"},
         {R"({"keys": {"publisherAppKey": "secret-three" )", "is not valid JSON"},
+        {R"({"keys": {"publisherAppKey": "secret-five"}, "hosts": 1e999})", "is not valid JSON"},
         {R"(["secret-four"])", "is not a JSON object"},
     };
     for (const auto& [text, warning] : cases) {

@@ -214,4 +214,28 @@ TEST(JsonCodec, MapKeepsFirstPlaceAndLastValueAtAnySize) {
     }
 }
 
+// Bytes that are not UTF-8 write as U+FFFD, so two keys that differ only in them would write as one key twice.
+TEST(JsonCodec, KeysThatDifferOnlyInBrokenBytesAreOneMember) {
+    for (int others : {0, 20}) {
+        Map map;
+        std::string expected = "{";
+        for (int i = 0; i < others; ++i) {
+            map.Set("k" + std::to_string(i), i);
+            expected += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        }
+        map.Set("a\xFF", 1);
+        map.Set("a\xC0\xAF", 2);
+        map.Set("a\xFE", 3);
+        EXPECT_EQ(map.Size(), static_cast<size_t>(others + 2)) << others;
+        EXPECT_EQ(map.Text("a\xFF"), "3") << others;
+        EXPECT_EQ(map.Text("a\xEF\xBF\xBD"), "3") << others;
+        EXPECT_EQ(map.Text("a\xC0\xAF"), "2") << others;
+        EXPECT_EQ(Json::Serialize(Value(map)), expected + R"("a\ufffd":3,"a\ufffd\ufffd":2})") << others;
+    }
+    // Read from text, the later value wins, as for any key given twice.
+    std::string written = Json::Serialize(Json::Deserialize("{\"x\xFF\":1,\"x\xFE\":2,\"y\":3}"));
+    EXPECT_EQ(written, R"({"x\ufffd":2,"y":3})");
+    EXPECT_EQ(Json::Serialize(Json::Deserialize(written)), written);
+}
+
 }  // namespace

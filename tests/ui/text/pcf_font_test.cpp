@@ -102,6 +102,10 @@ TEST(PCFFont, DamagedGlyphsAreLeftOut) {
         {"code point past 65535", damage("ENCODING 66", "ENCODING 70000")},
         {"bad box", damage("BBX 8 16 0 -2", "BBX 8 1b 0 -2")},
         {"box too large for a mesh", damage("BBX 8 16 0 -2", "BBX 800 16 0 -2")},
+        // Numbers as large as a box can hold, whose sums with their neighbours do not fit 32 bits.
+        {"widest box", damage("BBX 8 16 0 -2", "BBX 2147483647 16 0 -2")},
+        {"box furthest right", damage("BBX 8 16 0 -2", "BBX 8 16 2147483647 -2")},
+        {"box furthest up", damage("BBX 8 16 0 -2", "BBX 8 16 0 2147483647")},
         {"missing rows", damage("F8\n84\n", "")},
         {"short row", damage("F8\n", "F\n")},
         {"bad advance", damage("DWIDTH 6 0", "DWIDTH -6 0")},
@@ -113,6 +117,11 @@ TEST(PCFFont, DamagedGlyphsAreLeftOut) {
         EXPECT_EQ(font.GetDWidthForGlyph('A'), 7) << c.what;
         EXPECT_TRUE(font.IsPointFilledForGlyph('A', 0, 0)) << c.what;
     }
+    // A box of no rows needs no bitmap, so only the box itself can refuse it.
+    PCFFont flat;
+    flat.ReadFile("STARTFONT 2.1\nSTARTCHAR z\nENCODING 90\nDWIDTH 8 0\nBBX 2147483647 0 1 0\nBITMAP\nENDCHAR\n");
+    EXPECT_EQ(flat.GetBBXForGlyph('Z'), PCFFont::Rect{});
+    EXPECT_TRUE(flat.DefinedGlyphs().empty());
     // A file cut off inside a glyph, and a row that is not hexadecimal, which reads as empty pixels.
     PCFFont cut;
     cut.ReadFile(good.substr(0, good.find("ENDCHAR") - 3));
