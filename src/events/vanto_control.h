@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "engine/scene/component.h"
 
@@ -34,9 +35,10 @@ public:
     /// Best-score ranges and the run score each asks for: [lo, hi) -> threshold, twice, then from -> threshold.
     std::array<int32_t, 8> distanceRule{0, 50, 10, 50, 100, 20, 100, 30};
     int32_t sameCrackRule = 3;
-    /// The joint that a foot of the player touched last, by its place in the lane; -1 for none.
-    int32_t vantoCurrentCrack = -1;
-    int32_t vantoDeathCrack = -1;
+    /// The joint that a foot of the player touched last, and the one the count is about, by their place in the lane:
+    /// the place names the same joint from one run to the next, whichever slab object the pool gives it.
+    std::optional<int32_t> vantoCurrentCrack;
+    std::optional<int32_t> vantoDeathCrack;
     int32_t vantoSameCrackDeadCount = 0;
 
     bool isShowHolidayEntrance = false;

@@ -45,7 +45,7 @@ bool VantoControl::isSameCrackDead() {
 
 bool VantoControl::CountSameCrackDeath(bool crackDeath) {
     if (!crackDeath) return false;
-    if (vantoDeathCrack < 0) {
+    if (!vantoDeathCrack) {
         vantoDeathCrack = vantoCurrentCrack;
         ++vantoSameCrackDeadCount;
         return false;
@@ -53,12 +53,12 @@ bool VantoControl::CountSameCrackDeath(bool crackDeath) {
     if (vantoDeathCrack == vantoCurrentCrack) {
         if (vantoSameCrackDeadCount < sameCrackRule) ++vantoSameCrackDeadCount;
         if (vantoSameCrackDeadCount < sameCrackRule) return false;
-        vantoDeathCrack = -1;
+        vantoDeathCrack.reset();
         vantoSameCrackDeadCount = 0;
         return true;
     }
     // The new joint is not recorded by this death; the next one on a joint records it.
-    vantoDeathCrack = -1;
+    vantoDeathCrack.reset();
     vantoSameCrackDeadCount = 0;
     return false;
 }

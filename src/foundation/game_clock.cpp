@@ -1,6 +1,14 @@
 #include "foundation/game_clock.h"
 
+#include <chrono>
+#include <cmath>
+
+#include "engine/platform/clock.h"
 #include "engine/scene/time.h"
+
+namespace {
+constexpr float kFullSpeedTolerance = 0.001f;
+}  // namespace
 
 void GameClock::Start(SpeedQuery speed) {
     // The clock starts with the engine's clocks, so that a fresh engine (in a test) does not inherit the last one's
@@ -10,6 +18,24 @@ void GameClock::Start(SpeedQuery speed) {
     s_unscaledDeltaTime = 0.0f;
     s_prevUpdateTime = s_currentUpdateTime = 0.0f;
     s_prevFixedUpdateTime = s_currentFixedUpdateTime = 0.0f;
+    if (s_holdsTrustedDate) engine::Clocks::Trusted().SetOverride(std::nullopt);
+    s_holdsTrustedDate = false;
+}
+
+void GameClock::AdvanceTrustedDate() {
+    engine::TrustedClock& trusted = engine::Clocks::Trusted();
+    float now = Now();
+    if (!s_holdsTrustedDate) {
+        if (std::abs(Speed() - 1.0f) <= kFullSpeedTolerance) return;
+        s_holdsTrustedDate = true;
+        s_trustedDateAdvancedAt = now;
+        trusted.Hold(trusted.Now());
+        return;
+    }
+    using Seconds = std::chrono::duration<double>;
+    Seconds passed(now - s_trustedDateAdvancedAt);
+    s_trustedDateAdvancedAt = now;
+    trusted.Hold(trusted.Now() + std::chrono::duration_cast<engine::Ticks>(passed));
 }
 
 float GameClock::Now() {

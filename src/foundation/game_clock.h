@@ -24,6 +24,10 @@ public:
     static void BeginFrame();
     /// At the start of a physics step: the real time that one step stands for at the engine's time scale.
     static void BeginPhysicsStep();
+    /// Once a frame: from the first frame the developer slows this clock, the trusted date moves on only as far as
+    /// this clock does, so that timers and cool-downs keep step with the slowed game. What it loses is kept for the
+    /// rest of the program.
+    static void AdvanceTrustedDate();
 
 private:
     static inline SpeedQuery s_speed = nullptr;
@@ -34,4 +38,6 @@ private:
     static inline float s_currentUpdateTime = 0.0f;
     static inline float s_prevFixedUpdateTime = 0.0f;
     static inline float s_currentFixedUpdateTime = 0.0f;
+    static inline bool s_holdsTrustedDate = false;
+    static inline float s_trustedDateAdvancedAt = 0.0f;  ///< This clock's time when the date last moved on.
 };

@@ -51,10 +51,7 @@ void Game::UpdateFrameDeltaTime() { GameClock::BeginFrame(); }
 
 void Game::UpdatePhysicsStepDeltaTime() { GameClock::BeginPhysicsStep(); }
 
-void Game::UpdateDeveloperClock() {
-    // Not built yet: slowed saved dates. While the developer slows the game clock, the trusted clock should
-    // follow it; nothing can slow it outside tests until the debug panel exists.
-}
+void Game::UpdateDeveloperClock() { GameClock::AdvanceTrustedDate(); }
 
 float Game::ResumeRamp(float now, float lastPausedAt) {
     if (lastPausedAt <= 0.0f) return 1.0f;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
@@ -20,6 +22,7 @@ namespace math = engine::math;
 
 namespace {
 constexpr float kDeadJointDelaySeconds = 0.125f;  // A fallen figure goes limp at its joints after this.
+constexpr std::string_view kAttachmentPrefix = "Attachment_";
 
 const char* TypeName(CharacterSlice::Type t) {
     switch (t) {
@@ -30,6 +33,8 @@ const char* TypeName(CharacterSlice::Type t) {
     return "";
 }
 }  // namespace
+
+void CharacterAttachement::Describe(engine::Type<CharacterAttachement>&) {}
 
 CharacterSlice::CharacterSlice(const collection::CharacterSliceProperties& p, Type type)
     : properties(p), sliceType(type) {}
@@ -94,6 +99,8 @@ void CharacterSlice::Create(engine::Scene& scene, const FigureModel& model, cons
             if (properties.GetPropertiesForBody((*n)->name, beFemale)) {
                 AddBody(object, **n, above, layer);
                 body = bodyList.back().Get();
+            } else if (above && (*n)->name.starts_with(kAttachmentPrefix)) {
+                AddAttachment(*above, **n, characterName);
             } else if (above && (*n)->mesh) {
                 AddDecoration(*above, **n);
             }
@@ -145,6 +152,26 @@ void CharacterSlice::AddDecoration(CharacterRigidbody& above, const FigureNode& 
     node.SetLocalRotation(glm::inverse(above.initialRotation) * source.rotation);
     AddRenderer(node, source);
     DecorationAdded(node);
+}
+
+// An attachment point wears the character's own model of that name, else the one every character shares, at the
+// point and in the model's own pose. With neither there is nothing to wear.
+void CharacterSlice::AddAttachment(CharacterRigidbody& above, const FigureNode& point,
+                                   const std::string& characterName) {
+    std::string name = point.name.substr(kAttachmentPrefix.size());
+    auto* worn = engine::Resources::Load<engine::Template>("Characters/" + characterName + "/" + name);
+    if (!worn) worn = engine::Resources::Load<engine::Template>("SharedCharacterAttachments/" + name);
+    if (!worn) return;
+    engine::Scene& scene = *above.GetScene();
+    engine::SceneObject& socket = scene.CreateObject(point.name, &above.Owner());
+    socket.SetLayer(above.Owner().Layer());
+    socket.SetLocalPosition(glm::inverse(above.initialRotation) * (point.position - above.initialPosition));
+    socket.SetLocalRotation(glm::inverse(above.initialRotation) * point.rotation);
+    const engine::SceneObject& model = worn->Root();
+    engine::SceneObject& copy = scene.Instantiate(model, &socket, model.LocalPosition(), model.LocalRotation());
+    copy.SetName(name);
+    copy.SetActive(true);
+    if (auto* attachment = copy.GetComponent<CharacterAttachement>()) attachment->SetParentSlice(*this);
 }
 
 void CharacterSlice::ExcludeCollisionsWithin() {

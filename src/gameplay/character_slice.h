@@ -7,6 +7,7 @@
 
 #include "collection/catalogue/character_slice_properties.h"
 #include "engine/math/math.h"
+#include "engine/scene/component.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -22,6 +23,16 @@ class BiPed;
 class CharacterRigidbody;
 struct FigureModel;
 struct FigureNode;
+
+class CharacterSlice;
+
+/// The base of an object worn at one of a model's attachment points (a part named "Attachment_<name>"): the slice
+/// hands itself to it when it puts it on. Objects that care which figure wears them, a badge say, take it.
+class CharacterAttachement : public engine::Component {
+public:
+    static void Describe(engine::Type<CharacterAttachement>& type);
+    virtual void SetParentSlice(CharacterSlice& /*slice*/) {}
+};
 
 /// Who a figure is; it decides its physics layer, its input and what it may die of.
 enum class CharacterType { MainPlayer = 0, Bystander = 1, Chaser = 2, ChallengeOpponent = 3 };
@@ -114,6 +125,7 @@ protected:
 private:
     void AddBody(engine::SceneObject& node, const FigureNode& source, CharacterRigidbody* parent, int layer);
     void AddDecoration(CharacterRigidbody& above, const FigureNode& source);
+    void AddAttachment(CharacterRigidbody& above, const FigureNode& point, const std::string& characterName);
     void AddRenderer(engine::SceneObject& node, const FigureNode& source);
     engine::Material* GetAlternateMaterialToUse(engine::Material* source) const;
     void ExcludeCollisionsWithin();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/resources.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
@@ -73,6 +75,13 @@ void Checkpoint::Describe(engine::Type<Checkpoint>& type) {
         .Field("triggerSound", &Checkpoint::triggerSound)
         .Field("triggerSoundGold", &Checkpoint::triggerSoundGold)
         .Method("ResetCheckpoint", &Checkpoint::ResetCheckpoint);
+}
+
+SoundClip* Checkpoint::ReachedSound() const {
+    World* w = World::Instance();
+    if (w && !w->checkpointCompleteOverrideSound.empty())
+        if (SoundClip* own = engine::Resources::Load<SoundClip>(w->checkpointCompleteOverrideSound)) return own;
+    return m_isGold ? triggerSoundGold : triggerSound;
 }
 
 std::string Checkpoint::DistanceText(int32_t d, bool chinese) {
@@ -250,7 +259,7 @@ void Checkpoint::Reach() {
     }
     if (!w->isActivityWorldType(WorldType::AllWorlds)) ShowFrom(levelFont, now + a + kLevelTextAfterWord + b);
     if (w->showCheckpointGoalText && isThereAnUnlockAheadOfMe) ShowFrom(goalFont, now + a + kLevelTextAfterWord + b);
-    MainCamera::PlaySound(m_isGold ? triggerSoundGold : triggerSound, AudioMixerType::UI, 1.0f);
+    MainCamera::PlaySound(ReachedSound(), AudioMixerType::UI, 1.0f);
     if (w->allowSpeedCheckpoints && g) g->DoSpeedup();
     Announce(CheckpointCrossed{distanceRequired, m_isGold});
 }

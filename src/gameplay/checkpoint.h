@@ -36,6 +36,9 @@ public:
     int32_t DistanceRequired() const { return distanceRequired; }
     float upRightAmount() const { return m_upRightAmount; }
     bool isGold() const { return m_isGold; }
+    /// What reaching it sounds like: the world's own checkpoint sound when it names one, else the gold or the plain
+    /// sound.
+    SoundClip* ReachedSound() const;
 
     engine::Ref<FontRenderer> levelFont, checkPointFont, goalFont, collectedFont;
     engine::Ref<engine::SceneObject> rotateTransform;

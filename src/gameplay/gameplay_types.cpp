@@ -2,6 +2,7 @@
 
 #include "engine/scene/type.h"
 #include "gameplay/character_rigidbody.h"
+#include "gameplay/character_slice.h"
 #include "gameplay/checkpoint.h"
 #include "gameplay/crack_drawing.h"
 #include "gameplay/figure.h"
@@ -12,6 +13,7 @@ namespace gameplay {
 
 void RegisterGameplayTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
+    r.Register<CharacterAttachement>("CharacterAttachement");
     r.Register<CharacterRigidbody>("CharacterRigidbody");
     r.Register<FigureDriver>("FigureDriver");
     r.Register<Score>("Score");

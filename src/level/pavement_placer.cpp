@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/random.h"
+#include "engine/platform/log.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/saved_items.h"
 #include "foundation/seeded_random.h"
@@ -28,6 +29,8 @@ constexpr int32_t kUnilateralSteps = 10000;
 constexpr float kZeroJoint = 0.001f;
 constexpr float kPresentSideChance = 0.5f;
 constexpr float kPresentAlternateChance = 0.75f;
+// No row of a chunk needs more slabs than this; an authored row that would is a mistake, and laying it would never end.
+constexpr float kMostCellsInARow = 1000.0f;
 
 bool OnActivityWorld() {
     World* w = World::Instance();
@@ -126,6 +129,7 @@ void PavementPlacer::PlaceIce(SeededRandom& random, Crack& crack, Crack& previou
 void PavementPlacer::CreateCracks(SeededRandom& random, gameplay::Ground& ground, engine::SceneObject& chunk,
                                   float startPos, float xPos, Crack*& first, Crack*& last) {
     first = last = nullptr;
+    if (!CanBeLaid()) return;
     float average = (minPavingLength + maxPavingLength) * 0.5f;
     int32_t count = ensureConsistentNumberOfCracks && average > 0.0f ? Utils::RoundToInt(totalLength / average) : 0;
     float c = 0.0f, desired = totalLength;
@@ -169,6 +173,21 @@ void PavementPlacer::CreateCracks(SeededRandom& random, gameplay::Ground& ground
         }
     }
     StretchCracksToLengthAndAddToList(random, ground, first, desired, distanceBetweenCracks);
+}
+
+// A row takes at least its length over the longest cell, or as many cells as a consistent row counts. Cells of no
+// length end the row at once.
+bool PavementPlacer::CanBeLaid() const {
+    float average = (minPavingLength + maxPavingLength) * 0.5f;
+    float longest = std::max(minPavingLength, maxPavingLength);
+    bool fills =
+        std::isfinite(totalLength) &&
+        !(ensureConsistentNumberOfCracks && average > 0.0f && std::abs(totalLength) / average > kMostCellsInARow) &&
+        (!(longest > 0.0f) || std::abs(totalLength) / longest <= kMostCellsInARow);
+    if (!fills)
+        engine::Log::Error("PavementPlacer: a row {} long in slabs of {} to {} could never be filled; it is left out",
+                           totalLength, minPavingLength, maxPavingLength);
+    return fills;
 }
 
 void PavementPlacer::ClearPickups(Crack& crack, bool first, std::vector<Crack*>& candidates) const {

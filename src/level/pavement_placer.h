@@ -76,6 +76,9 @@ protected:
     void ClearPickups(gameplay::Crack& crack, bool first, std::vector<gameplay::Crack*>& candidates) const;
     /// The run distance the player has already walked past in this world: no coins there.
     static int32_t SavedBestDistance();
+    /// Whether laying the row could end: a finite length, and no more slabs than any chunk could hold. A row that
+    /// could not is logged once, as the authoring fault it is, and laid as nothing.
+    bool CanBeLaid() const;
 };
 
 }  // namespace level

@@ -84,6 +84,8 @@ void PavementPlacerExtra::CreateCracks(SeededRandom& random, gameplay::Ground& g
                                        float startPos, float xPos, Crack*& firstCrack, Crack*& lastCrack) {
     if (Game* game = Game::Instance(); game && game->enableChunkTest)
         engine::Log::Info("Create Cracks for {}", Owner().Name());
+    firstCrack = lastCrack = nullptr;
+    if (!CanBeLaid()) return;
     std::stable_sort(objectSizes.begin(), objectSizes.end(),
                      [](const ObjectSize& a, const ObjectSize& b) { return a.length < b.length; });
     // A row whose classes miss the shortest cell starts from the first class.

@@ -37,3 +37,18 @@ TEST(ReviveRule, ThreeCrackDeathsInARowOnOneJointEarnARevive) {
     EXPECT_FALSE(answers[2]);
     EXPECT_TRUE(answers[3]);
 }
+
+// Joints are told apart by their place in the lane, which names the same joint from one run to the next whatever
+// slab object the pool gives it. A place of -1 is a place like any other, not the absence of a record.
+TEST(ReviveRule, AJointAtPlaceMinusOneIsCountedLikeAnyOther) {
+    VantoControl control;
+    control.vantoCurrentCrack = -1;
+    EXPECT_FALSE(control.CountSameCrackDeath(true));
+    EXPECT_FALSE(control.CountSameCrackDeath(true));
+    EXPECT_TRUE(control.CountSameCrackDeath(true)) << "the third fall into it";
+    EXPECT_EQ(control.vantoSameCrackDeadCount, 0);
+    control.vantoCurrentCrack = 4;
+    EXPECT_FALSE(control.CountSameCrackDeath(true));
+    EXPECT_FALSE(control.CountSameCrackDeath(true));
+    EXPECT_TRUE(control.CountSameCrackDeath(true)) << "and a later joint needs its own three, no fewer";
+}

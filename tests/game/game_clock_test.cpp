@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "engine/platform/clock.h"
 #include "foundation/debug_options.h"
 #include "game_test_support.h"
 
@@ -103,6 +106,30 @@ TEST(GameClock, SlowMotionSlowsTheGameClockItsDeltaAndTheTimeScale) {
     EXPECT_NEAR(after - before, 0.5f, 0.01f);
     EXPECT_NEAR(delta, 0.5f * GameScene::kFrame, 1e-5f);
     EXPECT_NEAR(scale, 0.5f, 1e-5f);
+}
+
+// The developer's slow motion slows the dates too, so that timers and cool-downs keep step with the game, and what
+// they lost is never made up.
+TEST(GameClock, SlowMotionSlowsTheTrustedDatesWhichKeepTheTimeTheyLost) {
+    using Seconds = std::chrono::duration<double>;
+    GameScene scene;
+    engine::Clocks::SetDate(*engine::ParseWallTime("2031-05-04T12:00:00"));
+    scene.UntilInGameplay();
+    auto trusted = [] { return engine::Clocks::Trusted().Now(); };
+    auto behind = [] { return Seconds(engine::Clocks::Utc().Now() - engine::Clocks::Trusted().Now()).count(); };
+    engine::WallTime start = trusted();
+    scene.Seconds(1.0f);
+    EXPECT_NEAR(Seconds(trusted() - start).count(), 1.0, 0.02) << "at full speed the dates keep time";
+    DebugOptions::Slomo = true;
+    start = trusted();
+    scene.Seconds(1.0f);
+    EXPECT_NEAR(Seconds(trusted() - start).count(), 0.5, 0.02);
+    DebugOptions::Slomo = false;
+    start = trusted();
+    scene.Seconds(1.0f);
+    EXPECT_NEAR(Seconds(trusted() - start).count(), 1.0, 0.02);
+    EXPECT_NEAR(behind(), 0.5, 0.05) << "half a second lost and kept";
+    engine::Clocks::UseSystemClocks();
 }
 
 TEST(GameClock, SpeedUpsClimbTheWorldsLevelsAndStopAtTheTop) {

@@ -5,6 +5,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/scene/scene.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
@@ -95,6 +96,29 @@ TEST_F(Checkpoints, ReachingOnePaysDoubleAndRaisesItInAQuarterOfASecond) {
         scene->Seconds(0.2f);
         EXPECT_EQ(c.upRightAmount(), 1.0f);
         EXPECT_EQ(Coins(), before + coins) << "once";
+    }
+}
+
+// A world may give its checkpoints a sound of its own; without one the flag sounds plain or gold.
+TEST_F(Checkpoints, AWorldsOwnCheckpointSoundIsHeardInPlaceOfTheFlagsOwn) {
+    const std::string own = "Sounds/Checkpoint/Gate";
+    const struct {
+        std::string world;
+        int32_t rank;
+        bool expectOwn;
+    } cases[] = {{"", 0, false}, {"", 1, false}, {own, 0, true}, {own, 1, true}, {"Sounds/Nothing/There", 1, false}};
+    for (const auto& [worldSound, rank, expectOwn] : cases) {
+        Start([&worldSound](TestWorlds& w) { w[WorldType::City].checkpointCompleteOverrideSound = worldSound; });
+        Inventory::Instance().LastLevelRank->SetValue(rank);
+        Checkpoint& c = Place(30.0f - static_cast<float>(scene->game->distanceReachedAtStartScene()));
+        scene->Frames(2);
+        city().DistanceReached->SetValue(31);
+        scene->Frames(1);
+        ASSERT_NE(c.triggerSound, nullptr);
+        SoundClip* flags = c.isGold() ? c.triggerSoundGold : c.triggerSound;
+        SoundClip* expected = expectOwn ? engine::Resources::Load<SoundClip>(own) : flags;
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(c.ReachedSound(), expected) << "'" << worldSound << "' rank " << rank;
     }
 }
 

@@ -3,10 +3,12 @@
 
 #include "engine/assets/resources.h"
 #include "engine/scene/asset_value.h"
+#include "engine/scene/scene_object.h"
 #include "figure_fixture.h"
 #include "foundation/authored_values.h"
 #include "foundation/layers.h"
 #include "gameplay/character_rigidbody.h"
+#include "gameplay/character_slice.h"
 #include "gameplay/figure_model.h"
 
 using gameplay_test::FigureFixture;
@@ -14,6 +16,53 @@ using gameplay_test::FigureFixture;
 namespace {
 
 class FigureContent : public FigureFixture {};
+
+/// A worn thing that wants to know who wears it.
+class TestWornThing final : public gameplay::CharacterAttachement {
+public:
+    static void Describe(engine::Type<TestWornThing>& type) { type.Base<gameplay::CharacterAttachement>(); }
+    void SetParentSlice(gameplay::CharacterSlice& slice) override { wornBy = &slice; }
+    gameplay::CharacterSlice* wornBy = nullptr;
+};
+
+// A model's "Attachment_<name>" part wears the character's own model of that name, else the one all characters
+// share, at that point; with neither there is nothing to wear. The slice hands itself to what it puts on.
+TEST(FigureAttachments, APointWearsTheCharactersOwnModelElseTheSharedOneAndTellsItWhoWearsIt) {
+    engine::TypeRegistry::Instance().Register<TestWornThing>("TestWornThing");
+    engine::Resources::SetRoot(WENDLE_TEST_DATA);
+    engine::Engine engine;
+    collection::HeadSliceProperties properties;
+    properties.bodies = {{"Head", collection::BodyProperties{}}};
+    gameplay::FigureModel model;
+    auto node = [](const char* name, const char* parent, engine::Vec3 at) {
+        gameplay::FigureNode n;
+        n.name = name;
+        n.parent = parent;
+        n.position = at;
+        n.boundsSize = engine::Vec3(0.3f);
+        return n;
+    };
+    model.nodes = {node("Head", "", {0.0f, 1.5f, 0.0f}), node("Attachment_Hat", "Head", {0.0f, 1.8f, 0.0f}),
+                   node("Attachment_Cap", "Head", {0.1f, 1.7f, 0.0f}),
+                   node("Attachment_Nothing", "Head", {0.0f, 1.6f, 0.0f})};
+    {
+        gameplay::HeadSlice head(properties);
+        head.Create(engine.CurrentScene(), model, "Tester", {0.0f, 0.0f, 2.0f}, engine::math::Identity());
+        engine::SceneObject* slice = head.gameObject();
+        ASSERT_NE(slice, nullptr);
+        engine::SceneObject* hat = slice->FindDeep("Hat");
+        ASSERT_NE(hat, nullptr) << "the shared hat";
+        EXPECT_TRUE(hat->ActiveInHierarchy());
+        EXPECT_LT(glm::distance(hat->Position(), engine::Vec3(0.0f, 1.8f, 2.0f)), 1e-4f) << "at its point";
+        ASSERT_NE(hat->GetComponent<TestWornThing>(), nullptr);
+        EXPECT_EQ(hat->GetComponent<TestWornThing>()->wornBy, &head);
+        EXPECT_NE(slice->FindDeep("Brim"), nullptr) << "the tester's own cap";
+        EXPECT_EQ(slice->FindDeep("Peak"), nullptr) << "not the shared one";
+        EXPECT_EQ(slice->FindDeep("Attachment_Nothing"), nullptr) << "nothing to wear, nothing hung there";
+        head.Destroy();
+    }
+    engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+}
 
 TEST_F(FigureContent, TheLegsHaveTwoFeetLeftSecondAndLongLegs) {
     ASSERT_EQ(legs().feet().size(), 2u);

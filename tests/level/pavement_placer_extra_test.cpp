@@ -2,6 +2,8 @@
 // cracks, and rows authored wrong that still end.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "gameplay/timed_paver_helper.h"
 #include "level/pavement_pattern.h"
 #include "level/pavement_placer_extra.h"
+#include "test_support.h"
 
 using gameplay::Crack;
 using level::PavementPattern;
@@ -104,6 +107,18 @@ TEST(PavementPlacerExtra, TheSameGeneratorLaysTheSameRow) {
         EXPECT_EQ(one.cracks[i]->localStartPoint, two.cracks[i]->localStartPoint);
         EXPECT_EQ(one.cracks[i]->length, two.cracks[i]->length);
         EXPECT_EQ(one.cracks[i]->customObject, two.cracks[i]->customObject);
+    }
+}
+
+// Sized slabs too: a row no number of them could fill is left out with one error, not laid until memory runs out.
+TEST(PavementPlacerExtra, ARowThatCouldNeverBeFilledIsRefused) {
+    for (float total : {std::nanf(""), INFINITY, 1e30f}) {
+        PavementPlacerExtra p;
+        VolcanoRow(p);
+        p.totalLength = total;
+        gameplay::Ground lane;
+        testing_support::ExpectLoggedErrors one(1);
+        EXPECT_TRUE(Lay(p, lane, 5).cracks.empty()) << total;
     }
 }
 

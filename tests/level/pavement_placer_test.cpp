@@ -2,6 +2,7 @@
 // authored wrong.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/scene/scene.h"
@@ -10,6 +11,7 @@
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
 #include "level/pavement_placer.h"
+#include "test_support.h"
 
 using gameplay::Crack;
 using gameplay::Ground;
@@ -115,6 +117,27 @@ TEST(PavementPlacer, TheSameGeneratorLaysTheSameRow) {
         return out;
     };
     EXPECT_EQ(lines(), lines());
+}
+
+// A row that no number of slabs could fill would be laid until the memory ran out: it is left out, with one error.
+TEST(PavementPlacer, ARowThatCouldNeverBeFilledIsRefused) {
+    const struct {
+        float total;
+        bool consistent;
+    } cases[] = {{std::nanf(""), false}, {INFINITY, false}, {1e30f, false}, {1e30f, true}, {-INFINITY, true}};
+    for (const auto& [total, consistent] : cases) {
+        PavementPlacer p;
+        Limits(p, 1.0f, 1.5f, total);
+        p.ensureConsistentNumberOfCracks = consistent;
+        Ground lane;
+        testing_support::ExpectLoggedErrors one(1);
+        EXPECT_TRUE(Lay(p, lane, 1).cracks.empty()) << total << " " << consistent;
+        EXPECT_EQ(lane.CrackCount(), 0u);
+    }
+    PavementPlacer p;
+    Limits(p, 1.0f, 1.5f, 15.0f);
+    Ground lane;
+    EXPECT_FALSE(Lay(p, lane, 1).cracks.empty()) << "an ordinary row is laid";
 }
 
 TEST(PavementPlacer, RowsAuthoredWrongStillEnd) {

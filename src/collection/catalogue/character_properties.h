@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,12 +51,13 @@ struct BodyProperties {
     bool ShouldIgnoreBodyWithName(std::string_view name) const;
 };
 
-/// Body tuning for every part whose name starts with `name`, letter case aside.
+/// Body tuning for every part whose name starts with `name`, letter case aside. An entry authored without tuning
+/// serves no part.
 struct NamedBodyProperties {
     static void Describe(engine::Type<NamedBodyProperties>& type);
 
     std::string name;
-    BodyProperties properties;
+    std::optional<BodyProperties> properties;
 };
 
 }  // namespace collection

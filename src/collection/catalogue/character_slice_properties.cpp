@@ -119,8 +119,10 @@ const std::vector<NamedBodyProperties>& CharacterSliceProperties::GetBodiesList(
 const BodyProperties* CharacterSliceProperties::GetPropertiesForBody(std::string_view name, bool female) const {
     const NamedBodyProperties* best = nullptr;
     for (const NamedBodyProperties& entry : GetBodiesList(female))
-        if (StartsWithIgnoringCase(name, entry.name) && (!best || entry.name.size() > best->name.size())) best = &entry;
-    return best ? &best->properties : nullptr;
+        if (entry.properties && StartsWithIgnoringCase(name, entry.name) &&
+            (!best || entry.name.size() > best->name.size()))
+            best = &entry;
+    return best ? &*best->properties : nullptr;
 }
 
 void LegsSliceProperties::Describe(engine::Type<LegsSliceProperties>& type) {

@@ -50,11 +50,18 @@ WallTime SetClock::Now() const {
 }
 
 WallTime TrustedClock::Now() const {
+    if (held) return *held;
     WallTime now = source->Now();
     return overrideOffset ? now + *overrideOffset : now;
 }
 
+void TrustedClock::Hold(WallTime time) {
+    held = time;
+    overrideOffset.reset();
+}
+
 void TrustedClock::SetOverride(std::optional<WallTime> time) {
+    held.reset();
     if (time)
         overrideOffset = *time - source->Now();
     else

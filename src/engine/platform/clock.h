@@ -63,11 +63,14 @@ public:
     WallTime Now() const override;
     /// Makes Now read `time` from this moment on; nothing goes back to the source.
     void SetOverride(std::optional<WallTime> time);
-    bool HasOverride() const { return overrideOffset.has_value(); }
+    /// Makes Now read exactly `time`, standing still until it is held at another time or overridden.
+    void Hold(WallTime time);
+    bool HasOverride() const { return overrideOffset.has_value() || held.has_value(); }
 
 private:
     const WallClock* source;
     std::optional<Ticks> overrideOffset;  ///< Override minus the source's time when it was set.
+    std::optional<WallTime> held;
 };
 
 /// The wall clocks the game reads: local (new days, holidays), UTC (activity) and trusted (events, gifts, cool-downs).

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -258,6 +259,23 @@ struct FieldCodec<std::unique_ptr<S>, std::enable_if_t<Described<S> && KindOf<S>
             return;
         }
         if (!to) to = std::make_unique<S>();
+        FieldCodec<S>::Copy(*from, *to, context);
+    }
+};
+
+/// A described value type that may be left out: absent until authored, and then read like the value itself.
+template <class S>
+struct FieldCodec<std::optional<S>, std::enable_if_t<Described<S> && KindOf<S>() == TypeKind::Struct>> {
+    static void Read(const AssetValue& in, std::optional<S>& out, LoadContext& context) {
+        if (!out) out.emplace();
+        FieldCodec<S>::Read(in, *out, context);
+    }
+    static void Copy(const std::optional<S>& from, std::optional<S>& to, const CloneContext& context) {
+        if (!from) {
+            to.reset();
+            return;
+        }
+        if (!to) to.emplace();
         FieldCodec<S>::Copy(*from, *to, context);
     }
 };

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "collection/catalogue/character_slice_properties.h"
+#include "engine/scene/asset_value.h"
+#include "engine/scene/type.h"
 
 using collection::BodyProperties;
 using collection::CharacterSliceProperties;
@@ -37,11 +41,49 @@ TEST(CharacterSliceProperties, ABodyTakesTheLongestNameThatStartsItLetterCaseAsi
     }
 }
 
+/// Refers to nothing: the body lists name no other asset.
+class NoReferences final : public engine::LoadContext {
+public:
+    void ResolveLater(std::function<void()> resolve) override { resolve(); }
+    engine::Object* FindReferenced(const std::string& where, const std::string&, const engine::TypeInfo&) override {
+        throw engine::AssetError(where + ": nothing to refer to");
+    }
+    engine::Object* LoadAsset(const engine::AssetValue& where, const std::string&, const engine::TypeInfo&) override {
+        where.Fail("nothing to load");
+    }
+};
+
+// An entry authored with a name and no tuning is no match at all: the part takes the next longest name that has
+// some. An empty tuning is tuning with every default.
+TEST(CharacterSliceProperties, AnEntryWithoutTuningIsPassedOverForTheNextLongestName) {
+    nlohmann::json json = nlohmann::json::parse(R"([
+        {"name": "Arm", "properties": {"massScale": 3}},
+        {"name": "ArmL"},
+        {"name": "Forearm", "properties": {}},
+        {"name": "Head"}
+    ])");
+    collection::BodySliceProperties slice;
+    NoReferences context;
+    engine::FieldCodec<std::vector<collection::NamedBodyProperties>>::Read(engine::AssetValue(json, "body.test", ""),
+                                                                           slice.bodies, context);
+    const struct {
+        const char* body;
+        float massScale;  // zero means no tuning
+    } cases[] = {{"ArmL", 3}, {"ArmR", 3}, {"ForearmL", 1}, {"Head", 0}};
+    for (const auto& [body, massScale] : cases) {
+        const BodyProperties* p = slice.GetPropertiesForBody(body, false);
+        if (massScale == 0)
+            EXPECT_EQ(p, nullptr) << body;
+        else
+            EXPECT_EQ(p ? p->massScale : 0.0f, massScale) << body;
+    }
+}
+
 TEST(CharacterSliceProperties, TheFemaleListServesOnlyASliceThatHasAFemaleVersion) {
     CharacterSliceProperties slice;
     slice.bodies = {{"Head", BodyProperties{}}};
     slice.femaleBodies = {{"Head", BodyProperties{}}};
-    slice.femaleBodies[0].properties.massScale = 2;
+    slice.femaleBodies[0].properties->massScale = 2;
     EXPECT_EQ(slice.GetPropertiesForBody("Head", true)->massScale, 2);
     EXPECT_EQ(slice.GetPropertiesForBody("Head", false)->massScale, 1);
     slice.HasFemaleVersion = false;
