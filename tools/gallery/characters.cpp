@@ -25,7 +25,8 @@ constexpr float kFigureTurn = 160.0f;
 constexpr float kHeadSpacing = 0.55f;
 constexpr float kFigureSpacing = 0.85f;
 // The cast sheet stands the characters on shelves, one above and a little behind the other, like toys in a shop.
-constexpr float kShelfRise = 2.6f;
+constexpr float kShelfRise = 2.5f;
+constexpr int kLineUpColumns = 8;
 constexpr float kShelfDepth = 0.7f;
 constexpr float kShelfThickness = 0.12f;
 
@@ -112,12 +113,7 @@ std::unique_ptr<Mesh> BuildCharacterShot(const CharacterShot& shot, const fs::pa
             break;
         case CharacterShot::Kind::LineUp:
         case CharacterShot::Kind::FemaleLineUp:
-            for (size_t i = 0; i < shot.folders.size(); ++i)
-                a.Figure(shot.folders[i],
-                         Turned(kFigureSpacing *
-                                (static_cast<float>(i) - 0.5f * static_cast<float>(shot.folders.size() - 1))),
-                         shot.kind == CharacterShot::Kind::FemaleLineUp);
-            break;
+            return BuildCast(shot.folders, kLineUpColumns, shot.kind == CharacterShot::Kind::FemaleLineUp, root);
     }
     return std::make_unique<Mesh>(CombineMeshes(a.placed, true));
 }
@@ -130,6 +126,12 @@ std::unique_ptr<Mesh> BuildCast(const std::vector<std::string>& folders, int col
     const Palette& palette = Palette::Shared();
     MeshData shelf = shapes::Box({width + 0.3f, kShelfThickness, kShelfDepth}, 0.03f, *palette.Find("Pavement"));
     MeshData edge = shapes::Box({width + 0.32f, 0.05f, 0.05f}, 0.0f, *palette.Find("Wood"));
+    // A post at each end carries the shelves.
+    const float top = kShelfRise * static_cast<float>(rows - 1) + 0.2f;
+    MeshData post = shapes::Box({0.12f, top, 0.12f}, 0.02f, *palette.Find("Wood"));
+    for (float side : {-1.0f, 1.0f})
+        a.placed.push_back({&post, glm::translate(Mat4(1.0f), Vec3(side * (width * 0.5f + 0.2f), top * 0.5f - 0.2f,
+                                                                   0.125f * static_cast<float>(rows - 1) + 0.3f))});
     for (int row = 0; row < rows; ++row) {
         // The first characters stand on the top shelf, so the sheet reads like the catalogue.
         const float y = kShelfRise * static_cast<float>(rows - 1 - row), z = 0.25f * static_cast<float>(rows - 1 - row);

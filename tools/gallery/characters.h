@@ -15,7 +15,7 @@ struct CharacterShot {
     enum class Kind {
         Figure,        ///< The whole character in its normal face.
         Faces,         ///< The head three times, with each face frame.
-        LineUp,        ///< Every character side by side.
+        LineUp,        ///< Every character side by side, on shelves.
         FemaleLineUp,  ///< The same, each in its female version where it has one.
     };
     std::string path;  ///< The label: "Characters/Wendle", ".../Wendle/Faces", ".../LineUp", ".../FemaleLineUp".

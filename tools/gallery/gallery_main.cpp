@@ -359,7 +359,7 @@ int DrawCast(const fs::path& out) {
     const struct {
         int width, height, columns;
         const char* name;
-    } layouts[] = {{540, 960, 5, "cast-portrait"}, {960, 540, 10, "cast-landscape"}};
+    } layouts[] = {{540, 960, 6, "cast-portrait"}, {960, 540, 10, "cast-landscape"}};
     // Nearly from the front and a little above, so that no shelf hides the feet on the one below.
     const Vec3 viewFrom = glm::normalize(Vec3(-0.12f, 0.16f, -1.0f));
     std::vector<std::string> folders = gallery::CastInCatalogueOrder(Resources::Root());
