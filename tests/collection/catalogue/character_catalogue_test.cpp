@@ -29,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(Catalogue, HoldsSixCharactersInSavedOrderWithTheFirstOwnedFromTheStart) {
+TEST_F(Catalogue, HoldsTheCastInSavedOrderWithTheFirstOwnedFromTheStart) {
     ASSERT_GE(CharacterProperties::NumCharacters(), 6);
     for (int32_t i = 0; i < CharacterProperties::NumCharacters(); ++i)
         EXPECT_EQ(CharacterProperties::GetCharacterProperties(i)->characterIndex, i);
