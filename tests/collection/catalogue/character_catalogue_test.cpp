@@ -163,7 +163,8 @@ TEST_F(Catalogue, EveryRarityOnTheRunwayHasOrdinaryCharactersAndTheHolidaySetsLi
     }
 }
 
-// A stand on the street gives one character whole through its flag; until then it is locked like any other.
+// A stand on the street gives one character whole through its flag; until then it is locked and kept off the
+// select screen, where nothing could win it.
 TEST_F(Catalogue, ACharacterGivenWholeByAStandStartsLockedAndItsFlagOwnsIt) {
     const CharacterProperties* whole = nullptr;
     for (int32_t i = 1; i < CharacterProperties::NumCharacters() && !whole; ++i) {
@@ -173,8 +174,10 @@ TEST_F(Catalogue, ACharacterGivenWholeByAStandStartsLockedAndItsFlagOwnsIt) {
     ASSERT_NE(whole, nullptr);
     EXPECT_FALSE(whole->canBeUnlockedInLauncher()) << "never out of the prize machine";
     EXPECT_TRUE(whole->isFullyLocked());
+    EXPECT_FALSE(CharacterTurnTable::ShowCharacterInList(whole)) << "a surprise until the stand gives it";
     whole->premiumPurchaseInventoryItem()->SetValue(1);
     EXPECT_TRUE(whole->isFullyUnlocked());
+    EXPECT_TRUE(CharacterTurnTable::ShowCharacterInList(whole));
 }
 
 // Publisher rules keep some words out of character names; the check ignores letter case as a reviewer would.
