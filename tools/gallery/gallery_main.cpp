@@ -173,6 +173,7 @@ struct StreetLook {
 };
 
 const std::string kCity = "Models/City/", kLava = "Models/Lava/", kPeople = "Characters/";
+const std::string kCourse = "Models/CheckpointChallenge/", kCircuit = "Models/RaceTrack/";
 const StreetLook kStreets[] = {
     {"street",
      {"Models/Samples/HouseFront"},
@@ -215,6 +216,16 @@ const StreetLook kStreets[] = {
       kLava + "DeadTree"},
      {kLava + "VolcanoBig", kLava + "VolcanoSmall", kLava + "VolcanoRange"},
      {kPeople + "Wendle", kPeople + "Astronaut"}},
+    {"street-course",
+     {kCourse + "Grandstand", kCourse + "Tent", kCourse + "BeachHuts", kCourse + "Tent"},
+     {kCourse + "Palm", kCourse + "SponsorBoard", kCourse + "Banner", kCourse + "Barrier"},
+     {kCourse + "Mesas", kCourse + "Seafront", kCourse + "Dunes"},
+     {kPeople + "Wendle", kPeople + "Punk"}},
+    {"street-circuit",
+     {kCircuit + "Grandstand", kCircuit + "PitGarage", kCircuit + "CommentaryTower", kCircuit + "Grandstand"},
+     {kCircuit + "AdBoard", kCircuit + "Floodlight", kCircuit + "TyreStack", kCircuit + "Bunting"},
+     {kCircuit + "Stands", kCircuit + "Hills"},
+     {kPeople + "Wendle", kPeople + "Chef"}},
 };
 
 constexpr float kStreetLength = 70.0f;
