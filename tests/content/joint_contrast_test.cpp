@@ -14,6 +14,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/engine.h"
+#include "engine/input/input.h"
 #include "engine/math/random.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
@@ -83,6 +84,9 @@ float JointContrast(WorldType type) {
     } putBack{window, oldWidth, oldHeight};
     engine::Engine engine;
     engine.SetRenderer(std::make_unique<engine::GLRenderer>(&window));
+    // The game learns the screen's shape as a window would tell it.
+    engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(kWidth),
+                            static_cast<float>(kHeight)});
     testing_support::LoadShippedWorlds();
     engine::LoadSceneInto(engine.CurrentScene(), "Scenes/Game");
     Game* game = Game::Instance();
