@@ -223,6 +223,24 @@ TEST_P(TownStreet, HasItsLandmarksTaggedSlabsAndPalletsThatStackThemselves) {
     EXPECT_GE(goods, pallets) << "every pallet has at least one thing on it";
 }
 
+// The seaside course and the race track pass through all three of their stretches in a long walk, each stretch its
+// own kind of chunk with its own fronts, furniture and skyline.
+class StretchesOfAWorld : public Street {};
+
+TEST_P(StretchesOfAWorld, ALongWalkPassesEveryKindOfChunk) {
+    const std::set<std::string> kinds = GetParam() == WorldType::CheckpointChallenge
+                                            ? std::set<std::string>{"Start", "Plain", "Beach", "Dunes"}
+                                            : std::set<std::string>{"Start", "Plain", "PitLane", "Paddock"};
+    std::set<std::string> met;
+    for (int32_t i = 0; i < kChunksToWalk; ++i) {
+        PersistentLevelChunk* chunk = BuildWindowAround(i);
+        ASSERT_NE(chunk, nullptr) << i;
+        met.insert(chunk->Root()->Name());
+        placer->DropChunksOutsideWindowOf(i);
+    }
+    EXPECT_EQ(met, kinds);
+}
+
 INSTANTIATE_TEST_SUITE_P(Worlds, Street,
                          ::testing::Values(WorldType::City, WorldType::Lava, WorldType::Halloween, WorldType::Holiday,
                                            WorldType::CheckpointChallenge, WorldType::RaceTrack, WorldType::Moxbellow),
@@ -233,3 +251,5 @@ INSTANTIATE_TEST_SUITE_P(Worlds, Street,
                          });
 INSTANTIATE_TEST_SUITE_P(Lava, VolcanoPath, ::testing::Values(WorldType::Lava));
 INSTANTIATE_TEST_SUITE_P(City, TownStreet, ::testing::Values(WorldType::City));
+INSTANTIATE_TEST_SUITE_P(CourseAndTrack, StretchesOfAWorld,
+                         ::testing::Values(WorldType::CheckpointChallenge, WorldType::RaceTrack));
