@@ -91,13 +91,14 @@ void ExpectZUpAt(const ModelPart& part, const Vec3& joint, const std::string& wh
 
 TEST(Models, StandOnTheirOriginWithinTheirBudget) {
     Resources::SetRoot(WENDLE_ASSET_DIR);
-    std::vector<std::string> scenery;
-    for (const char* folder : {"Models/City", "Models/Lava", "Models/CheckpointChallenge", "Models/RaceTrack"}) {
-        std::vector<std::string> found = ModelsUnder(folder);
-        EXPECT_FALSE(found.empty()) << folder;
-        scenery.insert(scenery.end(), found.begin(), found.end());
+    std::vector<std::string> scenery = ModelsUnder("Models/City");
+    for (const char* world :
+         {"Models/Lava", "Models/Halloween", "Models/Holiday", "Models/CheckpointChallenge", "Models/RaceTrack"}) {
+        std::vector<std::string> more = ModelsUnder(world);
+        EXPECT_GE(more.size(), 9u) << world;
+        scenery.insert(scenery.end(), more.begin(), more.end());
     }
-    ASSERT_GE(scenery.size(), 60u);
+    ASSERT_GE(scenery.size(), 90u);
     for (const std::string& path : scenery) {
         auto model = Load(path);
         const Bounds& b = model->GetBounds();
