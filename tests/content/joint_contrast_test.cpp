@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,8 +46,8 @@ constexpr float kAcross[] = {-0.2f, 0.0f, 0.2f};
 constexpr int kWidth = 540, kHeight = 960;
 // The joints ahead of the figure that are read: what a tall screen shows of the way ahead.
 constexpr int kJointsToRead = 2;
-// A joint whose two slabs differ more than this has something standing in front of one of them, and is skipped.
-constexpr float kSlabsAlike = 0.1f;
+// Readings of one slab across the lane that differ more than this have something standing in front of them.
+constexpr float kSlabAlike = 0.1f;
 // The camera stands this far behind the figure.
 constexpr float kCameraBehindFigure = 1.6f;
 
@@ -124,7 +125,7 @@ float JointContrast(WorldType type) {
     std::vector<float> ratios;
     for (gameplay::Crack* c = lane->First(); c && ratios.size() < kJointsToRead; c = c->nextCrack()) {
         if (c == lane->Last() || !c->prevCrack() || c->minPos() < figureZ + 0.5f) continue;
-        std::vector<float> joint, slab;
+        std::vector<float> joint, before, after;
         for (float x : kAcross) {
             // The darkest point on a short line across the joint, so that a pixel's slip does not miss it.
             float darkest = 2.0f, l = 0;
@@ -134,13 +135,19 @@ float JointContrast(WorldType type) {
             if (darkest > 1.0f || !readAt(x, c->minPos() - kIntoSlab, a) || !readAt(x, c->maxPos() + kIntoSlab, b))
                 continue;
             joint.push_back(darkest);
-            slab.push_back(a);
-            slab.push_back(b);
+            before.push_back(a);
+            after.push_back(b);
         }
-        if (joint.empty() || std::abs(Median(slab) - *std::min_element(slab.begin(), slab.end())) > kSlabsAlike ||
-            std::abs(*std::max_element(slab.begin(), slab.end()) - Median(slab)) > kSlabsAlike)
-            continue;
-        ratios.push_back((Median(slab) + 0.05f) / (Median(joint) + 0.05f));
+        if (joint.size() != std::size(kAcross)) continue;
+        // Each slab is one colour across the lane; one that is not has something standing in front of it. A joint
+        // is read against each slab beside it that shows whole, and skipped when neither does.
+        std::vector<float> sides;
+        for (const std::vector<float>* slab : {&before, &after}) {
+            auto [lo, hi] = std::minmax_element(slab->begin(), slab->end());
+            if (*hi - *lo <= kSlabAlike) sides.push_back((Median(*slab) + 0.05f) / (Median(joint) + 0.05f));
+        }
+        if (sides.empty()) continue;
+        ratios.push_back(sides.size() == 1 ? sides[0] : 0.5f * (sides[0] + sides[1]));
     }
     if (const char* keep = std::getenv("WENDLE_KEEP_PICTURES"))
         engine::WritePng(std::string(keep) + "/joints-" + NameOf(type) + ".png", marked);
