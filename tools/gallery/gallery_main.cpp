@@ -175,6 +175,7 @@ struct StreetLook {
 
 const std::string kCity = "Models/City/", kLava = "Models/Lava/", kHaunted = "Models/Halloween/",
                   kSnowy = "Models/Holiday/", kPeople = "Characters/";
+const std::string kCourse = "Models/CheckpointChallenge/", kCircuit = "Models/RaceTrack/";
 const StreetLook kStreets[] = {
     {"street",
      {"Models/Samples/HouseFront"},
@@ -247,6 +248,16 @@ const StreetLook kStreets[] = {
      {kSnowy + "SnowChurch", kSnowy + "PineGrove", kSnowy + "Gazebo", kSnowy + "SnowCottage"},
      {kSnowy + "Snowman", kSnowy + "SnowPine", kSnowy + "SnowBench", kSnowy + "CandyCanes"},
      {kSnowy + "SnowHills", kSnowy + "Mountains"},
+     {kPeople + "Wendle", kPeople + "Chef"}},
+    {"street-course",
+     {kCourse + "Grandstand", kCourse + "Tent", kCourse + "BeachHuts", kCourse + "Tent"},
+     {kCourse + "Palm", kCourse + "SponsorBoard", kCourse + "Banner", kCourse + "Barrier"},
+     {kCourse + "Mesas", kCourse + "Seafront", kCourse + "Dunes"},
+     {kPeople + "Wendle", kPeople + "Punk"}},
+    {"street-circuit",
+     {kCircuit + "Grandstand", kCircuit + "PitGarage", kCircuit + "CommentaryTower", kCircuit + "Grandstand"},
+     {kCircuit + "AdBoard", kCircuit + "Floodlight", kCircuit + "TyreStack", kCircuit + "Bunting"},
+     {kCircuit + "Stands", kCircuit + "Hills"},
      {kPeople + "Wendle", kPeople + "Chef"}},
 };
 
