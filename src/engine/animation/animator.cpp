@@ -217,9 +217,11 @@ void Animator::Advance(float seconds) {
     stateTime = std::min(after, length);
     // Apply before the events: an event may play another state, and that must win.
     Apply();
+    if (!current) return;
     const AnimatorState* playing = current;
     FireBetween(before, stateTime, stateTime >= length);
-    if (current == playing && stateTime >= length && !current->next.empty()) {
+    // Switched off by its own clip, it has no state left to hand on from.
+    if (current && current == playing && stateTime >= length && !current->next.empty()) {
         if (const AnimatorState* next = FindState(current->next)) Enter(*next, 0.0f);
     }
 }
