@@ -80,6 +80,7 @@ void CharacterLauncherMachine::Describe(engine::Type<CharacterLauncherMachine>& 
         .Field("finalCameraLookat", &M::finalCameraLookat)
         .Field("initialUICanvas", &M::initialUICanvas)
         .Field("doneUICanvas", &M::doneUICanvas)
+        .Field("backUICanvas", &M::backUICanvas)
         .Field("collectedCapsuleTop", &M::collectedCapsuleTop)
         .Field("collectedCapsuleBottom", &M::collectedCapsuleBottom)
         .Field("collectedItemPosition", &M::collectedItemPosition)
@@ -478,7 +479,7 @@ void CharacterLauncherMachine::ClearLaunch() {
 
 void CharacterLauncherMachine::BackPressed() {
     // A figure in flight towards nothing would never land: a launch without a prize may be left at once.
-    bool stuck = m_hasStartedLaunch && desiredLandingTile < 0 && hitPlayerAtTime >= 0.0f;
+    bool stuck = isStuck();
     if (m_hasStartedLaunch && !stuck) return;
     if (stuck) LaunchFinished();
     Game* game = Game::Instance();

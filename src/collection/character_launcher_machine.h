@@ -123,7 +123,11 @@ public:
     float currentZFocus() const;
     engine::Vec3 currentCameraPosition() const;
     engine::Vec3 currentCameraLookat() const;
+    /// A launch with nothing to land on, whose figure is in the air: it may be left.
+    bool isStuck() const { return m_hasStartedLaunch && desiredLandingTile < 0 && hitPlayerAtTime >= 0.0f; }
     bool figureInFlight() const { return hitPlayerAtTime >= 0.0f && playerLandedOnTile < 0; }
+    /// The wheel's turn over a frame of `dt` scaled seconds, and its stop on the drawn wedge.
+    void UpdateWheel(float dt);
     /// A result is on show and Continue would take it.
     bool canContinue() const;
 
@@ -135,7 +139,8 @@ public:
     engine::Ref<engine::SceneObject> defaultCameraPosition, defaultCameraLookat;
     engine::Ref<engine::SceneObject> finalCameraPosition, finalCameraLookat;
     engine::Ref<engine::SceneObject> initialUICanvas;
-    engine::Ref<engine::SceneObject> doneUICanvas;
+    engine::Ref<engine::SceneObject> doneUICanvas;  ///< Continue and the prize's texts.
+    engine::Ref<engine::SceneObject> backUICanvas;  ///< Back, hidden while a launch would refuse it.
     engine::Ref<engine::SceneObject> collectedCapsuleTop, collectedCapsuleBottom;
     engine::Ref<engine::SceneObject> collectedItemPosition;
     float collectedItemRotationSpeed = 0.5f;  ///< Half turns a second.
@@ -234,7 +239,6 @@ private:
     void UpdateOffer();
     void UpdateClaw();
     void UpdateMachineBody();
-    void UpdateWheel(float dt);
     void UpdateWheelSoundsAndWedges(float before, float dt);
     void UpdateResult(float dt);
     void DrawRunway();

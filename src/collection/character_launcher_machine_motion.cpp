@@ -164,6 +164,7 @@ void CharacterLauncherMachine::UpdateOffer() {
                  (game->IsInLauncherSelect() ? in > 0.25f : in > 0.75f) && !m_hasStartedLaunch;
     Show(initialUICanvas.Get(), shown);
     Show(doneUICanvas.Get(), canContinue() && in > 0.99f);
+    Show(backUICanvas.Get(), !m_hasStartedLaunch || isStuck());
 }
 
 void CharacterLauncherMachine::UpdateMachineBody() {
