@@ -99,6 +99,8 @@ class PrizeMachine : public testing::Test {
 protected:
     void SetUp() override {
         scene.UntilInGameplay();
+        // Past the first street, where a fall starts the lesson again rather than ending the run.
+        Inventory::DistanceReached()->SetValue(1000);
         // As a player comes here: a step, a fall, and the shop from the end of the run.
         gameplay::BiPed& legs = *gameplay::BiPed::Instance();
         scene.game->SetInputHeld(true);
@@ -172,6 +174,28 @@ TEST_F(PrizeMachine, ContinueAfterAResultWearsTheWonSliceNextRun) {
     machine->ContinuePressed();
     EXPECT_TRUE(scene.game->IsInWorldSelect());
     EXPECT_EQ(Inventory::GetSelectionValueForSliceType(won->TypeIndex())->Value(), won->characterIndex());
+}
+
+TEST_F(PrizeMachine, EveryThrowLandsTheRealFigureOnTheDrawnCapsule) {
+    engine::Random::Seed(8);
+    for (int launch = 0; launch < 16; ++launch) {
+        Inventory::Instance().RandomValueForNextCharacterUnlock->SetValue(engine::Random::Range(0, 2147483647));
+        int32_t coins = Inventory::Instance().Coins->Value();
+        machine->PurchaseLaunch();
+        ASSERT_TRUE(machine->hasStartedLaunch()) << "launch " << launch;
+        EXPECT_EQ(Inventory::Instance().Coins->Value(), coins - 100);
+        // The last result stays on the runway until the launcher strikes.
+        ASSERT_TRUE(Until([&] { return machine->hitPlayerAtTime >= 0.0f; }, 15.0f)) << "launch " << launch;
+        ASSERT_TRUE(Until([&] { return machine->playerLandedOnTile >= 0; }, 10.0f)) << "launch " << launch;
+        int32_t tile = machine->desiredLandingTile;
+        EXPECT_EQ(machine->playerLandedOnTile, tile);
+        gameplay::BiPed* figure = gameplay::BiPed::Instance();
+        ASSERT_EQ(figure, gameplay::BiPed::ActiveDeadInstance()) << "the thrown figure is the fallen one";
+        float z = figure->belly()->centerOfMassPos().z;
+        EXPECT_NEAR(z, machine->GetPositionForTile(tile), machine->distancePerTile / 2.0f)
+            << "launch " << launch << " landed between tiles, aiming at tile " << tile;
+        ASSERT_TRUE(Until([&] { return machine->canContinue() && !machine->hasStartedLaunch(); }, 10.0f));
+    }
 }
 
 TEST_F(PrizeMachine, ALaunchWithNoCandidateEndsSoThePlayerCanLeave) {
