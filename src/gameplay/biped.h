@@ -216,6 +216,7 @@ private:
     void SinkInLava();
     static void SpawnDeathEffect(engine::Template* effect, const engine::Vec3& at, engine::SceneObject* parent);
     void PlayDeathSting(DeathType type);
+    void PlayReachedCheckpointSound();
     void MarkDeathOfKind(DeathType type);
     bool ShouldDance() const;
     /// The dance amount of this physics step, and the music's beat to sample the dance at.

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/math/random.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -21,6 +23,7 @@
 #include "gameplay/ground.h"
 #include "gameplay/input_recording.h"
 #include "gameplay/movement_properties.h"
+#include "presentation/camera/main_camera.h"
 #include "presentation/sound/sound_collection.h"
 
 namespace gameplay {
@@ -138,9 +141,17 @@ void BiPed::PlayDeathSting(DeathType type) {
         case DeathType::SkippedSlab: sting = legsProperties.crackDeathSounds; break;
         case DeathType::Stretch: sting = legsProperties.overStepDeathSound; break;
         case DeathType::CaughtPlayer: sting = legsProperties.caughtPlayerDeathSound; break;
+        case DeathType::ReachedCheckpoint: PlayReachedCheckpointSound(); return;
         default: break;
     }
     RandomSoundCollectionHelper::PlayNextSound(sting, AudioMixerType::Foley, 1.0f);
+}
+
+// Reaching the end of a course is no death: it sounds like the world's own arrival, not a sting.
+void BiPed::PlayReachedCheckpointSound() {
+    World* world = World::Instance();
+    if (!world || world->reachedCheckpointSound.empty()) return;
+    MainCamera::PlaySound(engine::Resources::Load<SoundClip>(world->reachedCheckpointSound), AudioMixerType::UI, 1.0f);
 }
 
 void BiPed::LetBodiesLoose(DeathType type, Foot* foot) {
