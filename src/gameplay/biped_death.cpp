@@ -49,6 +49,9 @@ constexpr float kIcePushPerUnitApart = 50.0f;  // The wider the feet, the harder
 constexpr float kIcePushBase = 50.0f;
 constexpr float kIcePushUpShare = 1.5f;
 
+const Vec3 kTriumphArmsPush{0.0f, 60.0f, 0.0f};   // Hands straight up.
+const Vec3 kTriumphLeanBack{0.0f, 0.0f, -30.0f};  // Against the run's momentum.
+
 // As the save keys and the analytics spell them.
 constexpr const char* kDeathTypeNames[] = {"NotDead", "Crack",        "Stretch",      "HitByCar",
                                            "Burned",  "MenuSwap",     "CaughtPlayer", "ReachedCheckpoint",
@@ -147,6 +150,15 @@ void BiPed::PlayDeathSting(DeathType type) {
     RandomSoundCollectionHelper::PlayNextSound(sting, AudioMixerType::Foley, 1.0f);
 }
 
+// The end of a course is a win: both hands go up and the spent runner sinks back on its heels instead of
+// pitching forward on its face.
+void BiPed::ThrowArmsUpInTriumph() {
+    if (!forcedBodySlice) return;
+    for (CharacterRigidbody* arm : {forcedBodySlice->ForearmL, forcedBodySlice->ForearmR})
+        if (arm) arm->afterDeathAccelerationDirection = kTriumphArmsPush;
+    if (forcedBodySlice->Shoulders) forcedBodySlice->Shoulders->afterDeathAccelerationDirection = kTriumphLeanBack;
+}
+
 // Reaching the end of a course is no death: it sounds like the world's own arrival, not a sting.
 void BiPed::PlayReachedCheckpointSound() {
     World* world = World::Instance();
@@ -175,6 +187,7 @@ void BiPed::LetBodiesLoose(DeathType type, Foot* foot) {
             foot->otherFoot()->bodyContainer.afterDeathAccelerationDirection = v;
         }
     }
+    if (type == DeathType::ReachedCheckpoint) ThrowArmsUpInTriumph();
     if (foot && type == DeathType::Stretch) foot->bodyContainer.massScale = kStretchedFootMassScale;
     if (foot && type == DeathType::Ice && foot->otherFoot()) {
         // A slip throws the foot up and forward.
