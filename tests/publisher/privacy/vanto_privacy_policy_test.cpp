@@ -17,6 +17,7 @@
 #include "engine/platform/native_bridge.h"
 #include "engine/platform/platform_test_support.h"
 #include "engine/platform/store.h"
+#include "engine/render/graphics.h"
 #include "engine/ui/flat_canvas.h"
 #include "engine/ui/flat_widgets.h"
 #include "publisher/bridges/publisher_settings.h"
@@ -221,7 +222,8 @@ TEST(VantoPrivacyPolicy, WithNoAddressALinkShowsTheGamesOwnTextAPageAtATime) {
     EXPECT_FALSE(s.age) << "reading the texts agrees to nothing";
 }
 
-// Every language has both texts and the word to close them, and every page fits the card.
+// Every language has both texts and the word to close them, and every page fits the card as it is drawn on a tall
+// and on a wide screen, whose pixel sizes round the font differently.
 TEST(VantoPrivacyPolicy, EveryLanguagesOwnTextsFitTheirPage) {
     PromptScene s(0);
     s.Show();
@@ -230,19 +232,25 @@ TEST(VantoPrivacyPolicy, EveryLanguagesOwnTextsFitTheirPage) {
     ASSERT_NE(bodyObject, nullptr);
     engine::FlatText& body = *bodyObject->GetComponent<engine::FlatText>();
     s.PopUp().ShowLegalText("url1");  // The text lays itself out as it is drawn.
-    for (int i = 0; i < PrivacyPopUpConfig::kLanguageCount; ++i) {
-        const PrivacyPopUpTexts& t = config->Texts(static_cast<PrivacyPopUpConfig::Language>(i));
-        EXPECT_FALSE(t.CloseText.empty()) << i;
-        EXPECT_FALSE(t.UserAgreementPages.empty()) << i;
-        EXPECT_FALSE(t.PrivacyPolicyPages.empty()) << i;
-        for (const auto* pages : {&t.UserAgreementPages, &t.PrivacyPolicyPages})
-            for (const std::string& page : *pages) {
-                EXPECT_FALSE(page.empty()) << i;
-                body.SetText(page);
-                s.Frames(1);
-                EXPECT_GE(body.LineCount(), 1u) << i << ": " << page;
-                EXPECT_LE(static_cast<float>(body.LineCount()) * body.fontSize, body.size.y) << i << ": " << page;
-            }
+    for (engine::Vec2 screen : {engine::Vec2(540, 960), engine::Vec2(960, 540)}) {
+        engine::Graphics::SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        s.Frames(2);
+        const std::string where =
+            std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
+        for (int i = 0; i < PrivacyPopUpConfig::kLanguageCount; ++i) {
+            const PrivacyPopUpTexts& t = config->Texts(static_cast<PrivacyPopUpConfig::Language>(i));
+            EXPECT_FALSE(t.CloseText.empty()) << i;
+            EXPECT_FALSE(t.UserAgreementPages.empty()) << i;
+            EXPECT_FALSE(t.PrivacyPolicyPages.empty()) << i;
+            for (const auto* pages : {&t.UserAgreementPages, &t.PrivacyPolicyPages})
+                for (const std::string& page : *pages) {
+                    EXPECT_FALSE(page.empty()) << i;
+                    body.SetText(page);
+                    s.Frames(1);
+                    EXPECT_GT(body.DrawnHeight(), 0.0f) << where << " " << i << ": " << page;
+                    EXPECT_LE(body.DrawnHeight(), body.Rect().height) << where << " " << i << ": " << page;
+                }
+        }
     }
 }
 
