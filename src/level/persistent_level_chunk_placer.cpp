@@ -1,5 +1,7 @@
 #include "level/persistent_level_chunk_placer.h"
 
+#include <set>
+
 #include "engine/assets/template.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene.h"
@@ -11,6 +13,8 @@
 #include "gameplay/ground.h"
 #include "level/obstacles/obstacle.h"
 #include "level/persistent_level_chunk.h"
+#include "level/pooled_asset_spawner.h"
+#include "level/tagged_asset_loader.h"
 
 namespace level {
 
@@ -74,6 +78,62 @@ void PersistentLevelChunkPlacer::RefreshPlan() {
     for (const std::string& path : world->difficulties)
         if (auto* d = engine::Resources::Load<Difficulty>(path)) plan.difficulties.push_back(d);
     plan.forceOneChunk = world->forceNumberOfChunksToLoad == 1;
+    LoadWhatThePlanMayPlace();
+}
+
+// A file read in the middle of a walk stalls the frame that needs it, so every piece this world may place is loaded
+// now, while it opens: the chunks its environments can pick, then whatever the loaders and spawners inside them
+// can pick, followed down through the pieces those place. A weight of zero is the only way to be left out.
+void PersistentLevelChunkPlacer::LoadWhatThePlanMayPlace() {
+    const World* world = World::Instance();
+    if (!world->checkpointAsset.empty()) engine::Resources::Load<engine::Template>(world->checkpointAsset);
+    world->LoadSpeedupSounds();
+    TaggedAssets* db = TaggedAssets::Instance();
+    if (!db) return;
+    std::set<const TaggedAsset*> seen;
+    std::vector<TaggedAsset*> toLoad;
+    auto want = [&](TaggedAsset& a) {
+        if (seen.insert(&a).second) toLoad.push_back(&a);
+    };
+    auto wantWhatRulePicks = [&](const TagConditionsSerialized& rule) {
+        if (rule.serializedNodes.empty()) return;
+        for (TaggedAsset& a : db->assets)
+            if (rule.GetChanceForAsset(a) > 0.0f) want(a);
+    };
+    for (TaggedAsset& a : db->assets)
+        if (MayBeChosenAsChunk(a)) want(a);
+    std::vector<TaggedAssetLoader*> loaders;
+    std::vector<PooledAssetSpawner*> spawners;
+    while (!toLoad.empty()) {
+        TaggedAsset* a = toLoad.back();
+        toLoad.pop_back();
+        const engine::Template* t = a->loadedAsset();
+        if (!t) continue;
+        loaders.clear();
+        spawners.clear();
+        t->Root().GetComponentsInChildren(loaders, true);
+        t->Root().GetComponentsInChildren(spawners, true);
+        for (const TaggedAssetLoader* l : loaders) wantWhatRulePicks(l->tags);
+        for (const PooledAssetSpawner* s : spawners)
+            if (!s->asset) wantWhatRulePicks(s->assetTags);
+    }
+}
+
+// Whether `ChooseChunkAsset` could give the asset any weight for some pair of the plan's environments.
+bool PersistentLevelChunkPlacer::MayBeChosenAsChunk(const TaggedAsset& a) const {
+    bool someDifficulty = plan.difficulties.empty();
+    for (const Difficulty* d : plan.difficulties) someDifficulty |= d->tags.GetChanceForAssetOrOneIfInvalid(a) > 0.0f;
+    if (!someDifficulty) return false;
+    for (const EnvironmentType* s : plan.environments)
+        for (const EnvironmentType* n : plan.environments) {
+            const TagConditionsSerialized& rule =
+                s != n ? tagConditionIfChunkEnvironmentsAreDifferent : s->tagConditionsForMiddleChunks;
+            if (s->tagConditionsForStartOfChunk.GetChanceForAssetOrOneIfInvalid(a) > 0.0f &&
+                n->tagConditionsForEndOfChunk.GetChanceForAssetOrOneIfInvalid(a) > 0.0f &&
+                rule.GetChanceForAssetOrOneIfInvalid(a) > 0.0f)
+                return true;
+        }
+    return false;
 }
 
 int32_t PersistentLevelChunkPlacer::ChunkAtPosition(float z) const {

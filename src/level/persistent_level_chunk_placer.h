@@ -69,6 +69,8 @@ private:
     void OnFrame() override;
 
     void RefreshPlan();
+    void LoadWhatThePlanMayPlace();
+    bool MayBeChosenAsChunk(const TaggedAsset& asset) const;
     void DropChunksBehindANewCheckpoint();
     int32_t PlayerChunk() const;
     void CreateChunk(int32_t index);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -148,6 +149,8 @@ std::unique_ptr<Asset> AudioClip::Load(const AssetSource& source) {
         }
     }
     // A damaged file decoded ahead throws here, as it would have decoding now.
+    if (!ahead.valid() || ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        Resources::CountLoadWork("decoding " + source.path);
     PcmSound sound = ahead.valid() ? ahead.get() : DecodeOgg(source.bytes, source.file.string());
     auto clip = FromPcm(source.file.stem().string(), std::move(sound));
     clip->SetPath(source.path);
