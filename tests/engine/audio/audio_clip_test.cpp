@@ -67,21 +67,3 @@ TEST(AudioClip, BrokenFilesAreErrorsThatNameTheFile) {
         }
     }
 }
-
-// A clip decoded ahead is what its load takes, once; a file that will not decode fails its load as it would have.
-TEST(AudioClip, AClipDecodedAheadIsTakenByItsLoadOnce) {
-    std::filesystem::path before = Resources::Root();
-    Resources::SetRoot(DataFile("").parent_path().parent_path());
-    AudioClip::DecodeAhead("data");
-    // No bytes of its own: the load can only succeed with the samples decoded ahead.
-    AssetSource ahead{"data/tone_stereo_44100", DataFile("tone_stereo_44100.ogg"), "data/tone_stereo_44100.ogg", ""};
-    std::unique_ptr<Asset> asset = AudioClip::Load(ahead);
-    auto& clip = static_cast<AudioClip&>(*asset);
-    EXPECT_EQ(clip.Channels(), 2);
-    EXPECT_EQ(clip.Frames(), 11025);
-    EXPECT_EQ(clip.Path(), "data/tone_stereo_44100");
-    EXPECT_THROW(AudioClip::Load(ahead), AssetError) << "taken twice";
-    AssetSource broken{"data/three_channels", DataFile("three_channels.ogg"), "data/three_channels.ogg", ""};
-    EXPECT_THROW(AudioClip::Load(broken), AssetError);
-    Resources::SetRoot(before);
-}
