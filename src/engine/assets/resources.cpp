@@ -22,7 +22,9 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     // A folder opens as a stream that reads nothing, and would pass for an empty file.
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) return std::nullopt;
-    Resources::CountLoadWork(file.generic_string());
+    std::filesystem::path underRoot = file.lexically_relative(Resources::Root());
+    bool inside = !underRoot.empty() && *underRoot.begin() != "..";
+    Resources::CountLoadWork((inside ? underRoot : file).generic_string());
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
     // Read into one buffer of the file's size: a stream that grows as it reads leaves a trail of larger copies.
