@@ -92,9 +92,12 @@ void ExpectZUpAt(const ModelPart& part, const Vec3& joint, const std::string& wh
 TEST(Models, StandOnTheirOriginWithinTheirBudget) {
     Resources::SetRoot(WENDLE_ASSET_DIR);
     std::vector<std::string> scenery = ModelsUnder("Models/City");
-    std::vector<std::string> lava = ModelsUnder("Models/Lava");
-    scenery.insert(scenery.end(), lava.begin(), lava.end());
-    ASSERT_GE(scenery.size(), 40u);
+    for (const char* world : {"Models/Lava", "Models/Halloween", "Models/Holiday"}) {
+        std::vector<std::string> more = ModelsUnder(world);
+        EXPECT_GE(more.size(), 12u) << world;
+        scenery.insert(scenery.end(), more.begin(), more.end());
+    }
+    ASSERT_GE(scenery.size(), 70u);
     for (const std::string& path : scenery) {
         auto model = Load(path);
         const Bounds& b = model->GetBounds();

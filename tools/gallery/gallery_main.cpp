@@ -172,7 +172,8 @@ struct StreetLook {
     std::vector<std::string> fronts, furniture, skyline, figures;
 };
 
-const std::string kCity = "Models/City/", kLava = "Models/Lava/", kPeople = "Characters/";
+const std::string kCity = "Models/City/", kLava = "Models/Lava/", kHaunted = "Models/Halloween/",
+                  kSnowy = "Models/Holiday/", kPeople = "Characters/";
 const StreetLook kStreets[] = {
     {"street",
      {"Models/Samples/HouseFront"},
@@ -215,6 +216,37 @@ const StreetLook kStreets[] = {
       kLava + "DeadTree"},
      {kLava + "VolcanoBig", kLava + "VolcanoSmall", kLava + "VolcanoRange"},
      {kPeople + "Wendle", kPeople + "Astronaut"}},
+    {"street-haunted",
+     {kHaunted + "HauntedHouse", kHaunted + "CrookedTower", kHaunted + "WitchCottage", kHaunted + "HauntedHouse"},
+     {kHaunted + "GasLamp", kHaunted + "Pumpkins", kHaunted + "IronFence", kHaunted + "BareTree"},
+     {kHaunted + "Rooftops", kHaunted + "MoonHill"},
+     {kPeople + "Wendle", kPeople + "Granny"}},
+    {"street-churchyard",
+     {kHaunted + "Mausoleum", kHaunted + "GnarledTree", kHaunted + "Chapel", kHaunted + "Mausoleum"},
+     {kHaunted + "Graves", kHaunted + "IronFence", kHaunted + "Graves", kHaunted + "BareTree", kHaunted + "Pumpkins"},
+     {kHaunted + "GraveHill", kHaunted + "MoonHill"},
+     {kPeople + "Wendle", kPeople + "Punk"}},
+    {"street-pumpkins",
+     {kHaunted + "Barn", kHaunted + "GnarledTree", kHaunted + "WitchCottage"},
+     {kHaunted + "Pumpkins", kHaunted + "Scarecrow", kHaunted + "HayBales", kHaunted + "PumpkinSmall",
+      kHaunted + "BareTree"},
+     {kHaunted + "MoonHill", kHaunted + "GraveHill"},
+     {kPeople + "Wendle", kPeople + "Chef"}},
+    {"street-snowy",
+     {kSnowy + "SnowCottage", kSnowy + "Toyshop", kSnowy + "Inn", kSnowy + "SnowCottage"},
+     {kSnowy + "LanternPost", kSnowy + "Snowman", kSnowy + "SnowBench", kSnowy + "Sled", kSnowy + "SnowPine"},
+     {kSnowy + "SnowRoofs", kSnowy + "SnowHills"},
+     {kPeople + "Wendle", kPeople + "Postwoman"}},
+    {"street-market",
+     {kSnowy + "MarketStall", kSnowy + "DrinksStall", kSnowy + "BigTree", kSnowy + "MarketStall"},
+     {kSnowy + "CandyCanes", kSnowy + "LanternPost", kSnowy + "SnowPine", kSnowy + "Sled"},
+     {kSnowy + "SnowRoofs", kSnowy + "Mountains"},
+     {kPeople + "Wendle", kPeople + "Granny"}},
+    {"street-green",
+     {kSnowy + "SnowChurch", kSnowy + "PineGrove", kSnowy + "Gazebo", kSnowy + "SnowCottage"},
+     {kSnowy + "Snowman", kSnowy + "SnowPine", kSnowy + "SnowBench", kSnowy + "CandyCanes"},
+     {kSnowy + "SnowHills", kSnowy + "Mountains"},
+     {kPeople + "Wendle", kPeople + "Chef"}},
 };
 
 constexpr float kStreetLength = 70.0f;
