@@ -184,8 +184,11 @@ void PCFFont::StartFileLoad() { loadPending = true; }
 
 void PCFFont::LoadFromResource() {
     loadPending = false;
-    // No font anywhere leaves every text empty: nothing to log, the game plays on.
-    if (auto* asset = engine::Resources::Load<FontFile>(file)) ReadFile(asset->bytes);
+    // No font anywhere leaves every text empty; the game plays on.
+    if (auto* asset = engine::Resources::Load<FontFile>(file))
+        ReadFile(asset->bytes);
+    else
+        engine::Log::Warning("PCFFont -> there is no font at {}: texts are not drawn", file);
 }
 
 void PCFFont::ReadFile(std::string bytes) {
