@@ -74,7 +74,7 @@ void Game::AddCollectedCoins(int32_t valuePerCoin, const engine::Vec3& position,
     int32_t value = engine::math::WrapMul(valuePerCoin, count);
     Inventory& inventory = Inventory::Instance();
     // A wallet at its limit stays full: wrapping round would empty it.
-    inventory.Coins->SetValue(engine::math::SaturatingAdd(inventory.Coins->Value(), value));
+    inventory.Coins->Add(value);
     m_thisGame.SetCoinsCollected(engine::math::WrapAdd(m_thisGame.coinsCollected(), value));
     VantoHalloweenManager::Instance().addStepCount(MissionItemBase::MissionSaveType::Coins, value);
     for (int32_t i = 0; i < count; ++i) {

@@ -188,8 +188,7 @@ void Game::ListenToFallsAndRevives() {
     o.Listen<CheckpointCrossed>([this](const CheckpointCrossed&) {
         Mission::Instance().OnAction(MissionInfo::ActionType::Checkpoint, 1, "");
         Inventory& inventory = Inventory::Instance();
-        if (inventory.CheckpointsInCurrentWorld)
-            inventory.CheckpointsInCurrentWorld->SetValue(inventory.CheckpointsInCurrentWorld->Value() + 1);
+        if (inventory.CheckpointsInCurrentWorld) inventory.CheckpointsInCurrentWorld->Add(1);
         VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Game,
                                                   {{engine::EnumName(currentWorldType()), "1"}});
     });

@@ -139,7 +139,7 @@ void Game::GameEnded(bool canceledGames) {
         int32_t distance = world ? ValueOf(world->DistanceReached) : 0;
         if (hasPassedTutorial()) {
             Inventory& inventory = Inventory::Instance();
-            inventory.Games->SetValue(inventory.Games->Value() + 1);
+            inventory.Games->Add(1);
             int32_t s = IsTimed(world) ? Utils::FloorToInt(RunTotalGameTime() * kTimedScoreToLeaderboard) : RunScore();
             Leaderboards::SubmitScore(Leaderboards::Scores(), s);
             if (!m_isChallengeLoaded && !(world && world->everIncreasingCheckpointSize))
@@ -211,9 +211,10 @@ void Game::ChooseWorldForReload() {
             world->DistanceReached->SetValue(ChallengeStartingDistance());
         return;
     }
-    int32_t worldCount = static_cast<int32_t>(World::worlds().size());
+    const std::vector<World*>& worlds = World::worlds();
+    if (worlds.empty()) return;
     m_currentWorldType =
-        static_cast<WorldType>(Utils::Mod(Inventory::Instance().SelectedWorldType->Value(), worldCount));
+        worlds[static_cast<size_t>(World::IndexForSavedSelection(*Inventory::Instance().SelectedWorldType))]->worldType;
 }
 
 engine::Vec3 Game::ShiftForNewStartLine(const World* oldWorld, const World* newWorld, int32_t newBase) {
