@@ -39,6 +39,7 @@ void Profiler::RecordFrame(double ms, double threadMs, const engine::FrameStats&
     threadMsMax = std::max(threadMsMax, threadMs);
     allocations.push_back(allocs);
     physicsMsSum += stats.physicsMs;
+    bulletMsSum += stats.bulletMs;
     drawsMax = std::max(drawsMax, stats.draws);
     trianglesMax = std::max(trianglesMax, stats.triangles);
 }
@@ -50,6 +51,7 @@ void Profiler::Restart() {
     threadMsMax = 0.0;
     allocations.clear();
     physicsMsSum = 0.0;
+    bulletMsSum = 0.0;
     drawsMax = 0;
     trianglesMax = 0;
 }
@@ -67,6 +69,7 @@ nlohmann::ordered_json Profiler::Report(size_t liveObjects) {
     j["cpuMsMax"] = cpuMs.empty() ? 0.0 : Rounded(cpuMs.back(), kMsScale);
     j["threadMsMax"] = Rounded(threadMsMax, kMsScale);
     j["physicsMsMean"] = cpuMs.empty() ? 0.0 : Rounded(physicsMsSum / n, kMsScale);
+    j["bulletMsMean"] = cpuMs.empty() ? 0.0 : Rounded(bulletMsSum / n, kMsScale);
     j["drawsMax"] = drawsMax;
     j["trianglesMax"] = trianglesMax;
     j["allocationsMedian"] = Percentile(allocations, 0.5);

@@ -29,6 +29,7 @@ private:
     double threadMsMax = 0.0;
     std::vector<uint64_t> allocations;
     double physicsMsSum = 0.0;
+    double bulletMsSum = 0.0;
     int drawsMax = 0;
     int trianglesMax = 0;
 };

@@ -324,6 +324,7 @@ struct PhysicsWorld::Impl {
     bool attachmentsDirty = false;
     bool depthOrderDirty = false;
     float lastStepMicroseconds = 0.0f;
+    float lastBulletMicroseconds = 0.0f;  ///< Of that, Bullet's own sub-steps.
 };
 
 /// The holder behind a Bullet object, or nullptr for one of ours that is not (a query shape).

@@ -2,6 +2,7 @@
 // touches. And the frame's interpolation of transforms.
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/physics/physics_internal.h"
 
@@ -64,11 +65,15 @@ void PhysicsWorld::Impl::Step(float dt) {
     Sync();
     BeginStep(dt);
     contacts.BeginStep();
+    std::chrono::duration<float, std::micro> solving{0.0f};
     for (int s = 0; s < kSubSteps; ++s) {
         BeginSubStep(s, seconds);
+        auto solveStart = std::chrono::steady_clock::now();
         world.SubStep(seconds);
+        solving += std::chrono::steady_clock::now() - solveStart;
         EndSubStep(s);
     }
+    lastBulletMicroseconds = solving.count();
     EndStep();
 }
 
