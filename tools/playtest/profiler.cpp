@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/engine.h"
+#include "engine/scene/scene.h"
 
 namespace playtest {
 
@@ -54,6 +55,7 @@ void Profiler::Restart() {
     bulletMsSum = 0.0;
     drawsMax = 0;
     trianglesMax = 0;
+    scansBefore = engine::Scene::WholeSceneScans();
 }
 
 nlohmann::ordered_json Profiler::Report(size_t liveObjects) {
@@ -75,6 +77,7 @@ nlohmann::ordered_json Profiler::Report(size_t liveObjects) {
     j["allocationsMedian"] = Percentile(allocations, 0.5);
     j["rssMb"] = Rounded(ResidentMegabytes(), kMbScale);
     j["objects"] = liveObjects;
+    j["sceneScans"] = engine::Scene::WholeSceneScans() - scansBefore;
     Restart();
     return j;
 }

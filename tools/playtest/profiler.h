@@ -32,6 +32,7 @@ private:
     double bulletMsSum = 0.0;
     int drawsMax = 0;
     int trianglesMax = 0;
+    uint64_t scansBefore = 0;  ///< The scene's count of whole-scene searches at the last `profile`.
 };
 
 /// The CPU time this thread has used, in milliseconds: unlike the wall clock, it does not count the time a busy
