@@ -17,6 +17,7 @@ namespace {
 constexpr float kMaxStep = 0.1f;       // Longer frames are simulated in pieces, so a hitch never flings particles.
 constexpr float kStreakWidth = 0.25f;  // Of a streak's size: rain is a thin line.
 constexpr float kWingLift = 0.6f;      // Of a wing's length its tip rises and falls.
+constexpr float kReachMargin = 1.0001f;
 
 Color Clamped(const Color& c) {
     return {math::Clamp01(c.r), math::Clamp01(c.g), math::Clamp01(c.b), math::Clamp01(c.a)};
@@ -120,10 +121,12 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && particles.size() < static_cast<size_t>(maxParticles); ++i) {
         particles.push_back(Spawn());
         tints.push_back(RandomValue() * 2.0f - 1.0f);
+        particlesMoved = true;
     }
 }
 
 void ParticleSystem::Clear() {
+    particlesMoved = particlesMoved || !particles.empty();
     particles.clear();
     tints.clear();
     emitDebt = 0.0f;
@@ -131,6 +134,7 @@ void ParticleSystem::Clear() {
 
 void ParticleSystem::Simulate(float seconds) {
     systemTime += std::max(seconds, 0.0f);
+    if (seconds > 0.0f && !particles.empty()) particlesMoved = true;
     while (seconds > 0.0f) {
         float dt = std::min(seconds, kMaxStep);
         seconds -= dt;
@@ -170,29 +174,48 @@ size_t ParticleSystem::GetParticles(std::span<Particle> out) const {
 void ParticleSystem::SetParticles(std::span<const Particle> in) {
     size_t n = std::min(in.size(), particles.size());
     std::copy_n(in.begin(), n, particles.begin());
+    particlesMoved = particlesMoved || n > 0;
+}
+
+bool ParticleSystem::MeshInputs::operator==(const MeshInputs& o) const {
+    return toLocal == o.toLocal && towardsCamera == o.towardsCamera && colour == o.colour &&
+           colourRandom == o.colourRandom && fadeInTime == o.fadeInTime && fadeOutTime == o.fadeOutTime &&
+           streakLength == o.streakLength && flapSpeed == o.flapSpeed && shape == o.shape;
 }
 
 void ParticleSystem::BuildMesh() {
+    MeshInputs inputs{worldSpace ? Owner().WorldToLocal() : Mat4(1.0f),
+                      Vec3{1.0f, 0.0f, 0.0f},
+                      colour,
+                      colourRandom,
+                      fadeInTime,
+                      fadeOutTime,
+                      streakLength,
+                      flapSpeed,
+                      shape};
+    if (Camera* camera = Camera::Main()) {
+        Vec3 back = -camera->Owner().Forward();
+        inputs.towardsCamera = Owner().InverseTransformDirection(back);
+    }
+    // The same particles seen the same way make the same mesh: a paused or empty system costs nothing.
+    if (!particlesMoved && inputs == built) return;
+    particlesMoved = false;
+    built = inputs;
     // Built into storage kept from the frame before, so a steady system allocates nothing.
     MeshData& data = scratch;
     data.Clear();
-    Mat4 toLocal = worldSpace ? Owner().WorldToLocal() : Mat4(1.0f);
-    Vec3 towardsCamera{1.0f, 0.0f, 0.0f};
-    if (Camera* camera = Camera::Main()) {
-        Vec3 back = -camera->Owner().Forward();
-        towardsCamera = Owner().InverseTransformDirection(back);
-    }
+    Bounds around;
     for (size_t i = 0; i < particles.size(); ++i) {
         float t = tints[i];
         Color c = Clamped(
             {colour.r + colourRandom.r * t, colour.g + colourRandom.g * t, colour.b + colourRandom.b * t, colour.a});
-        AddParticleShape(data, particles[i], toLocal, towardsCamera, c);
+        AddParticleShape(data, particles[i], inputs.toLocal, inputs.towardsCamera, c, around);
     }
-    mesh->SwapData(data);
+    mesh->SwapData(data, around);
 }
 
 void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const Mat4& toLocal, const Vec3& towardsCamera,
-                                      const Color& c) const {
+                                      const Color& c, Bounds& ioBounds) const {
     float s = p.size * LifeScale(p, fadeInTime, fadeOutTime) * 0.5f;
     if (s <= 0.0f) return;
     Vec3 centre = Vec3(toLocal * Vec4(p.position, 1.0f));
@@ -201,6 +224,9 @@ void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const M
     Vec3 up = std::fabs(forward.y) > 0.99f ? math::kForward : math::kUp;
     Vec3 right = glm::normalize(glm::cross(up, forward));
     up = glm::cross(forward, right);
+    // How far from its centre the particle's corners reach, from what each shape is made of: a box of that
+    // half-size holds it, with no need to look at its vertices again.
+    float reach = s;
     switch (shape) {
         case ParticleShape::Quad: {
             float turn = p.spin * math::kDegToRad;
@@ -208,6 +234,7 @@ void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const M
             // Wound as a streak is, towards the camera: the other way round the quad is culled.
             Vec3 u = glm::cross(r, forward);
             data.AddFlatQuad(centre - r - u, centre - r + u, centre + r + u, centre + r - u, c);
+            reach = glm::length(r) + glm::length(u);
             break;
         }
         case ParticleShape::Streak: {
@@ -216,6 +243,7 @@ void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const M
             Vec3 side = glm::cross(forward, glm::normalize(along)) * (s * kStreakWidth);
             Vec3 a = centre - along * 0.5f, b = centre + along * 0.5f;
             data.AddFlatQuad(a - side, b - side, b + side, a + side, c);
+            reach = glm::length(along) * 0.5f + glm::length(side);
             break;
         }
         case ParticleShape::Wings: {
@@ -230,6 +258,7 @@ void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const M
             Vec3 rightTip = centre + (-wing + math::kUp * lift) * (s * 2.0f);
             data.AddFlatTriangle(nose, left, tail, c);
             data.AddFlatTriangle(tail, rightTip, nose, c);
+            reach = (1.0f + std::fabs(lift)) * (s * 2.0f);
             break;
         }
         case ParticleShape::Puff: {
@@ -246,6 +275,9 @@ void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const M
             break;
         }
     }
+    // A hair more than the sum, so that the rounding of the corners never puts one outside.
+    Vec3 margin(reach * kReachMargin);
+    ioBounds.Encapsulate(Bounds::FromMinMax(centre - margin, centre + margin));
 }
 
 }  // namespace engine

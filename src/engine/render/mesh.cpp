@@ -77,6 +77,12 @@ Mesh::~Mesh() = default;
 void Mesh::SetData(MeshData d) { SwapData(d); }
 
 void Mesh::SwapData(MeshData& d) {
+    Bounds around;
+    for (const Vec3& p : d.positions) around.Encapsulate(p);
+    SwapData(d, around);
+}
+
+void Mesh::SwapData(MeshData& d, const Bounds& knownBounds) {
     size_t n = d.positions.size();
     auto fits = [n](size_t size) { return size == 0 || size == n; };
     if (!fits(d.normals.size()) || !fits(d.colors.size()) || !fits(d.uvs.size()))
@@ -89,8 +95,7 @@ void Mesh::SwapData(MeshData& d) {
         if (s.firstIndex % 3 != 0 || s.indexCount % 3 != 0 ||
             static_cast<size_t>(s.firstIndex) + s.indexCount > d.indices.size())
             throw std::invalid_argument("mesh: a submesh runs outside the index list");
-    bounds = Bounds{};
-    for (const Vec3& p : d.positions) bounds.Encapsulate(p);
+    bounds = n == 0 ? Bounds{} : knownBounds;
     std::swap(data, d);
     ++version;
 }

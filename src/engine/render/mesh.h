@@ -74,6 +74,9 @@ public:
     /// Takes `data` and hands back the mesh's old data in its place, so that a mesh rebuilt every frame can reuse
     /// the same storage instead of allocating afresh.
     void SwapData(MeshData& data);
+    /// The same, with a box round the vertices that the builder already knows, which spares a walk over all of
+    /// them. It must hold every vertex.
+    void SwapData(MeshData& data, const Bounds& knownBounds);
     const MeshData& Data() const { return data; }
     const Bounds& GetBounds() const { return bounds; }
     size_t SubMeshCount() const { return data.submeshes.size(); }
