@@ -2,14 +2,34 @@
 // touches. And the frame's interpolation of transforms.
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstdint>
 
 #include "engine/physics/physics_internal.h"
 
 namespace engine {
 
 namespace {
-constexpr int kSubSteps = 2;
+constexpr int kSubSteps = kSubStepsPerStep;
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+    return true;
+}
+
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
+           SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
+}
+
+/// Whether placing a kinematic body at `pose` would leave Bullet's record of it exactly as it is.
+bool AlreadyAt(const btRigidBody& rb, const btTransform& pose) {
+    return SameBits(rb.getWorldTransform(), pose) && SameBits(rb.getInterpolationWorldTransform(), pose) &&
+           SameBits(rb.getInterpolationLinearVelocity(), rb.getLinearVelocity()) &&
+           SameBits(rb.getInterpolationAngularVelocity(), rb.getAngularVelocity());
+}
 
 float DragFactor(float perSecond, float dt) { return std::max(0.0f, 1.0f - perSecond * dt); }
 }  // namespace
@@ -100,7 +120,8 @@ void PhysicsWorld::Impl::BeginStep(float dt) {
         }
         b.hasMove = false;
         b.pendingVelocity = b.pendingAngularVelocity = Vec3(0.0f);
-        b.previous = NodePose(b);
+        // Unless placed since, it stands where the last step left it.
+        b.previous = b.placedSinceStep ? NodePose(b) : b.current;
     }
 }
 
@@ -122,13 +143,7 @@ void PhysicsWorld::Impl::BeginSubStep(int subStep, float seconds) {
         if (b.broken) continue;
         btRigidBody& rb = b.Rigid();
         if (b.kinematic) {
-            // Left where it is for the solve, with the velocity that reaches this sub-step's share of the move.
-            b.sweepNext.setOrigin(b.sweepFrom.getOrigin().lerp(b.sweepTo.getOrigin(), through));
-            b.sweepNext.setRotation(b.sweepFrom.getRotation().slerp(b.sweepTo.getRotation(), through));
-            btVector3 v, w;
-            btTransformUtil::calculateVelocity(rb.getWorldTransform(), b.sweepNext, seconds, v, w);
-            rb.setLinearVelocity(v);
-            rb.setAngularVelocity(w);
+            SweepKinematic(b, subStep, through, seconds);
         } else {
             Push(b, seconds);
         }
@@ -140,13 +155,34 @@ void PhysicsWorld::Impl::BeginSubStep(int subStep, float seconds) {
     PushJoints(seconds);
 }
 
+void PhysicsWorld::Impl::SweepKinematic(BodyRecord& b, int subStep, float through, float seconds) {
+    btRigidBody& rb = b.Rigid();
+    BodyRecord::SweepShare& share = b.sweepShares[subStep];
+    // The same start and the same sweep give the same answer: most kinematic bodies stand still.
+    if (!share.valid || !SameBits(share.at, rb.getWorldTransform()) || !SameBits(share.from, b.sweepFrom) ||
+        !SameBits(share.to, b.sweepTo) || share.seconds != seconds) {
+        // Left where it is for the solve, with the velocity that reaches this sub-step's share of the move.
+        share.at = rb.getWorldTransform();
+        share.from = b.sweepFrom;
+        share.to = b.sweepTo;
+        share.seconds = seconds;
+        share.next.setOrigin(b.sweepFrom.getOrigin().lerp(b.sweepTo.getOrigin(), through));
+        share.next.setRotation(b.sweepFrom.getRotation().slerp(b.sweepTo.getRotation(), through));
+        btTransformUtil::calculateVelocity(share.at, share.next, seconds, share.linear, share.angular);
+        share.valid = true;
+    }
+    b.sweepNext = share.next;
+    rb.setLinearVelocity(share.linear);
+    rb.setAngularVelocity(share.angular);
+}
+
 void PhysicsWorld::Impl::EndSubStep(int) {
     for (auto& up : bodies) {
         BodyRecord& b = *up;
         if (b.broken) continue;
-        if (b.kinematic)
-            b.Rigid().setCenterOfMassTransform(b.sweepNext);
-        else
+        if (b.kinematic) {
+            if (!AlreadyAt(b.Rigid(), b.sweepNext)) b.Rigid().setCenterOfMassTransform(b.sweepNext);
+        } else
             CheckFinite(b);
     }
     ProjectJoints();
@@ -159,7 +195,9 @@ void PhysicsWorld::Impl::EndSubStep(int) {
 void PhysicsWorld::Impl::EndStep() {
     for (auto& b : bodies) {
         b->pendingForce = b->pendingTorque = b->pendingAcceleration = b->pendingAngularAcceleration = Vec3(0.0f);
-        if (!b->broken) b->current = NodePose(*b);
+        if (b->broken) continue;
+        b->current = NodePose(*b);
+        b->placedSinceStep = false;
     }
     contacts.EndStep();
 }
