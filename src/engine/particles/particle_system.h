@@ -80,9 +80,14 @@ private:
     float RandomValue();
     Vec3 RandomIn(const Vec3& halfExtents);
     void BuildMesh();
+    /// The axes a particle is drawn in, with `forward` towards the camera; the same for every particle of a frame.
+    struct Facing {
+        Vec3 forward, right, up;
+        static Facing Towards(const Vec3& towardsCamera);
+    };
     /// Adds one particle's triangles, and a box that holds them to `ioBounds`.
-    void AddParticleShape(MeshData& data, const Particle& p, const Mat4& toLocal, const Vec3& towardsCamera,
-                          const Color& c, Bounds& ioBounds) const;
+    void AddParticleShape(MeshData& data, const Particle& p, const Mat4& toLocal, const Facing& facing, const Color& c,
+                          Bounds& ioBounds) const;
 
     /// Everything besides the particles that the mesh is built from, as the last build saw it.
     struct MeshInputs {

@@ -7,7 +7,10 @@ namespace engine {
 void MeshData::AddFlatTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color& color) {
     Vec3 n = glm::cross(b - a, c - a);
     float length = glm::length(n);
-    n = length > 0.0f ? n / length : Vec3(0.0f, 1.0f, 0.0f);
+    AddFlatTriangle(a, b, c, length > 0.0f ? n / length : Vec3(0.0f, 1.0f, 0.0f), color);
+}
+
+void MeshData::AddFlatTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& n, const Color& color) {
     uint32_t first = static_cast<uint32_t>(positions.size());
     for (const Vec3& p : {a, b, c}) {
         positions.push_back(p);

@@ -42,6 +42,8 @@ struct MeshData {
     size_t TriangleCount() const { return indices.size() / 3; }
     /// Adds a triangle of new vertices with the face's own normal, for flat shading.
     void AddFlatTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color& color);
+    /// The same with a normal the caller already knows, for shapes whose faces always point the same ways.
+    void AddFlatTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& normal, const Color& color);
     /// Two flat triangles a-b-c and a-c-d, sharing one normal.
     void AddFlatQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& color);
 };
