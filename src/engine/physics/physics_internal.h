@@ -110,6 +110,13 @@ struct BodyRecord {
     Pose previous, current;       ///< Object poses at the last two steps, for interpolation.
     bool placedSinceStep = true;  ///< Set anew since `current` was read, so that it no longer holds.
     Pose written;                 ///< What was last written to the transform.
+    /// The last blend of `previous` and `current` and what it was made of: a body at rest is blended alike frame
+    /// after frame.
+    struct Blend {
+        Pose from, to, result;
+        float alpha = 0.0f;
+        bool valid = false;
+    } blend;
     bool hasWritten = false;
     bool ownsTransform = true;     ///< Interpolation writes the transform; false for a kinematic body led by it.
     uint32_t recordedVersion = 0;  ///< The transform's placement version after we last read or wrote it.
@@ -245,6 +252,8 @@ struct PhysicsWorld::Impl {
     // The frame, in world_step.cpp.
     void Step(float dt);
     void Interpolate(float alpha);
+    /// The body's pose `alpha` of the way from its last step to its present one.
+    const Pose& Blended(BodyRecord& body, float alpha);
     void BeginStep(float dt);
     void BeginSubStep(int subStep, float seconds);
     void Push(BodyRecord& body, float seconds);

@@ -2,9 +2,8 @@
 // touches. And the frame's interpolation of transforms.
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
-#include <cstdint>
+#include <cstring>
 
 #include "engine/physics/physics_internal.h"
 
@@ -13,15 +12,18 @@ namespace engine {
 namespace {
 constexpr int kSubSteps = kSubStepsPerStep;
 
-bool SameBits(const btVector3& a, const btVector3& b) {
-    for (int i = 0; i < 3; ++i)
-        if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
-    return true;
-}
+// Bit for bit, so that -0 and +0 differ and a NaN matches itself: an answer is reused only for the very same
+// question. The fourth float of a vector is padding and left out.
+bool SameBits(const btVector3& a, const btVector3& b) { return std::memcmp(&a[0], &b[0], 3 * sizeof(btScalar)) == 0; }
 
 bool SameBits(const btTransform& a, const btTransform& b) {
     return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
            SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
+}
+
+bool SameBits(const Pose& a, const Pose& b) {
+    static_assert(sizeof(Pose) == 7 * sizeof(float), "a pose is seven floats, with no padding to compare");
+    return std::memcmp(&a, &b, sizeof(Pose)) == 0;
 }
 
 /// Whether placing a kinematic body at `pose` would leave Bullet's record of it exactly as it is.
@@ -212,6 +214,18 @@ void PhysicsWorld::Impl::CapAngularSpeeds() {
     }
 }
 
+const Pose& PhysicsWorld::Impl::Blended(BodyRecord& b, float alpha) {
+    BodyRecord::Blend& blend = b.blend;
+    if (blend.valid && SameBits(blend.from, b.previous) && SameBits(blend.to, b.current) &&
+        std::memcmp(&blend.alpha, &alpha, sizeof alpha) == 0)
+        return blend.result;
+    blend = {b.previous, b.current,
+             Pose{glm::mix(b.previous.position, b.current.position, alpha),
+                  math::Slerp(b.previous.rotation, b.current.rotation, alpha)},
+             alpha, true};
+    return blend.result;
+}
+
 void PhysicsWorld::Impl::Interpolate(float alpha) {
     // Transforms set since the step are jumps; read them all before writing any, since writing a parent moves
     // its children's transforms.
@@ -219,8 +233,7 @@ void PhysicsWorld::Impl::Interpolate(float alpha) {
         if (!b->kinematic) AdoptTransform(*b, false);
     for (BodyRecord* b : bodiesByDepth) {
         if (b->broken || !b->ownsTransform) continue;
-        Pose p{glm::mix(b->previous.position, b->current.position, alpha),
-               math::Slerp(b->previous.rotation, b->current.rotation, alpha)};
+        const Pose& p = Blended(*b, alpha);
         if (!math::IsFinite(p.position) || !math::IsFinite(p.rotation)) continue;
         SceneObject& o = b->component->Owner();
         if (b->hasWritten && p == b->written && o.PlacementVersion() == b->recordedVersion) continue;
