@@ -201,7 +201,12 @@ TEST(CharacterSelect, TheSavedMixIsWhatThePlayerWalksAsAndWhatTheRowsShow) {
 TEST(CharacterSelect, TheListPutsOwnedCharactersFirstThenCommonerOnesInCatalogueOrder) {
     SelectScreen scene([] { OwnWhole("character.astronaut"); });
     const std::vector<int32_t>& order = scene.table().CharacterOrder();
-    ASSERT_EQ(order.size(), static_cast<size_t>(CharacterProperties::NumCharacters()));
+    // Every character is listed but one kept back until it is owned (the mayor, given whole by a stand).
+    size_t listed = 0;
+    for (int32_t i = 0; i < CharacterProperties::NumCharacters(); ++i)
+        if (!CharacterProperties::GetCharacterProperties(i)->dontShowIfFullyLocked) ++listed;
+    ASSERT_EQ(listed, static_cast<size_t>(CharacterProperties::NumCharacters() - 1));
+    ASSERT_EQ(order.size(), listed);
     // Wendle (rarity 0) and the astronaut own all three slices; then the locked ones by rarity, then catalogue order.
     EXPECT_EQ(order[0], 0);
     EXPECT_EQ(order[1], Index("character.astronaut"));

@@ -2,6 +2,8 @@
 // to be built from, its row of slabs fills it, every checkpoint has its gate and no joint is too wide to step over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
@@ -223,6 +225,49 @@ TEST_P(TownStreet, HasItsLandmarksTaggedSlabsAndPalletsThatStackThemselves) {
     EXPECT_GE(goods, pallets) << "every pallet has at least one thing on it";
 }
 
+// The haunted and the snowy street, the seaside course and the race track each have three kinds of chunk, with
+// fronts, furniture and a skyline of their own, and the tag rules bring every kind round often enough that a long
+// walk keeps changing.
+struct ChunkKinds {
+    WorldType world;
+    std::set<std::string> kinds;
+};
+
+class StreetOfThreeKinds : public Street {};
+
+TEST_P(StreetOfThreeKinds, BringsEveryKindOfChunkRoundOnALongWalk) {
+    const ChunkKinds* expected = nullptr;
+    static const ChunkKinds kKinds[] = {
+        {WorldType::Halloween, {"HauntedLane", "Churchyard", "PumpkinPatch"}},
+        {WorldType::Holiday, {"SnowyLane", "MarketSquare", "VillageGreen"}},
+        {WorldType::CheckpointChallenge, {"Plain", "Beach", "Dunes"}},
+        {WorldType::RaceTrack, {"Plain", "PitLane", "Paddock"}},
+    };
+    for (const ChunkKinds& k : kKinds)
+        if (k.world == GetParam()) expected = &k;
+    ASSERT_NE(expected, nullptr);
+    std::map<std::string, int> seen;
+    int longestRun = 0, run = 0;
+    std::string last;
+    for (int32_t i = 0; i < kChunksToWalk; ++i) {
+        PersistentLevelChunk* chunk = BuildWindowAround(i);
+        ASSERT_NE(chunk, nullptr) << i;
+        std::string kind = chunk->Root()->Name();
+        if (i == 0) {
+            EXPECT_EQ(kind, "Start");
+        } else {
+            EXPECT_TRUE(expected->kinds.count(kind)) << "chunk " << i << " is a " << kind;
+            ++seen[kind];
+            run = kind == last ? run + 1 : 1;
+            longestRun = std::max(longestRun, run);
+        }
+        last = kind;
+        placer->DropChunksOutsideWindowOf(i);
+    }
+    for (const std::string& kind : expected->kinds) EXPECT_GE(seen[kind], kChunksToWalk / 10) << kind;
+    EXPECT_LE(longestRun, 12) << "one kind of chunk for too long a stretch";
+}
+
 INSTANTIATE_TEST_SUITE_P(Worlds, Street,
                          ::testing::Values(WorldType::City, WorldType::Lava, WorldType::Halloween, WorldType::Holiday,
                                            WorldType::CheckpointChallenge, WorldType::RaceTrack, WorldType::Moxbellow),
@@ -233,3 +278,6 @@ INSTANTIATE_TEST_SUITE_P(Worlds, Street,
                          });
 INSTANTIATE_TEST_SUITE_P(Lava, VolcanoPath, ::testing::Values(WorldType::Lava));
 INSTANTIATE_TEST_SUITE_P(City, TownStreet, ::testing::Values(WorldType::City));
+INSTANTIATE_TEST_SUITE_P(OtherWorlds, StreetOfThreeKinds,
+                         ::testing::Values(WorldType::Halloween, WorldType::Holiday, WorldType::CheckpointChallenge,
+                                           WorldType::RaceTrack));
