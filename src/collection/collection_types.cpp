@@ -4,6 +4,7 @@
 #include "collection/character_launcher_machine.h"
 #include "collection/character_turn_table.h"
 #include "collection/delivery_truck.h"
+#include "collection/launcher_objects.h"
 #include "collection/mission_display.h"
 #include "collection/mission_landmark.h"
 #include "collection/unlockable.h"
@@ -54,6 +55,7 @@ void RegisterCollectionTypes() {
     r.Register<BadgeSelectMenu>("BadgeSelectMenu");
     r.Register<CharacterLauncherMachine>("CharacterLauncherMachine");
     r.Register<CharacterTurnTable>("CharacterTurnTable");
+    r.Register<LauncherObjects>("LauncherObjects");
     r.Register<MissionDisplay>("MissionDisplay");
     r.Register<MissionLandmark>("MissionLandmark");
 

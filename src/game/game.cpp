@@ -415,7 +415,7 @@ engine::SceneObject* Game::InstantiateScorePopup(const engine::Vec3& pos, int32_
 }
 
 bool Game::CanDeepLink() const {
-    if (launcherMachine && launcherMachine->hasStartedLaunch) return false;
+    if (launcherMachine && launcherMachine->hasStartedLaunch()) return false;
     if (mainButtons && mainButtons->DeliveryTruckStopsDeepLink()) return false;
     return m_inGameMenuState == InGameMenuState::None;
 }

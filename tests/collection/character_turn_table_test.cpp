@@ -440,12 +440,11 @@ TEST(CharacterSelect, ThePanelNamesTheCharacterOnShowAndWhatIsLeftToWinOfIt) {
     ASSERT_FALSE(second->IsSliceUnlocked(2));
     EXPECT_EQ(name->translationKey.Key(), CharacterTurnTable::translatedNameKey(*second));
     EXPECT_TRUE(parts->ActiveSelf());
-    // There is no prize machine to send the player to yet: the panel only says the piece is not theirs, and the
-    // shop's button, which would open the machine, stays away until it can.
-    EXPECT_EQ(parts->GetComponent<FontRenderer>()->translationKey.Key(), "CharacterLocked");
+    // The panel names the part the prize machine could give, and the shop's button that opens the machine shows.
+    EXPECT_EQ(parts->GetComponent<FontRenderer>()->translationKey.Key(), "SliceTypeCombo_Head");
     engine::SceneObject* accept = root.Find("Menus/TurnTable")->FindDeep("CharactersPlay");
     ASSERT_NE(accept, nullptr);
-    EXPECT_FALSE(accept->ActiveSelf()) << "a shop button that leads nowhere";
+    EXPECT_TRUE(accept->ActiveSelf()) << "the shop's button leads to the prize machine";
     t.Row(2).ScrollToSelectionIndex(0);
     scene.Seconds(1.5f);
     EXPECT_FALSE(parts->ActiveSelf());
