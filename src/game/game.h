@@ -183,7 +183,7 @@ public:
     /// 0 with shadows switched off in the settings, else 2.
     static int32_t desiredQualityLevel();
     void UpdateQualityLevel();
-    /// Level assets are placed at once in the first frames.
+    /// Level assets are placed at once in the first frames of the game scene, so that its first picture shows them.
     static bool loadThingsInstantly();
     /// Screen width over height; 9:16 when the developer forces it.
     static float aspectRatio();
@@ -543,6 +543,8 @@ public:
 
 private:
     using AnalyticsData = std::vector<std::pair<std::string, std::string>>;
+
+    int64_t openedOnFrame = 0;  ///< The engine's frame in which this scene was built.
 
     void OnCreate() override;
     void OnStart() override;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/assets/resources.h"
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
 
@@ -56,6 +57,7 @@ void Profiler::Restart() {
     drawsMax = 0;
     trianglesMax = 0;
     scansBefore = engine::Scene::WholeSceneScans();
+    loadWorkBefore = engine::Resources::LoadWorkCount();
 }
 
 nlohmann::ordered_json Profiler::Report(size_t liveObjects) {
@@ -78,6 +80,9 @@ nlohmann::ordered_json Profiler::Report(size_t liveObjects) {
     j["rssMb"] = Rounded(ResidentMegabytes(), kMbScale);
     j["objects"] = liveObjects;
     j["sceneScans"] = engine::Scene::WholeSceneScans() - scansBefore;
+    j["loads"] = engine::Resources::LoadWorkCount() - loadWorkBefore;
+    // The latest of them by name, so that a load in the middle of play can be found.
+    if (std::vector<std::string> loaded = engine::Resources::TakeLoadWork(); !loaded.empty()) j["loaded"] = loaded;
     Restart();
     return j;
 }

@@ -32,7 +32,8 @@ private:
     double bulletMsSum = 0.0;
     int drawsMax = 0;
     int trianglesMax = 0;
-    uint64_t scansBefore = 0;  ///< The scene's count of whole-scene searches at the last `profile`.
+    uint64_t scansBefore = 0;    ///< The scene's count of whole-scene searches at the last `profile`.
+    int64_t loadWorkBefore = 0;  ///< The files read and sounds decoded before these frames.
 };
 
 /// The CPU time this thread has used, in milliseconds: unlike the wall clock, it does not count the time a busy
