@@ -26,9 +26,10 @@ struct FrameRequest {
 struct FrameStats {
     double physicsMs = 0.0;  ///< Wall milliseconds spent in physics steps, hooks and contacts included.
     int physicsSteps = 0;
-    double audioMs = 0.0;  ///< Wall milliseconds spent handing sound to the device or the mixer.
-    int draws = 0;         ///< Draw calls, every camera and the shadow pass, whether or not GL is called.
-    int triangles = 0;     ///< Triangles in those draws.
+    double bulletMs = 0.0;  ///< Of `physicsMs`, the wall milliseconds inside Bullet's own sub-steps.
+    double audioMs = 0.0;   ///< Wall milliseconds spent handing sound to the device or the mixer.
+    int draws = 0;          ///< Draw calls, every camera and the shadow pass, whether or not GL is called.
+    int triangles = 0;      ///< Triangles in those draws.
 };
 
 /// The engine's services and the order of one frame. One per process.
