@@ -449,8 +449,13 @@ void LightingSettings::ApplyMenuLooks(LightingState& state) const {
         state.globalColoring = ::Lerp(state.globalColoring, white, math::Clamp01((b - h) * 0.5f));
     }
     float startup = 1.0f - game->startupCameraTransitionOutAmount;
-    if (startupSettings && startup > 0.0f)
-        state = LightingState::Lerp(state, startupSettings->settings(), Ease(startup));
+    if (startupSettings && startup > 0.0f) {
+        // The opening view is lit alike in every world, but the air is the world's own: its clouds, birds and
+        // sounds are those of its first weather, so they are still right when the view gives way to the run.
+        LightingState look = startupSettings->settings();
+        look.effect = state.effect;
+        state = LightingState::Lerp(state, look, Ease(startup));
+    }
 }
 
 // The carousel lights each world as it would be at midday, but keeps the select screens' sun and shadow so the
@@ -478,7 +483,8 @@ void LightingSettings::UpdateParticleEffect(ParticleEffect& e, float rate) {
         made.GetComponentsInChildren(systems, true);
         e.activeParticleSystems.clear();
         for (engine::ParticleSystem* p : systems) e.activeParticleSystems.push_back(p);
-        e.activeAudioSource = made.GetComponentInChildren<engine::AudioSource>(true);
+        // The sound of the parts that belong in this world; a part kept to other worlds is switched off as it is made.
+        e.activeAudioSource = made.GetComponentInChildren<engine::AudioSource>();
         if (e.originalEmissionRates.empty())
             for (engine::ParticleSystem* p : systems) e.originalEmissionRates.push_back(p->EmissionRate());
     }
