@@ -403,6 +403,12 @@ void LightingSettings::Tick() {
     ApplyState(state, true);
     Game* game = Game::Instance();
     if (!game) return;
+    // An effect is made with the parts of the world it was made in; in another world it is made afresh, so that the
+    // town's birds do not fly on over the seaside when both worlds' weathers have birds.
+    if (game->currentWorldType() != m_effectsWorld) {
+        for (ParticleEffect& e : particleEffects) DestroyEffect(e);
+        m_effectsWorld = game->currentWorldType();
+    }
     for (size_t i = 0; i < particleEffects.size(); ++i)
         UpdateParticleEffect(particleEffects[i], state.effect.Get(static_cast<int>(i)));
 }
@@ -502,12 +508,14 @@ void LightingSettings::UpdateParticleEffect(ParticleEffect& e, float rate) {
         p->SetEmissionEnabled(rate > 0.0f);
         anyLeft = anyLeft || p->ParticleCount() > 0;
     }
-    if (rate <= 0.0f && (!anyLeft || game->worldPreviewAmonut() > kFullyPreviewed)) {
-        Owner().GetScene()->Destroy(*live);
-        e.activeEffect.Reset();
-        e.activeParticleSystems.clear();
-        e.activeAudioSource.Reset();
-    }
+    if (rate <= 0.0f && (!anyLeft || game->worldPreviewAmonut() > kFullyPreviewed)) DestroyEffect(e);
+}
+
+void LightingSettings::DestroyEffect(ParticleEffect& e) {
+    if (engine::SceneObject* live = e.activeEffect.Get()) Owner().GetScene()->Destroy(*live);
+    e.activeEffect.Reset();
+    e.activeParticleSystems.clear();
+    e.activeAudioSource.Reset();
 }
 
 void LightingSettings::OffsetEffects(const Vec3& offset) {

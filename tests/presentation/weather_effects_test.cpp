@@ -117,3 +117,26 @@ TEST(WeatherEffects, TheOpeningViewShowsTheWorldsOwnEffectsNotTheTowns) {
         EXPECT_EQ(air.sounding, std::set<const engine::AudioClip*>{Clip(c.clip)});
     }
 }
+
+TEST(WeatherEffects, AfterAChangeOfWorldTheEffectsAreThoseOfTheNewWorld) {
+    // The town and the seaside both have birds, and the town and the race track both clouds: an effect that stays in
+    // the air across the change must still take the new world's parts.
+    testing_support::FreshSave save;
+    engine::Engine engine;
+    testing_support::LoadShippedWorlds();
+    engine::LoadSceneInto(engine.CurrentScene(), "Scenes/Game");
+    Game* game = Game::Instance();
+    ASSERT_NE(game, nullptr);
+    for (int i = 0; i < 900 && !game->IsInGameplay(); ++i) engine.RunFrame({kFrame, false});
+    for (int i = 0; i < 30; ++i) engine.RunFrame({kFrame, false});
+    ASSERT_TRUE(Air().parts.count("Flock"));
+
+    Inventory::Instance().SelectedWorldType->SetValue(static_cast<int32_t>(WorldType::CheckpointChallenge));
+    game->ReloadScene();
+    for (int i = 0; i < 120; ++i) engine.RunFrame({kFrame, false});
+    ASSERT_EQ(game->currentWorldType(), WorldType::CheckpointChallenge);
+    LiveAir air = Air();
+    EXPECT_TRUE(air.parts.count("Gulls"));
+    EXPECT_FALSE(air.parts.count("Flock"));
+    EXPECT_EQ(air.sounding, std::set<const engine::AudioClip*>{Clip("Sounds/Ambience/Seaside")});
+}
