@@ -107,7 +107,7 @@ void Game::PlayerDied() {
     m_mainMenuCameraZOffset = desiredMainMenuCameraZOffset();
     RefreshNearbyScoreShare();
     if (mainButtons) mainButtons->ResetMenuButtons(ReviveRule::CanRevive);
-    Mission::Instance().OnFall();
+    if (Mission* missions = Mission::Instance()) missions->OnFall();
     if (VantoHolidayEntrance::ActiveInstance()) VantoHolidayEntrance::RefreshButton();
     World* world = World::Instance();
     if (world && world->isActivityWorldType(WorldType::AllWorlds)) {
