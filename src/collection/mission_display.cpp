@@ -32,6 +32,7 @@ constexpr float kCoinSpawnDistance = 4.3f;
 constexpr float kCoinDelay = 0.075f;
 constexpr float kShakeRadius = 0.02f;
 constexpr float kShakeLength = 0.4f;
+constexpr float kCounterGap = 0.5f;  // Between the number and its words, in the toast's units.
 
 DateTime Now() { return Inventory::Instance().Clock().Now(); }
 
@@ -139,6 +140,7 @@ void MissionDisplay::TrackMission(const MissionController& mission) {
     Show(counterContainer.Get(), mission.IsWorldMatch() && !mission.IsWorldExcluded() && mission.ShowProgress());
     if (wrongWorld) Show(&wrongWorld->Owner(), !mission.IsWorldMatch() || mission.IsWorldExcluded());
     if (!trackingMission || counterTranslation.Translation() != counterText) SetUpToast(mission);
+    LayOutCounter();
     if (toastBody && lastUpdateIndex != missions.LastMissionUpdateIndex()) toastBody->SetDirty = true;
 
     Game* game = Game::Instance();
@@ -171,6 +173,15 @@ void MissionDisplay::SetUpToast(const MissionController& mission) {
     shownAfterStep = false;
     lastShownProgress = lastShownToast = DateTime{};
     lastUpdateIndex = lastUpdateCheckPointIndex = -1;
+}
+
+// The words sit either side of the number, which is centred and changes width as it rolls.
+void MissionDisplay::LayOutCounter() {
+    if (!counter) return;
+    const float half = 0.5f * counter->LastDrawnWidth() + kCounterGap;
+    const engine::Vec3 at = counter->Owner().LocalPosition();
+    if (preCounter) preCounter->Owner().SetLocalPosition({at.x - half, at.y, at.z});
+    if (postCounter) postCounter->Owner().SetLocalPosition({at.x + half, at.y, at.z});
 }
 
 void MissionDisplay::DeadStep() {

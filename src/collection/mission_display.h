@@ -72,6 +72,7 @@ private:
 
     void TrackMission(const MissionController& mission);
     void SetUpToast(const MissionController& mission);
+    void LayOutCounter();
     void DeadStep();
     void PausedStep();
     void InGameStep();
