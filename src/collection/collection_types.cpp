@@ -57,15 +57,15 @@ void RegisterCollectionTypes() {
     r.Register<CharacterLauncherMachine>("CharacterLauncherMachine");
     r.Register<CharacterTurnTable>("CharacterTurnTable");
     engine::SetEnumNames<MissionInfo::ActionType>({{"Distance", 0},
-                                                    {"Score", 1},
-                                                    {"Coins", 2},
-                                                    {"Coffee", 3},
-                                                    {"Checkpoint", 4},
-                                                    {"Step", 5},
-                                                    {"Paver", 6},
-                                                    {"Landmark", 7},
-                                                    {"Highscore", 8},
-                                                    {"UniquePaver", 9}});
+                                                   {"Score", 1},
+                                                   {"Coins", 2},
+                                                   {"Coffee", 3},
+                                                   {"Checkpoint", 4},
+                                                   {"Step", 5},
+                                                   {"Paver", 6},
+                                                   {"Landmark", 7},
+                                                   {"Highscore", 8},
+                                                   {"UniquePaver", 9}});
     r.Register<MissionInfo>("MissionInfo");
     r.Register<Mission>("Mission");
     r.Register<MissionDisplay>("MissionDisplay");

@@ -330,8 +330,8 @@ void Mission::ShowFootEffect() const {
     gameplay::BiPed* player = table ? table->GetSelectedLegs() : nullptr;
     gameplay::Foot* foot = player ? player->inFrontFoot() : nullptr;
     if (!incrementPrefab || !foot || !GetScene()) return;
-    engine::SceneObject& made = GetScene()->Instantiate(incrementPrefab->Root(), nullptr, foot->solePos(),
-                                                        engine::math::Identity());
+    engine::SceneObject& made =
+        GetScene()->Instantiate(incrementPrefab->Root(), nullptr, foot->solePos(), engine::math::Identity());
     made.SetActive(true);
 }
 
@@ -343,9 +343,9 @@ void Mission::Complete() {
     const bool doubled = takeDoubleReward && takeDoubleReward();
     if (doubled) reward *= 2;
     if (questCompleted)
-        questCompleted(std::string(engine::EnumName(Game::Instance() ? Game::Instance()->currentWorldType()
-                                                                     : WorldType::City)),
-                       sentence, doubled, reward);
+        questCompleted(
+            std::string(engine::EnumName(Game::Instance() ? Game::Instance()->currentWorldType() : WorldType::City)),
+            sentence, doubled, reward);
     Game* game = Game::Instance();
     if (game && game->missionDisplay) game->missionDisplay->TriggerCompleted(reward);
     if (game) game->thisGame().missionCompleted = true;

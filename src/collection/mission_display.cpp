@@ -155,8 +155,9 @@ void MissionDisplay::TrackMission(const MissionController& mission) {
 
 void MissionDisplay::SetUpToast(const MissionController& mission) {
     if (toastBody) {
-        toastBody->SetObjectToInsert<MissionController>(
-            &mission, [](const MissionController& mc, std::string_view f) { return Mission::FormatProvider().Format(mc, f); });
+        toastBody->SetObjectToInsert<MissionController>(&mission, [](const MissionController& mc, std::string_view f) {
+            return Mission::FormatProvider().Format(mc, f);
+        });
         toastBody->translationKey = mission.mission ? mission.mission->startStr : TranslationReference();
         toastBody->color = toastColour;
         toastBody->SetDirty = true;

@@ -30,7 +30,8 @@ void MissionLandmark::OnFrame() {
         return;
     }
     if (distance < mark) {
-        if (Mission* missions = Mission::Instance()) missions->OnAction(MissionInfo::ActionType::Landmark, 1.0f, missionTag);
+        if (Mission* missions = Mission::Instance())
+            missions->OnAction(MissionInfo::ActionType::Landmark, 1.0f, missionTag);
         landmarkSeen = true;
     }
 }

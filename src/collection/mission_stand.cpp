@@ -115,8 +115,9 @@ void MissionStand::ShowMissionStand(bool spawnAtNextCP) {
         const auto since = std::chrono::duration_cast<std::chrono::seconds>(viewed->TimeSince());
         const float minutes = static_cast<float>(since.count()) / 60.0f;
         if (minutes < w->missionMinTimeToWait) {
-            Log::Info("Mission Stand Fail : Not enough time has passed. Want to wait {} minutes, but it's only been {}:{}",
-                      w->missionMinTimeToWait, since.count() / 60, since.count() % 60);
+            Log::Info(
+                "Mission Stand Fail : Not enough time has passed. Want to wait {} minutes, but it's only been {}:{}",
+                w->missionMinTimeToWait, since.count() / 60, since.count() % 60);
             return;
         }
     }
@@ -169,10 +170,14 @@ void MissionStand::ShowMissionStand(bool spawnAtNextCP) {
                 ->Instantiate(large->Root(), stand->spawnCharacterStandUnder.Get(), engine::Vec3(0.0f),
                               engine::math::Identity())
                 .SetActive(true);
-    stand->mission = std::move(m);
-    stand->SetupTitle();
+    stand->Offer(std::move(m));
     // Not built yet: the rewarded advert's button that doubles the mission's coins stays hidden.
     Report("Show");
+}
+
+void MissionStand::Offer(std::unique_ptr<MissionController> offer) {
+    mission = std::move(offer);
+    SetupTitle();
 }
 
 void MissionStand::SetupTitle() {
@@ -203,8 +208,8 @@ void MissionStand::OnFrame() {
     const bool busy = (missions && missions->HasActiveMission()) || (game && game->HasPlayerDied());
     if (busy && game) game->ExitInGameMenu();
     World* w = World::Instance();
-    const bool passed = w && w->DistanceReached &&
-                        w->DistanceReached->Value() >= nextCheckPointDistance + w->charaterRemoveCPOffset;
+    const bool passed =
+        w && w->DistanceReached && w->DistanceReached->Value() >= nextCheckPointDistance + w->charaterRemoveCPOffset;
     if (passed || SelectedWorld() != worldSpawnedIn) Utils::DestroyObject(&Owner(), true);
 }
 

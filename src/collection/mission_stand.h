@@ -38,6 +38,8 @@ public:
     void BackButton();
     void AcceptButton();
     void SetupTitle();
+    /// Puts `offer` on the board, to be accepted here.
+    void Offer(std::unique_ptr<MissionController> offer);
 
     const MissionController* OfferedMission() const { return mission.get(); }
     bool HasActivated() const { return hasActivated; }
