@@ -28,6 +28,7 @@
 #include "gameplay/score.h"
 #include "gameplay/step_outcomes.h"
 #include "level/pavement_placer_extra.h"
+#include "ui/mesh_button.h"
 #include "ui/text/translations.h"
 
 namespace {
@@ -376,4 +377,20 @@ TEST(MissionContent, EveryWorldHasMissionsToDrawPastTheLastFiveAndEveryTagIsOnTh
     }
     for (int32_t w = 0; w < World::worldsLength; ++w)
         EXPECT_GE(drawable[static_cast<WorldType>(w)], Mission::PrevMissionCount + 1) << "world " << w;
+}
+
+TEST_F(Missions, PausedTheToastStandsWithItsCancelButtonAndCancellingEmptiesIt) {
+    scene.UntilInGameplay();
+    Accept(Define(Action::Step, 10));
+    scene.game->SetIsPaused(true);
+    scene.Seconds(1.0f);
+    MissionDisplay& toast = *scene.game->missionDisplay;
+    EXPECT_TRUE(toast.IsOnScreen());
+    ASSERT_TRUE(toast.cancelQuest);
+    EXPECT_TRUE(toast.cancelQuest->Owner().ActiveSelf());
+    toast.CancelQuest();
+    scene.Frames(1);
+    EXPECT_FALSE(missions->HasActiveMission());
+    EXPECT_FALSE(toast.IsOnScreen());
+    EXPECT_EQ(Saved("missionValue"), -1);
 }
