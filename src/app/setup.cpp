@@ -30,9 +30,6 @@ namespace app {
 namespace {
 
 constexpr const char* kDataFolderName = "wendle-jinks";
-// The loops of the music, under the assets folder.
-constexpr const char* kMusicFolder = "Music";
-
 constexpr const char* kStoreFileName = "saves.db";
 
 void WritePresets(engine::KeyValueStore& store, const std::vector<StorePreset>& presets) {
@@ -87,8 +84,6 @@ std::filesystem::path DefaultDataDir() {
 void StartEngine(engine::Engine& engine, const Setup& setup) {
     RegisterAllTypes();
     engine::Resources::SetRoot(setup.assets);
-    // The music takes longest to decode: it is decoded beside the launch scene, not when the game scene opens.
-    engine::AudioClip::DecodeAhead(kMusicFolder);
     engine::Input& input = engine.GetInput();
     input.SetDeveloperKeys(setup.developerKeys);
     input.Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(setup.size.width),

@@ -100,7 +100,6 @@ void CharacterTurnTable::Describe(engine::Type<CharacterTurnTable>& type) {
         .Field("shownPurchasableSliceTypesFont", &CharacterTurnTable::shownPurchasableSliceTypesFont)
         .Field("unlockCounterText", &CharacterTurnTable::unlockCounterText)
         .Field("cantBeUnlockedTranslation", &CharacterTurnTable::cantBeUnlockedTranslation)
-        .Field("lockedTranslation", &CharacterTurnTable::lockedTranslation)
         .Field("characterInfoContainer", &CharacterTurnTable::characterInfoContainer)
         .Field("characterNameAndInfo", &CharacterTurnTable::characterNameAndInfo)
         .Field("playButtonColor", &CharacterTurnTable::playButtonColor)
@@ -311,8 +310,15 @@ void CharacterTurnTable::AcceptCharacter() {
             lastSliceTypeWithAnyVelocity = t;
             break;
         }
-    // The prize machine and the events own the ways to get a locked slice; here the whole character comes into
-    // view so the player sees what they would be getting.
+    // The prize machine and the events own the ways to get a locked slice. The first press brings the whole
+    // character into view, so the player sees what they would be getting; with it in view, the shop's button opens
+    // the machine that gives it.
+    bool wholeInView = std::all_of(scrollStates.begin(), scrollStates.end(),
+                                   [index](const SliceScrollState& s) { return s.selectedIndex == index; });
+    if (wholeInView && CharacterAtListIndex(index)->canBeUnlockedInLauncher()) {
+        game->SetIsInLauncherSelect(true);
+        return;
+    }
     for (SliceScrollState& s : scrollStates) s.ScrollToSelectionIndex(index);
 }
 

@@ -259,7 +259,6 @@ private:
     engine::Ref<FontRenderer> shownPurchasableSliceTypesFont;
     engine::Ref<FontRenderer> unlockCounterText;     ///< Slices won over all slices, shown on the way to this screen.
     TranslationReference cantBeUnlockedTranslation;  ///< For characters the prize machine never gives.
-    TranslationReference lockedTranslation;          ///< For any locked piece while there is no prize machine to go to.
     engine::Ref<CanvasRect> characterInfoContainer;
     engine::Ref<CanvasRect> characterNameAndInfo;
     engine::Vec3 infoContainerUIOffset{0.0f};

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "collection/catalogue/character_slice_properties.h"
-#include "collection/character_launcher_machine.h"
 #include "collection/character_turn_table.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
@@ -103,9 +102,7 @@ void CharacterTurnTable::UpdateInfoPanel() {
         int32_t locked = lockedCombinationIndexOfSuggestedPurchase();
         SetActive(&parts->Owner(), locked > 0 && character);
         if (locked > 0 && character) {
-            if (!CharacterLauncherMachine::CanBeEntered())
-                parts->translationKey = lockedTranslation;
-            else if (character->canBeUnlockedInLauncher())
+            if (character->canBeUnlockedInLauncher())
                 SetKey(*parts, sliceTypeComboKey(locked));
             else
                 parts->translationKey = cantBeUnlockedTranslation;
@@ -140,8 +137,7 @@ void CharacterTurnTable::UpdateScreenButtons() {
     const collection::CharacterProperties* suggested = index >= 0 ? CharacterAtListIndex(index) : nullptr;
     bool buying = suggested && lockedCombinationIndexOfSuggestedPurchase() > 0;
     MeshButton* sticker = createStickerButton.Get();
-    // The shop's button would lead to the prize machine; while there is none, a locked figure has only Back.
-    SetActive(&accept->Owner(), !buying || CharacterLauncherMachine::CanBeEntered());
+    SetActive(&accept->Owner(), true);
     if (buying) {
         accept->mainColor = suggested->premiumProductName.empty() ? buyButtonColor : premiumButtonColor;
         accept->icon = refs->UIButtonShopIcon;

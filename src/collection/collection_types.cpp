@@ -4,6 +4,7 @@
 #include "collection/character_launcher_machine.h"
 #include "collection/character_turn_table.h"
 #include "collection/delivery_truck.h"
+#include "collection/launcher_objects.h"
 #include "collection/mission.h"
 #include "collection/mission_display.h"
 #include "collection/mission_landmark.h"
@@ -56,6 +57,7 @@ void RegisterCollectionTypes() {
     r.Register<BadgeSelectMenu>("BadgeSelectMenu");
     r.Register<CharacterLauncherMachine>("CharacterLauncherMachine");
     r.Register<CharacterTurnTable>("CharacterTurnTable");
+    r.Register<LauncherObjects>("LauncherObjects");
     engine::SetEnumNames<MissionInfo::ActionType>({{"Distance", 0},
                                                    {"Score", 1},
                                                    {"Coins", 2},

@@ -1,5 +1,6 @@
 #include "events/events_types.h"
 
+#include "collection/character_launcher_machine.h"
 #include "engine/scene/type.h"
 #include "events/holiday_menu.h"
 #include "events/vanto_ad_manager.h"
@@ -27,4 +28,7 @@ void RegisterEventsTypes() {
     r.Register<VantoAdManager>("VantoAdManager");
     r.Register<VantoControl>("VantoControl");
     LanguageChangeButton::titleLogoFollowsLanguage = TitleLogoFollowsLanguage;
+    CharacterLauncherMachine::availability = {
+        [](std::string_view name) { return VantoControl::isExclusionCharacterName(name); },
+        VantoControl::isDontGachaAndUpsellCharacter, &VantoControl::CNYLaunchIndex};
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include "engine/scene/component.h"
 
@@ -21,6 +23,19 @@ public:
     bool isShowedGDPRView() const { return false; }
     bool isAfterActivity() const { return false; }
     void RefreshSpotLight() {}
+
+    // Which event characters the prize machine and the turntable may show or give, by asset name (exact case).
+    // The holiday set is bought with presents and given by the machine only through `CNYLaunchIndex`.
+    static const std::array<std::string_view, 5> exclusionCharacterName;
+    static const std::array<std::string_view, 2> exclusionHolidayCharacterName;
+    static const std::array<std::string_view, 3> sortCharacterName;
+    static const std::array<std::string_view, 3> dontShowCharacterName;
+    static const std::array<std::string_view, 8> dontGachaCharacterName;
+    static bool isExclusionCharacterName(std::string_view name);
+    static bool isExclusionCharacterName(std::span<const std::string_view> list, std::string_view name);
+    static bool isDontGachaAndUpsellCharacter(std::string_view name);
+    /// Among the machine's holiday-set tiles in runway order, the one the next launch must land on; -1 none.
+    static inline int32_t CNYLaunchIndex = -1;
 
     /// Whether a death may be offered a revive: a run long enough for the player's best, or the same joint
     /// failing them several times in a row.

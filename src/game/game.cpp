@@ -48,6 +48,7 @@ namespace {
 engine::Ref<Game> s_instance;
 
 constexpr int32_t kTargetFrameRate = 60;
+constexpr int64_t kInstantLoadFrames = 3;  // The frame the scene is built in and the two after it.
 constexpr int32_t kQualityWithShadows = 2;
 constexpr int32_t kQualityWithoutShadows = 0;
 constexpr float kBootIconScale = 10.0f;
@@ -205,6 +206,7 @@ void Game::OnCreate() {
     if (countdownAnimation) countdownAnimation->SetActive(false);
     m_characterSpawnOffsetInChunk = 0.0f;
     SetTargetFrameRate(kTargetFrameRate);
+    openedOnFrame = engine::Time::frameCount;
     s_instance = this;
     World::SetCurrentWorldQuery(CurrentWorldOfTheGame);
     engine::Time::timeScale = desiredTimeScale();
@@ -371,7 +373,12 @@ void Game::UpdateQualityLevel() {
     if (QualityLevel() != desiredQualityLevel()) SetQualityLevel(desiredQualityLevel());
 }
 
-bool Game::loadThingsInstantly() { return engine::Time::frameCount < 3; }
+// Counted from the scene's own start, not the program's: a game scene opened from the launch scene must build its
+// street before its first picture too, behind the launch picture still on screen.
+bool Game::loadThingsInstantly() {
+    const Game* game = s_instance.Get();
+    return engine::Time::frameCount - (game ? game->openedOnFrame : 0) < kInstantLoadFrames;
+}
 
 float Game::aspectRatio() {
     constexpr float kNineBySixteen = 0.5625f;
@@ -415,7 +422,7 @@ engine::SceneObject* Game::InstantiateScorePopup(const engine::Vec3& pos, int32_
 }
 
 bool Game::CanDeepLink() const {
-    if (launcherMachine && launcherMachine->hasStartedLaunch) return false;
+    if (launcherMachine && launcherMachine->hasStartedLaunch()) return false;
     if (mainButtons && mainButtons->DeliveryTruckStopsDeepLink()) return false;
     return m_inGameMenuState == InGameMenuState::None;
 }

@@ -183,7 +183,7 @@ public:
     /// 0 with shadows switched off in the settings, else 2.
     static int32_t desiredQualityLevel();
     void UpdateQualityLevel();
-    /// Level assets are placed at once in the first frames.
+    /// Level assets are placed at once in the first frames of the game scene, so that its first picture shows them.
     static bool loadThingsInstantly();
     /// Screen width over height; 9:16 when the developer forces it.
     static float aspectRatio();
@@ -528,6 +528,14 @@ public:
     engine::Ref<engine::SceneObject> coinMesh_PostLaunch;  ///< Anchor of the counter after a prize-machine launch.
     engine::Ref<engine::SceneObject> coinMesh_MainMenu;    ///< Anchor of the main coin counter.
 
+    /// The engine's own analytics service: an event with named values.
+    static void SendEngineAnalytics(const std::string& name,
+                                    const std::vector<std::pair<std::string, std::string>>& data);
+    /// Leaving for play with the street already in view: the machine and the claw stay away.
+    bool TransitionWithWorldAlreadyIn() const { return transitionWithWorldAlreadyIn; }
+    /// Moves the kept corpse, every slice of it, by `offset`.
+    void MoveCorpseBy(const engine::Vec3& offset);
+
     // Made at creation.
     VantoControl* vantoControl = nullptr;
     VantoAdManager* vantoAdManager = nullptr;
@@ -535,6 +543,8 @@ public:
 
 private:
     using AnalyticsData = std::vector<std::pair<std::string, std::string>>;
+
+    int64_t openedOnFrame = 0;  ///< The engine's frame in which this scene was built.
 
     void OnCreate() override;
     void OnStart() override;
@@ -671,7 +681,6 @@ private:
     void PlayerFallsOverForActivity();
     engine::Vec3 PlayerPelvisCenter() const;
     engine::Vec3 PlayerBellyCenter() const;
-    void MoveCorpseBy(const engine::Vec3& offset);
     void SetCorpseBodiesKinematic(bool kinematic);
     int32_t RunScore() const;
     int32_t RunEffectiveScore() const;
@@ -731,7 +740,6 @@ private:
     static int32_t QualityLevel();
     static float ScreenAspect();
     static void SaveScreenshot();
-    static void SendEngineAnalytics(const std::string& name, const AnalyticsData& data);
     bool BootAnimationIsPlaying() const;
     void PlayBootAnimationExit();
     bool SampleCountDown(float t);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "collection/character_launcher_machine.h"
 #include "collection/character_turn_table.h"
 #include "engine/math/random.h"
 #include "engine/scene/scene_object.h"
@@ -225,6 +226,12 @@ void Game::MenuCameraTarget(CameraTarget& target) const {
             }
             break;
         case MenuState::Settings: SettingsCameraTarget(target); break;
+        case MenuState::LauncherSelect:
+            if (launcherMachine) {
+                target.position = launcherMachine->currentCameraPosition();
+                target.lookat = launcherMachine->currentCameraLookat();
+            }
+            break;
         default:
             // Not built yet: the other menus, whose own views come with them. Until then they keep the run's.
             break;

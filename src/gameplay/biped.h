@@ -44,6 +44,8 @@ public:
 
     /// Seconds of game clock from the start of live play to the end of a race's count-down, when the run starts.
     static constexpr float kCountDownSeconds = 1.5f;
+    /// Where every timed course finishes, whatever its scenery says: the front toe set down at or past this z.
+    static constexpr float kTimedGoalZ = 40.0f;
 
     explicit BiPed(const collection::LegsSliceProperties& properties);
     const collection::LegsSliceProperties& legs() const { return legsProperties; }
@@ -216,6 +218,8 @@ private:
     void SinkInLava();
     static void SpawnDeathEffect(engine::Template* effect, const engine::Vec3& at, engine::SceneObject* parent);
     void PlayDeathSting(DeathType type);
+    void PlayReachedCheckpointSound();
+    void ThrowArmsUpInTriumph();
     void MarkDeathOfKind(DeathType type);
     bool ShouldDance() const;
     /// The dance amount of this physics step, and the music's beat to sample the dance at.

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/math/random.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -21,6 +23,7 @@
 #include "gameplay/ground.h"
 #include "gameplay/input_recording.h"
 #include "gameplay/movement_properties.h"
+#include "presentation/camera/main_camera.h"
 #include "presentation/sound/sound_collection.h"
 
 namespace gameplay {
@@ -45,6 +48,9 @@ constexpr float kTumbleJitter = 60.0f;
 constexpr float kIcePushPerUnitApart = 50.0f;  // The wider the feet, the harder a slip throws the foot.
 constexpr float kIcePushBase = 50.0f;
 constexpr float kIcePushUpShare = 1.5f;
+
+const Vec3 kTriumphArmsPush{0.0f, 60.0f, 0.0f};   // Hands straight up.
+const Vec3 kTriumphLeanBack{0.0f, 0.0f, -30.0f};  // Against the run's momentum.
 
 // As the save keys and the analytics spell them.
 constexpr const char* kDeathTypeNames[] = {"NotDead", "Crack",        "Stretch",      "HitByCar",
@@ -138,9 +144,26 @@ void BiPed::PlayDeathSting(DeathType type) {
         case DeathType::SkippedSlab: sting = legsProperties.crackDeathSounds; break;
         case DeathType::Stretch: sting = legsProperties.overStepDeathSound; break;
         case DeathType::CaughtPlayer: sting = legsProperties.caughtPlayerDeathSound; break;
+        case DeathType::ReachedCheckpoint: PlayReachedCheckpointSound(); return;
         default: break;
     }
     RandomSoundCollectionHelper::PlayNextSound(sting, AudioMixerType::Foley, 1.0f);
+}
+
+// The end of a course is a win: both hands go up and the spent runner sinks back on its heels instead of
+// pitching forward on its face.
+void BiPed::ThrowArmsUpInTriumph() {
+    if (!forcedBodySlice) return;
+    for (CharacterRigidbody* arm : {forcedBodySlice->ForearmL, forcedBodySlice->ForearmR})
+        if (arm) arm->afterDeathAccelerationDirection = kTriumphArmsPush;
+    if (forcedBodySlice->Shoulders) forcedBodySlice->Shoulders->afterDeathAccelerationDirection = kTriumphLeanBack;
+}
+
+// Reaching the end of a course is no death: it sounds like the world's own arrival, not a sting.
+void BiPed::PlayReachedCheckpointSound() {
+    World* world = World::Instance();
+    if (!world || world->reachedCheckpointSound.empty()) return;
+    MainCamera::PlaySound(engine::Resources::Load<SoundClip>(world->reachedCheckpointSound), AudioMixerType::UI, 1.0f);
 }
 
 void BiPed::LetBodiesLoose(DeathType type, Foot* foot) {
@@ -164,6 +187,7 @@ void BiPed::LetBodiesLoose(DeathType type, Foot* foot) {
             foot->otherFoot()->bodyContainer.afterDeathAccelerationDirection = v;
         }
     }
+    if (type == DeathType::ReachedCheckpoint) ThrowArmsUpInTriumph();
     if (foot && type == DeathType::Stretch) foot->bodyContainer.massScale = kStretchedFootMassScale;
     if (foot && type == DeathType::Ice && foot->otherFoot()) {
         // A slip throws the foot up and forward.

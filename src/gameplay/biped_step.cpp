@@ -27,7 +27,6 @@ namespace math = engine::math;
 namespace {
 // A press held from before the run was set up must be let go first.
 constexpr float kIgnorePressAfterResetSeconds = 0.2f;
-constexpr float kTimedGoalZ = 40.0f;  // Where every timed course finishes, whatever its scenery says.
 // The activity course: out to the turning line, about, and home to the start line. While walking back the camera
 // looks from the other end.
 constexpr float kActivityTurnZ = 32.0f;

@@ -55,6 +55,10 @@ public:
     void SetVelocity(const engine::Vec3& v);
     void SetAngularVelocity(const engine::Vec3& w);
     float Mass() const;
+    void SetUseGravity(bool use);
+    /// Per second, as the engine body has it; 0 without a body.
+    float AngularDrag() const;
+    void SetAngularDrag(float perSecond);
     /// A kinematic body travels there during the next physics step; a simulated one is placed there.
     void MovePosition(const engine::Vec3& p);
     void MoveRotation(const engine::Quat& q);

@@ -184,6 +184,16 @@ void CharacterRigidbody::Teleport(const Vec3& p, const Quat& q) {
     Owner().SetPositionAndRotation(p, q);
 }
 
+void CharacterRigidbody::SetUseGravity(bool use) {
+    if (physics && physics->body) physics->body->SetUseGravity(use);
+}
+
+float CharacterRigidbody::AngularDrag() const { return physics && physics->body ? physics->body->AngularDrag() : 0.0f; }
+
+void CharacterRigidbody::SetAngularDrag(float perSecond) {
+    if (physics && physics->body) physics->body->SetAngularDrag(perSecond);
+}
+
 void CharacterRigidbody::AddAccelerationAtPosition(const Vec3& acceleration, const Vec3& point) {
     if (physics && physics->body && !physics->body->IsKinematic())
         physics->body->AddForceAtPosition(acceleration, point, engine::ForceMode::Acceleration);

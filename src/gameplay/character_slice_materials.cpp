@@ -1,10 +1,8 @@
 // A slice's looks: every renderer keeps the indices of its materials in the slice's table, so that the whole slice
 // switches to another look by swapping each table entry for its copy.
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "engine/assets/resources.h"
 #include "engine/render/material.h"
@@ -36,10 +34,7 @@ constexpr float kCaughtRedFade = 0.58f;
 engine::Material* FallbackCharacterMaterial() {
     static std::unique_ptr<engine::Material> material = [] {
         std::filesystem::path file = engine::Resources::Root() / "Materials/Toy.material";
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return engine::ParseMaterial(text.str(), file.string());
+        return engine::ParseMaterial(engine::ReadWholeFile(file).value_or(""), file.string());
     }();
     return material.get();
 }

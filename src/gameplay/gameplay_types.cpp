@@ -6,6 +6,7 @@
 #include "gameplay/checkpoint.h"
 #include "gameplay/crack_drawing.h"
 #include "gameplay/figure.h"
+#include "gameplay/finish_line.h"
 #include "gameplay/score.h"
 #include "gameplay/timed_paver_helper.h"
 
@@ -16,6 +17,7 @@ void RegisterGameplayTypes() {
     r.Register<CharacterAttachement>("CharacterAttachement");
     r.Register<CharacterRigidbody>("CharacterRigidbody");
     r.Register<FigureDriver>("FigureDriver");
+    r.Register<FinishLine>("FinishLine");
     r.Register<Score>("Score");
     r.Register<Checkpoint>("Checkpoint");
     r.Register<CrackDrawing>("CrackDrawing");

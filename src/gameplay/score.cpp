@@ -47,6 +47,9 @@ float Now() { return Game::unscaledTime(); }
 
 void Score::Describe(engine::Type<Score>& type) {
     type.Field("bestScoreText", &Score::bestScoreText)
+        .Field("presentIcon", &Score::presentIcon)
+        .Field("timeIcon", &Score::timeIcon)
+        .Field("iconSizePerFontSize", &Score::iconSizePerFontSize)
         .Field("comboTextPrefab", &Score::comboTextPrefab)
         .Field("comboSounds", &Score::comboSounds)
         .Field("comboSoundVolume", &Score::comboSoundVolume)
@@ -97,6 +100,21 @@ int32_t Score::score() const {
         return target - static_cast<int32_t>(std::floor(played));
     }
     return m_score;
+}
+
+bool Score::CountsPresents() {
+    World* w = World::Instance();
+    return w && w->scoreType == World::ScoreType::COLLECTED;
+}
+
+int32_t Score::shownScore() const {
+    if (!CountsPresents()) return score();
+    Game* g = Game::Instance();
+    if (!g) return m_score;
+    int32_t onTheirWay = 0;
+    for (const Game::Present& p : g->presentCollection())
+        if (!p.gotoPlayer && p.time <= p.timeToFly) ++onTheirWay;
+    return m_score + onTheirWay + (g->HasPlayerDied() ? 0 : m_collectedScore);
 }
 
 void Score::SetScore(int32_t value) {

@@ -41,6 +41,12 @@ public:
     float totalGameTime() const;
     /// The score once the player has begun to step, else 0: what menus and prices read.
     static int32_t effectiveScore();
+    /// What the score display counts: the score, except in a world that scores presents, where it also counts the
+    /// presents the figure carries and those on their way to the drop, so that every present taken shows at once.
+    /// A fall drops the presents still carried.
+    int32_t shownScore() const;
+    /// The world scores presents rather than steps or time.
+    static bool CountsPresents();
     int32_t collectedScore() const { return m_collectedScore; }
     void SetCollectedScore(int32_t value) { m_collectedScore = value; }
     /// The present combo's worth: twice the main lane's present combo number, at most 10.
@@ -92,6 +98,8 @@ private:
     void PlaceDisplay(float m, const engine::Vec3& forwardPush);
     void PlaceCoinCounter(float m, float f, float fontSize, const engine::Vec3& forwardPush);
     void PlaceBestText(float s);
+    /// The icon beside the number that says what it counts, sized with the number and shown only with it.
+    void ShowWhatCounts(float fontSize);
     /// A point of the end-of-run menu in the score's own frame, or the origin without a menu frame.
     engine::Vec3 InMenuFrame(const engine::SceneObject* point) const;
 
@@ -105,6 +113,9 @@ private:
     engine::Ref<NumericCounter> m_counter;  ///< Found among the children.
     engine::Ref<NumericCounter> scoreCounter;
     engine::Ref<FontRenderer> bestScoreText;
+    // What the number counts where it is not points: presents, or a race's seconds. Children of the counter.
+    engine::Ref<engine::SceneObject> presentIcon, timeIcon;
+    float iconSizePerFontSize = 0.5f;  ///< The icons' scale for each unit of the number's height.
     /// Places the display for the play or the menu view; found among the parents when not authored. Without one
     /// the display hangs from the camera it is a child of.
     engine::Ref<PositionInFrontOfCamera> cameraPositioner;

@@ -8,6 +8,7 @@
 #include "foundation/utils.h"
 #include "game/game.h"
 #include "game/world/global_references.h"
+#include "game/world/world.h"
 #include "gameplay/score.h"
 #include "presentation/camera/position_in_front_of_camera.h"
 #include "ui/text/font_renderer.h"
@@ -51,6 +52,7 @@ void Score::UpdateDisplay() {
     if (NumericCounter* c = m_counter.Get()) c->fontSize = fontSize;
     PlaceCoinCounter(m, form.f, fontSize, push);
     PlaceBestText(form.s);
+    ShowWhatCounts(fontSize);
 }
 
 // Play or menu form. The menu form holds before the first step of a run, after a fall that scored nothing, and
@@ -75,7 +77,8 @@ Score::Form Score::ChooseForm(const Game& g) {
     if (cameraPositioner)
         cameraPositioner->cameraType =
             form.menu ? PositionInFrontOfCamera::CameraType::Menu : PositionInFrontOfCamera::CameraType::Main;
-    if (m_counter) m_counter->drawZero = form.menu;
+    // A present world shows its count from the first step, so that the player sees there is something to take.
+    if (m_counter) m_counter->drawZero = form.menu || CountsPresents();
     if (form.menu) {
         m_coinCounterInAmount = 0.0f;
         form.a = 1.0f;
@@ -152,6 +155,23 @@ void Score::PlaceBestText(float s) {
     float width = c ? c->LastDrawnWidth() : 0.0f;
     o.SetLocalPosition({width + kBestTextGap, o.LocalPosition().y, o.LocalPosition().z});
     o.SetLocalScale(engine::Vec3(s));
+}
+
+void Score::ShowWhatCounts(float fontSize) {
+    NumericCounter* c = m_counter.Get();
+    bool drawn = c && fontSize > 0.0f && (c->drawZero || c->currentValue > 0.0f);
+    World* w = World::Instance();
+    bool timed = w && w->scoreType == World::ScoreType::TIMED;
+    const struct {
+        engine::SceneObject* icon;
+        bool wanted;
+    } icons[] = {{presentIcon.Get(), CountsPresents()}, {timeIcon.Get(), timed}};
+    for (const auto& [icon, wanted] : icons) {
+        if (!icon) continue;
+        bool show = wanted && drawn;
+        if (icon->ActiveSelf() != show) icon->SetActive(show);
+        if (show) icon->SetLocalScale(engine::Vec3(iconSizePerFontSize * fontSize));
+    }
 }
 
 engine::Vec3 Score::InMenuFrame(const engine::SceneObject* point) const {

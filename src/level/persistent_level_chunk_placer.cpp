@@ -1,9 +1,14 @@
 #include "level/persistent_level_chunk_placer.h"
 
+#include <chrono>
+#include <limits>
+#include <set>
+
 #include "engine/assets/template.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 #include "foundation/utils.h"
 #include "game/game.h"
 #include "game/world/world.h"
@@ -11,6 +16,8 @@
 #include "gameplay/ground.h"
 #include "level/obstacles/obstacle.h"
 #include "level/persistent_level_chunk.h"
+#include "level/pooled_asset_spawner.h"
+#include "level/tagged_asset_loader.h"
 
 namespace level {
 
@@ -19,7 +26,9 @@ namespace {
 engine::Ref<PersistentLevelChunkPlacer> s_instance;
 
 constexpr int32_t kWarmUpCycle = 31;
-constexpr int32_t kAssemblyCalls = 10;  // Counted down to -1: twelve calls at most per chunk and frame.
+constexpr int32_t kAssemblyCalls = 10;
+// Loading the pieces of a new world, a frame's share: the menu waits for them, and its frames stay light.
+constexpr double kPieceLoadingMsPerFrame = 2.0;  // Counted down to -1: twelve calls at most per chunk and frame.
 
 WorldType CurrentWorld() {
     Game* game = Game::Instance();
@@ -74,6 +83,72 @@ void PersistentLevelChunkPlacer::RefreshPlan() {
     for (const std::string& path : world->difficulties)
         if (auto* d = engine::Resources::Load<Difficulty>(path)) plan.difficulties.push_back(d);
     plan.forceOneChunk = world->forceNumberOfChunksToLoad == 1;
+    LoadWhatThePlanMayPlace();
+}
+
+// A file read in the middle of a walk stalls the frame that needs it, so every piece this world may place is loaded
+// before play: the chunks its environments can pick, then whatever the loaders and spawners inside them can pick,
+// followed down through the pieces those place. A weight of zero is the only way to be left out. As the scene opens
+// it is all loaded at once, behind the picture still on screen; at a change of world it is spread over frames, and
+// the street does not count as loaded until it is done.
+void PersistentLevelChunkPlacer::LoadWhatThePlanMayPlace() {
+    const World* world = World::Instance();
+    if (!world->checkpointAsset.empty()) engine::Resources::Load<engine::Template>(world->checkpointAsset);
+    world->LoadSpeedupSounds();
+    piecesToLoad.clear();
+    piecesSeen.clear();
+    if (TaggedAssets* db = TaggedAssets::Instance())
+        for (TaggedAsset& a : db->assets)
+            if (MayBeChosenAsChunk(a)) WantPiece(a);
+    // Otherwise a share each frame from the next on: this one is building the new world's first chunks.
+    if (Game::loadThingsInstantly()) LoadPieces(std::numeric_limits<double>::infinity());
+    planRefreshedOnFrame = engine::Time::frameCount;
+}
+
+void PersistentLevelChunkPlacer::WantPiece(TaggedAsset& asset) {
+    if (piecesSeen.insert(&asset).second) piecesToLoad.push_back(&asset);
+}
+
+void PersistentLevelChunkPlacer::LoadPieces(double budgetMs) {
+    TaggedAssets* db = TaggedAssets::Instance();
+    if (!db) piecesToLoad.clear();
+    auto wantWhatRulePicks = [&](const TagConditionsSerialized& rule) {
+        if (rule.serializedNodes.empty()) return;
+        for (TaggedAsset& a : db->assets)
+            if (rule.GetChanceForAsset(a) > 0.0f) WantPiece(a);
+    };
+    const auto started = std::chrono::steady_clock::now();
+    while (!piecesToLoad.empty() &&
+           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count() < budgetMs) {
+        TaggedAsset* a = piecesToLoad.back();
+        piecesToLoad.pop_back();
+        const engine::Template* t = a->loadedAsset();
+        if (!t) continue;
+        pieceLoaders.clear();
+        pieceSpawners.clear();
+        t->Root().GetComponentsInChildren(pieceLoaders, true);
+        t->Root().GetComponentsInChildren(pieceSpawners, true);
+        for (const TaggedAssetLoader* l : pieceLoaders) wantWhatRulePicks(l->tags);
+        for (const PooledAssetSpawner* s : pieceSpawners)
+            if (!s->asset) wantWhatRulePicks(s->assetTags);
+    }
+}
+
+// Whether `ChooseChunkAsset` could give the asset any weight for some pair of the plan's environments.
+bool PersistentLevelChunkPlacer::MayBeChosenAsChunk(const TaggedAsset& a) const {
+    bool someDifficulty = plan.difficulties.empty();
+    for (const Difficulty* d : plan.difficulties) someDifficulty |= d->tags.GetChanceForAssetOrOneIfInvalid(a) > 0.0f;
+    if (!someDifficulty) return false;
+    for (const EnvironmentType* s : plan.environments)
+        for (const EnvironmentType* n : plan.environments) {
+            const TagConditionsSerialized& rule =
+                s != n ? tagConditionIfChunkEnvironmentsAreDifferent : s->tagConditionsForMiddleChunks;
+            if (s->tagConditionsForStartOfChunk.GetChanceForAssetOrOneIfInvalid(a) > 0.0f &&
+                n->tagConditionsForEndOfChunk.GetChanceForAssetOrOneIfInvalid(a) > 0.0f &&
+                rule.GetChanceForAssetOrOneIfInvalid(a) > 0.0f)
+                return true;
+        }
+    return false;
 }
 
 int32_t PersistentLevelChunkPlacer::ChunkAtPosition(float z) const {
@@ -201,6 +276,7 @@ void PersistentLevelChunkPlacer::StreamAround(int32_t i) {
 }
 
 void PersistentLevelChunkPlacer::OnFrame() {
+    if (!piecesToLoad.empty() && engine::Time::frameCount != planRefreshedOnFrame) LoadPieces(kPieceLoadingMsPerFrame);
     Stream();
     DropChunksBehindANewCheckpoint();
 }
@@ -229,7 +305,8 @@ bool PersistentLevelChunkPlacer::IsChunkCompleteAtPos(float zPos) const {
 
 bool PersistentLevelChunkPlacer::allChunksAreLoaded() const {
     const World* world = World::Instance();
-    return AreChunksLoadedAround(world && world->forceNumberOfChunksToLoad >= 1 ? base : PlayerChunk());
+    return piecesToLoad.empty() &&
+           AreChunksLoadedAround(world && world->forceNumberOfChunksToLoad >= 1 ? base : PlayerChunk());
 }
 
 bool PersistentLevelChunkPlacer::AreChunksLoadedAround(int32_t i) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -19,6 +20,8 @@ class Ground;
 namespace level {
 
 class PersistentLevelChunk;
+class PooledAssetSpawner;
+class TaggedAssetLoader;
 
 /// Streams the endless street: chunk i starts (i - `baseIndex`) chunk lengths along +z from this object. Every frame
 /// it keeps the chunks of a window around the player's in existence, picks each new chunk's template by weighted
@@ -69,6 +72,11 @@ private:
     void OnFrame() override;
 
     void RefreshPlan();
+    void LoadWhatThePlanMayPlace();
+    void WantPiece(TaggedAsset& asset);
+    /// Loads the pieces still to load, and what they may place in turn, until `budgetMs` has passed.
+    void LoadPieces(double budgetMs);
+    bool MayBeChosenAsChunk(const TaggedAsset& asset) const;
     void DropChunksBehindANewCheckpoint();
     int32_t PlayerChunk() const;
     void CreateChunk(int32_t index);
@@ -85,6 +93,11 @@ private:
     PotentialTagMatches candidates;
     int32_t lastCheckpointStretch = 0;
     bool warnedOfMissingChunk = false;
+    std::vector<TaggedAsset*> piecesToLoad;  ///< Pieces the world may place, not loaded yet.
+    std::set<const TaggedAsset*> piecesSeen;
+    int64_t planRefreshedOnFrame = -1;
+    std::vector<TaggedAssetLoader*> pieceLoaders;  ///< Reused while looking inside a loaded piece.
+    std::vector<PooledAssetSpawner*> pieceSpawners;
 };
 
 }  // namespace level

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -10,7 +11,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "foundation/game_clock.h"
+#include "game/game.h"
 #include "game/world/global_references.h"
+#include "game/world/world_type.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/lighting_settings.h"
 #include "presentation/ui_camera.h"
@@ -140,4 +143,27 @@ void ParticleBurst::Describe(engine::Type<ParticleBurst>& type) { type.Field("co
 
 void ParticleBurst::OnStart() {
     if (auto* particles = GetComponent<engine::ParticleSystem>()) particles->Emit(count);
+}
+
+void WorldAmbience::Entry::Describe(engine::Type<Entry>& type) {
+    type.Field("world", &Entry::world).Field("clip", &Entry::clip);
+}
+
+void WorldAmbience::Describe(engine::Type<WorldAmbience>& type) { type.Field("worlds", &WorldAmbience::worlds); }
+
+engine::AudioClip* WorldAmbience::ClipFor(WorldType world) const {
+    for (const Entry& e : worlds)
+        if (e.world == world) return e.clip;
+    return nullptr;
+}
+
+void WorldAmbience::OnEnable() {
+    Game* game = Game::Instance();
+    auto* source = GetComponent<engine::AudioSource>();
+    if (!game || !source) return;
+    engine::AudioClip* clip = ClipFor(game->currentWorldType());
+    if (!clip || clip == source->Clip()) return;
+    // Changing the clip stops the source, so a source that starts by itself starts again with the new one.
+    source->SetClip(clip);
+    if (source->playOnEnable) source->Play();
 }

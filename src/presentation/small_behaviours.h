@@ -6,7 +6,10 @@
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
 
+enum class WorldType : int32_t;
+
 namespace engine {
+class AudioClip;
 class Light;
 class Material;
 class MeshRenderer;
@@ -109,4 +112,25 @@ private:
     std::vector<engine::Material*> originalMaterials;
     std::vector<engine::Material*> newMaterials;
     float m_onAmount = 0.0f;  ///< 0..0.5.
+};
+
+/// Gives a weather's background sound the clip of the world being played, where that world has one of its own: the
+/// one sound of fair weather is a town's bustle in the town, wind and gulls on the seaside course and a crowd at
+/// the race track. Worlds it does not list keep the source's own clip.
+class WorldAmbience final : public engine::Component {
+public:
+    struct Entry {
+        static void Describe(engine::Type<Entry>& type);
+        WorldType world{};
+        engine::AudioClip* clip = nullptr;
+    };
+    static void Describe(engine::Type<WorldAmbience>& type);
+
+    std::vector<Entry> worlds;
+
+    /// The clip for `world`, or nullptr where the list has none.
+    engine::AudioClip* ClipFor(WorldType world) const;
+
+private:
+    void OnEnable() override;
 };

@@ -23,7 +23,8 @@ namespace {
 // What the counters read of the run and the world table.
 class RunReadings final : public NumericCounter::Readings {
 public:
-    int32_t Score() const override { return run_score::Score(); }
+    int32_t Score() const override { return run_score::ShownScore(); }
+    int32_t CollectedScore() const override { return run_score::CollectedScore(); }
     bool ScoreInTenths() const override {
         World* world = World::Instance();
         return world &&

@@ -26,7 +26,12 @@ constexpr int kNoForcedText = -1;
 void YouDiedAnimator::Describe(engine::Type<YouDiedAnimator>& type) {
     type.Field("holdTime", &YouDiedAnimator::holdTime)
         .Field("landscapeOffsetFromCamera", &YouDiedAnimator::landscapeOffsetFromCamera)
-        .Field("portraitOffsetFromCamera", &YouDiedAnimator::portraitOffsetFromCamera);
+        .Field("portraitOffsetFromCamera", &YouDiedAnimator::portraitOffsetFromCamera)
+        .Field("finishColor", &YouDiedAnimator::finishColor)
+        .Field("finishOutlineColor", &YouDiedAnimator::finishOutlineColor)
+        .Field("finishScale", &YouDiedAnimator::finishScale)
+        .Field("finishLandscapeOffsetFromCamera", &YouDiedAnimator::finishLandscapeOffsetFromCamera)
+        .Field("finishPortraitOffsetFromCamera", &YouDiedAnimator::finishPortraitOffsetFromCamera);
 }
 
 std::string YouDiedAnimator::ChooseKey(bool newBest, bool reachedGoal, int forceDeathText, bool skippedSlab) {
@@ -64,8 +69,20 @@ void YouDiedAnimator::OnEnable() {
     text->translationKey = TranslationReference(ChooseKey(newBest, reachedGoal, kNoForcedText, skippedSlab), false);
     text->animateInStartingAtUnscaledTime = FontRenderer::MenuTime();
     text->AnimateOut(holdTime);
-    Owner().SetLocalScale(engine::Vec3(1.0f));
+    DressFor(*text, reachedGoal);
     KeepClearOfTheFigure();
+}
+
+void YouDiedAnimator::DressFor(FontRenderer& text, bool reachedGoal) {
+    if (!authoredLookKept) {
+        authoredColor = text.color;
+        authoredOutlineColor = text.outlineColor;
+        authoredLookKept = true;
+    }
+    finish = reachedGoal;
+    text.color = finish ? finishColor : authoredColor;
+    text.outlineColor = finish ? finishOutlineColor : authoredOutlineColor;
+    Owner().SetLocalScale(engine::Vec3(finish ? finishScale : 1.0f));
 }
 
 void YouDiedAnimator::OnFrame() { KeepClearOfTheFigure(); }
@@ -73,7 +90,11 @@ void YouDiedAnimator::OnFrame() { KeepClearOfTheFigure(); }
 void YouDiedAnimator::KeepClearOfTheFigure() {
     PositionInFrontOfCamera* placer = GetComponent<PositionInFrontOfCamera>();
     if (!placer) return;
-    placer->offsetFromCamera = Game::aspectRatio() > 1.0f ? landscapeOffsetFromCamera : portraitOffsetFromCamera;
+    bool landscape = Game::aspectRatio() > 1.0f;
+    if (finish)
+        placer->offsetFromCamera = landscape ? finishLandscapeOffsetFromCamera : finishPortraitOffsetFromCamera;
+    else
+        placer->offsetFromCamera = landscape ? landscapeOffsetFromCamera : portraitOffsetFromCamera;
     placer->UpdateTransform();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
 
+class FontRenderer;
 class MeshButton;
 
 /// The banner that pops up when a run ends: the new-best text when the record fell, the finish text at a race's
@@ -22,12 +23,25 @@ public:
     /// figure, whose fall the camera has just closed in on.
     engine::Vec3 landscapeOffsetFromCamera{0.0f, 0.0f, 3.0f};
     engine::Vec3 portraitOffsetFromCamera{0.0f, 0.0f, 3.0f};
+    // A race's finish is a win, not a fall: its word is gold, bigger, and stands above the figure like a headline.
+    engine::Color finishColor{1.0f, 0.82f, 0.25f, 1.0f};
+    engine::Color finishOutlineColor{0.42f, 0.24f, 0.0f, 1.0f};
+    float finishScale = 1.3f;
+    engine::Vec3 finishLandscapeOffsetFromCamera{0.0f, 0.4f, 3.0f};
+    engine::Vec3 finishPortraitOffsetFromCamera{0.0f, 0.3f, 3.0f};
+    /// Whether the banner now shows a finish.
+    bool showsFinish() const { return finish; }
     static inline std::string lastChosenKey;
 
 private:
     void OnEnable() override;
     void OnFrame() override;
     void KeepClearOfTheFigure();
+    void DressFor(FontRenderer& text, bool reachedGoal);
+
+    bool finish = false;
+    bool authoredLookKept = false;
+    engine::Color authoredColor{1.0f, 1.0f, 1.0f, 1.0f}, authoredOutlineColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 /// One entry of the language page: it names its language in that language and switches the game to it.

@@ -15,6 +15,7 @@ using gameplay_test::FigureFixture;
 namespace {
 
 constexpr int kSteps = 100;
+constexpr int kRandomMixes = 50;
 
 class CastWalk : public FigureFixture {
 protected:
@@ -45,47 +46,70 @@ protected:
         scene.CreateObject("Figure").AddComponent<gameplay::FigureDriver>().SetFigure(std::move(f));
         Run(false, 30);
     }
+
+    /// Walks each mix a hundred careful steps and fails on a fall, a joint that opens or a torso that leans too far.
+    template <typename Case>
+    void WalkAll(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            std::string what = c.legs->name + "/" + c.body->name + "/" + c.head->name + (c.female ? " female" : "");
+            BuildMixed(*c.legs, *c.body, *c.head, c.female);
+            level::CarefulWalker walker(legs(), *lane);
+            float worstGap = 0.0f, worstTilt = 0.0f;
+            for (int i = 0; i < 60 * 120 && walker.StepsTaken() < kSteps && !legs().hasFallenOver(); ++i) {
+                Step(walker.Decide());
+                worstGap = std::max(worstGap, figure->WorstJointGap());
+                worstTilt = std::max(worstTilt, figure->TorsoTilt());
+            }
+            std::printf("%s: %d steps, jointGap %.4f, torsoTilt %.1f\n", what.c_str(), walker.StepsTaken(), worstGap,
+                        worstTilt);
+            EXPECT_FALSE(legs().hasFallenOver()) << what;
+            EXPECT_EQ(walker.StepsTaken(), kSteps) << what;
+            EXPECT_LE(worstGap, 0.05f) << what;
+            EXPECT_LE(worstTilt, 45.0f) << what;
+        }
+    }
 };
 
 const CharacterProperties& Named(const std::string& name) {
     return *CharacterProperties::GetCharacterProperties("character." + name);
 }
 
-TEST_F(CastWalk, EveryCharacterAndMixesOfThemWalkAHundredStepsInOnePieceAndUpright) {
+struct WalkCase {
+    const CharacterProperties *legs, *body, *head;
+    bool female;
+};
+
+// Every character of the catalogue whole, as a man and as a woman, so that a new character walks here as soon as it
+// is listed.
+TEST_F(CastWalk, EveryCharacterWalksAHundredStepsInOnePieceAndUprightAsEitherFigure) {
     engine::Resources::SetRoot(WENDLE_ASSET_DIR);
-    struct Case {
-        const CharacterProperties *legs, *body, *head;
-        bool female;
-    };
-    std::vector<Case> cases;
-    // Every character of the catalogue whole, men and women in turn, so that a new character walks here as soon
-    // as it is listed.
+    std::vector<WalkCase> cases;
     for (int32_t i = 0; i < CharacterProperties::NumCharacters(); ++i) {
         const CharacterProperties* c = CharacterProperties::GetCharacterProperties(i);
-        cases.push_back({c, c, c, i % 2 == 1});
+        for (bool female : {false, true}) cases.push_back({c, c, c, female});
     }
-    // Mixes: a stooped body on long legs, a leaning one under a heavy hat, and two bodies that swing wide.
-    cases.push_back({&Named("astronaut"), &Named("granny"), &Named("chef"), true});
-    cases.push_back({&Named("granny"), &Named("punk"), &Named("wendle"), true});
-    cases.push_back({&Named("postwoman"), &Named("chef"), &Named("astronaut"), false});
-    cases.push_back({&Named("punk"), &Named("astronaut"), &Named("granny"), false});
-    for (const Case& c : cases) {
-        std::string what = c.legs->name + "/" + c.body->name + "/" + c.head->name + (c.female ? " female" : "");
-        BuildMixed(*c.legs, *c.body, *c.head, c.female);
-        level::CarefulWalker walker(legs(), *lane);
-        float worstGap = 0.0f, worstTilt = 0.0f;
-        for (int i = 0; i < 60 * 120 && walker.StepsTaken() < kSteps && !legs().hasFallenOver(); ++i) {
-            Step(walker.Decide());
-            worstGap = std::max(worstGap, figure->WorstJointGap());
-            worstTilt = std::max(worstTilt, figure->TorsoTilt());
-        }
-        std::printf("%s: %d steps, jointGap %.4f, torsoTilt %.1f\n", what.c_str(), walker.StepsTaken(), worstGap,
-                    worstTilt);
-        EXPECT_FALSE(legs().hasFallenOver()) << what;
-        EXPECT_EQ(walker.StepsTaken(), kSteps) << what;
-        EXPECT_LE(worstGap, 0.05f) << what;
-        EXPECT_LE(worstTilt, 45.0f) << what;
+    ASSERT_GE(cases.size(), 60u);
+    WalkAll(cases);
+}
+
+// Any legs carry any body and any head: a stooped body on long legs, a leaning one under a heavy hat, two bodies
+// that swing wide, then mixes drawn at random from the whole cast.
+TEST_F(CastWalk, MixesOfTheCastWalkAHundredStepsInOnePieceAndUpright) {
+    engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+    std::vector<WalkCase> cases = {
+        {&Named("astronaut"), &Named("granny"), &Named("chef"), true},
+        {&Named("granny"), &Named("punk"), &Named("wendle"), true},
+        {&Named("postwoman"), &Named("chef"), &Named("astronaut"), false},
+        {&Named("punk"), &Named("astronaut"), &Named("granny"), false},
+    };
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int32_t> pick(0, CharacterProperties::NumCharacters() - 1);
+    for (int i = 0; i < kRandomMixes; ++i) {
+        auto any = [&] { return CharacterProperties::GetCharacterProperties(pick(random)); };
+        const CharacterProperties *legs = any(), *body = any(), *head = any();
+        cases.push_back({legs, body, head, i % 2 == 1});
     }
+    WalkAll(cases);
 }
 
 }  // namespace

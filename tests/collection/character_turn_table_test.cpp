@@ -201,7 +201,12 @@ TEST(CharacterSelect, TheSavedMixIsWhatThePlayerWalksAsAndWhatTheRowsShow) {
 TEST(CharacterSelect, TheListPutsOwnedCharactersFirstThenCommonerOnesInCatalogueOrder) {
     SelectScreen scene([] { OwnWhole("character.astronaut"); });
     const std::vector<int32_t>& order = scene.table().CharacterOrder();
-    ASSERT_EQ(order.size(), static_cast<size_t>(CharacterProperties::NumCharacters()));
+    // Every character is listed but one kept back until it is owned (the mayor, given whole by a stand).
+    size_t listed = 0;
+    for (int32_t i = 0; i < CharacterProperties::NumCharacters(); ++i)
+        if (!CharacterProperties::GetCharacterProperties(i)->dontShowIfFullyLocked) ++listed;
+    ASSERT_EQ(listed, static_cast<size_t>(CharacterProperties::NumCharacters() - 1));
+    ASSERT_EQ(order.size(), listed);
     // Wendle (rarity 0) and the astronaut own all three slices; then the locked ones by rarity, then catalogue order.
     EXPECT_EQ(order[0], 0);
     EXPECT_EQ(order[1], Index("character.astronaut"));
@@ -435,12 +440,11 @@ TEST(CharacterSelect, ThePanelNamesTheCharacterOnShowAndWhatIsLeftToWinOfIt) {
     ASSERT_FALSE(second->IsSliceUnlocked(2));
     EXPECT_EQ(name->translationKey.Key(), CharacterTurnTable::translatedNameKey(*second));
     EXPECT_TRUE(parts->ActiveSelf());
-    // There is no prize machine to send the player to yet: the panel only says the piece is not theirs, and the
-    // shop's button, which would open the machine, stays away until it can.
-    EXPECT_EQ(parts->GetComponent<FontRenderer>()->translationKey.Key(), "CharacterLocked");
+    // The panel names the part the prize machine could give, and the shop's button that opens the machine shows.
+    EXPECT_EQ(parts->GetComponent<FontRenderer>()->translationKey.Key(), "SliceTypeCombo_Head");
     engine::SceneObject* accept = root.Find("Menus/TurnTable")->FindDeep("CharactersPlay");
     ASSERT_NE(accept, nullptr);
-    EXPECT_FALSE(accept->ActiveSelf()) << "a shop button that leads nowhere";
+    EXPECT_TRUE(accept->ActiveSelf()) << "the shop's button leads to the prize machine";
     t.Row(2).ScrollToSelectionIndex(0);
     scene.Seconds(1.5f);
     EXPECT_FALSE(parts->ActiveSelf());

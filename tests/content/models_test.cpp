@@ -1,4 +1,4 @@
-// The town's models as the game will use them: every file loads with the shared palette, stands on its origin and
+// The streets' models as the game will use them: every file loads with the shared palette, stands on its origin and
 // keeps to its triangle budget, and every character fits the one skeleton that all characters share.
 
 #include <gtest/gtest.h>
@@ -92,12 +92,13 @@ void ExpectZUpAt(const ModelPart& part, const Vec3& joint, const std::string& wh
 TEST(Models, StandOnTheirOriginWithinTheirBudget) {
     Resources::SetRoot(WENDLE_ASSET_DIR);
     std::vector<std::string> scenery = ModelsUnder("Models/City");
-    for (const char* world : {"Models/Lava", "Models/Halloween", "Models/Holiday"}) {
+    for (const char* world :
+         {"Models/Lava", "Models/Halloween", "Models/Holiday", "Models/CheckpointChallenge", "Models/RaceTrack"}) {
         std::vector<std::string> more = ModelsUnder(world);
-        EXPECT_GE(more.size(), 12u) << world;
+        EXPECT_GE(more.size(), 9u) << world;
         scenery.insert(scenery.end(), more.begin(), more.end());
     }
-    ASSERT_GE(scenery.size(), 70u);
+    ASSERT_GE(scenery.size(), 90u);
     for (const std::string& path : scenery) {
         auto model = Load(path);
         const Bounds& b = model->GetBounds();

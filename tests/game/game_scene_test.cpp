@@ -84,3 +84,16 @@ TEST(GameScene, TheLaunchGroundIsAFloorThatOnlyThePrizeMachineUses) {
     EXPECT_EQ(ground->Layer(), 0);
     EXPECT_FALSE(ground->ActiveSelf()) << "the street is walked on its own slabs";
 }
+
+// A game scene opened from the launch scene opens late in the program's life; its first frame still builds the
+// street whole, so that its first picture shows a street rather than the sky filling in.
+TEST(GameScene, ItsFirstFramesBuildTheStreetWholeHoweverLateItOpens) {
+    for (int64_t openedOnFrame : {int64_t(0), int64_t(5000)}) {
+        GameScene scene(10, 30, [&](TestWorlds&) {
+            testing_support::LoadShippedWorlds();
+            engine::Time::frameCount = openedOnFrame;
+        });
+        scene.Frames(1);
+        EXPECT_TRUE(scene.game->AllChunksAreLoaded()) << "opened on frame " << openedOnFrame;
+    }
+}

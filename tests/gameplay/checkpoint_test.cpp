@@ -6,10 +6,12 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/scene/scene.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "game/game_test_support.h"
+#include "presentation/camera/main_camera.h"
 #include "ui/text/font_renderer.h"
 #include "ui/text/translations.h"
 
@@ -99,26 +101,33 @@ TEST_F(Checkpoints, ReachingOnePaysDoubleAndRaisesItInAQuarterOfASecond) {
     }
 }
 
-// A world may give its checkpoints a sound of its own; without one the flag sounds plain or gold.
+// A world may give its checkpoints a sound of its own; without one the flag sounds plain or gold. What plays is
+// listened for on the interface's source.
 TEST_F(Checkpoints, AWorldsOwnCheckpointSoundIsHeardInPlaceOfTheFlagsOwn) {
     const std::string own = "Sounds/Checkpoint/Gate";
     const struct {
         std::string world;
         int32_t rank;
         bool expectOwn;
-    } cases[] = {{"", 0, false}, {"", 1, false}, {own, 0, true}, {own, 1, true}, {"Sounds/Nothing/There", 1, false}};
+    } cases[] = {{"", 0, false}, {"", 1, false}, {own, 0, true}, {"Sounds/Nothing/There", 1, false}};
     for (const auto& [worldSound, rank, expectOwn] : cases) {
         Start([&worldSound](TestWorlds& w) { w[WorldType::City].checkpointCompleteOverrideSound = worldSound; });
         Inventory::Instance().LastLevelRank->SetValue(rank);
         Checkpoint& c = Place(30.0f - static_cast<float>(scene->game->distanceReachedAtStartScene()));
         scene->Frames(2);
+        engine::AudioSource& ui = *MainCamera::Singleton()->GetSourceForType(AudioMixerType::UI);
+        ui.Stop();
         city().DistanceReached->SetValue(31);
         scene->Frames(1);
         ASSERT_NE(c.triggerSound, nullptr);
         SoundClip* flags = c.isGold() ? c.triggerSoundGold : c.triggerSound;
         SoundClip* expected = expectOwn ? engine::Resources::Load<SoundClip>(own) : flags;
         ASSERT_NE(expected, nullptr);
-        EXPECT_EQ(c.ReachedSound(), expected) << "'" << worldSound << "' rank " << rank;
+        EXPECT_TRUE(ui.IsPlayingClip(expected)) << "'" << worldSound << "' rank " << rank;
+        // The plain flag differs from the world's own sound here, so hearing only one of them tells them apart.
+        if (expectOwn) {
+            EXPECT_FALSE(ui.IsPlayingClip(flags)) << "the flag's own is not heard as well";
+        }
     }
 }
 

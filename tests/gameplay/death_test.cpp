@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/assets/resources.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/math/random.h"
 #include "engine/scene/scene.h"
@@ -16,6 +18,7 @@
 #include "gameplay/input_recording.h"
 #include "gameplay/movement_properties.h"
 #include "level/careful_walker.h"
+#include "presentation/camera/main_camera.h"
 #include "publisher/vanto_loyalty.h"
 
 using gameplay::BiPed;
@@ -225,6 +228,23 @@ TEST_F(Deaths, ATimedCourseEndsWhereTheFirstFootLandsPastTheLine) {
     EXPECT_EQ(world->DistanceReached->Value(),
               game->GetDistanceForWorldPosition(static_cast<float>(world->checkpointLength)));
     EXPECT_TRUE(game->HasPlayerDied());
+}
+
+// Reaching the end of a course sounds like arriving: the world's own sound on the interface's source, where a
+// fall into a joint has its sting and no arrival.
+TEST_F(Deaths, ReachingTheEndOfACourseIsHeardAsTheWorldsArrivalSound) {
+    World* world = World::Instance();
+    ASSERT_NE(world, nullptr);
+    SoundClip* arrival = engine::Resources::Load<SoundClip>(world->reachedCheckpointSound);
+    ASSERT_NE(arrival, nullptr) << "'" << world->reachedCheckpointSound << "'";
+    engine::AudioSource& ui = *MainCamera::Singleton()->GetSourceForType(AudioMixerType::UI);
+    for (Death type : {Death::ReachedCheckpoint, Death::Crack}) {
+        Rebuild({kBehind, 1.2f, 1.3f});
+        Run(true, 8);
+        ui.Stop();
+        ASSERT_TRUE(legs().FallOver(type, &foot(1)));
+        EXPECT_EQ(ui.IsPlayingClip(arrival), type == Death::ReachedCheckpoint) << BiPed::DeathTypeName(type);
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/scene/time.h"
 #include "engine/scene/type.h"
 #include "events/vanto_activity_control.h"
+#include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "game/game_coins.h"
 #include "game/game_test_support.h"
@@ -357,6 +358,75 @@ TEST(Score, TheDisplayFollowsThePlayViewAndAfterAFallTheMenuView) {
     scene.Seconds(6.0f);
     EXPECT_EQ(positioner->cameraType, PositionInFrontOfCamera::CameraType::Menu);
     EXPECT_TRUE(Score::Instance()->hasReachedFullMenuSincePlayerDied());
+}
+
+// Where the score is not points, the number says what it counts: presents in the snow, seconds on the race track,
+// and nothing beside the points of the town.
+TEST(Score, TheCounterSaysWhatItCountsWherePointsAreNotTheScore) {
+    const struct {
+        WorldType world;
+        World::ScoreType scoreType;
+        bool present, clock;
+    } cases[] = {
+        {WorldType::City, World::ScoreType::PAVER, false, false},
+        {WorldType::Holiday, World::ScoreType::COLLECTED, true, false},
+        {WorldType::RaceTrack, World::ScoreType::TIMED, false, true},
+    };
+    for (const auto& [world, scoreType, present, clock] : cases) {
+        GameScene scene(10, 30, [world, scoreType](TestWorlds& w) {
+            w[world].scoreType = scoreType;
+            w[world].DistanceReached->SetValue(12);
+            Inventory::Instance().SelectedWorldType->SetValue(static_cast<int32_t>(world));
+        });
+        scene.UntilInGameplay();
+        ASSERT_EQ(scene.game->currentWorldType(), world);
+        TakeFirstStep(scene);
+        if (world == WorldType::City) TheScore(scene).AddStep(3);
+        scene.Frames(2);
+        const std::string name = engine::EnumName(world);
+        EXPECT_EQ(Object(scene, "ScoreDisplay/Score/Counter/Icon/Present").ActiveInHierarchy(), present) << name;
+        EXPECT_EQ(Object(scene, "ScoreDisplay/Score/Counter/Icon/Clock").ActiveInHierarchy(), clock) << name;
+    }
+}
+
+// Presents are paid out at the next checkpoint, yet each one taken shows on the counter at once, and stays shown
+// while it flies to the drop; a fall drops the presents still carried.
+TEST(Score, APresentWorldCountsEveryPresentTakenFromTheFirstStep) {
+    GameScene scene(10, 30, [](TestWorlds& w) {
+        w[WorldType::Holiday].scoreType = World::ScoreType::COLLECTED;
+        w[WorldType::Holiday].DistanceReached->SetValue(12);
+        Inventory::Instance().SelectedWorldType->SetValue(static_cast<int32_t>(WorldType::Holiday));
+    });
+    scene.UntilInGameplay();
+    TakeFirstStep(scene);
+    Score& s = TheScore(scene);
+    NumericCounter& counter = *s.counter();
+    EXPECT_TRUE(counter.drawZero) << "none taken yet reads 0, not nothing";
+    EXPECT_EQ(counter.desiredValue(), 0.0f);
+
+    s.SetCollectedScore(3);
+    scene.Frames(1);
+    EXPECT_EQ(s.score(), 0) << "not paid out yet";
+    EXPECT_EQ(counter.desiredValue(), 3.0f);
+    NumericCounter& carried = scene.engine.CurrentScene().CreateObject("Carried").AddComponent<NumericCounter>();
+    carried.type = NumericCounter::CounterType::CollectedScore;
+    EXPECT_EQ(carried.desiredValue(), 3.0f) << "a counter of the carried presents";
+
+    // The checkpoint pays them out: they fly to the drop and score as they land.
+    s.SetCollectedScore(0);
+    scene.game->AddHolidayPresents(3, gameplay::BiPed::Instance()->pelvisCenter() + engine::Vec3(0.0f, 0.0f, 3.0f),
+                                   false, 0.75f, 0.5f);
+    scene.Frames(1);
+    EXPECT_EQ(counter.desiredValue(), 3.0f) << "in flight";
+    scene.Seconds(2.0f);
+    EXPECT_EQ(s.score(), 3);
+    EXPECT_EQ(counter.desiredValue(), 3.0f) << "landed";
+
+    s.SetCollectedScore(2);
+    gameplay::BiPed& legs = *gameplay::BiPed::Instance();
+    ASSERT_TRUE(legs.FallOver(gameplay::BiPed::DeathType::Crack, legs.currentFoot()));
+    scene.Frames(1);
+    EXPECT_EQ(counter.desiredValue(), 3.0f) << "the fall drops what was carried";
 }
 
 // In the activity world a time mission's score is its allowance counting down in tenths of a second.

@@ -225,8 +225,9 @@ TEST_P(TownStreet, HasItsLandmarksTaggedSlabsAndPalletsThatStackThemselves) {
     EXPECT_GE(goods, pallets) << "every pallet has at least one thing on it";
 }
 
-// The haunted and the snowy street each have three kinds of chunk, with houses, furniture and a skyline of their
-// own, and the tag rules bring every kind round often enough that a long walk keeps changing.
+// The haunted and the snowy street, the seaside course and the race track each have three kinds of chunk, with
+// fronts, furniture and a skyline of their own, and the tag rules bring every kind round often enough that a long
+// walk keeps changing.
 struct ChunkKinds {
     WorldType world;
     std::set<std::string> kinds;
@@ -239,6 +240,8 @@ TEST_P(StreetOfThreeKinds, BringsEveryKindOfChunkRoundOnALongWalk) {
     static const ChunkKinds kKinds[] = {
         {WorldType::Halloween, {"HauntedLane", "Churchyard", "PumpkinPatch"}},
         {WorldType::Holiday, {"SnowyLane", "MarketSquare", "VillageGreen"}},
+        {WorldType::CheckpointChallenge, {"Plain", "Beach", "Dunes"}},
+        {WorldType::RaceTrack, {"Plain", "PitLane", "Paddock"}},
     };
     for (const ChunkKinds& k : kKinds)
         if (k.world == GetParam()) expected = &k;
@@ -275,4 +278,6 @@ INSTANTIATE_TEST_SUITE_P(Worlds, Street,
                          });
 INSTANTIATE_TEST_SUITE_P(Lava, VolcanoPath, ::testing::Values(WorldType::Lava));
 INSTANTIATE_TEST_SUITE_P(City, TownStreet, ::testing::Values(WorldType::City));
-INSTANTIATE_TEST_SUITE_P(OtherWorlds, StreetOfThreeKinds, ::testing::Values(WorldType::Halloween, WorldType::Holiday));
+INSTANTIATE_TEST_SUITE_P(OtherWorlds, StreetOfThreeKinds,
+                         ::testing::Values(WorldType::Halloween, WorldType::Holiday, WorldType::CheckpointChallenge,
+                                           WorldType::RaceTrack));

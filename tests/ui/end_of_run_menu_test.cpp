@@ -213,8 +213,8 @@ TEST(EndOfRunMenu, ANewBestGetsItsRibbonASecondAfterTheFall) {
     }
 }
 
-// Beside the characters' button: the slices won over all of them, three for each of the six in the cast, and a
-// slice won since the count was made is counted at once.
+// Beside the characters' button: the slices won over all of them, three for each character the select screen lists (the
+// mayor waits for his stand), and a slice won since the count was made is counted at once.
 TEST(EndOfRunMenu, TheCharactersButtonCountsTheSlicesWon) {
     GameScene scene;
     scene.UntilInGameplay();
@@ -225,7 +225,7 @@ TEST(EndOfRunMenu, TheCharactersButtonCountsTheSlicesWon) {
                                  ->FindDeep("CharacterSlicesUnlockedCounter");
     ASSERT_NE(o, nullptr);
     const FontRenderer& counter = *o->GetComponent<FontRenderer>();
-    EXPECT_EQ(counter.text, "{0}/18");
+    EXPECT_EQ(counter.text, "{0}/87");
     EXPECT_EQ(counter.numberToInsert, 3) << "the first character's three";
     Inventory::Instance().GetItem("character.chef.Body", 0)->SetValue(1);
     scene.Frames(2);
@@ -589,6 +589,75 @@ TEST(EndOfRunMenu, TheWordsOfAFallAndOfAComboLeaveTheFigureInView) {
                 << where << ": the word of the fall covers the figure " << t << " of the way up";
         }
     }
+}
+
+// Every kind of end has its word beside the figure, never over it, on a tall and on a wide screen, in the world
+// where it happens, seen through that world's own cameras: a skipped slab where every slab must be stepped on, and
+// the race's finish, whose word is a gold headline rather than the white of a fall. (A stumble on the race track
+// shows no word: the figure stands up again and the race goes on.)
+TEST(EndOfRunMenu, TheWordOfEveryKindOfEndLeavesTheFigureInView) {
+    using Death = gameplay::BiPed::DeathType;
+    const struct {
+        WorldType world;
+        Death death;
+        bool finish;
+    } ends[] = {
+        {WorldType::CheckpointChallenge, Death::SkippedSlab, false},
+        {WorldType::RaceTrack, Death::ReachedCheckpoint, true},
+    };
+    const struct { int width, height; } shapes[] = {{540, 960}, {960, 540}};
+    for (const auto& end : ends)
+        for (const auto& shape : shapes) {
+            const int width = shape.width, height = shape.height;
+            const std::string where = engine::EnumName(end.world) + " " + gameplay::BiPed::DeathTypeName(end.death) +
+                                      " " + std::to_string(width) + "x" + std::to_string(height);
+            GameScene scene(10, 30, [&end](testing_support::TestWorlds& worlds) {
+                const World* shipped = engine::Resources::Load<World>("Environments/" + engine::EnumName(end.world) +
+                                                                      "/" + engine::EnumName(end.world));
+                ASSERT_NE(shipped, nullptr);
+                World& w = worlds[end.world];
+                w.gameplayCameraPositions = shipped->gameplayCameraPositions;
+                w.gameplayCameraOffsets = shipped->gameplayCameraOffsets;
+                w.cameraDistanceScale = shipped->cameraDistanceScale;
+                w.scoreType = shipped->scoreType;
+                w.DistanceReached->SetValue(30);
+                Inventory::Instance().SelectedWorldType->SetValue(static_cast<int32_t>(end.world));
+            });
+            engine::Graphics::SetScreenSize(width, height);
+            scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0,
+                                          static_cast<float>(width), static_cast<float>(height)});
+            scene.UntilInGameplay();
+            ASSERT_EQ(scene.game->currentWorldType(), end.world) << where;
+            scene.Frames(30);
+            gameplay::BiPed& legs = *gameplay::BiPed::Instance();
+            const engine::Camera* camera = MainCamera::Instance();
+            ASSERT_NE(camera, nullptr);
+            const engine::Vec3 feet = legs.averageFootPos(), head = legs.headCenter();
+            ASSERT_TRUE(legs.FallOver(end.death, legs.currentFoot(), true)) << where;
+            scene.Seconds(1.2f);
+            engine::SceneObject* banner = scene.engine.CurrentScene().Root().Find("Banners/YouDied");
+            ASSERT_TRUE(banner && banner->ActiveInHierarchy()) << where;
+            const FontRenderer& word = *banner->GetComponentInChildren<FontRenderer>();
+            const bool gold = word.color.r > 0.9f && word.color.g > 0.7f && word.color.b < 0.5f;
+            EXPECT_EQ(gold, end.finish) << where << ": only a finish is golden";
+            engine::Vec2 lo, hi;
+            ASSERT_TRUE(word.ShownInkRect(lo, hi)) << where;
+            engine::Vec2 shownLo{1e9f}, shownHi{-1e9f};
+            for (float x : {lo.x, hi.x})
+                for (float y : {lo.y, hi.y}) {
+                    engine::Vec3 p = camera->WorldToScreenPoint(word.Owner().TransformPoint({x, y, 0.0f}));
+                    shownLo = glm::min(shownLo, engine::Vec2(p));
+                    shownHi = glm::max(shownHi, engine::Vec2(p));
+                }
+            EXPECT_TRUE(shownLo.x >= 0.0f && shownHi.x <= width && shownLo.y >= 0.0f && shownHi.y <= height)
+                << where << ": the word is cut by the screen's edge, from " << shownLo.x << ", " << shownLo.y << " to "
+                << shownHi.x << ", " << shownHi.y;
+            for (float t = 0.0f; t <= 1.0f; t += 0.125f) {
+                const engine::Vec3 p = camera->WorldToScreenPoint(glm::mix(feet, head, t));
+                EXPECT_FALSE(p.x > shownLo.x && p.x < shownHi.x && p.y > shownLo.y && p.y < shownHi.y)
+                    << where << ": the word covers the figure " << t << " of the way up";
+            }
+        }
 }
 
 // A button can carry a picture that slides along its bar: over both caps and the stretched middle, continuing

@@ -197,6 +197,9 @@ void ExpectTidy(const Page& page, const Shape& shape, const std::string& where) 
     engine::Vec2 size = page.canvas->Size();
     Rect screen{-0.5f * size, 0.5f * size};
     float pixelsPerUnit = static_cast<float>(shape.width) / size.x;
+    for (const auto& [b, r] : page.buttons)
+        EXPECT_TRUE(screen.Contains(r, 0.0f))
+            << where << ": " << PathOf(b->Owner()) << " " << r << " is cut by the edge of " << screen;
     for (size_t i = 0; i < page.buttons.size(); ++i)
         for (size_t j = i + 1; j < page.buttons.size(); ++j)
             EXPECT_FALSE(page.buttons[i].second.Overlaps(page.buttons[j].second))

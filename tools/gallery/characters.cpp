@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/assets/authored_json.h"
+#include "engine/assets/resources.h"
+#include "engine/render/palette.h"
+#include "engine/render/shape_builders.h"
 #include "engine/render/shape_model.h"
 
 using namespace engine;
@@ -20,6 +24,11 @@ const char* const kFaceFrames[] = {"Normal", "Pant", "Blink"};
 constexpr float kFigureTurn = 160.0f;
 constexpr float kHeadSpacing = 0.55f;
 constexpr float kFigureSpacing = 0.85f;
+// The cast sheet stands the characters on shelves, one above and a little behind the other, like toys in a shop.
+constexpr float kShelfRise = 2.5f;
+constexpr int kLineUpColumns = 8;
+constexpr float kShelfDepth = 0.7f;
+constexpr float kShelfThickness = 0.12f;
 
 std::unique_ptr<ShapeModel> LoadSlice(const fs::path& root, const std::string& folder, const std::string& name) {
     std::string path = folder + "/" + name;
@@ -104,14 +113,50 @@ std::unique_ptr<Mesh> BuildCharacterShot(const CharacterShot& shot, const fs::pa
             break;
         case CharacterShot::Kind::LineUp:
         case CharacterShot::Kind::FemaleLineUp:
-            for (size_t i = 0; i < shot.folders.size(); ++i)
-                a.Figure(shot.folders[i],
-                         Turned(kFigureSpacing *
-                                (static_cast<float>(i) - 0.5f * static_cast<float>(shot.folders.size() - 1))),
-                         shot.kind == CharacterShot::Kind::FemaleLineUp);
-            break;
+            return BuildCast(shot.folders, kLineUpColumns, shot.kind == CharacterShot::Kind::FemaleLineUp, root);
     }
     return std::make_unique<Mesh>(CombineMeshes(a.placed, true));
+}
+
+std::unique_ptr<Mesh> BuildCast(const std::vector<std::string>& folders, int columns, bool female,
+                                const fs::path& root) {
+    Assembly a{root, {}, {}};
+    const int rows = (static_cast<int>(folders.size()) + columns - 1) / columns;
+    const float width = kFigureSpacing * static_cast<float>(columns);
+    const Palette& palette = Palette::Shared();
+    MeshData shelf = shapes::Box({width + 0.3f, kShelfThickness, kShelfDepth}, 0.03f, *palette.Find("Pavement"));
+    MeshData edge = shapes::Box({width + 0.32f, 0.05f, 0.05f}, 0.0f, *palette.Find("Wood"));
+    // A post at each end carries the shelves.
+    const float top = kShelfRise * static_cast<float>(rows - 1) + 0.2f;
+    MeshData post = shapes::Box({0.12f, top, 0.12f}, 0.02f, *palette.Find("Wood"));
+    for (float side : {-1.0f, 1.0f})
+        a.placed.push_back({&post, glm::translate(Mat4(1.0f), Vec3(side * (width * 0.5f + 0.2f), top * 0.5f - 0.2f,
+                                                                   0.125f * static_cast<float>(rows - 1) + 0.3f))});
+    for (int row = 0; row < rows; ++row) {
+        // The first characters stand on the top shelf, so the sheet reads like the catalogue.
+        const float y = kShelfRise * static_cast<float>(rows - 1 - row), z = 0.25f * static_cast<float>(rows - 1 - row);
+        a.placed.push_back({&shelf, glm::translate(Mat4(1.0f), Vec3(0, y - kShelfThickness * 0.5f, z))});
+        a.placed.push_back(
+            {&edge, glm::translate(Mat4(1.0f), Vec3(0, y - kShelfThickness * 0.5f, z - kShelfDepth * 0.5f))});
+        const int first = row * columns, count = std::min(columns, static_cast<int>(folders.size()) - first);
+        for (int i = 0; i < count; ++i) {
+            Mat4 at = glm::translate(
+                          Mat4(1.0f),
+                          Vec3(kFigureSpacing * (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)), y, z)) *
+                      math::TRS(Vec3(0.0f), math::Euler({0, kFigureTurn, 0}), Vec3(1.0f));
+            a.Figure(folders[first + i], at, female);
+        }
+    }
+    return std::make_unique<Mesh>(CombineMeshes(a.placed, true));
+}
+
+std::vector<std::string> CastInCatalogueOrder(const fs::path& root) {
+    fs::path file = root / kCharacterFolder / "Catalogue.catalogue";
+    nlohmann::json catalogue = ParseAuthoredJson(ReadWholeFile(file).value_or("{}"), file.string());
+    std::vector<std::string> folders;
+    for (const auto& name : catalogue.value("characters", nlohmann::json::array()))
+        folders.push_back(std::string(kCharacterFolder) + "/" + name.get<std::string>());
+    return folders;
 }
 
 std::unique_ptr<Mesh> BuildFigure(const std::string& folder, const fs::path& root) {

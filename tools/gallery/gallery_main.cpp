@@ -4,6 +4,7 @@
 //
 //     build/gallery DIR [PREFIX]     # PREFIX filters resource paths, such as "Models/Samples"
 //     build/gallery DIR --street     # streets of each district (and of the samples), in portrait, with timings
+//     build/gallery DIR --cast       # the whole cast on shelves, in portrait and landscape, men and women
 
 #include <algorithm>
 #include <chrono>
@@ -174,6 +175,7 @@ struct StreetLook {
 
 const std::string kCity = "Models/City/", kLava = "Models/Lava/", kHaunted = "Models/Halloween/",
                   kSnowy = "Models/Holiday/", kPeople = "Characters/";
+const std::string kCourse = "Models/CheckpointChallenge/", kCircuit = "Models/RaceTrack/";
 const StreetLook kStreets[] = {
     {"street",
      {"Models/Samples/HouseFront"},
@@ -246,6 +248,16 @@ const StreetLook kStreets[] = {
      {kSnowy + "SnowChurch", kSnowy + "PineGrove", kSnowy + "Gazebo", kSnowy + "SnowCottage"},
      {kSnowy + "Snowman", kSnowy + "SnowPine", kSnowy + "SnowBench", kSnowy + "CandyCanes"},
      {kSnowy + "SnowHills", kSnowy + "Mountains"},
+     {kPeople + "Wendle", kPeople + "Chef"}},
+    {"street-course",
+     {kCourse + "Grandstand", kCourse + "Tent", kCourse + "BeachHuts", kCourse + "Tent"},
+     {kCourse + "Palm", kCourse + "SponsorBoard", kCourse + "Banner", kCourse + "Barrier"},
+     {kCourse + "Mesas", kCourse + "Seafront", kCourse + "Dunes"},
+     {kPeople + "Wendle", kPeople + "Punk"}},
+    {"street-circuit",
+     {kCircuit + "Grandstand", kCircuit + "PitGarage", kCircuit + "CommentaryTower", kCircuit + "Grandstand"},
+     {kCircuit + "AdBoard", kCircuit + "Floodlight", kCircuit + "TyreStack", kCircuit + "Bunting"},
+     {kCircuit + "Stands", kCircuit + "Hills"},
      {kPeople + "Wendle", kPeople + "Chef"}},
 };
 
@@ -385,6 +397,50 @@ int DrawStreets(const fs::path& out) {
     return failures == 0 ? 0 : 1;
 }
 
+/// The whole cast, in catalogue order, on shelves that fill a phone's screen held either way.
+int DrawCast(const fs::path& out) {
+    const struct {
+        int width, height, columns;
+        const char* name;
+    } layouts[] = {{540, 960, 6, "cast-portrait"}, {960, 540, 10, "cast-landscape"}};
+    // Nearly from the front and a little above, so that no shelf hides the feet on the one below.
+    const Vec3 viewFrom = glm::normalize(Vec3(-0.12f, 0.16f, -1.0f));
+    std::vector<std::string> folders = gallery::CastInCatalogueOrder(Resources::Root());
+    for (const auto& layout : layouts) {
+        auto window = OpenGalleryWindow(layout.width, layout.height, "Gallery cast");
+        if (!window) return 1;
+        GLRenderer renderer(window.get());
+        for (bool female : {false, true}) {
+            Stage stage;
+            std::unique_ptr<Mesh> cast = gallery::BuildCast(folders, layout.columns, female, Resources::Root());
+            stage.Show(*cast);
+            // Fit the shelves' width and height to the picture, whichever way up it is.
+            const Bounds& b = cast->GetBounds();
+            float aspect = static_cast<float>(layout.width) / static_cast<float>(layout.height);
+            float halfV = std::tan(kFieldOfView * 0.5f * math::kDegToRad), halfH = halfV * aspect;
+            float distance = std::max(b.Size().x * 0.5f / halfH, b.Size().y * 0.5f / halfV) * 1.06f + b.Size().z;
+            SceneObject& eye = stage.camera->Owner();
+            eye.SetLocalPosition(b.Center() + viewFrom * distance);
+            eye.SetLocalRotation(math::LookRotation(-viewFrom));
+            stage.scene.Find("Sky")->SetLocalPosition(eye.LocalPosition());
+            RenderSettings& air = RenderSettings::Current();
+            air.fogStart = distance * 2.0f;
+            air.fogEnd = distance * 6.0f;
+            air.shadowDistance = distance * 2.0f;
+            renderer.RenderCameras(stage.scene, true);
+            fs::path file = out / (std::string(layout.name) + (female ? "-female" : "") + ".png");
+            std::string error;
+            if (!WritePng(file, CaptureScreen(), &error)) {
+                std::fprintf(stderr, "gallery: %s\n", error.c_str());
+                return 1;
+            }
+            window->Present();
+            std::printf("wrote %s\n", file.string().c_str());
+        }
+    }
+    return 0;
+}
+
 void Label(Image& sheet, const std::string& text, int x, int y) {
     Image strip(kCell, kLabelHeight);
     strip.Fill({0.16f, 0.18f, 0.22f, 1.0f});
@@ -469,5 +525,7 @@ int main(int argc, char** argv) {
     fs::create_directories(out);
     app::RegisterAllTypes();
     Resources::SetRoot(WENDLE_ASSET_DIR);
-    return prefix == "--street" ? DrawStreets(out) : DrawContactSheets(out, prefix);
+    if (prefix == "--street") return DrawStreets(out);
+    if (prefix == "--cast") return DrawCast(out);
+    return DrawContactSheets(out, prefix);
 }

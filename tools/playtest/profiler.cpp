@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/assets/resources.h"
 #include "engine/engine.h"
 
 namespace playtest {
@@ -52,6 +53,7 @@ void Profiler::Restart() {
     physicsMsSum = 0.0;
     drawsMax = 0;
     trianglesMax = 0;
+    loadWorkBefore = engine::Resources::LoadWorkCount();
 }
 
 nlohmann::ordered_json Profiler::Report(size_t liveObjects) {
@@ -72,6 +74,9 @@ nlohmann::ordered_json Profiler::Report(size_t liveObjects) {
     j["allocationsMedian"] = Percentile(allocations, 0.5);
     j["rssMb"] = Rounded(ResidentMegabytes(), kMbScale);
     j["objects"] = liveObjects;
+    j["loads"] = engine::Resources::LoadWorkCount() - loadWorkBefore;
+    // The latest of them by name, so that a load in the middle of play can be found.
+    if (std::vector<std::string> loaded = engine::Resources::TakeLoadWork(); !loaded.empty()) j["loaded"] = loaded;
     Restart();
     return j;
 }

@@ -31,6 +31,7 @@ private:
     double physicsMsSum = 0.0;
     int drawsMax = 0;
     int trianglesMax = 0;
+    int64_t loadWorkBefore = 0;  ///< The files read and sounds decoded before these frames.
 };
 
 /// The CPU time this thread has used, in milliseconds: unlike the wall clock, it does not count the time a busy

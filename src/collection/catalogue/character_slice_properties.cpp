@@ -155,7 +155,8 @@ void HeadSliceProperties::Describe(engine::Type<HeadSliceProperties>& type) {
     DescribeSliceFields(type);
     type.Field("headRotationFixScale", &HeadSliceProperties::headRotationFixScale)
         .Field("deathVO", &HeadSliceProperties::deathVO)
-        .Field("femaleDeathVO", &HeadSliceProperties::femaleDeathVO);
+        .Field("femaleDeathVO", &HeadSliceProperties::femaleDeathVO)
+        .Field("clawArmAngleOffset", &HeadSliceProperties::clawArmAngleOffset);
 }
 
 void CharacterProperties::Describe(engine::Type<CharacterProperties>& type) {

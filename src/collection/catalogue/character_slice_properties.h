@@ -101,6 +101,8 @@ struct HeadSliceProperties : CharacterSliceProperties {
     static void Describe(engine::Type<HeadSliceProperties>& type);
     HeadSliceProperties() : CharacterSliceProperties(Type::Head) {}
     float headRotationFixScale = 1.0f;
+    /// Degrees the prize machine's claw opens wider to hold this head.
+    float clawArmAngleOffset = 0.0f;
     RandomSoundCollection* deathVO = nullptr;  ///< The yelp of a fall; the female one for a female head.
     RandomSoundCollection* femaleDeathVO = nullptr;
 };

@@ -25,7 +25,9 @@ void AnimatorState::Describe(Type<AnimatorState>& type) {
 void AnimatorTransition::Describe(Type<AnimatorTransition>& type) {
     type.Field("trigger", &AnimatorTransition::trigger)
         .Field("from", &AnimatorTransition::from)
-        .Field("to", &AnimatorTransition::to);
+        .Field("to", &AnimatorTransition::to)
+        .Field("parameter", &AnimatorTransition::parameter)
+        .Field("equals", &AnimatorTransition::equals);
 }
 
 void Animator::Describe(Type<Animator>& type) {
@@ -44,7 +46,19 @@ void Animator::OnEnable() {
     triggers.clear();
     current = nullptr;
     currentState.clear();
+    initialized = true;
     if (!defaultState.empty()) Play(defaultState);
+}
+
+void Animator::OnDisable() {
+    Unlist();
+    // Shown again, it starts afresh: whoever drives it hands its parameters in again.
+    initialized = false;
+    triggers.clear();
+    integers.clear();
+    current = nullptr;
+    currentState.clear();
+    bindings.clear();
 }
 
 void Animator::Unlist() {
@@ -151,16 +165,29 @@ float Animator::Hold(const std::string& state, float seconds) {
 
 void Animator::FireEvents(float from, float to) { FireBetween(from, to, false); }
 
+bool Animator::ConditionHolds(const AnimatorTransition& t) const {
+    if (!t.from.empty() && t.from != currentState) return false;
+    return t.parameter.empty() || GetInteger(t.parameter) == t.equals;
+}
+
 bool Animator::TakeTransition() {
     for (size_t i = 0; i < triggers.size(); ++i)
         for (const AnimatorTransition& t : transitions) {
-            if (t.trigger != triggers[i] || (!t.from.empty() && t.from != currentState)) continue;
+            if (t.trigger != triggers[i] || !ConditionHolds(t)) continue;
             const AnimatorState* to = FindState(t.to);
             if (!to) continue;
             triggers.erase(triggers.begin() + static_cast<std::ptrdiff_t>(i));
             Enter(*to, 0.0f);
             return true;
         }
+    // A transition without a trigger waits only on its parameter, and never re-enters the state it leads to.
+    for (const AnimatorTransition& t : transitions) {
+        if (!t.trigger.empty() || t.parameter.empty() || t.to == currentState || !ConditionHolds(t)) continue;
+        if (const AnimatorState* to = FindState(t.to)) {
+            Enter(*to, 0.0f);
+            return true;
+        }
+    }
     return false;
 }
 
@@ -190,9 +217,11 @@ void Animator::Advance(float seconds) {
     stateTime = std::min(after, length);
     // Apply before the events: an event may play another state, and that must win.
     Apply();
+    if (!current) return;
     const AnimatorState* playing = current;
     FireBetween(before, stateTime, stateTime >= length);
-    if (current == playing && stateTime >= length && !current->next.empty()) {
+    // Switched off by its own clip, it has no state left to hand on from.
+    if (current && current == playing && stateTime >= length && !current->next.empty()) {
         if (const AnimatorState* next = FindState(current->next)) Enter(*next, 0.0f);
     }
 }

@@ -19,13 +19,26 @@ struct AnimatorState {
     std::string next;    ///< State that takes over when a clip that does not loop ends; empty to hold the last pose.
 };
 
-/// A trigger that moves the animator from one state (or any, when `from` is empty) to another.
+/// A trigger that moves the animator from one state (or any, when `from` is empty) to another. With a
+/// `parameter` it is taken only while that integer parameter equals `equals`; without a trigger, as soon as it
+/// does.
 struct AnimatorTransition {
     static void Describe(Type<AnimatorTransition>& type);
+
+    AnimatorTransition() = default;
+    AnimatorTransition(std::string trigger, std::string from, std::string to, std::string parameter = {},
+                       int equals = 0)
+        : trigger(std::move(trigger)),
+          from(std::move(from)),
+          to(std::move(to)),
+          parameter(std::move(parameter)),
+          equals(equals) {}
 
     std::string trigger;
     std::string from;
     std::string to;
+    std::string parameter;
+    int equals = 0;
 };
 
 /// Plays authored clips on its object and the objects under it: one state at a time, moved on by `Play`, by
@@ -50,6 +63,8 @@ public:
     void SetInteger(const std::string& parameter, int value) { integers[parameter] = value; }
     int GetInteger(const std::string& parameter) const;
 
+    /// Enabled and ready to take parameters: a disabled animator forgets its triggers, integers and state.
+    bool IsInitialized() const { return initialized; }
     /// A state runs and has not reached the end of a clip that does not loop.
     bool IsPlaying() const;
     bool IsPlaying(const std::string& state) const { return IsPlaying() && currentState == state; }
@@ -84,13 +99,14 @@ public:
 
 private:
     void OnEnable() override;
-    void OnDisable() override { Unlist(); }
+    void OnDisable() override;
     /// Leaves the list of live animators; a scene that goes away takes its animators without disabling them.
     void Unlist();
 
     const AnimatorState* FindState(const std::string& name) const;
     void Enter(const AnimatorState& state, float seconds);
     bool TakeTransition();
+    bool ConditionHolds(const AnimatorTransition& t) const;
     void Apply();
     void Bind();
     void FireBetween(float from, float to, bool includeEnd);
@@ -112,6 +128,7 @@ private:
     const AnimatorState* current = nullptr;
     float stateTime = 0.0f;  ///< Seconds into the current clip.
     bool held = false;
+    bool initialized = false;
     std::vector<std::string> triggers;
     std::map<std::string, int, std::less<>> integers;
     std::vector<Binding> bindings;  ///< One per track of the current clip.

@@ -8,7 +8,9 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/assets/json_asset.h"
 #include "engine/platform/log.h"
@@ -20,11 +22,24 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     // A folder opens as a stream that reads nothing, and would pass for an empty file.
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    std::filesystem::path underRoot = file.lexically_relative(Resources::Root());
+    bool inside = !underRoot.empty() && *underRoot.begin() != "..";
+    Resources::CountLoadWork((inside ? underRoot : file).generic_string());
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    return std::move(bytes).str();
+    // Read into one buffer of the file's size: a stream that grows as it reads leaves a trail of larger copies.
+    std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string bytes(size_t(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return std::nullopt;
+    // A file that grew while being read is read to its end.
+    if (in.peek() != std::ifstream::traits_type::eof()) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        bytes += std::move(rest).str();
+    }
+    return bytes;
 }
 
 namespace fs = std::filesystem;
@@ -55,6 +70,9 @@ struct Store {
     /// Assets forgotten by a test's clear. They are kept alive, never used again: tables that load once per
     /// program may still point at them, and an asset promises to live as long as the program does.
     std::vector<std::unique_ptr<Asset>> retired;
+    std::thread::id mainThread;  ///< The thread whose load work stalls frames.
+    int64_t loadWork = 0;
+    std::vector<std::string> latestLoadWork;
 };
 
 // Assets live for the whole program, so the store is never torn down: tearing it down after the table of objects
@@ -164,6 +182,7 @@ void Resources::SetRoot(const std::filesystem::path& assetsFolder) {
     fs::path root = assetsFolder.lexically_normal();
     if (root.filename().empty()) root = root.parent_path();
     TheStore().root = std::move(root);
+    TheStore().mainThread = std::this_thread::get_id();
 }
 
 const std::filesystem::path& Resources::Root() { return TheStore().root; }
@@ -220,6 +239,18 @@ void Resources::Update() {
         r.state->done = true;
     }
 }
+
+void Resources::CountLoadWork(std::string_view what) {
+    Store& store = TheStore();
+    if (std::this_thread::get_id() != store.mainThread) return;
+    ++store.loadWork;
+    if (store.latestLoadWork.size() >= kLoadWorkKept) store.latestLoadWork.erase(store.latestLoadWork.begin());
+    store.latestLoadWork.emplace_back(what);
+}
+
+int64_t Resources::LoadWorkCount() { return TheStore().loadWork; }
+
+std::vector<std::string> Resources::TakeLoadWork() { return std::exchange(TheStore().latestLoadWork, {}); }
 
 std::vector<std::string> Resources::AllPaths() {
     const fs::path& root = TheStore().root;

@@ -47,7 +47,7 @@ struct AssetSource {
     const TypeInfo* wanted = nullptr;  ///< The type the caller asked for, if any.
 };
 
-/// The whole of a file; nothing when it cannot be opened or read.
+/// The whole of a file; nothing when it cannot be opened or read. A read on the main thread counts as load work.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
 /// A pending load, polled each frame until done. A path with nothing there finishes with no asset.
@@ -105,6 +105,15 @@ public:
     }
     /// Finishes the requests that are due; the engine's frame calls it.
     static void Update();
+    /// Notes work that stalls the frame doing it: a file read or a sound decoded, named by `what`. Only the
+    /// thread that set the root counts; work on threads of its own does not stall a frame. Play should do none:
+    /// whatever a scene may need is loaded while it opens.
+    static void CountLoadWork(std::string_view what);
+    /// How much load work the main thread has done since the program started.
+    static int64_t LoadWorkCount();
+    /// What the latest load work named, oldest first, at most `kLoadWorkKept` of them; then forgets them.
+    static std::vector<std::string> TakeLoadWork();
+    static constexpr size_t kLoadWorkKept = 16;
     /// Every resource path under the root that a loader can read, for the test that loads them all.
     static std::vector<std::string> AllPaths();
     /// Forgets every loaded asset, so that the next load reads its file again; for tests only. The old objects

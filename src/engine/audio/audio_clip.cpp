@@ -7,9 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <future>
-#include <map>
-#include <mutex>
 
 #include "engine/assets/resources.h"
 #include "engine/scene/asset_value.h"
@@ -73,31 +70,29 @@ private:
     bool open = false;
 };
 
-/// Clips being decoded on their own threads, by resource path, until their loader takes them.
-struct DecodedAhead {
-    std::mutex mutex;
-    std::map<std::string, std::future<PcmSound>, std::less<>> clips;
-};
-DecodedAhead& Ahead() {
-    static DecodedAhead ahead;
-    return ahead;
+/// Checks what kind of stream the file holds and gives its channels, rate and frames (0 when unknown), without
+/// decoding any sound.
+PcmSound CheckedHeader(VorbisReader& reader, const std::string& where, int64_t& outFrames) {
+    const vorbis_info* info = ov_info(reader.Get(), -1);
+    if (!info) throw AssetError(where + ": the Vorbis stream has no header");
+    if (info->channels < 1 || info->channels > 2)
+        throw AssetError(where + ": " + std::to_string(info->channels) + " channels; only mono and stereo play");
+    if (ov_streams(reader.Get()) != 1) throw AssetError(where + ": more than one stream");
+    PcmSound sound;
+    sound.channels = info->channels;
+    sound.frequency = int(info->rate);
+    ogg_int64_t frames = ov_pcm_total(reader.Get(), -1);
+    if (frames > kMaxFrames) throw AssetError(where + ": too long to be a sound");
+    outFrames = std::max<int64_t>(frames, 0);
+    return sound;
 }
 
 }  // namespace
 
 PcmSound DecodeOgg(std::string_view bytes, const std::string& where) {
     VorbisReader reader(bytes, where);
-    const vorbis_info* info = ov_info(reader.Get(), -1);
-    if (!info) throw AssetError(where + ": the Vorbis stream has no header");
-    if (info->channels < 1 || info->channels > 2)
-        throw AssetError(where + ": " + std::to_string(info->channels) + " channels; only mono and stereo play");
-    if (ov_streams(reader.Get()) != 1) throw AssetError(where + ": more than one stream");
-
-    PcmSound sound;
-    sound.channels = info->channels;
-    sound.frequency = int(info->rate);
-    ogg_int64_t frames = ov_pcm_total(reader.Get(), -1);
-    if (frames > kMaxFrames) throw AssetError(where + ": too long to be a sound");
+    int64_t frames = 0;
+    PcmSound sound = CheckedHeader(reader, where, frames);
     if (frames > 0) sound.samples.reserve(size_t(frames) * size_t(sound.channels));
 
     std::vector<char> chunk(kDecodeChunkBytes);
@@ -119,39 +114,89 @@ PcmSound DecodeOgg(std::string_view bytes, const std::string& where) {
 std::unique_ptr<AudioClip> AudioClip::FromPcm(std::string clipName, PcmSound sound) {
     auto clip = MakeAsset<AudioClip>();
     clip->SetName(std::move(clipName));
+    clip->frames = sound.channels > 0 ? int64_t(sound.samples.size()) / sound.channels : 0;
     clip->sound = std::move(sound);
     return clip;
 }
 
-void AudioClip::DecodeAhead(std::string_view folder) {
-    std::lock_guard lock(Ahead().mutex);
-    const std::filesystem::path& root = Resources::Root();
-    std::error_code error;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder, error)) {
-        const std::filesystem::path& file = entry.path();
-        if (!entry.is_regular_file(error) || file.extension() != ".ogg") continue;
-        std::string path = std::filesystem::path(file).lexically_relative(root).replace_extension().generic_string();
-        if (Ahead().clips.contains(path)) continue;
-        Ahead().clips.emplace(path, std::async(std::launch::async, [file] {
-                                  return DecodeOgg(ReadWholeFile(file).value_or(""), file.string());
-                              }));
-    }
-}
-
 std::unique_ptr<Asset> AudioClip::Load(const AssetSource& source) {
-    std::future<PcmSound> ahead;
+    const std::string where = source.file.string();
+    int64_t frames = 0;
+    PcmSound header;
     {
-        std::lock_guard lock(Ahead().mutex);
-        if (auto it = Ahead().clips.find(source.path); it != Ahead().clips.end()) {
-            ahead = std::move(it->second);
-            Ahead().clips.erase(it);
-        }
+        VorbisReader reader(source.bytes, where);
+        header = CheckedHeader(reader, where, frames);
     }
-    // A damaged file decoded ahead throws here, as it would have decoding now.
-    PcmSound sound = ahead.valid() ? ahead.get() : DecodeOgg(source.bytes, source.file.string());
-    auto clip = FromPcm(source.file.stem().string(), std::move(sound));
+    std::unique_ptr<AudioClip> clip;
+    if (double(frames) > kStreamAboveSeconds * header.frequency) {
+        clip = MakeAsset<AudioClip>();
+        clip->SetName(source.file.stem().string());
+        clip->sound = std::move(header);
+        clip->frames = frames;
+        clip->encoded = source.bytes;
+    } else {
+        Resources::CountLoadWork("decoding " + source.path);
+        clip = FromPcm(source.file.stem().string(), DecodeOgg(source.bytes, where));
+    }
     clip->SetPath(source.path);
     return clip;
+}
+
+struct AudioClipReader::Decoder {
+    explicit Decoder(const AudioClip& clip) : reader(clip.encoded, clip.Path()) {}
+    VorbisReader reader;
+};
+
+AudioClipReader::AudioClipReader(const AudioClip& clip) : clip(clip) {
+    if (clip.IsStreamed()) decoder = std::make_unique<Decoder>(clip);
+}
+
+AudioClipReader::~AudioClipReader() = default;
+
+void AudioClipReader::Seek(int64_t frame) {
+    at = std::clamp<int64_t>(frame, 0, clip.Frames());
+    if (decoder && ov_pcm_seek(decoder->reader.Get(), at) != 0) at = clip.Frames();
+}
+
+int AudioClipReader::Read(int16_t* out, int count, bool loop) {
+    int done = 0;
+    while (done < count) {
+        int n = ReadOnce(out + size_t(done) * size_t(clip.Channels()), count - done);
+        done += n;
+        if (n > 0) continue;
+        // At the end: a loop goes on from the start, unless the clip has nothing to give.
+        if (!loop || at == 0) break;
+        Seek(0);
+        if (at != 0) break;
+    }
+    return done;
+}
+
+int AudioClipReader::ReadOnce(int16_t* out, int count) {
+    const int channels = clip.Channels();
+    int wanted = int(std::min<int64_t>(count, clip.Frames() - at));
+    if (wanted <= 0 || channels <= 0) return 0;
+    if (!decoder) {
+        std::copy_n(clip.Samples().data() + at * channels, size_t(wanted) * size_t(channels), out);
+        at += wanted;
+        return wanted;
+    }
+    const int bytesPerFrame = channels * int(sizeof(int16_t));
+    int section = 0;
+    long n = ov_read(decoder->reader.Get(), reinterpret_cast<char*>(out), wanted * bytesPerFrame, kBigEndian,
+                     kSixteenBit, kSigned, &section);
+    if (n < 0) {
+        // A damaged page: its frames are silent rather than lost, so the play head stays in time.
+        int skip = std::min(wanted, kDecodeChunkBytes / bytesPerFrame);
+        std::fill_n(out, size_t(skip) * size_t(channels), int16_t(0));
+        Seek(at + skip);
+        return skip;
+    }
+    int frames = int(n / bytesPerFrame);
+    // The stream may be shorter than its header said: its end is where the reading stops.
+    if (frames == 0) at = clip.Frames();
+    at += frames;
+    return frames;
 }
 
 }  // namespace engine

@@ -37,6 +37,7 @@ AudioDevice::~AudioDevice() {
         alDeleteSources(ALsizei(allVoices.size()), allVoices.data());
     }
     for (auto& [clip, buffer] : buffers) alDeleteBuffers(1, &buffer.id);
+    for (auto& [voice, stream] : streams) alDeleteBuffers(Stream::kBuffers, stream->buffers);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(AsContext(context));
     alcCloseDevice(AsDevice(device));
@@ -124,21 +125,28 @@ void AudioDevice::DropDeadBuffers() {
     });
 }
 
+uint32_t AudioDevice::TakeVoice() {
+    if (!freeVoices.empty()) {
+        uint32_t voice = freeVoices.back();
+        freeVoices.pop_back();
+        return voice;
+    }
+    ALuint voice = 0;
+    alGetError();
+    alGenSources(1, &voice);
+    // Out of device voices: this sound plays silently, its play head still kept.
+    if (alGetError() != AL_NO_ERROR) return 0;
+    allVoices.push_back(voice);
+    return voice;
+}
+
 uint32_t AudioDevice::Start(const AudioClip& clip, int64_t frame, const DeviceVoiceParams& params) {
     alcMakeContextCurrent(AsContext(context));
+    if (clip.IsStreamed()) return StartStream(clip, frame, params);
     ALuint buffer = BufferFor(clip);
     if (!buffer) return 0;
-    ALuint voice = 0;
-    if (!freeVoices.empty()) {
-        voice = freeVoices.back();
-        freeVoices.pop_back();
-    } else {
-        alGetError();
-        alGenSources(1, &voice);
-        // Out of device voices: this sound plays silently, its play head still kept.
-        if (alGetError() != AL_NO_ERROR) return 0;
-        allVoices.push_back(voice);
-    }
+    ALuint voice = TakeVoice();
+    if (!voice) return 0;
     alSourcei(voice, AL_BUFFER, ALint(buffer));
     alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
     Apply(voice, params);
@@ -147,18 +155,92 @@ uint32_t AudioDevice::Start(const AudioClip& clip, int64_t frame, const DeviceVo
     return voice;
 }
 
+uint32_t AudioDevice::StartStream(const AudioClip& clip, int64_t frame, const DeviceVoiceParams& params) {
+    auto stream = std::make_unique<Stream>(clip);
+    alGetError();
+    alGenBuffers(Stream::kBuffers, stream->buffers);
+    if (alGetError() != AL_NO_ERROR) return 0;
+    ALuint voice = TakeVoice();
+    if (!voice) {
+        alDeleteBuffers(Stream::kBuffers, stream->buffers);
+        return 0;
+    }
+    alSourcei(voice, AL_BUFFER, 0);
+    alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
+    Stream& s = *streams.emplace(voice, std::move(stream)).first->second;
+    Apply(voice, params);
+    Restream(voice, s, frame);
+    return voice;
+}
+
+void AudioDevice::Restream(uint32_t voice, Stream& stream, int64_t frame) {
+    alSourceStop(voice);
+    // Detaching the buffer unqueues everything, played or not.
+    alSourcei(voice, AL_BUFFER, 0);
+    stream.queued = 0;
+    stream.ended = false;
+    stream.reader.Seek(frame);
+    stream.next = std::clamp<int64_t>(frame, 0, stream.clip->Frames());
+    for (uint32_t buffer : stream.buffers)
+        if (!Queue(voice, stream, buffer)) break;
+    if (stream.queued > 0) alSourcePlay(voice);
+}
+
+bool AudioDevice::Queue(uint32_t voice, Stream& stream, uint32_t buffer) {
+    const AudioClip& clip = *stream.clip;
+    if (stream.ended || stream.queued >= Stream::kBuffers) return false;
+    streamScratch.resize(size_t(Stream::kFrames) * size_t(clip.Channels()));
+    int frames = stream.reader.Read(streamScratch.data(), Stream::kFrames, stream.loop);
+    if (frames < Stream::kFrames) stream.ended = !stream.loop || frames == 0;
+    if (frames == 0) return false;
+    ALenum format = clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alBufferData(buffer, format, streamScratch.data(), ALsizei(size_t(frames) * clip.Channels() * sizeof(int16_t)),
+                 clip.Frequency());
+    alSourceQueueBuffers(voice, 1, &buffer);
+    stream.starts[stream.queued++] = stream.next;
+    stream.next += frames;
+    if (stream.loop && clip.Frames() > 0) stream.next %= clip.Frames();
+    return true;
+}
+
+void AudioDevice::PumpStreams() {
+    if (streams.empty()) return;
+    alcMakeContextCurrent(AsContext(context));
+    for (auto& [voice, stream] : streams) {
+        ALint processed = 0;
+        alGetSourcei(voice, AL_BUFFERS_PROCESSED, &processed);
+        for (ALint i = 0; i < processed && stream->queued > 0; ++i) {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(voice, 1, &buffer);
+            std::copy(stream->starts + 1, stream->starts + stream->queued, stream->starts);
+            --stream->queued;
+            Queue(voice, *stream, buffer);
+        }
+        // A voice that ran dry, after a long frame, starts again where its queue now begins.
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice, AL_SOURCE_STATE, &state);
+        if (state == AL_STOPPED && stream->queued > 0) alSourcePlay(voice);
+    }
+}
+
 void AudioDevice::Apply(uint32_t voice, const DeviceVoiceParams& params) {
     alSourcef(voice, AL_GAIN, params.gain);
     alSourcef(voice, AL_PITCH, std::max(params.pitch, 0.0f));
     alSourcefv(voice, AL_POSITION, params.place);
     alSourcef(voice, AL_REFERENCE_DISTANCE, params.minDistance);
     alSourcef(voice, AL_MAX_DISTANCE, params.maxDistance);
-    alSourcei(voice, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
+    // A stream loops by decoding on from the start; its queue itself never loops.
+    auto stream = streams.find(voice);
+    if (stream != streams.end()) stream->second->loop = params.loop;
+    alSourcei(voice, AL_LOOPING, params.loop && stream == streams.end() ? AL_TRUE : AL_FALSE);
 }
 
 void AudioDevice::Seek(uint32_t voice, int64_t frame) {
     alcMakeContextCurrent(AsContext(context));
-    alSourcei(voice, AL_SAMPLE_OFFSET, ALint(frame));
+    if (auto stream = streams.find(voice); stream != streams.end())
+        Restream(voice, *stream->second, frame);
+    else
+        alSourcei(voice, AL_SAMPLE_OFFSET, ALint(frame));
 }
 
 int64_t AudioDevice::Position(uint32_t voice) const {
@@ -168,7 +250,14 @@ int64_t AudioDevice::Position(uint32_t voice) const {
     if (state == AL_STOPPED) return -1;
     ALint offset = 0;
     alGetSourcei(voice, AL_SAMPLE_OFFSET, &offset);
-    return offset;
+    auto stream = streams.find(voice);
+    if (stream == streams.end()) return offset;
+    // A queue's offset counts from its oldest buffer still queued.
+    const Stream& s = *stream->second;
+    if (s.queued == 0) return s.next;
+    int64_t frame = s.starts[0] + offset;
+    int64_t length = s.clip->Frames();
+    return s.loop && length > 0 ? frame % length : frame;
 }
 
 void AudioDevice::SetPaused(uint32_t voice, bool paused) {
@@ -184,6 +273,10 @@ void AudioDevice::Stop(uint32_t voice) {
     alSourceStop(voice);
     // Detached, so that the clip's buffer can be freed once the clip is gone.
     alSourcei(voice, AL_BUFFER, 0);
+    if (auto stream = streams.find(voice); stream != streams.end()) {
+        alDeleteBuffers(Stream::kBuffers, stream->second->buffers);
+        streams.erase(stream);
+    }
     freeVoices.push_back(voice);
 }
 

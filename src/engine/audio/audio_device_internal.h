@@ -45,6 +45,8 @@ public:
     void SetPaused(uint32_t voice, bool paused);
     void Stop(uint32_t voice);
 
+    /// Decodes the next pieces of the streamed clips that are playing, as far as their voices have played.
+    void PumpStreams();
     /// Mixes `frames` stereo frames, interleaved left and right. Loopback only.
     void Render(float* out, int frames);
     /// Frees the buffers of clips that are gone; their voices must have been stopped first.
@@ -56,8 +58,30 @@ private:
         uint32_t id = 0;
     };
 
+    /// A streamed clip playing on a voice: a few buffers queued one after another, refilled as they are played.
+    struct Stream {
+        static constexpr int kBuffers = 4;
+        static constexpr int kFrames = 4096;  ///< A buffer: about a tenth of a second.
+
+        explicit Stream(const AudioClip& clip) : clip(const_cast<AudioClip*>(&clip)), reader(clip) {}
+        Ref<AudioClip> clip;
+        AudioClipReader reader;
+        uint32_t buffers[kBuffers] = {};
+        int64_t starts[kBuffers] = {};  ///< The clip frame each queued buffer starts at, oldest first.
+        int queued = 0;
+        int64_t next = 0;  ///< The clip frame the next buffer starts at.
+        bool loop = false;
+        bool ended = false;  ///< A clip that does not loop has been decoded to its end.
+    };
+
     AudioDevice(void* device, void* context, bool loopback);
     uint32_t BufferFor(const AudioClip& clip);
+    uint32_t TakeVoice();
+    uint32_t StartStream(const AudioClip& clip, int64_t frame, const DeviceVoiceParams& params);
+    /// Empties the voice's queue and fills it again from `frame`.
+    void Restream(uint32_t voice, Stream& stream, int64_t frame);
+    /// Decodes the next buffer and queues it; false at the end of a clip that does not loop.
+    bool Queue(uint32_t voice, Stream& stream, uint32_t buffer);
 
     void* device;
     void* context;
@@ -65,6 +89,8 @@ private:
     std::unordered_map<const AudioClip*, Buffer> buffers;
     std::vector<uint32_t> allVoices;
     std::vector<uint32_t> freeVoices;
+    std::unordered_map<uint32_t, std::unique_ptr<Stream>> streams;  ///< By voice.
+    std::vector<int16_t> streamScratch;
     std::vector<int16_t> shortMix;  ///< For a library that cannot mix to floats.
     bool mixesFloats = true;
     void* renderSamples = nullptr;  ///< The loopback extension's mixing function.

@@ -111,6 +111,13 @@ void AudioSource::Stop() {
 
 bool AudioSource::IsPlaying() const { return !paused && (main.active || !oneShots.empty()); }
 
+bool AudioSource::IsPlayingClip(const AudioClip* sound) const {
+    if (paused || !sound) return false;
+    if (main.active && (main.clip ? main.clip.Get() : clip) == sound) return true;
+    return std::any_of(oneShots.begin(), oneShots.end(),
+                       [sound](const AudioVoice& v) { return v.active && v.clip.Get() == sound; });
+}
+
 float AudioSource::PlayTime() const {
     AudioClip* c = main.clip ? main.clip.Get() : clip;
     if (!c || c->Frequency() <= 0) return 0.0f;

@@ -50,6 +50,8 @@ public:
     /// True while anything of this source plays or waits to start; a paused source is not playing.
     bool IsPlaying() const;
     bool IsPaused() const { return paused; }
+    /// True while `sound` plays here, as the main clip or as a one-shot.
+    bool IsPlayingClip(const AudioClip* sound) const;
 
     /// The play head of the clip, seconds.
     float PlayTime() const;

@@ -105,6 +105,7 @@ void AudioSystem::Update(float unscaledSeconds) {
     double seconds = std::max(double(unscaledSeconds), 0.0);
     if (device) {
         const AudioListener* listener = listeners.empty() ? nullptr : listeners.front();
+        device->PumpStreams();
         for (AudioSource* s : sources) SyncToDevice(*s, listener);
         device->DropDeadBuffers();
         if (device->IsLoopback()) Mix(float(seconds));

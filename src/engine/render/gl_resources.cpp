@@ -176,6 +176,7 @@ constexpr int kMaxIncludeDepth = 4;
 
 std::string ReadShaderFile(const std::string& name, int depth = 0) {
     std::filesystem::path file = Resources::Root() / kShaderFolder / name;
+    Resources::CountLoadWork(file.generic_string());
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error(fmt::format("{}: no such shader file", file.string()));
     std::stringstream out;

@@ -1,5 +1,6 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace engine {
@@ -36,7 +37,25 @@ void MeshData::AddFlatQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Ve
 }
 
 MeshData CombineMeshes(std::span<const MeshInstance> instances, bool mergeSubmeshes) {
+    // A street chunk joins thousands of vertices and keeps them for as long as it stands: the lists are sized once,
+    // and a list that no part carries (uvs on vertex-coloured models) stays empty, which reads as its default.
+    size_t vertices = 0, indices = 0, parts = 0;
+    bool anyColors = false, anyUvs = false;
+    for (const MeshInstance& instance : instances) {
+        if (!instance.mesh) continue;
+        vertices += instance.mesh->positions.size();
+        indices += instance.mesh->indices.size() / 3 * 3;
+        parts += std::max<size_t>(instance.mesh->submeshes.size(), 1);
+        anyColors |= !instance.mesh->colors.empty();
+        anyUvs |= !instance.mesh->uvs.empty();
+    }
     MeshData out;
+    out.positions.reserve(vertices);
+    out.normals.reserve(vertices);
+    if (anyColors) out.colors.reserve(vertices);
+    if (anyUvs) out.uvs.reserve(vertices);
+    out.indices.reserve(indices);
+    out.submeshes.reserve(mergeSubmeshes ? 1 : parts);
     for (const MeshInstance& instance : instances) {
         if (!instance.mesh) continue;
         const MeshData& in = *instance.mesh;
@@ -50,8 +69,8 @@ MeshData CombineMeshes(std::span<const MeshInstance> instances, bool mergeSubmes
             Vec3 n = in.normals.empty() ? Vec3(0.0f, 1.0f, 0.0f) : normalMatrix * in.normals[v];
             float length = glm::length(n);
             out.normals.push_back(length > 0.0f ? n / length : n);
-            out.colors.push_back(in.colors.empty() ? Color{} : in.colors[v]);
-            out.uvs.push_back(in.uvs.empty() ? Vec2(0.0f) : in.uvs[v]);
+            if (anyColors) out.colors.push_back(in.colors.empty() ? Color{} : in.colors[v]);
+            if (anyUvs) out.uvs.push_back(in.uvs.empty() ? Vec2(0.0f) : in.uvs[v]);
         }
         for (size_t i = 0; i + 2 < in.indices.size(); i += 3) {
             uint32_t a = in.indices[i], b = in.indices[i + 1], c = in.indices[i + 2];

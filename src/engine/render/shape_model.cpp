@@ -273,6 +273,8 @@ std::unique_ptr<ShapeModel> ParseShapeModel(std::string_view text, const std::st
     std::vector<MeshInstance> whole;
     for (const ModelPart& p : model->parts) whole.push_back({&p.mesh->Data(), p.restTransform});
     model->SetData(CombineMeshes(whole, true));
+    // A model of shapes alone is drawn whole: its root would only hold the same vertices a second time.
+    if (model->parts.size() == 1) model->parts.front().mesh.reset();
     return model;
 }
 

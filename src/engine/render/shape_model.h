@@ -18,8 +18,9 @@ struct ModelPart {
     int parent = -1;           ///< Index of the parent part; -1 for the root.
     Vec3 localPosition{0.0f};  ///< Pivot in the parent part's space.
     Quat localRotation = math::Identity();
-    Mat4 restTransform{1.0f};    ///< Part space to model space, as authored.
-    std::unique_ptr<Mesh> mesh;  ///< In the part's own space, around its pivot.
+    Mat4 restTransform{1.0f};  ///< Part space to model space, as authored.
+    std::unique_ptr<Mesh>
+        mesh;  ///< In the part's own space, around its pivot; none for the root of a model without parts.
 };
 
 /// A model built from a `.model` file's shapes. As a mesh it is the whole model at rest, so that a prop can be

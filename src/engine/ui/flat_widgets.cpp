@@ -218,6 +218,12 @@ size_t FlatText::LineCount() const {
     return lines;
 }
 
+float FlatText::DrawnHeight() const {
+    const FlatFont* font = FlatCanvas::Font();
+    if (!font || fontSize <= 0.0f) return 0.0f;
+    return laidOutHeight * FontPixel(fontSize * PixelsPerUnit() / static_cast<float>(font->LineHeight()));
+}
+
 void FlatText::Draw(FlatDrawList& list) const {
     const FlatFont* font = FlatCanvas::Font();
     if (!font || fontSize <= 0.0f) return;

@@ -43,6 +43,8 @@ public:
     void SetLinkColor(const std::string& link, const Color& color);
     /// Lines after wrapping, for layout checks.
     size_t LineCount() const;
+    /// Screen pixels from the top of the first line to the bottom of the last, as last drawn.
+    float DrawnHeight() const;
 
     void Draw(FlatDrawList& list) const override;
 

@@ -93,6 +93,11 @@ bool World::AreDistancesInSameCheckpoint(int32_t a, int32_t b) const {
 
 int32_t World::DistanceReachedBaseValue() const { return Value(DistanceReached); }
 
+void World::LoadSpeedupSounds() const {
+    for (const std::string& path : speedupSounds)
+        if (!path.empty()) engine::Resources::Load<engine::AudioClip>(path);
+}
+
 void World::PlaySpeedupSound(int32_t level, float volume) const {
     if (speedupSounds.empty()) return;
     size_t index = static_cast<size_t>(std::clamp<int32_t>(level, 0, static_cast<int32_t>(speedupSounds.size()) - 1));

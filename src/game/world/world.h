@@ -68,6 +68,8 @@ public:
     int32_t LastCheckpointDistance() const;
     /// The speed-up sound of `level` (clamped to the list) on the interface channel, when there is one.
     void PlaySpeedupSound(int32_t level, float volume) const;
+    /// Loads every speed-up sound now, so that playing one in the middle of a walk reads and decodes nothing.
+    void LoadSpeedupSounds() const;
     int32_t NextCheckpointDistance() const;
     /// The chunk a new run starts in: the chunk of the last checkpoint reached.
     int32_t LastCheckpointChunk() const;

@@ -14,7 +14,10 @@ void PrivacyPopUpTexts::Describe(engine::Type<PrivacyPopUpTexts>& type) {
         .Field("UserAgreementText", &PrivacyPopUpTexts::UserAgreementText)
         .Field("PrivacyPolicyText", &PrivacyPopUpTexts::PrivacyPolicyText)
         .Field("ButtonText", &PrivacyPopUpTexts::ButtonText)
-        .Field("AgeWarningText", &PrivacyPopUpTexts::AgeWarningText);
+        .Field("AgeWarningText", &PrivacyPopUpTexts::AgeWarningText)
+        .Field("CloseText", &PrivacyPopUpTexts::CloseText)
+        .Field("PrivacyPolicyPages", &PrivacyPopUpTexts::PrivacyPolicyPages)
+        .Field("UserAgreementPages", &PrivacyPopUpTexts::UserAgreementPages);
 }
 
 namespace {

@@ -5,11 +5,16 @@
 #include "engine/assets/resources.h"
 #include "engine/math/math.h"
 
-/// The nine texts of the age prompt in one language.
+#include <vector>
+
+/// The texts of the age prompt in one language: the nine of the prompt itself, and the game's own privacy notice
+/// and user agreement, a page at a time, with the word that closes them.
 struct PrivacyPopUpTexts {
     static void Describe(engine::Type<PrivacyPopUpTexts>& type);
     std::string TitleText, TitleTextYear, AgeText, LabelText1, LabelText2, UserAgreementText, PrivacyPolicyText,
         ButtonText, AgeWarningText;
+    std::string CloseText;
+    std::vector<std::string> PrivacyPolicyPages, UserAgreementPages;
 };
 
 /// What the age prompt says in each of its languages, its colours and its two links. LabelText2 holds the

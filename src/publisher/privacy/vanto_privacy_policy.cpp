@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/template.h"
@@ -78,10 +79,20 @@ void VantoPrivacyPolicy::Describe(engine::Type<VantoPrivacyPolicy>& type) {
         .Field("YearPanel", &VantoPrivacyPolicy::YearPanel)
         .Field("YearOverlay", &VantoPrivacyPolicy::YearOverlay)
         .Field("Holder", &VantoPrivacyPolicy::Holder)
+        .Field("LegalView", &VantoPrivacyPolicy::LegalView)
+        .Field("LegalTitleText", &VantoPrivacyPolicy::LegalTitleText)
+        .Field("LegalBodyText", &VantoPrivacyPolicy::LegalBodyText)
+        .Field("LegalPageText", &VantoPrivacyPolicy::LegalPageText)
+        .Field("LegalCloseText", &VantoPrivacyPolicy::LegalCloseText)
+        .Field("LegalPrevious", &VantoPrivacyPolicy::LegalPrevious)
+        .Field("LegalNext", &VantoPrivacyPolicy::LegalNext)
         .Method("OnAgeChanged", &VantoPrivacyPolicy::OnAgeChanged)
         .Method("OnAgreeButtonClicked", &VantoPrivacyPolicy::OnAgreeButtonClicked)
         .Method("OnUserAgreeMentClicked", &VantoPrivacyPolicy::OnUserAgreeMentClicked)
-        .Method("OnPrivacyPolicyClicked", &VantoPrivacyPolicy::OnPrivacyPolicyClicked);
+        .Method("OnPrivacyPolicyClicked", &VantoPrivacyPolicy::OnPrivacyPolicyClicked)
+        .Method("OnLegalNextClicked", &VantoPrivacyPolicy::OnLegalNextClicked)
+        .Method("OnLegalPreviousClicked", &VantoPrivacyPolicy::OnLegalPreviousClicked)
+        .Method("OnLegalCloseClicked", &VantoPrivacyPolicy::OnLegalCloseClicked);
 }
 
 bool VantoPrivacyPolicy::HasPrivacyPopUpShown() {
@@ -131,6 +142,7 @@ void VantoPrivacyPolicy::OnCreate() {
         if (!version.empty()) appVersion = version;
     }
     if (engine::FlatWidget* h = Holder.Get()) h->Owner().SetActive(false);
+    if (engine::SceneObject* legal = LegalView.Get()) legal->SetActive(false);
 }
 
 void VantoPrivacyPolicy::OnDestroy() {
@@ -311,12 +323,46 @@ void VantoPrivacyPolicy::OpenLink(const std::string& link) {
     else if (std::string host = PublisherSettings::Get(PublisherSettings::Host::Policy); !host.empty())
         url = host + kEnglishPolicyPath;
     if (engine::FlatText* line = ContentText3.Get()) line->SetLinkColor(link, kVisitedLink);
-    if (url.empty()) {
-        engine::Log::Warning("VantoPrivacyPolicy -> no address is set for that link");
-        return;
-    }
+    // Without an address the game's own text stands in for the page: a link never leads nowhere.
+    if (url.empty()) return ShowLegalText(link);
     engine::Links::Open(url);
 }
+
+void VantoPrivacyPolicy::ShowLegalText(const std::string& link) {
+    if (!config) return;
+    const PrivacyPopUpTexts& t = config->Texts(LanguageForDevice());
+    bool agreement = link == "url1";
+    legalPages = agreement ? t.UserAgreementPages : t.PrivacyPolicyPages;
+    if (legalPages.empty()) {
+        engine::Log::Warning("VantoPrivacyPolicy -> the game has no text for that link");
+        return;
+    }
+    SetText(LegalTitleText, Plain(agreement ? t.UserAgreementText : t.PrivacyPolicyText));
+    SetText(LegalCloseText, Plain(t.CloseText));
+    if (engine::SceneObject* legal = LegalView.Get()) legal->SetActive(true);
+    ShowLegalPage(0);
+}
+
+void VantoPrivacyPolicy::ShowLegalPage(int page) {
+    int last = static_cast<int>(legalPages.size()) - 1;
+    legalPage = std::clamp(page, 0, std::max(last, 0));
+    SetText(LegalBodyText, legalPages.empty() ? std::string() : Plain(legalPages[static_cast<size_t>(legalPage)]));
+    SetText(LegalPageText, last > 0 ? fmt::format("{} / {}", legalPage + 1, last + 1) : std::string());
+    // An arrow that leads nowhere is not shown.
+    if (engine::FlatButton* b = LegalPrevious.Get()) b->Owner().SetActive(legalPage > 0);
+    if (engine::FlatButton* b = LegalNext.Get()) b->Owner().SetActive(legalPage < last);
+}
+
+void VantoPrivacyPolicy::OnLegalNextClicked() { ShowLegalPage(legalPage + 1); }
+void VantoPrivacyPolicy::OnLegalPreviousClicked() { ShowLegalPage(legalPage - 1); }
+
+void VantoPrivacyPolicy::OnLegalCloseClicked() {
+    if (engine::SceneObject* legal = LegalView.Get()) legal->SetActive(false);
+}
+
+bool VantoPrivacyPolicy::LegalTextShowing() const { return LegalView.Get() && LegalView->ActiveInHierarchy(); }
+std::string VantoPrivacyPolicy::LegalTitle() const { return LegalTitleText.Get() ? LegalTitleText->Text() : ""; }
+std::string VantoPrivacyPolicy::LegalBody() const { return LegalBodyText.Get() ? LegalBodyText->Text() : ""; }
 
 void VantoPrivacyPolicy::OnHyperLinkClicked(engine::Vec2 pixel) {
     const engine::FlatText* line = ContentText3.Get();

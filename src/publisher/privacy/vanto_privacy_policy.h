@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
@@ -52,6 +53,17 @@ public:
     /// A tap on the consent line at a screen pixel: opens the link there, if any.
     void OnHyperLinkClicked(engine::Vec2 pixel);
     void OnYearCellTapped(int cell);
+    /// The game's own text behind a link ("url1" the user agreement, anything else the privacy notice), over the
+    /// prompt, from its first page; what a link shows when no address is set up for it.
+    void ShowLegalText(const std::string& link);
+    void OnLegalNextClicked();
+    void OnLegalPreviousClicked();
+    void OnLegalCloseClicked();
+    bool LegalTextShowing() const;
+    std::string LegalTitle() const;
+    std::string LegalBody() const;
+    int LegalPage() const { return legalPage; }
+    int LegalPageCount() const { return static_cast<int>(legalPages.size()); }
 
     int AgeValue() const { return AgeValue_; }
     bool IsSetUp() const;
@@ -81,6 +93,7 @@ private:
     void InitYearScroll();
     void OpenLink(const std::string& link);
     static std::string YearCellText(int cell);
+    void ShowLegalPage(int page);
 
     PrivacyPopUpConfig* config = nullptr;
     engine::Ref<engine::FlatSlider> AgeSlider;
@@ -91,6 +104,11 @@ private:
     engine::Ref<engine::SceneObject> YearPanel, YearOverlay;
     engine::Ref<engine::FlatToast> Toast;
     engine::Ref<engine::FlatWidget> Holder;
+    engine::Ref<engine::SceneObject> LegalView;
+    engine::Ref<engine::FlatText> LegalTitleText, LegalBodyText, LegalPageText, LegalCloseText;
+    engine::Ref<engine::FlatButton> LegalPrevious, LegalNext;
+    std::vector<std::string> legalPages;
+    int legalPage = 0;
 
     std::string appVersion = "1.0.0";
     std::string tempAgeText;

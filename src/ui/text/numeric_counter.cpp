@@ -70,8 +70,8 @@ float NumericCounter::desiredValue() const {
     Game* game = Game::Instance();
     switch (type) {
         case CounterType::Custom: return customDesiredValue;
-        case CounterType::Score:
-        case CounterType::CollectedScore: return s_readings ? static_cast<float>(s_readings->Score()) : 0.0f;
+        case CounterType::Score: return s_readings ? static_cast<float>(s_readings->Score()) : 0.0f;
+        case CounterType::CollectedScore: return s_readings ? static_cast<float>(s_readings->CollectedScore()) : 0.0f;
         case CounterType::Coins: {
             InventoryItem* coins = Inventory::Instance().Coins;
             int32_t flying = game ? game->transientCollectedCoinValue() : 0;

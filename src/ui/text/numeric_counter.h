@@ -25,7 +25,10 @@ public:
         struct TableColours {
             engine::Color coinInside, coinOutside, outline;
         };
+        /// What a score counter shows of the run's score.
         virtual int32_t Score() const = 0;
+        /// The presents carried since the last checkpoint.
+        virtual int32_t CollectedScore() const = 0;
         /// The score counts tenths: the world is timed, or is the activity world.
         virtual bool ScoreInTenths() const = 0;
         virtual TableColours tableColours() const = 0;

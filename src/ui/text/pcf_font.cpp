@@ -56,7 +56,7 @@ public:
     explicit Reader(PCFFont& font) : font(font) {}
 
     void ReadAll() {
-        const std::string& data = font.fileData;
+        std::string_view data = font.fileData;
         size_t lineStart = 0;
         for (size_t i = 0; i <= data.size(); ++i) {
             if (i < data.size() && data[i] != '\n') continue;
@@ -185,12 +185,19 @@ void PCFFont::StartFileLoad() { loadPending = true; }
 void PCFFont::LoadFromResource() {
     loadPending = false;
     // No font anywhere leaves every text empty: nothing to log, the game plays on.
-    if (auto* asset = engine::Resources::Load<FontFile>(file)) ReadFile(asset->bytes);
+    // The asset lives as long as the program, so its bytes are read where they are rather than copied.
+    if (auto* asset = engine::Resources::Load<FontFile>(file)) ReadBytes(asset->bytes);
 }
 
 void PCFFont::ReadFile(std::string bytes) {
+    ownData = std::move(bytes);
+    ReadBytes(ownData);
+}
+
+void PCFFont::ReadBytes(std::string_view bytes) {
     loadPending = false;
-    fileData = std::move(bytes);
+    if (bytes.data() != ownData.data()) ownData = {};
+    fileData = bytes;
     glyphs.assign(kGlyphCount, Glyph{});
     rect = {};
     fontSize = 16;

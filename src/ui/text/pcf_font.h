@@ -117,11 +117,13 @@ private:
 
     void CreateMaterials();
     void LoadFromResource();
+    void ReadBytes(std::string_view bytes);
     void BuildPendingMeshes();
     void EvictStaleMeshes();
 
     std::string file;
-    std::string fileData;
+    std::string ownData;        ///< The bytes handed to `ReadFile`; a font read from its resource keeps none.
+    std::string_view fileData;  ///< What glyph rows point into: the resource's bytes, held once, or `ownData`.
     std::vector<Glyph> glyphs;
     Rect rect;
     int fontSize = 16;

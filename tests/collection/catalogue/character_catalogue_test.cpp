@@ -1,6 +1,12 @@
 // The catalogue as the game ships it, and what the save store says each character's slices are worth.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <string>
+
 #include "collection/catalogue/character_slice_properties.h"
 #include "collection/character_turn_table.h"
 #include "engine/assets/resources.h"
@@ -23,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(Catalogue, HoldsSixCharactersInSavedOrderWithTheFirstOwnedFromTheStart) {
+TEST_F(Catalogue, HoldsTheCastInSavedOrderWithTheFirstOwnedFromTheStart) {
     ASSERT_GE(CharacterProperties::NumCharacters(), 6);
     for (int32_t i = 0; i < CharacterProperties::NumCharacters(); ++i)
         EXPECT_EQ(CharacterProperties::GetCharacterProperties(i)->characterIndex, i);
@@ -130,6 +136,75 @@ TEST_F(Catalogue, ACharacterOverridesOnlyWhatItsFileNames) {
     EXPECT_EQ(granny.legs.GetPropertiesForBody("ThighL", false)->joint.xRange,
               wendle.legs.GetPropertiesForBody("ThighL", false)->joint.xRange);
     EXPECT_EQ(granny.legs.characterProperties, &granny);
+}
+
+// The prize machine lays the characters of rarity 1 to 3 out on its runway, so every one of those rarities needs
+// ordinary characters to give, and the holiday sets must lie there too, or the holiday launches find no tile.
+TEST_F(Catalogue, EveryRarityOnTheRunwayHasOrdinaryCharactersAndTheHolidaySetsLieThere) {
+    const char* const holidaySets[] = {"ChristmasTree", "PerfectTurkey", "Chimney",      "Gingerbread",
+                                       "ChristmasSock", "HalfDragon",    "TrickOrTreat", "JackOLantern"};
+    ASSERT_GE(CharacterProperties::NumCharacters(), 30);
+    std::map<int32_t, int> ordinaryByRarity;
+    for (int32_t i = 0; i < CharacterProperties::NumCharacters(); ++i) {
+        const CharacterProperties& c = *CharacterProperties::GetCharacterProperties(i);
+        bool holiday = std::find(std::begin(holidaySets), std::end(holidaySets), c.name) != std::end(holidaySets);
+        if (!holiday) ++ordinaryByRarity[c.rarity];
+    }
+    for (int32_t rarity = 1; rarity <= 3; ++rarity) EXPECT_GE(ordinaryByRarity[rarity], 2) << "rarity " << rarity;
+    for (const char* name : holidaySets) {
+        std::string productName = "character." + std::string(name);
+        std::transform(productName.begin(), productName.end(), productName.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+        const CharacterProperties& c = Named(productName.c_str());
+        EXPECT_EQ(c.name, name) << "the edition's lists name it exactly";
+        EXPECT_GE(c.rarity, 1) << name;
+        EXPECT_LE(c.rarity, 3) << name;
+        EXPECT_TRUE(c.premiumProductName.empty()) << name;
+    }
+}
+
+// A stand on the street gives one character whole through its flag; until then it is locked and kept off the
+// select screen, where nothing could win it.
+TEST_F(Catalogue, ACharacterGivenWholeByAStandStartsLockedAndItsFlagOwnsIt) {
+    const CharacterProperties* whole = nullptr;
+    for (int32_t i = 1; i < CharacterProperties::NumCharacters() && !whole; ++i) {
+        const CharacterProperties* c = CharacterProperties::GetCharacterProperties(i);
+        if (c->rarity == 0 && !c->premiumProductName.empty()) whole = c;
+    }
+    ASSERT_NE(whole, nullptr);
+    EXPECT_FALSE(whole->canBeUnlockedInLauncher()) << "never out of the prize machine";
+    EXPECT_TRUE(whole->isFullyLocked());
+    EXPECT_FALSE(CharacterTurnTable::ShowCharacterInList(whole)) << "a surprise until the stand gives it";
+    whole->premiumPurchaseInventoryItem()->SetValue(1);
+    EXPECT_TRUE(whole->isFullyUnlocked());
+    EXPECT_TRUE(CharacterTurnTable::ShowCharacterInList(whole));
+}
+
+// Publisher rules keep some words out of character names; the check ignores letter case as a reviewer would.
+TEST_F(Catalogue, NoCharacterNameHoldsAForbiddenWord) {
+    for (int32_t i = 0; i < CharacterProperties::NumCharacters(); ++i) {
+        std::string lower = CharacterProperties::GetCharacterProperties(i)->name;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+        for (const char* word : {"vip", "money"}) EXPECT_EQ(lower.find(word), std::string::npos) << lower;
+    }
+}
+
+// A slice that says it has a female version must ship one, or the female figure asks for a model that is not
+// there; one that says it has none must not leave an unused file behind.
+TEST_F(Catalogue, EverySliceShipsAFemaleModelExactlyWhenItSaysItHasOne) {
+    namespace fs = std::filesystem;
+    for (int32_t i = 0; i < CharacterProperties::NumCharacters(); ++i) {
+        const CharacterProperties& c = *CharacterProperties::GetCharacterProperties(i);
+        for (int t = 0; t < 3; ++t) {
+            const collection::CharacterSliceProperties* slice = c.GetPropertiesForSliceType(t);
+            ASSERT_NE(slice, nullptr);
+            std::string female = "Characters/" + c.name + "/" + slice->BaseBodyName() + "Female.model";
+            EXPECT_EQ(fs::exists(fs::path(WENDLE_ASSET_DIR) / female), slice->HasFemaleVersion) << female;
+            EXPECT_TRUE(fs::exists(fs::path(WENDLE_ASSET_DIR) / (slice->GetPathToModelFile(true) + ".model")))
+                << c.name << " " << t;
+        }
+    }
 }
 
 }  // namespace

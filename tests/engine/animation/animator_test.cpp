@@ -256,4 +256,36 @@ TEST_F(AnimatorTest, AMissingTargetOrStateChangesNothing) {
     EXPECT_TRUE(a.IsFinished());
 }
 
+TEST_F(AnimatorTest, IntegerParametersChooseTheTransitionAndADisabledAnimatorForgetsEverything) {
+    auto shortClip = ClipFrom(R"({"length": 0.1})");
+    auto idle = ClipFrom(R"({"loop": true, "length": 1})");
+    Animator& a = Make({{"Idle", idle.get()}, {"Small", shortClip.get()}, {"Big", shortClip.get()}});
+    a.AddTransition({"Go", "Idle", "Small", "Kind", 1});
+    a.AddTransition({"Go", "Idle", "Big", "Kind", 2});
+    a.AddTransition({"", "Idle", "Small", "Kind", 3});
+    EXPECT_TRUE(a.IsInitialized());
+
+    a.Play("Idle");
+    a.SetTrigger("Go");
+    Frames(2);
+    EXPECT_EQ(a.CurrentState(), "Idle") << "no transition's parameter matches: the trigger waits";
+    a.SetInteger("Kind", 2);
+    Frames(1);
+    EXPECT_EQ(a.CurrentState(), "Big");
+
+    a.Play("Idle");
+    a.SetInteger("Kind", 3);
+    Frames(1);
+    EXPECT_EQ(a.CurrentState(), "Small") << "a transition without a trigger goes as soon as its parameter matches";
+
+    a.SetTrigger("Go");
+    a.Owner().SetActive(false);
+    EXPECT_FALSE(a.IsInitialized());
+    a.Owner().SetActive(true);
+    EXPECT_TRUE(a.IsInitialized());
+    EXPECT_FALSE(a.IsTriggerSet("Go"));
+    EXPECT_EQ(a.GetInteger("Kind"), 0);
+    EXPECT_EQ(a.CurrentState(), "");
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "asset_test_types.h"
 #include "engine/assets/template.h"
@@ -139,3 +142,21 @@ TEST(ReadWholeFile, GivesEveryByteOrNothing) {
 }
 
 }  // namespace
+
+// What stalls a frame is counted and named, so that play can be checked to do none of it: the first load of a path
+// reads its file, a second load of the same path reads nothing, and a read on a thread of its own stalls no frame.
+TEST_F(ResourcesTest, CountsTheFilesItReadsOnTheMainThreadOnly) {
+    Resources::TakeLoadWork();
+    int64_t before = Resources::LoadWorkCount();
+    ASSERT_NE(Resources::Load("Props/Lamp"), nullptr);
+    int64_t afterFirst = Resources::LoadWorkCount();
+    EXPECT_GT(afterFirst, before);
+    std::vector<std::string> named = Resources::TakeLoadWork();
+    EXPECT_TRUE(std::ranges::any_of(named, [](const std::string& n) { return n.find("Props/Lamp") != n.npos; }))
+        << testing::PrintToString(named);
+    Resources::Load("Props/Lamp");
+    EXPECT_EQ(Resources::LoadWorkCount(), afterFirst) << "a loaded asset is not read again";
+    std::thread([] { ReadWholeFile(Resources::Root() / "Notes/Hello.note"); }).join();
+    EXPECT_EQ(Resources::LoadWorkCount(), afterFirst);
+    EXPECT_TRUE(Resources::TakeLoadWork().empty());
+}

@@ -81,6 +81,46 @@ TEST_F(Capture, WritesOneFramesWorthOfSoundPerFrame) {
     EXPECT_NEAR(s.PlayTime(), 1.0f, 1e-3f);
 }
 
+// Streaming changes nothing that is heard: a looped piece of music, started just before its end and moved in the
+// middle, mixes sample for sample like the same music decoded whole.
+TEST_F(Capture, AStreamedClipSoundsLikeTheSameClipDecodedWhole) {
+    const std::filesystem::path music =
+        std::filesystem::path(WENDLE_TEST_DATA).parent_path().parent_path() / "assets/Music/Loops/Intro.ogg";
+    std::string bytes = ReadWholeFile(music).value_or("");
+    std::unique_ptr<Asset> streamedAsset = AudioClip::Load({"Music/Loops/Intro", music, "Intro.ogg", bytes});
+    auto& streamed = static_cast<AudioClip&>(*streamedAsset);
+    ASSERT_TRUE(streamed.IsStreamed());
+    std::unique_ptr<AudioClip> whole = AudioClip::FromPcm("whole", DecodeOgg(bytes, "Intro.ogg"));
+    auto play = [&](AudioClip& clip) {
+        AudioSource& s = Speaker();
+        s.SetClip(&clip);
+        s.loop = true;
+        s.SetTimeSamples(clip.Frames() - clip.Frequency() / 2);
+        s.Play();
+        Wav before = Record(60);
+        s.SetTimeSamples(clip.Frames() / 3);
+        Wav after = Record(30);
+        scene.Destroy(s.Owner());
+        Frames(1);
+        before.samples.insert(before.samples.end(), after.samples.begin(), after.samples.end());
+        return before.samples;
+    };
+    std::vector<int16_t> fromStream = play(streamed), fromWhole = play(*whole);
+    ASSERT_EQ(fromStream.size(), fromWhole.size());
+    ASSERT_EQ(fromStream.size(), 90 * kFramesPerFrame * 2);
+    // The device eases a voice in over the first mix after it starts or moves, not quite alike for a queue of
+    // buffers and for one buffer; from the next frame on the two are the same.
+    auto easingIn = [](size_t i) { return i % (60 * kFramesPerFrame * 2) < kFramesPerFrame * 2; };
+    int loudest = 0, apart = 0;
+    for (size_t i = 0; i < fromStream.size(); ++i) {
+        if (easingIn(i)) continue;
+        loudest = std::max(loudest, std::abs(int(fromWhole[i])));
+        apart = std::max(apart, std::abs(int(fromStream[i]) - int(fromWhole[i])));
+    }
+    EXPECT_GT(loudest, 1000) << "the music is heard";
+    EXPECT_LE(apart, 1);
+}
+
 TEST_F(Capture, AGroupAtMinus80DecibelsIsSilent) {
     auto peakOf = [&](const char* group) {
         AudioSource& s = Speaker();

@@ -117,6 +117,27 @@ TEST_F(BodyTest, ExplosionPushesAwayAndFadesToNothingAtItsRadius) {
     }
 }
 
+TEST_F(BodyTest, AnAccelerationAtAPointMovesLightAndHeavyBodiesAlikeAndGravityIsEachBodysOwn) {
+    RigidBody& light = Floating({0, 0, 0}, {1, 1, 1}, 1.0f);
+    RigidBody& heavy = Floating({5, 0, 0}, {1, 1, 1}, 50.0f);
+    RigidBody& falling = BodyBox("Falling", {10, 5, 0}, {1, 1, 1}, 1.0f);
+    Frames(1);
+    // Pushed along +z at a point above the centre: both move the same and both turn.
+    for (RigidBody* body : {&light, &heavy})
+        body->AddForceAtPosition({0, 0, 6}, body->WorldCenterOfMass() + Vec3(0, 0.5f, 0), ForceMode::Acceleration);
+    Frames(1);
+    ExpectNear(light.Velocity(), Vec3(0, 0, 6 * kStep), 1e-5f, "light");
+    ExpectNear(heavy.Velocity(), Vec3(0, 0, 6 * kStep), 1e-5f, "heavy");
+    EXPECT_GT(glm::length(light.AngularVelocity()), 1e-3f) << "a push off the centre turns the body";
+    EXPECT_NEAR(glm::length(heavy.AngularVelocity()), glm::length(light.AngularVelocity()), 1e-4f);
+    EXPECT_LT(falling.Velocity().y, 0.0f) << "the body with gravity on falls";
+    EXPECT_EQ(light.Velocity().y, 0.0f) << "the bodies with it off do not";
+    falling.SetUseGravity(false);
+    float before = falling.Velocity().y;
+    Frames(3);
+    EXPECT_FLOAT_EQ(falling.Velocity().y, before) << "switched off in flight, it stops gaining speed";
+}
+
 TEST_F(BodyTest, MassAndCentreFollowTheCollidersUnlessSet) {
     RigidBody& body = Floating({0, 0, 0}, {1, 1, 1});
     SceneObject& arm = scene.CreateObject("Arm", &body.Owner());

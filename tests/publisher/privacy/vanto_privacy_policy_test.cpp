@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 
 #include <chrono>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "engine/platform/native_bridge.h"
 #include "engine/platform/platform_test_support.h"
 #include "engine/platform/store.h"
+#include "engine/render/graphics.h"
 #include "engine/ui/flat_canvas.h"
 #include "engine/ui/flat_widgets.h"
 #include "publisher/bridges/publisher_settings.h"
@@ -162,7 +164,8 @@ TEST(VantoPrivacyPolicy, TheLinksOpenThePublishersPagesInThePlayersLanguage) {
     PromptScene s(0);
     s.Show();
     s.PopUp().OnUserAgreeMentClicked();
-    EXPECT_TRUE(s.opened.empty()) << "no legal host, no page";
+    EXPECT_TRUE(s.opened.empty()) << "no legal host, no page: the game's own text shows instead";
+    s.PopUp().OnLegalCloseClicked();
     platform_testing::TempFolder folder;
     std::ofstream(folder / "settings.json") << R"({"hosts": {"legal": "https://legal.test/"}})";
     PublisherSettings::Load(folder / "settings.json");
@@ -172,6 +175,83 @@ TEST(VantoPrivacyPolicy, TheLinksOpenThePublishersPagesInThePlayersLanguage) {
                             "https://legal.test/terms-of-service/android/com.qorvex.wendlejinks/en",
                             "https://legal.test/privacy/android/com.qorvex.wendlejinks/en",
                         }));
+}
+
+// With no address for a link, the game's own user agreement or privacy notice shows over the prompt, a page at a
+// time, through the card's own buttons; closing it leaves the prompt as it was.
+TEST(VantoPrivacyPolicy, WithNoAddressALinkShowsTheGamesOwnTextAPageAtATime) {
+    PromptScene s(0);
+    s.Show();
+    VantoPrivacyPolicy& p = s.PopUp();
+    auto* config = engine::Resources::Load<PrivacyPopUpConfig>("PrivacyPopUpConfig");
+    const PrivacyPopUpTexts& t = config->Texts(VantoPrivacyPolicy::LanguageForDevice());
+    engine::SceneObject& card = p.Owner();
+    auto button = [&](const char* path) -> engine::FlatButton& {
+        engine::SceneObject* o = card.Find(path);
+        if (!o || !o->GetComponent<engine::FlatButton>()) throw std::runtime_error(std::string("no button ") + path);
+        return *o->GetComponent<engine::FlatButton>();
+    };
+    const struct {
+        const char* link;
+        const std::string& title;
+        const std::vector<std::string>& pages;
+    } links[] = {{"url1", t.UserAgreementText, t.UserAgreementPages},
+                 {"url2", t.PrivacyPolicyText, t.PrivacyPolicyPages}};
+    for (const auto& [link, title, pages] : links) {
+        ASSERT_GE(pages.size(), 2u) << link;
+        if (std::string(link) == "url1")
+            p.OnUserAgreeMentClicked();
+        else
+            p.OnPrivacyPolicyClicked();
+        s.Frames(1);
+        EXPECT_TRUE(s.opened.empty()) << link;
+        ASSERT_TRUE(p.LegalTextShowing()) << link;
+        EXPECT_EQ(p.LegalTitle(), title) << link;
+        EXPECT_EQ(p.LegalBody(), pages[0]) << link;
+        EXPECT_FALSE(card.Find("Holder/Legal/Previous")->ActiveSelf()) << link << ": nothing before the first page";
+        button("Holder/Legal/Next").Click();
+        EXPECT_EQ(p.LegalPage(), 1) << link;
+        EXPECT_EQ(p.LegalBody(), pages[1]) << link;
+        EXPECT_EQ(card.Find("Holder/Legal/Next")->ActiveSelf(), pages.size() > 2) << link;
+        button("Holder/Legal/Previous").Click();
+        EXPECT_EQ(p.LegalBody(), pages[0]) << link;
+        button("Holder/Legal/Close").Click();
+        EXPECT_FALSE(p.LegalTextShowing()) << link;
+        EXPECT_TRUE(card.Find("Holder")->ActiveInHierarchy()) << link << ": the prompt is still there to agree to";
+    }
+    EXPECT_FALSE(s.age) << "reading the texts agrees to nothing";
+}
+
+// Every language has both texts and the word to close them, and every page fits the card as it is drawn on a tall
+// and on a wide screen, whose pixel sizes round the font differently.
+TEST(VantoPrivacyPolicy, EveryLanguagesOwnTextsFitTheirPage) {
+    PromptScene s(0);
+    s.Show();
+    auto* config = engine::Resources::Load<PrivacyPopUpConfig>("PrivacyPopUpConfig");
+    engine::SceneObject* bodyObject = s.PopUp().Owner().Find("Holder/Legal/Body");
+    ASSERT_NE(bodyObject, nullptr);
+    engine::FlatText& body = *bodyObject->GetComponent<engine::FlatText>();
+    s.PopUp().ShowLegalText("url1");  // The text lays itself out as it is drawn.
+    for (engine::Vec2 screen : {engine::Vec2(540, 960), engine::Vec2(960, 540)}) {
+        engine::Graphics::SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        s.Frames(2);
+        const std::string where =
+            std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
+        for (int i = 0; i < PrivacyPopUpConfig::kLanguageCount; ++i) {
+            const PrivacyPopUpTexts& t = config->Texts(static_cast<PrivacyPopUpConfig::Language>(i));
+            EXPECT_FALSE(t.CloseText.empty()) << i;
+            EXPECT_FALSE(t.UserAgreementPages.empty()) << i;
+            EXPECT_FALSE(t.PrivacyPolicyPages.empty()) << i;
+            for (const auto* pages : {&t.UserAgreementPages, &t.PrivacyPolicyPages})
+                for (const std::string& page : *pages) {
+                    EXPECT_FALSE(page.empty()) << i;
+                    body.SetText(page);
+                    s.Frames(1);
+                    EXPECT_GT(body.DrawnHeight(), 0.0f) << where << " " << i << ": " << page;
+                    EXPECT_LE(body.DrawnHeight(), body.Rect().height) << where << " " << i << ": " << page;
+                }
+        }
+    }
 }
 
 TEST(VantoPrivacyPolicy, TheConsentLineMakesLinksOfItsTwoNames) {

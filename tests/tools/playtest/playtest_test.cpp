@@ -107,7 +107,7 @@ TEST(Playtest, StateAndProfileAreOneLineOfJsonEachWithTheirFields) {
                                                      "jointGap", "torsoTilt"}));
     EXPECT_TRUE(lines[0]["buttons"].is_array());
     for (const char* field : {"frames", "cpuMsMean", "cpuMsP99", "cpuMsMax", "threadMsMax", "physicsMsMean", "drawsMax",
-                              "trianglesMax", "allocationsMedian", "rssMb", "objects", "pools"})
+                              "trianglesMax", "allocationsMedian", "rssMb", "objects", "loads", "pools"})
         EXPECT_TRUE(lines[1].contains(field)) << field;
     for (const char* pool : {"boxes", "boxesInUse", "cracks", "cracksInUse", "pooledCopies"})
         EXPECT_TRUE(lines[1]["pools"].contains(pool)) << pool;

@@ -110,7 +110,13 @@ TEST_F(FontRendererTest, KeepsTheOldTextUntilEveryNewMeshIsBuilt) {
     EXPECT_EQ(r.ShownGlyphs().size(), 2u) << "the old text stays up";
     EXPECT_TRUE(r.HasPendingLayout());
     EXPECT_TRUE(font.hasUnprocessedMeshes());
+    // The font builds meshes to a time budget, so on a busy machine they may take more than one frame.
     font.Update();
+    while (font.hasUnprocessedMeshes()) {
+        r.UpdateText();
+        ASSERT_EQ(r.ShownGlyphs().size(), 2u) << "the old text stays up while any new mesh is missing";
+        font.Update();
+    }
     r.UpdateText();
     EXPECT_EQ(r.ShownGlyphs().size(), 3u) << "and switches in one frame";
     EXPECT_FALSE(r.HasPendingLayout());
