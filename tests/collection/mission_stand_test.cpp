@@ -1,6 +1,7 @@
 // The mission stand: its board's buttons, and the whole game offering, counting and paying a mission at a stand.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -12,12 +13,14 @@
 #include "collection/mission.h"
 #include "collection/mission_stand.h"
 #include "engine/assets/template.h"
+#include "engine/platform/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "game/game_test_support.h"
 #include "game/world/global_references.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "ui/mesh_button.h"
 
@@ -132,4 +135,65 @@ TEST(StandInPlay, AStandOffersAMissionThatCountsStepsAndPaysWithoutAllocatingAFr
     EXPECT_GE(lines[5]["coins"].get<int>(), coinsBefore + 10) << "the first mission pays ten";
     EXPECT_GE(coinsBefore, coinsAtStart);
     EXPECT_NE(r.err.find("MISSION COMPLETE!"), std::string::npos);
+}
+
+namespace {
+
+// What the stand says when it will not stand, for each reason, in worlds with a checkpoint every 50.
+class StandRefusals : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene.UntilInGameplay();
+        previous = engine::Log::SetListener([this](engine::LogLevel, std::string_view line) {
+            if (line.find("Mission Stand Fail") != std::string_view::npos) said = std::string(line);
+        });
+    }
+    void TearDown() override { engine::Log::SetListener(previous); }
+
+    std::string Refusal(WorldType world, int32_t distanceReached) {
+        scene.game->SetCurrentWorldType(world);
+        World::Instance()->DistanceReached->SetValue(distanceReached);
+        said.clear();
+        MissionStand::ShowMissionStand(false);
+        return said;
+    }
+
+    testing_support::GameScene scene{10, 50, [](testing_support::TestWorlds& worlds) {
+                                         worlds[WorldType::City].missionMinTimeToWait = 5.0f;
+                                         worlds[WorldType::Halloween].minUpsellDistance = 400;
+                                     }};
+    engine::Log::Listener previous;
+    std::string said;
+};
+
+}  // namespace
+
+TEST_F(StandRefusals, EachReasonForNoStandIsOneLine) {
+    const std::string kPrefix = "Mission Stand Fail : ";
+    const struct {
+        const char* what;
+        WorldType world;
+        int32_t distance;
+        std::string says;
+    } cases[] = {
+        {"the race track", WorldType::RaceTrack, 1000, "Something else is in the world."},
+        {"the town at a checkpoint at 150", WorldType::City, 160, "Haven't travelled far enough in the world."},
+        {"anywhere at 100", WorldType::Lava, 110, "Haven't travelled far enough in the world."},
+        {"below the world's own distance", WorldType::Halloween, 310, "Haven't reached min distance for this world."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Refusal(c.world, c.distance), kPrefix + c.says) << c.what;
+    // Elsewhere a checkpoint at 150 is far enough; here only the street, which the test has not built, stops it.
+    EXPECT_EQ(Refusal(WorldType::Lava, 160), kPrefix + "Pavers are blocking midground characters.");
+
+    Inventory::Instance().GetDate("missionStandLastViewed")->SetTimeSince(std::chrono::minutes(2));
+    EXPECT_EQ(Refusal(WorldType::City, 1000),
+              kPrefix + "Not enough time has passed. Want to wait 5 minutes, but it's only been 2:0");
+
+    auto info = engine::MakeAsset<MissionInfo>();
+    info->SetPath("Missions/TestActive");
+    MissionController offer;
+    offer.mission = info.get();
+    Mission::Instance()->ActivateMission(offer);
+    EXPECT_EQ(Refusal(WorldType::Lava, 1000), kPrefix + "Already have a mission.");
+    Mission::Instance()->CancelActiveMission();
 }
