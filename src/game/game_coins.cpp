@@ -272,7 +272,7 @@ void Game::UpdatePresents() {
 
 void Game::LandPresent(const Present&) {
     AddScoreStep();
-    Mission::Instance().OnAction(MissionInfo::ActionType::Score, 1, "");
+    if (Mission* missions = Mission::Instance()) missions->OnAction(MissionInfo::ActionType::Score, 1.0f, "");
     RandomSoundCollectionHelper::PlayNextSound(GlobalReferences::Instance()->presentDepositSounds,
                                                AudioMixerType::Foley, 1.0f);
 }

@@ -54,7 +54,9 @@ void Game::PlaceEntranceProps() {
     } else if (vantoControl && vantoControl->isShowHolidayEntranceForPlaying()) {
         vantoControl->isShowHolidayEntrance = false;
         VantoHolidayEntrance::ResetScene(engine::Vec3(0.0f), false);
-    } else if (VantoHolidayEntrance::ActiveInstance() && !VantoHolidayEntrance::ActiveInstance()->ActiveInHierarchy()) {
+    } else if (!VantoHolidayEntrance::ActiveInstance() ||
+               !VantoHolidayEntrance::ActiveInstance()->ActiveInHierarchy()) {
+        // No holiday entrance standing at the start: the mission stand may take the checkpoint.
         MissionStand::ResetScene(engine::Vec3(0.0f), false);
     }
     checkEnterWorldSpawns = false;
@@ -107,7 +109,7 @@ void Game::PlayerDied() {
     m_mainMenuCameraZOffset = desiredMainMenuCameraZOffset();
     RefreshNearbyScoreShare();
     if (mainButtons) mainButtons->ResetMenuButtons(ReviveRule::CanRevive);
-    Mission::Instance().OnFall();
+    if (Mission* missions = Mission::Instance()) missions->OnFall();
     if (VantoHolidayEntrance::ActiveInstance()) VantoHolidayEntrance::RefreshButton();
     World* world = World::Instance();
     if (world && world->isActivityWorldType(WorldType::AllWorlds)) {
