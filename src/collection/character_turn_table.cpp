@@ -367,7 +367,8 @@ void CharacterTurnTable::ExchangePresents(const collection::CharacterProperties&
     using Analytics = VantoCurrentAnalytics;
     Analytics::CustomEvent(Analytics::VantoAnalytics_Moxbellow, {{"ExchangeClick", 1}});
     Analytics::customEventMetrics(Analytics::VantoMetrics_Moxbellow, {{"ExchangeClick", "1"}});
-    const std::array<int32_t, 8>* prices = eventRules.presentPrices ? eventRules.presentPrices(character.rarity) : nullptr;
+    const std::array<int32_t, 8>* prices =
+        eventRules.presentPrices ? eventRules.presentPrices(character.rarity) : nullptr;
     InventoryItem* presents = Inventory::Instance().VantoActivityPresentCounts;
     if (prices && presents && mask > 0 && mask < 8) {
         int32_t price = (*prices)[static_cast<size_t>(mask)];
@@ -383,7 +384,7 @@ void CharacterTurnTable::ExchangePresents(const collection::CharacterProperties&
                 granted = true;
             }
             if (granted) {
-                static constexpr const char* kSuffixes[8] = {"",     ".legs",     ".body",     ".legsbody",
+                static constexpr const char* kSuffixes[8] = {"",      ".legs",     ".body",     ".legsbody",
                                                              ".head", ".legshead", ".bodyhead", ""};
                 std::string grantName = character.baseProductName() + kSuffixes[mask];
                 Analytics::CustomEvent(Analytics::VantoAnalytics_Moxbellow, {{"CharacterSlice", grantName}});

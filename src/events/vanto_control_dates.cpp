@@ -102,8 +102,8 @@ bool VantoControl::isActivedActivity() {
     // Whole minutes, cut toward zero: the window opens a full minute after its start.
     int64_t sinceStart = std::chrono::duration_cast<minutes>(*start - now).count();
     bool open = sinceStart < 0 && showActivityCooldownTime > Ticks(0);
-    engine::Log::Info("isActivedActivity flag: {} temp: {} showActivityCooldownTime: {}", TrueOrFalse(open),
-                      sinceStart, std::chrono::duration_cast<minutes>(showActivityCooldownTime).count());
+    engine::Log::Info("isActivedActivity flag: {} temp: {} showActivityCooldownTime: {}", TrueOrFalse(open), sinceStart,
+                      std::chrono::duration_cast<minutes>(showActivityCooldownTime).count());
     return open;
 }
 
@@ -161,8 +161,8 @@ void VantoControl::isShowHolidayEntranceButon(bool limit) {
     if (!button || !game || !game->hasPassedTutorial()) return;
     WorldType world = game->currentWorldType();
     engine::SceneObject* roadside = VantoHolidayEntrance::ActiveInstance();
-    bool show = !HolidayMenu::isGetAllGift && isHolidayActive() && !isAfterHoliday() &&
-                world != WorldType::Halloween && world != WorldType::RaceTrack && !game->HasPlayerDied() && limit &&
+    bool show = !HolidayMenu::isGetAllGift && isHolidayActive() && !isAfterHoliday() && world != WorldType::Halloween &&
+                world != WorldType::RaceTrack && !game->HasPlayerDied() && limit &&
                 !(roadside && roadside->ActiveInHierarchy());
     button->SetActive(show);
 }

@@ -75,7 +75,7 @@ TEST(EventDates, AWindowOfAnyTripleIsOpenStrictlyInsideAndOverAfterItsEndDay) {
     VantoControl control;
     for (const auto& [dates, now, active, after] : cases) {
         // The local and UTC clocks are far away: only the trusted one counts.
-        clocks.Set(At("2000-01-01"), At("2050-01-01"), At(now));
+        clocks.Set(At("2050-01-01"), At("2050-01-01"), At(now));
         EXPECT_EQ(control.isHolidayActive(dates), active) << dates[0] << " " << dates[1] << " at " << now;
         EXPECT_EQ(control.isAfterHoliday(dates), after) << dates[0] << " " << dates[2] << " at " << now;
     }
@@ -162,9 +162,19 @@ TEST(EventDates, TheCurrentHolidayIsTheOneSwitchedOnAndStartsOnTheLocalClock) {
         {"both off, spring remembered", springOff, secondOff, Type::CHINESENEWYEAR, "2031-02-02", false,
          Type::CHINESENEWYEAR},
         {"both off", springOff, secondOff, Type::NONE, "2031-04-02", false, Type::JANPANHOLIDAY},
-        {"a switch not in lower case", {"On", "2031.2.1", "2031.2.20"}, secondOff, Type::NONE, "2031-02-02", false,
+        {"a switch not in lower case",
+         {"On", "2031.2.1", "2031.2.20"},
+         secondOff,
+         Type::NONE,
+         "2031-02-02",
+         false,
          Type::JANPANHOLIDAY},
-        {"an unreadable start", springOff, {"on", "2031-04-01", "2031.4.20"}, Type::NONE, "2031-04-02", false,
+        {"an unreadable start",
+         springOff,
+         {"on", "2031-04-01", "2031.4.20"},
+         Type::NONE,
+         "2031-04-02",
+         false,
          Type::JANPANHOLIDAY},
     };
     Clocks clocks(At("2030-01-01"));
@@ -191,8 +201,10 @@ TEST(EventDates, TheCurrentHolidayIsOverAfterItsEndDayWhateverItsSwitch) {
         const char* now;
         bool after;
     } cases[] = {
-        {Type::CHINESENEWYEAR, "2031-02-20T23:59:59", false}, {Type::CHINESENEWYEAR, "2031-02-21T00:00:01", true},
-        {Type::JANPANHOLIDAY, "2031-02-21T00:00:01", false},  {Type::JANPANHOLIDAY, "2031-04-21T00:00:01", true},
+        {Type::CHINESENEWYEAR, "2031-02-20T23:59:59", false},
+        {Type::CHINESENEWYEAR, "2031-02-21T00:00:01", true},
+        {Type::JANPANHOLIDAY, "2031-02-21T00:00:01", false},
+        {Type::JANPANHOLIDAY, "2031-04-21T00:00:01", true},
         {Type::NONE, "2031-04-21T00:00:01", true},
     };
     for (const auto& [type, now, after] : cases) {
