@@ -7,9 +7,14 @@
 
 #include "engine/platform/clock.h"
 #include "engine/platform/store.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
 #include "events/halloween/vanto_halloween_manager.h"
 #include "events/holiday_menu.h"
 #include "events/vanto_control.h"
+#include "game/game_test_support.h"
+#include "game/world/world.h"
+#include "game/world/world_type.h"
 
 namespace {
 
@@ -276,4 +281,50 @@ TEST(CharacterAvailability, TheHalloweenSetIsHiddenSortedAndSoldByItsWindow) {
     VantoHalloweenManager::Instance().isActiveHalloween = false;
     EXPECT_TRUE(VantoControl::isExclusionCharacterName("Chimney"));
     EXPECT_FALSE(VantoControl::isExclusionCharacterName("chimney")) << "names are matched exactly";
+}
+
+TEST(HolidayEntrance, TheButtonAndTheRoadsideEntranceShowOnlyInARunningHolidayWithGiftsLeft) {
+    testing_support::GameScene scene(10, 30, [](testing_support::TestWorlds& w) {
+        w[WorldType::City].DistanceReached->SetValue(12);  // Past the first stretch: the tutorial is done.
+    });
+    scene.UntilInGameplay();
+    Game& game = *scene.game;
+    VantoControl& control = *game.vantoControl;
+    engine::SceneObject& button = scene.engine.CurrentScene().CreateObject("HolidayEntranceButton");
+    control.HolidayEntranceButton = &button;
+    control.chineseNewYearData = {"off", "2030.2.1", "2030.2.20"};
+    control.janpanHolidayData = {"on", "2030.4.1", "2030.4.20"};
+    const struct {
+        const char* what;
+        const char* now;
+        WorldType world;
+        bool allGiftsGiven, limit;
+        bool button, roadside;
+    } cases[] = {
+        {"a running holiday", "2030-04-10", WorldType::City, false, true, true, true},
+        {"a menu change or the first step", "2030-04-10", WorldType::City, false, false, false, true},
+        {"the end day", "2030-04-20T18:00:00", WorldType::City, false, true, true, true},
+        {"over", "2030-04-21T00:00:01", WorldType::City, false, true, false, false},
+        {"not started", "2030-03-31", WorldType::City, false, true, false, false},
+        {"every gift given", "2030-04-10", WorldType::City, true, true, false, false},
+        {"the Halloween world", "2030-04-10", WorldType::Halloween, false, true, false, true},
+        {"the race track", "2030-04-10", WorldType::RaceTrack, false, true, false, false},
+        {"the checkpoint challenge", "2030-04-10", WorldType::CheckpointChallenge, false, true, true, false},
+    };
+    Clocks clocks(At("2030-01-01"));
+    for (const auto& c : cases) {
+        clocks.SetAll(At(c.now));
+        game.SetCurrentWorldType(c.world);
+        HolidayMenu::isGetAllGift = c.allGiftsGiven;
+        button.SetActive(!c.button);
+        control.isShowHolidayEntranceButon(c.limit);
+        EXPECT_EQ(button.ActiveSelf(), c.button) << c.what;
+        EXPECT_EQ(control.isShowHolidayEntranceForPlaying(), c.roadside) << c.what;
+    }
+    game.SetCurrentWorldType(WorldType::City);
+    HolidayMenu::isGetAllGift = false;
+    clocks.SetAll(At("2030-04-10"));
+    control.isShowHolidayEntrance = false;
+    EXPECT_FALSE(control.isShowHolidayEntranceForPlaying()) << "placed once per program run";
+    HolidayMenu::holidayType = HolidayMenu::HolidayType::NONE;
 }
