@@ -78,7 +78,8 @@ Score::Form Score::ChooseForm(const Game& g) {
         cameraPositioner->cameraType =
             form.menu ? PositionInFrontOfCamera::CameraType::Menu : PositionInFrontOfCamera::CameraType::Main;
     // A present world shows its count from the first step, so that the player sees there is something to take.
-    if (m_counter) m_counter->drawZero = form.menu || CountsPresents();
+    // Before it, the logo has the top of the screen to itself.
+    if (m_counter) m_counter->drawZero = form.menu || (CountsPresents() && stepped);
     if (form.menu) {
         m_coinCounterInAmount = 0.0f;
         form.a = 1.0f;

@@ -398,9 +398,12 @@ TEST(Score, APresentWorldCountsEveryPresentTakenFromTheFirstStep) {
         Inventory::Instance().SelectedWorldType->SetValue(static_cast<int32_t>(WorldType::Holiday));
     });
     scene.UntilInGameplay();
-    TakeFirstStep(scene);
+    scene.Frames(60);
     Score& s = TheScore(scene);
     NumericCounter& counter = *s.counter();
+    EXPECT_FALSE(counter.drawZero) << "before the first step the logo has the top of the screen to itself";
+    EXPECT_FALSE(Object(scene, "ScoreDisplay/Score/Counter/Icon/Present").ActiveInHierarchy());
+    TakeFirstStep(scene);
     EXPECT_TRUE(counter.drawZero) << "none taken yet reads 0, not nothing";
     EXPECT_EQ(counter.desiredValue(), 0.0f);
 
