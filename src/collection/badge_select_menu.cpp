@@ -466,7 +466,7 @@ void BadgeUnlockUI::SetBadge(int32_t index) {
     engine::SceneObject& made =
         GetScene()->Instantiate(source, &Owner(), source.LocalPosition(), source.LocalRotation());
     made.SetLocalScale(badgeScale);
-    SetLayerTree(made, Layers::Default);
+    SetLayerTree(made, Owner().Layer());
     made.SetActive(true);
     child = &made;
 }
