@@ -15,8 +15,9 @@ std::string currentSceneName;
 
 void LoadFirstScene(engine::Engine& engine, const std::string& name) {
     currentSceneName = name;
-    engine.LoadScene([name](engine::Scene& scene) {
-        engine::LoadSceneInto(scene, "Scenes/" + name);
+    engine.LoadScene([name, &engine](engine::Scene& scene) {
+        // Without its scene there is nothing to play: the error says which, and the program ends.
+        if (!engine::LoadSceneInto(scene, "Scenes/" + name)) engine.EndAsFailed();
         // The publisher's request layer and dispatcher come up once, with the first scene, and stay.
         if (!Vanto::Net::VantoRequestManager::Instance()) Vanto::Net::VantoRequestManager::Create();
         if (!Vanto::Async::VantoQueueManager::Instance()) Vanto::Async::VantoQueueManager::Create();

@@ -57,7 +57,7 @@ int RunGame(const Setup& setup) {
     Clock::time_point last = Clock::now();
     Clock::time_point nextFrame = last;
     bool shownFirstFrame = false;
-    while (!input.QuitRequested()) {
+    while (!input.QuitRequested() && !engine.HasEndedAsFailed()) {
         display->PollEvents([&input](const engine::InputEvent& e) { input.Feed(e); });
         KeepToAllowedOrientations(*display, input);
         Clock::time_point now = Clock::now();
@@ -79,7 +79,7 @@ int RunGame(const Setup& setup) {
         }
     }
     engine.CurrentScene().SendQuit();
-    return kExitOk;
+    return engine.HasEndedAsFailed() ? kExitFailed : kExitOk;
 }
 
 }  // namespace app

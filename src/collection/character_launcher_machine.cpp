@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "collection/catalogue/character_properties.h"
 #include "collection/catalogue/character_slice_properties.h"
@@ -31,6 +32,8 @@ using collection::CharacterSliceProperties;
 namespace {
 
 constexpr char kGacha[] = "Gacha";
+// Made once: these names are too long to be built on the stack each time the wheel stops.
+const std::string kLauncherSelected = "LauncherSelected", kGoodLauncherSelected = "GoodLauncherSelected";
 constexpr int32_t kSlicesPerCharacter = 3;
 constexpr int32_t kNewSliceFactor = 6;
 constexpr int32_t kJustRepeatedFactor = 10;  // Straight after a repeat, a new slice is far likelier.
@@ -448,7 +451,8 @@ void CharacterLauncherMachine::LaunchWithoutSpin() {
 void CharacterLauncherMachine::SelectWedge(int32_t landing) {
     int32_t m = WedgeTypeIndexForRotation(static_cast<float>(landing));
     if (LauncherObjects* stage = launcherObjects.Get()) stage->SetSelectedType(m + 1);
-    SetTrigger(m < static_cast<int32_t>(launchTypes.size()) - 1 ? "LauncherSelected" : "GoodLauncherSelected");
+    if (engine::Animator* a = animator.Get())
+        a->SetTrigger(m < static_cast<int32_t>(launchTypes.size()) - 1 ? kLauncherSelected : kGoodLauncherSelected);
 }
 
 void CharacterLauncherMachine::HitPlayer() {

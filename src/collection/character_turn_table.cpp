@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "collection/catalogue/character_slice_properties.h"
 #include "engine/scene/scene_object.h"
@@ -11,6 +12,7 @@
 #include "foundation/inventory.h"
 #include "foundation/layers.h"
 #include "game/game.h"
+#include "game/world/global_references.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/figure.h"
@@ -37,16 +39,13 @@ engine::Vec3 OutwardAxis(const engine::Vec3& acrossAxis) {
     return length > kShortestAxis ? out / length : engine::Vec3(0.0f);
 }
 
-/// The order of the list: more owned slices first, then the commoner, then catalogue order.
-bool ComesBefore(int32_t a, int32_t b) {
-    using collection::CharacterProperties;
-    const CharacterProperties* ca = CharacterProperties::GetCharacterProperties(a);
-    const CharacterProperties* cb = CharacterProperties::GetCharacterProperties(b);
-    if (!ca || !cb) return a < b;
-    if (ca->unlockedCombinationIndex() != cb->unlockedCombinationIndex())
-        return ca->unlockedCombinationIndex() > cb->unlockedCombinationIndex();
-    if (ca->rarity != cb->rarity) return ca->rarity < cb->rarity;
-    return a < b;
+bool Asks(bool (*rule)(std::string_view), std::string_view name) { return rule && rule(name); }
+bool Asks(bool (*rule)()) { return rule && rule(); }
+
+/// For a sort: whether `a` comes before `b` by the rule, or after; nothing when the rule does not decide.
+std::optional<int32_t> FirstWhere(bool a, bool b) {
+    if (a == b) return std::nullopt;
+    return a ? -1 : 1;
 }
 
 // A corpse lies on a layer of its own, so that cars stop short of it and the next figure walks through it.
@@ -113,6 +112,8 @@ void CharacterTurnTable::Describe(engine::Type<CharacterTurnTable>& type) {
         .Method("SetIsSelectingSlices", &CharacterTurnTable::SetIsSelectingSlices);
 }
 
+CharacterTurnTable::EventRules CharacterTurnTable::eventRules;
+
 CharacterTurnTable::CharacterTurnTable() = default;
 CharacterTurnTable::~CharacterTurnTable() = default;
 
@@ -152,12 +153,38 @@ bool CharacterTurnTable::ShowCharacterInList(const collection::CharacterProperti
     return c && (!c->dontShowIfFullyLocked || c->numSlicesUnlocked() > 0);
 }
 
+bool CharacterTurnTable::IsListed(const collection::CharacterProperties* c) {
+    if (!ShowCharacterInList(c)) return false;
+    // The holiday set shows only while the activity that sells it runs.
+    if (!Asks(eventRules.isActivityRunning) && Asks(eventRules.isActivityCharacter, c->name)) return false;
+    return !Asks(eventRules.isHidden, c->name);
+}
+
+int32_t CharacterTurnTable::CompareCharacters(int32_t a, int32_t b) {
+    using collection::CharacterProperties;
+    const CharacterProperties* ca = CharacterProperties::GetCharacterProperties(a);
+    const CharacterProperties* cb = CharacterProperties::GetCharacterProperties(b);
+    if (!ca || !cb) return a - b;
+    if (!Asks(eventRules.isActivityOver))
+        if (auto order = FirstWhere(Asks(eventRules.isActivityCharacter, ca->name),
+                                    Asks(eventRules.isActivityCharacter, cb->name)))
+            return *order;
+    if (ca != cb)
+        if (auto order = FirstWhere(Asks(eventRules.isSortedFirst, ca->name), Asks(eventRules.isSortedFirst, cb->name)))
+            return *order;
+    // More owned slices first, then the commoner, then catalogue order.
+    if (ca->unlockedCombinationIndex() != cb->unlockedCombinationIndex())
+        return cb->unlockedCombinationIndex() - ca->unlockedCombinationIndex();
+    if (ca->rarity != cb->rarity) return ca->rarity - cb->rarity;
+    return a - b;
+}
+
 int32_t CharacterTurnTable::GetNumCharactersToShowInList(int32_t& unlockedSlices) {
     int32_t count = 0;
     unlockedSlices = 0;
     for (int32_t i = 0; i < collection::CharacterProperties::NumCharacters(); ++i) {
         const collection::CharacterProperties* c = collection::CharacterProperties::GetCharacterProperties(i);
-        if (!ShowCharacterInList(c)) continue;
+        if (!IsListed(c)) continue;
         ++count;
         unlockedSlices += c->numSlicesUnlocked();
     }
@@ -169,9 +196,9 @@ void CharacterTurnTable::SortCharacterOrder() {
     int32_t count = GetNumCharactersToShowInList(unlockedSlices);
     characterOrder.clear();
     for (int32_t i = 0; i < collection::CharacterProperties::NumCharacters(); ++i)
-        if (ShowCharacterInList(collection::CharacterProperties::GetCharacterProperties(i)))
-            characterOrder.push_back(i);
-    std::stable_sort(characterOrder.begin(), characterOrder.end(), ComesBefore);
+        if (IsListed(collection::CharacterProperties::GetCharacterProperties(i))) characterOrder.push_back(i);
+    std::stable_sort(characterOrder.begin(), characterOrder.end(),
+                     [](int32_t a, int32_t b) { return CompareCharacters(a, b) < 0; });
     for (int t = 0; t < NumSliceTypes; ++t) {
         SliceScrollState& s = Row(t);
         // The row keeps its slice through the sort. Only a saved slice that is locked is forgotten: a row merely
@@ -304,12 +331,26 @@ void CharacterTurnTable::AcceptCharacter() {
         VantoCurrentAnalytics::customEventMetrics(kCostumes, {{"Change", "1"}});
         return;
     }
-    if (!CharacterAtListIndex(index)) return;
+    const collection::CharacterProperties* character = CharacterAtListIndex(index);
+    if (!character) return;
     for (int t = 0; t < NumSliceTypes; ++t)
         if (Row(t).selectedIndex == index) {
             lastSliceTypeWithAnyVelocity = t;
             break;
         }
+    if (Asks(eventRules.isActivityRunning) && Asks(eventRules.isActivityCharacter, character->name) &&
+        !Asks(eventRules.isActivityOver)) {
+        ExchangePresents(*character, lockedCombinationIndexOfSuggestedPurchase());
+        return;
+    }
+    if (Asks(eventRules.isHalloweenSetOnSale, character->name)) {
+        // Without the menu there is no button to press here; see `HasNoWayToBuy`.
+        if (!eventRules.openHalloweenShop) return;
+        eventRules.openHalloweenShop();
+        VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoHalloween,
+                                                  {{"event_button_click", "Shop_" + character->name}});
+        return;
+    }
     // The prize machine and the events own the ways to get a locked slice. The first press brings the whole
     // character into view, so the player sees what they would be getting; with it in view, the shop's button opens
     // the machine that gives it.
@@ -320,6 +361,44 @@ void CharacterTurnTable::AcceptCharacter() {
         return;
     }
     for (SliceScrollState& s : scrollStates) s.ScrollToSelectionIndex(index);
+}
+
+void CharacterTurnTable::ExchangePresents(const collection::CharacterProperties& character, int32_t mask) {
+    using Analytics = VantoCurrentAnalytics;
+    Analytics::CustomEvent(Analytics::VantoAnalytics_Moxbellow, {{"ExchangeClick", 1}});
+    Analytics::customEventMetrics(Analytics::VantoMetrics_Moxbellow, {{"ExchangeClick", "1"}});
+    const std::array<int32_t, 8>* prices =
+        eventRules.presentPrices ? eventRules.presentPrices(character.rarity) : nullptr;
+    InventoryItem* presents = Inventory::Instance().VantoActivityPresentCounts;
+    if (prices && presents && mask > 0 && mask < 8) {
+        int32_t price = (*prices)[static_cast<size_t>(mask)];
+        if (presents->Value() >= price) {
+            // Slices given outside the prize machine are marked -1.
+            bool granted = false;
+            for (int t = 0; t < NumSliceTypes; ++t) {
+                if (!(mask & (1 << t))) continue;
+                const collection::CharacterSliceProperties* slice =
+                    collection::CharacterProperties::GetPropertiesForCharacterAndType(character.characterIndex, t);
+                if (!slice || !slice->unlockedValue()) continue;
+                slice->unlockedValue()->SetValue(-1);
+                granted = true;
+            }
+            if (granted) {
+                static constexpr const char* kSuffixes[8] = {"",      ".legs",     ".body",     ".legsbody",
+                                                             ".head", ".legshead", ".bodyhead", ""};
+                std::string grantName = character.baseProductName() + kSuffixes[mask];
+                Analytics::CustomEvent(Analytics::VantoAnalytics_Moxbellow, {{"CharacterSlice", grantName}});
+                Analytics::customEventMetrics(Analytics::VantoMetrics_Moxbellow, {{"CharacterSlice", grantName}});
+                presents->SetValue(presents->Value() - price);
+            }
+        }
+    }
+    if (GlobalReferences* refs = GlobalReferences::Instance())
+        MainCamera::PlaySound(refs->VantoMoxbellow_exchange, AudioMixerType::Foley, 1.0f);
+}
+
+bool CharacterTurnTable::HasNoWayToBuy(const collection::CharacterProperties& character) const {
+    return !eventRules.openHalloweenShop && Asks(eventRules.isHalloweenSetOnSale, character.name);
 }
 
 void CharacterTurnTable::BackoutFromMenu() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/curve.h"
@@ -84,6 +85,26 @@ public:
         int32_t ListIndexOfCharacter(int32_t characterIndex) const;
     };
 
+    /// What the live events decide about the list, by character asset name. The events set these; unset, no
+    /// character is an event's and nothing is hidden.
+    struct EventRules {
+        bool (*isActivityRunning)() = nullptr;
+        bool (*isActivityOver)() = nullptr;
+        /// A holiday-set character, bought with activity presents.
+        bool (*isActivityCharacter)(std::string_view name) = nullptr;
+        /// Kept off the list.
+        bool (*isHidden)(std::string_view name) = nullptr;
+        /// Listed ahead of the rest.
+        bool (*isSortedFirst)(std::string_view name) = nullptr;
+        /// A Halloween-set character while its event is on: bought in the Halloween menu.
+        bool (*isHalloweenSetOnSale)(std::string_view name) = nullptr;
+        /// Opens the Halloween menu; nullptr while there is none, and such a character then has no buy button.
+        void (*openHalloweenShop)() = nullptr;
+        /// Presents a holiday-set character of this rarity costs, by locked-slice mask; nullptr for none.
+        const std::array<int32_t, 8>* (*presentPrices)(int32_t rarity) = nullptr;
+    };
+    static EventRules eventRules;
+
     static void Describe(engine::Type<CharacterTurnTable>& type);
     CharacterTurnTable();
     ~CharacterTurnTable() override;
@@ -124,6 +145,10 @@ public:
     const collection::CharacterProperties* CharacterAtListIndex(int32_t index) const;
     /// Whether the catalogue character is listed: shown unless it hides until one of its slices is owned.
     static bool ShowCharacterInList(const collection::CharacterProperties* character);
+    /// Whether the list shows the character: `ShowCharacterInList`, and not kept off it by an event.
+    static bool IsListed(const collection::CharacterProperties* character);
+    /// The list's order of two catalogue characters: negative when `a` comes first.
+    static int32_t CompareCharacters(int32_t a, int32_t b);
     /// The shown characters, and through `unlockedSlices` the sum of their owned slices.
     static int32_t GetNumCharactersToShowInList(int32_t& unlockedSlices);
     static float GetFrictionForDt(float friction);
@@ -223,6 +248,10 @@ private:
     void SlideInfoWithRow(CanvasRect& container);
     void UpdateScreenButtons();
     void DestroyFigures();
+    /// Trades activity presents for the locked slices `mask` of a holiday-set character, when there are enough.
+    void ExchangePresents(const collection::CharacterProperties& character, int32_t mask);
+    /// A locked Halloween-set character that only its menu sells, and the menu is not there.
+    bool HasNoWayToBuy(const collection::CharacterProperties& character) const;
     float boxZ() const;
 
     float cameraDistance = 4.0f;

@@ -136,7 +136,7 @@ void CharacterTurnTable::UpdateScreenButtons() {
     const collection::CharacterProperties* suggested = index >= 0 ? CharacterAtListIndex(index) : nullptr;
     bool buying = suggested && lockedCombinationIndexOfSuggestedPurchase() > 0;
     MeshButton* sticker = createStickerButton.Get();
-    SetActive(&accept->Owner(), true);
+    SetActive(&accept->Owner(), !(buying && HasNoWayToBuy(*suggested)));
     if (buying) {
         accept->mainColor = suggested->premiumProductName.empty() ? buyButtonColor : premiumButtonColor;
         accept->icon = refs->UIButtonShopIcon;

@@ -7,8 +7,10 @@
 #include "collection/character_turn_table.h"
 #include "collection/delivery_truck.h"
 #include "collection/launcher_objects.h"
+#include "collection/mission.h"
 #include "collection/mission_display.h"
 #include "collection/mission_landmark.h"
+#include "collection/mission_stand.h"
 #include "collection/unlockable.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type.h"
@@ -90,7 +92,20 @@ void RegisterCollectionTypes() {
     r.Register<CharacterLauncherMachine>("CharacterLauncherMachine");
     r.Register<CharacterTurnTable>("CharacterTurnTable");
     r.Register<LauncherObjects>("LauncherObjects");
+    engine::SetEnumNames<MissionInfo::ActionType>({{"Distance", 0},
+                                                   {"Score", 1},
+                                                   {"Coins", 2},
+                                                   {"Coffee", 3},
+                                                   {"Checkpoint", 4},
+                                                   {"Step", 5},
+                                                   {"Paver", 6},
+                                                   {"Landmark", 7},
+                                                   {"Highscore", 8},
+                                                   {"UniquePaver", 9}});
+    r.Register<MissionInfo>("MissionInfo");
+    r.Register<Mission>("Mission");
     r.Register<MissionDisplay>("MissionDisplay");
+    r.Register<MissionStand>("MissionStand");
     r.Register<MissionLandmark>("MissionLandmark");
 
     MainCamera::closeUpShadowDistance = CloseUpShadowDistance;

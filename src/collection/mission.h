@@ -1,10 +1,29 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
-#include <utility>
+#include <string_view>
+#include <vector>
 
-struct MissionInfo {
+#include "engine/assets/resources.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "game/world/world_type.h"
+#include "ui/text/translations.h"
+
+namespace engine {
+class Template;
+}
+
+/// One kind of mission, authored under "Missions/": what counts, how many, for how many coins, and where. A
+/// mission comes in `numOfMissions` sizes; size k asks for `minTarget + incrTarget * k` and pays
+/// `minReward + incrReward * k`.
+class MissionInfo final : public engine::Asset {
+public:
     enum class ActionType : int32_t {
         Distance = 0,
         Score = 1,
@@ -14,41 +33,119 @@ struct MissionInfo {
         Step = 5,
         Paver = 6,
         Landmark = 7,
-        Highscore = 8,
+        Highscore = 8,  ///< Counts Score reports, towards a share of a world's best score.
         UniquePaver = 9,
     };
+
+    static void Describe(engine::Type<MissionInfo>& type);
+
+    int32_t GetTarget(int32_t increment) const { return minTarget + incrTarget * increment; }
+    int32_t GetReward(int32_t increment) const { return minReward + incrReward * increment; }
+    /// The asset's name, which is what the save keeps: "Missions/WalkSteps" is "WalkSteps".
+    std::string AssetName() const;
+
+    float chance = 1.0f;  ///< Weight in the draw; 0 or less is never drawn (a tutorial mission may still be).
+    TranslationReference startStr;
+    ActionType action = ActionType::Distance;
+    std::string tagType;  ///< Only actions reported with this tag count; also the tag's translation key.
+    WorldType world = WorldType::AllWorlds;
+    int32_t exludeWorld = 0;  ///< Bit n: never offered in world type n.
+    bool resetOnFall = false;
+    bool showIncrementFootEffect = false;
+    int32_t minTarget = 1, incrTarget = 0;
+    float minPercentage = 0.0f, incrPercentage = 0.0f;  ///< Fractions of the best score, for Highscore.
+    int32_t minReward = 0, incrReward = 0;
+    int32_t numOfMissions = 1;
 };
 
-// Not built yet: missions. Only the active mission's action and tag and the count of them that gameplay reports;
-// nothing offers, pays or saves a mission, so in play none is ever active and every report comes to nothing.
-class Mission {
+/// The mission in hand: a definition, its size and the world it counts in. The count itself lives in the save
+/// store ("missionValue"), so that a mission survives a restart; only the fraction not yet saved is kept here.
+class MissionController {
 public:
-    static Mission& Instance() {
-        static Mission instance;
-        return instance;
-    }
-    bool HasActiveMission() const { return active; }
-    /// Accepts a mission counting `action`, reported with exactly `tagType` unless that is empty, from 0.
-    void ActivateMission(MissionInfo::ActionType action, std::string tagType) {
-        active = true;
-        counted = action;
-        tag = std::move(tagType);
-        count = 0;
-    }
-    void ClearMission() {
-        active = false;
-        count = 0;
-    }
-    /// What the active mission has counted since it was accepted.
-    int32_t Count() const { return count; }
-    void OnAction(MissionInfo::ActionType type, int32_t amount, const std::string& actionTag) {
-        if (active && type == counted && (tag.empty() || actionTag == tag)) count += amount;
-    }
-    void OnFall() {}
+    /// Takes up a saved mission.
+    void Load(const MissionInfo& mi);
+    /// Gets a new mission ready to offer: a random size, and the world it will count in.
+    void Prepare(const MissionInfo& mi);
+    /// Accepted: the save now holds it, from a count of 0.
+    void Activate();
+    /// Whether the action counts; if so it is added.
+    bool OnAction(MissionInfo::ActionType type, float delta, const std::string& tag);
+    void OnFall();
+    /// Clears the saved mission.
+    void Destroy();
+
+    int32_t Target() const;
+    int32_t Remaining() const;
+    int32_t Reward() const;
+    bool IsComplete() const { return Remaining() == 0; }
+    bool IsWorldMatch() const;
+    bool IsWorldExcluded() const;
+    bool ShowProgress() const;
+
+    const MissionInfo* mission = nullptr;
+    int32_t increment = 0;
+    WorldType world = WorldType::AllWorlds;
+    float progress = 0.0f;  ///< Counted but not yet saved; never saved.
+};
+
+/// Writes the parts of a mission sentence: "{0:t}" the target, "{0:r}" what remains, "{0:l}" the tag's name and
+/// "{0:w}" the world's title, each in the current language (or in `language` when one is given).
+class MissionFormatProvider {
+public:
+    std::optional<std::string> Format(const MissionController& mission, std::string_view format) const;
+    /// The sentence of `mission`, formatted, in `language`.
+    std::string Sentence(const MissionController& mission, int language) const;
+};
+
+/// The mission system: the definitions, the one active mission, the choice of the next, and the count of what
+/// gameplay reports. It lives on a copy of "Missions/MissionSystem" under the game's root, made on first use.
+class Mission final : public engine::Component {
+public:
+    static constexpr int32_t PrevMissionCount = 5;
+
+    static void Describe(engine::Type<Mission>& type);
+
+    /// The system, made from its template on first use; nullptr without a game scene.
+    static Mission* Instance();
+    static const MissionFormatProvider& FormatProvider();
+
+    const MissionController* ActiveMission() const { return controller.get(); }
+    bool HasActiveMission() const { return controller != nullptr; }
+    int32_t LastMissionUpdateIndex() const { return lastMissionUpdateIndex; }
+
+    /// A mission ready to offer, not yet accepted; none when nothing can be offered.
+    std::unique_ptr<MissionController> FindNewMission() const;
+    const MissionInfo* GetTutorialMission() const;
+    bool IsAvailable(size_t index) const;
+    void ActivateMission(const MissionController& mc);
+    /// What gameplay reports: `delta` of `type`, under `tag`.
+    void OnAction(MissionInfo::ActionType type, float delta, const std::string& tag);
+    void OnFall();
+    void ForceComplete();
+    void CancelActiveMission();
+    const std::vector<MissionInfo*>& Definitions() const { return missionInfo; }
+
+    /// What the services above the collection do with a finished mission, handed in by the controller: whether
+    /// the rewarded advert doubles this one's coins (the answer clears that offer), and the loyalty record of it.
+    /// Without them the reward is paid once and nothing is recorded.
+    static inline std::function<bool()> takeDoubleReward;
+    static inline std::function<void(const std::string& mapName, const std::string& sentence, bool adClicked,
+                                     int32_t coins)>
+        questCompleted;
+
+    std::vector<MissionInfo*> tutorialMissions;
+    engine::Template* incrementPrefab = nullptr;
 
 private:
-    bool active = false;
-    MissionInfo::ActionType counted = MissionInfo::ActionType::Distance;
-    std::string tag;
-    int32_t count = 0;
+    void OnCreate() override;
+    void OnDestroy() override;
+    void LoadDefinitions();
+    void LoadSavedMission();
+    void RememberAccepted(const std::string& name);
+    void Complete();
+    void ShowFootEffect() const;
+
+    std::vector<MissionInfo*> missionInfo;
+    std::unique_ptr<MissionController> controller;
+    int32_t lastMissionUpdateIndex = 0;
 };

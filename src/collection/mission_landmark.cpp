@@ -22,14 +22,16 @@ void MissionLandmark::OnFrame() {
     if (!world || !world->MissionDistance || !game) return;
     int32_t mark = world->MissionDistance->Value();
     if (!readyForCheck) {
-        if (!Mission::Instance().HasActiveMission()) return;
+        Mission* missions = Mission::Instance();
+        if (!missions || !missions->HasActiveMission()) return;
         distance = game->GetDistanceForWorldPosition(Owner().Position().z);
         readyForCheck = true;
         landmarkSeen = distance < mark;
         return;
     }
     if (distance < mark) {
-        Mission::Instance().OnAction(MissionInfo::ActionType::Landmark, 1, missionTag);
+        if (Mission* missions = Mission::Instance())
+            missions->OnAction(MissionInfo::ActionType::Landmark, 1.0f, missionTag);
         landmarkSeen = true;
     }
 }

@@ -23,6 +23,8 @@ public:
         distToUnlock = 0 - currentDistance;
         return distToUnlock >= 0;
     }
+    /// Whether a live unlock stand stands at run distance `distance`; none do.
+    static bool HasLiveUnlockAtDistance(int32_t /*distance*/) { return false; }
     /// Places at most one stand beside a chunk's checkpoint gate, under `parent` so that it goes with the chunk;
     /// true when it did.
     static bool ShowUnlockables(engine::SceneObject& /*parent*/, const gameplay::Checkpoint* /*checkpoint*/) {

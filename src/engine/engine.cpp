@@ -27,6 +27,7 @@ Engine* instance = nullptr;
 std::thread::id mainThread;
 // A frame that took far too long (a breakpoint, a suspended laptop) must not unleash a burst of physics steps.
 constexpr float kMaxFrameSeconds = 0.25f;
+constexpr double kMicrosecondsPerMs = 1000.0;
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -93,6 +94,7 @@ void Engine::RunPhysicsSteps() {
         scene->RunPendingStarts();
         scene->RunPhysicsStepHooks();
         physics->Step(Time::kPhysicsStep);
+        stats.bulletMs += physics->LastBulletMicroseconds() / kMicrosecondsPerMs;
         physics->DeliverContacts();
         Time::physicsTime += Time::kPhysicsStep;
         ++Time::physicsStepCount;

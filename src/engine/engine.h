@@ -26,9 +26,10 @@ struct FrameRequest {
 struct FrameStats {
     double physicsMs = 0.0;  ///< Wall milliseconds spent in physics steps, hooks and contacts included.
     int physicsSteps = 0;
-    double audioMs = 0.0;  ///< Wall milliseconds spent handing sound to the device or the mixer.
-    int draws = 0;         ///< Draw calls, every camera and the shadow pass, whether or not GL is called.
-    int triangles = 0;     ///< Triangles in those draws.
+    double bulletMs = 0.0;  ///< Of `physicsMs`, the wall milliseconds inside Bullet's own sub-steps.
+    double audioMs = 0.0;   ///< Wall milliseconds spent handing sound to the device or the mixer.
+    int draws = 0;          ///< Draw calls, every camera and the shadow pass, whether or not GL is called.
+    int triangles = 0;      ///< Triangles in those draws.
 };
 
 /// The engine's services and the order of one frame. One per process.
@@ -48,6 +49,10 @@ public:
     /// Replaces the current scene at the end of this frame with what `build` makes of a fresh one. Objects kept
     /// across loads move to the new scene first; the rest go without their destruction hooks.
     void LoadScene(std::function<void(Scene&)> build);
+    /// Asks the program to end after this frame, as having failed: for what the game cannot run without, such as
+    /// its scene. The loops of the game and of its tools stop on it with a failing status.
+    void EndAsFailed() { endedAsFailed = true; }
+    bool HasEndedAsFailed() const { return endedAsFailed; }
 
     PhysicsWorld& Physics() { return *physics; }
     AudioSystem& Audio() { return *audio; }
@@ -96,6 +101,7 @@ private:
     std::filesystem::path dataFolder;
     int targetFrameRate = 0;
     std::function<void(Scene&)> pendingScene;
+    bool endedAsFailed = false;
     float physicsAccumulator = 0.0f;  ///< Scaled seconds not yet simulated.
     FrameStats stats;
 };

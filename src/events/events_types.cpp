@@ -1,6 +1,7 @@
 #include "events/events_types.h"
 
 #include "collection/character_launcher_machine.h"
+#include "collection/character_turn_table.h"
 #include "engine/scene/type.h"
 #include "events/holiday_menu.h"
 #include "events/vanto_ad_manager.h"
@@ -17,6 +18,37 @@ void TitleLogoFollowsLanguage() {
     if (game && game->vantoControl) game->vantoControl->ChangeLogo();
 }
 
+// The game's edition controller; before there is one, the built-in dates and switches.
+const VantoControl& Control() {
+    static const VantoControl builtIn;
+    Game* game = Game::Instance();
+    return game && game->vantoControl ? *game->vantoControl : builtIn;
+}
+
+void TurntableFollowsTheEvents() {
+    CharacterTurnTable::EventRules& rules = CharacterTurnTable::eventRules;
+    rules.isActivityRunning = [] { return Control().isActiveActivity; };
+    rules.isActivityOver = [] { return Control().isAfterActivity(); };
+    rules.isActivityCharacter = [](std::string_view name) { return VantoControl::isExclusionCharacterName(name); };
+    rules.isHidden = [](std::string_view name) {
+        return Control().isShowCharacter(name, Control().halloweenHolidayDate);
+    };
+    rules.isSortedFirst = [](std::string_view name) {
+        return Control().isSortCharacter(name, Control().halloweenHolidayDate);
+    };
+    rules.isHalloweenSetOnSale = [](std::string_view name) {
+        return Control().isExclusionCharacter(name) && !Control().isAfterHoliday(Control().halloweenHolidayDate);
+    };
+    // The Halloween menu is not there yet: its characters show no buy button.
+    rules.openHalloweenShop = nullptr;
+    rules.presentPrices = [](int32_t rarity) -> const std::array<int32_t, 8>* {
+        const VantoControl& c = Control();
+        if (rarity == 3) return &c.activityPresentPriceRare;
+        if (rarity == 2) return &c.activityPresentPriceUncommon;
+        return &c.activityPresentPrice;
+    };
+}
+
 }  // namespace
 
 void RegisterEventsTypes() {
@@ -31,4 +63,5 @@ void RegisterEventsTypes() {
     CharacterLauncherMachine::availability = {
         [](std::string_view name) { return VantoControl::isExclusionCharacterName(name); },
         VantoControl::isDontGachaAndUpsellCharacter, &VantoControl::CNYLaunchIndex};
+    TurntableFollowsTheEvents();
 }

@@ -9,5 +9,8 @@ public:
 
     static void Describe(engine::Type<HolidayMenu>&) {}
 
+    /// The current holiday, as the edition controller last found it.
     static inline HolidayType holidayType = HolidayType::NONE;
+    /// Every gift of the calendar has been given.
+    static inline bool isGetAllGift = false;
 };

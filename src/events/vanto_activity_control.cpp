@@ -19,7 +19,7 @@ void VantoActivityControl::fixedFrameCountUpdate(const gameplay::BiPed& player) 
 
 void VantoActivityControl::TakePresent() {
     ++presentCount;
-    if (InventoryItem* saved = Inventory::Instance().VantoActivityPresentCounts) saved->SetValue(saved->Value() + 1);
+    if (InventoryItem* saved = Inventory::Instance().VantoActivityPresentCounts) saved->Add(1);
 }
 
 void VantoActivityControl::ReportPresentTaken() const {
@@ -29,8 +29,7 @@ void VantoActivityControl::ReportPresentTaken() const {
 
 void VantoActivityControl::Win() {
     isWon = true;
-    if (InventoryItem* saved = Inventory::Instance().VantoActivityPresentCounts)
-        saved->SetValue(saved->Value() + getCurrentPresentCounts());
+    if (InventoryItem* saved = Inventory::Instance().VantoActivityPresentCounts) saved->Add(getCurrentPresentCounts());
 }
 
 void VantoActivityControl::ReportWin() const {

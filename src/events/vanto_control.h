@@ -4,25 +4,73 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "engine/platform/clock.h"
 #include "engine/scene/component.h"
 
-// Not built yet: the edition controller. Only what the game controller asks of it so far, with neutral answers:
-// no holiday, no activity, no consent view, and its buttons stay hidden.
+namespace engine {
+class KeyValueStore;
+}
+
+/// A live event's switch, start date and end date, as the online parameters give them. Dates read "2019.9.10".
+using DateTriple = std::array<std::string, 3>;
+
+// The edition controller. Built so far: the event and holiday date rules, the character availability lists and
+// the revive rule. Not built yet: fetching the online parameters (the built-in values below stand), the start
+// chain, the title logo and the spotlight; the consent view never shows and the recording buttons stay hidden.
 class VantoControl final : public engine::Component {
 public:
     static void Describe(engine::Type<VantoControl>&) {}
 
     /// Sets the title logo for the current language.
     void ChangeLogo() {}
-    void isShowHolidayEntranceButon(bool /*show*/) {}
-    bool isShowHolidayEntranceForPlaying() const { return false; }
     void isShowReplaykitButton(bool /*show*/) {}
     /// The consent panel is showing; world select waits for it.
     bool isShowedGDPRView() const { return false; }
-    bool isAfterActivity() const { return false; }
     void RefreshSpotLight() {}
+
+    // Event and holiday dates. The activity runs on the UTC clock, the holiday calendar on the local one, and
+    // the Halloween window and any other triple on the trusted clock. A date that cannot be read makes its triple
+    // count as switched off: never open, and over.
+
+    /// True once per calendar day of the local clock, remembering the day under the three keys; a clock set back
+    /// gives no new day until the remembered one is passed again.
+    static bool isNewDay(std::string_view yearKey, std::string_view monthKey, std::string_view dayKey);
+    static bool isNewDay(engine::KeyValueStore& store, std::string_view yearKey, std::string_view monthKey,
+                         std::string_view dayKey);
+    /// Whether the activity window is open: switched exactly "on", a full minute past its start and before its end.
+    /// Also stores the time left in `showActivityCooldownTime`.
+    bool isActivedActivity();
+    /// The activity has run and its stored time left has since gone below zero.
+    bool isAfterActivity() const;
+    /// The activity's end minus now, also stored in `showActivityCooldownTime`.
+    engine::Ticks GetActivityCooldownTime();
+    /// The current holiday (spring festival or the second holiday) has started; sets `HolidayMenu::holidayType`.
+    bool isHolidayActive() const;
+    /// Strictly between the triple's start and end, unless switched "off".
+    bool isHolidayActive(const DateTriple& dates) const;
+    /// The current holiday's end day is over.
+    bool isAfterHoliday() const;
+    /// Switched "off", or past the triple's end day.
+    bool isAfterHoliday(const DateTriple& dates) const;
+    /// Shows the holiday entrance button when a gift is waiting in a running holiday and `limit` allows it (only
+    /// at a run reset); hides it otherwise.
+    void isShowHolidayEntranceButon(bool limit);
+    /// Whether the roadside holiday entrance should be placed now; it is placed once per program run.
+    bool isShowHolidayEntranceForPlaying() const;
+    /// A date text "year.month.day" as the start of that day, held without a time zone; nothing when unreadable.
+    static std::optional<engine::WallTime> ParseDate(std::string_view text);
+
+    // Which of the Halloween and activity characters the turntable lists, sorts first and sells.
+    /// A Halloween-set character, once the Halloween window has opened.
+    bool isExclusionCharacter(std::string_view name) const;
+    /// Sorted first: once the window of `dates` has opened, a name of `sortCharacterName`.
+    bool isSortCharacter(std::string_view name, const DateTriple& dates) const;
+    /// Kept off the turntable: a name of `dontShowCharacterName`, unless the Halloween event runs and the trusted
+    /// clock is past the start of `dates`.
+    bool isShowCharacter(std::string_view name, const DateTriple& dates) const;
 
     // Which event characters the prize machine and the turntable may show or give, by asset name (exact case).
     // The holiday set is bought with presents and given by the machine only through `CNYLaunchIndex`.
@@ -56,7 +104,18 @@ public:
     std::optional<int32_t> vantoDeathCrack;
     int32_t vantoSameCrackDeadCount = 0;
 
-    bool isShowHolidayEntrance = false;
+    DateTriple chineseNewYearData{"off", "2019.2.19", "2019.3.19"};
+    DateTriple janpanHolidayData{"on", "2019.2.4", "2019.4.17"};
+    DateTriple halloweenHolidayDate{"off", "2020.9.22", "2020.11.11"};
+    DateTriple activityActiveDate{"off", "2019.9.10", "2019.12.26"};
+    /// The activity's end minus the UTC clock, as last computed.
+    engine::Ticks showActivityCooldownTime{0};
+    /// Presents a holiday-set character costs, by the mask of its slices still locked (legs 1, body 2, head 4).
+    std::array<int32_t, 8> activityPresentPrice{0, 60, 60, 120, 60, 120, 120, 180};
+    std::array<int32_t, 8> activityPresentPriceUncommon{0, 80, 80, 160, 80, 160, 160, 240};
+    std::array<int32_t, 8> activityPresentPriceRare{0, 120, 120, 240, 120, 240, 240, 360};
+
+    bool isShowHolidayEntrance = true;  ///< The roadside holiday entrance has not been placed since the start.
     engine::Ref<engine::SceneObject> HolidayEntranceButton;
     bool isMoving = false;  ///< The player has started walking this run.
     bool notNormalAnalytic = false;

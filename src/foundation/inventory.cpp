@@ -89,6 +89,9 @@ void Inventory::Reload() {
     if (RandomValueForNextCharacterUnlock->Value() < 0)
         RandomValueForNextCharacterUnlock->SetValue(engine::Random::Range(0, std::numeric_limits<int32_t>::max()));
     if (GamesTotalWhenReachedLastCheckpoint->Value() == 0) GamesTotalWhenReachedLastCheckpoint->SetValue(*Games);
+    // The wallet is never in debt: only a damaged save holds a negative balance, and it would show and spend as
+    // one. Empty it instead.
+    Coins->SetMax(0);
 }
 
 void Inventory::Save() {

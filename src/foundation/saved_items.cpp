@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/math/math.h"
 #include "foundation/inventory.h"
 #include "foundation/save_clock.h"
 #include "foundation/save_store.h"
@@ -46,6 +47,11 @@ void InventoryItem::SetBool(bool value) {
 
 int32_t InventoryItem::SetMax(int32_t max) {
     if (Value() < max) SetValue(max);
+    return Value();
+}
+
+int32_t InventoryItem::Add(int32_t amount) {
+    SetValue(engine::math::SaturatingAdd(Value(), amount));
     return Value();
 }
 

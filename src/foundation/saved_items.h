@@ -62,6 +62,9 @@ public:
     void SetBool(bool value);
     /// Raises the value to `max` when it is below; the value afterwards.
     int32_t SetMax(int32_t max);
+    /// Adds `amount`, stopping at the limits of the type rather than turning over: every counter and total of the
+    /// save goes through here, since a save may hold any number. The value afterwards.
+    int32_t Add(int32_t amount);
 
     /// A procedural item is worked out in memory by its owner and never touches the store.
     bool IsProcedural() const { return isProceduralValue; }

@@ -312,12 +312,18 @@ void Game::WireCameraFollowers() {
 
 void Game::ChooseWorldAtStart() {
     Inventory& inventory = Inventory::Instance();
-    int32_t worldCount = static_cast<int32_t>(World::worlds().size());
-    m_currentWorldType = static_cast<WorldType>(Utils::Mod(inventory.SelectedWorldType->Value(), worldCount));
+    const std::vector<World*>& worlds = World::worlds();
+    if (worlds.empty()) {
+        engine::Log::Error("Game -> no world could be loaded from Environments/: there is nothing to play");
+        if (engine::Engine::Exists()) engine::Engine::Instance().EndAsFailed();
+        return;
+    }
+    m_currentWorldType =
+        worlds[static_cast<size_t>(World::IndexForSavedSelection(*inventory.SelectedWorldType))]->worldType;
     // The activity world is entered only from the world select, never at start.
     if (m_currentWorldType == WorldType::Moxbellow) {
-        m_currentWorldType = WorldType::City;
-        inventory.SelectedWorldType->SetValue(static_cast<int32_t>(WorldType::City));
+        m_currentWorldType = worlds.front()->worldType;
+        inventory.SelectedWorldType->SetValue(0);
     }
     WorldType unlocked = m_currentWorldType;
     if (Unlockable::NewModeSwitch(unlocked)) {

@@ -74,7 +74,7 @@ void Game::AddCollectedCoins(int32_t valuePerCoin, const engine::Vec3& position,
     int32_t value = engine::math::WrapMul(valuePerCoin, count);
     Inventory& inventory = Inventory::Instance();
     // A wallet at its limit stays full: wrapping round would empty it.
-    inventory.Coins->SetValue(engine::math::SaturatingAdd(inventory.Coins->Value(), value));
+    inventory.Coins->Add(value);
     m_thisGame.SetCoinsCollected(engine::math::WrapAdd(m_thisGame.coinsCollected(), value));
     VantoHalloweenManager::Instance().addStepCount(MissionItemBase::MissionSaveType::Coins, value);
     for (int32_t i = 0; i < count; ++i) {
@@ -272,7 +272,7 @@ void Game::UpdatePresents() {
 
 void Game::LandPresent(const Present&) {
     AddScoreStep();
-    Mission::Instance().OnAction(MissionInfo::ActionType::Score, 1, "");
+    if (Mission* missions = Mission::Instance()) missions->OnAction(MissionInfo::ActionType::Score, 1.0f, "");
     RandomSoundCollectionHelper::PlayNextSound(GlobalReferences::Instance()->presentDepositSounds,
                                                AudioMixerType::Foley, 1.0f);
 }

@@ -58,8 +58,8 @@ using Analytics = VantoCurrentAnalytics;
 
 constexpr float kSlabCoinSpacing = 0.05f;  // Seconds between the coins of one pick-up from a slab.
 
-void Report(Action type, int32_t amount, const std::string& tag = {}) {
-    Mission::Instance().OnAction(type, amount, tag);
+void Report(Action type, float amount, const std::string& tag = {}) {
+    if (Mission* missions = Mission::Instance()) missions->OnAction(type, amount, tag);
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ void Game::ListenToSteps() {
 
     o.Listen<StepLanded>([](const StepLanded& step) {
         Report(Action::Step, 1);
-        if (step.stride) Report(Action::Distance, static_cast<int32_t>(*step.stride));
+        if (step.stride) Report(Action::Distance, *step.stride);
     });
 
     o.Listen<ComboPaid>([this](const ComboPaid& paid) {
@@ -99,7 +99,7 @@ void Game::ListenToSteps() {
         if (score) score->AddStep(1);
     });
     o.Listen<StepScored>([this](const StepScored& scored) {
-        if (score) Report(Action::Score, score->score() - scored.scoreBefore);
+        if (score) Report(Action::Score, static_cast<float>(score->score() - scored.scoreBefore));
     });
 
     // The holiday and activity entrances hide once walking begins; while the tutorial lasts, each new slab counts
@@ -123,7 +123,7 @@ void Game::ListenToSteps() {
         AddCollectedCoin(taken.at, taken.rotation, Coin::Destination::CoinCounter_MainMenu, taken.coins,
                          kSlabCoinSpacing, true, true, 1);
     });
-    o.Listen<CoinTaken>([](const CoinTaken& taken) { Report(Action::Coins, taken.coins); });
+    o.Listen<CoinTaken>([](const CoinTaken& taken) { Report(Action::Coins, static_cast<float>(taken.coins)); });
     o.Listen<CoinTaken>([](const CoinTaken& taken) {
         Analytics::customEventMetrics(Analytics::VantoMetrics_CoinGet, {{"Floor", std::to_string(taken.coins)}});
     });
@@ -181,15 +181,14 @@ void Game::ListenToFallsAndRevives() {
                          paid.spacing, true, true, 1);
     });
     o.Listen<CheckpointCoinsPaid>([](const CheckpointCoinsPaid& paid) {
-        Mission::Instance().OnAction(MissionInfo::ActionType::Coins, paid.coins, "");
+        Report(Action::Coins, static_cast<float>(paid.coins));
         VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_CoinGet,
                                                   {{"Checkpoint", std::to_string(paid.coins)}});
     });
     o.Listen<CheckpointCrossed>([this](const CheckpointCrossed&) {
-        Mission::Instance().OnAction(MissionInfo::ActionType::Checkpoint, 1, "");
+        Report(Action::Checkpoint, 1);
         Inventory& inventory = Inventory::Instance();
-        if (inventory.CheckpointsInCurrentWorld)
-            inventory.CheckpointsInCurrentWorld->SetValue(inventory.CheckpointsInCurrentWorld->Value() + 1);
+        if (inventory.CheckpointsInCurrentWorld) inventory.CheckpointsInCurrentWorld->Add(1);
         VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Game,
                                                   {{engine::EnumName(currentWorldType()), "1"}});
     });

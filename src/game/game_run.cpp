@@ -54,7 +54,9 @@ void Game::PlaceEntranceProps() {
     } else if (vantoControl && vantoControl->isShowHolidayEntranceForPlaying()) {
         vantoControl->isShowHolidayEntrance = false;
         VantoHolidayEntrance::ResetScene(engine::Vec3(0.0f), false);
-    } else if (VantoHolidayEntrance::ActiveInstance() && !VantoHolidayEntrance::ActiveInstance()->ActiveInHierarchy()) {
+    } else if (!VantoHolidayEntrance::ActiveInstance() ||
+               !VantoHolidayEntrance::ActiveInstance()->ActiveInHierarchy()) {
+        // No holiday entrance standing at the start: the mission stand may take the checkpoint.
         MissionStand::ResetScene(engine::Vec3(0.0f), false);
     }
     checkEnterWorldSpawns = false;
@@ -107,7 +109,7 @@ void Game::PlayerDied() {
     m_mainMenuCameraZOffset = desiredMainMenuCameraZOffset();
     RefreshNearbyScoreShare();
     if (mainButtons) mainButtons->ResetMenuButtons(ReviveRule::CanRevive);
-    Mission::Instance().OnFall();
+    if (Mission* missions = Mission::Instance()) missions->OnFall();
     if (VantoHolidayEntrance::ActiveInstance()) VantoHolidayEntrance::RefreshButton();
     World* world = World::Instance();
     if (world && world->isActivityWorldType(WorldType::AllWorlds)) {
@@ -139,7 +141,7 @@ void Game::GameEnded(bool canceledGames) {
         int32_t distance = world ? ValueOf(world->DistanceReached) : 0;
         if (hasPassedTutorial()) {
             Inventory& inventory = Inventory::Instance();
-            inventory.Games->SetValue(inventory.Games->Value() + 1);
+            inventory.Games->Add(1);
             int32_t s = IsTimed(world) ? Utils::FloorToInt(RunTotalGameTime() * kTimedScoreToLeaderboard) : RunScore();
             Leaderboards::SubmitScore(Leaderboards::Scores(), s);
             if (!m_isChallengeLoaded && !(world && world->everIncreasingCheckpointSize))
@@ -211,9 +213,10 @@ void Game::ChooseWorldForReload() {
             world->DistanceReached->SetValue(ChallengeStartingDistance());
         return;
     }
-    int32_t worldCount = static_cast<int32_t>(World::worlds().size());
+    const std::vector<World*>& worlds = World::worlds();
+    if (worlds.empty()) return;
     m_currentWorldType =
-        static_cast<WorldType>(Utils::Mod(Inventory::Instance().SelectedWorldType->Value(), worldCount));
+        worlds[static_cast<size_t>(World::IndexForSavedSelection(*Inventory::Instance().SelectedWorldType))]->worldType;
 }
 
 engine::Vec3 Game::ShiftForNewStartLine(const World* oldWorld, const World* newWorld, int32_t newBase) {

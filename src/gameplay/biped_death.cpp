@@ -60,7 +60,7 @@ constexpr const char* kDeathTypeNames[] = {"NotDead", "Crack",        "Stretch",
 void CountDeath(BiPed::DeathType type) {
     if (static_cast<size_t>(type) >= std::size(kDeathTypeNames)) return;
     if (InventoryItem* item = Inventory::Instance().GetItem("DeathCount_" + BiPed::DeathTypeName(type), 0))
-        item->SetValue(item->Value() + 1);
+        item->Add(1);
 }
 
 bool NameContainsArm(const std::string& name) {

@@ -117,7 +117,7 @@ bool BiPed::StartRevive() {
     playbackwardsFrame = recordedFrames;
     Inventory& saved = Inventory::Instance();
     if (saved.TimeOfLastRevive) saved.TimeOfLastRevive->SetToNow();
-    if (saved.RevivesUsed) saved.RevivesUsed->SetValue(saved.RevivesUsed->Value() + 1);
+    if (saved.RevivesUsed) saved.RevivesUsed->Add(1);
     if (GlobalReferences* refs = GlobalReferences::Instance())
         MainCamera::PlaySound(refs->rewindSound, AudioMixerType::UI, 1.0f);
     return true;

@@ -198,6 +198,8 @@ void CharacterSlice::Destroy() {
     ReleaseAttachments();
     if (engine::SceneObject* o = root.Get()) o->GetScene()->Destroy(*o);
     root.Reset();
+    // The bodies go with the object at the end of the frame; the slices beside this one read its seams after that.
+    connectFromBody = connectChildrenWithBody = nullptr;
     destroyed = true;
     forcedBiPedConnection = nullptr;
 }
@@ -266,11 +268,21 @@ void CharacterSlice::SetRotationOffset(const Quat& offset) {
     rotationOffset = offset;
 }
 
+void BodySlice::Destroy() {
+    Shoulders = ForearmL = ForearmR = nullptr;
+    CharacterSlice::Destroy();
+}
+
 void BodySlice::NewBodyAdded(CharacterRigidbody& body) {
     if (body.name() == "Shoulders") Shoulders = connectChildrenWithBody = &body;
     if (body.name() == "Belly") connectFromBody = &body;
     if (body.name() == "ForearmL") ForearmL = &body;
     if (body.name() == "ForearmR") ForearmR = &body;
+}
+
+void HeadSlice::Destroy() {
+    Head = nullptr;
+    CharacterSlice::Destroy();
 }
 
 void HeadSlice::NewBodyAdded(CharacterRigidbody& body) {

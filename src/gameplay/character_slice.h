@@ -149,6 +149,7 @@ private:
 class BodySlice final : public CharacterSlice {
 public:
     explicit BodySlice(const collection::BodySliceProperties& p) : CharacterSlice(p, Type::Body), sliceProperties(p) {}
+    void Destroy() override;
     void NewBodyAdded(CharacterRigidbody& body) override;
 
     const collection::BodySliceProperties& sliceProperties;
@@ -162,6 +163,7 @@ public:
 class HeadSlice final : public CharacterSlice {
 public:
     explicit HeadSlice(const collection::HeadSliceProperties& p) : CharacterSlice(p, Type::Head), sliceProperties(p) {}
+    void Destroy() override;
     void NewBodyAdded(CharacterRigidbody& body) override;
     void DecorationAdded(engine::SceneObject& decoration) override;
     /// Shows `frame`, or "Blink" for the first eighth of every two seconds of game time.

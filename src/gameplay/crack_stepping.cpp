@@ -243,7 +243,7 @@ void Crack::JudgeCheckpoint(int32_t finishedStretch) {
     bool gold = !before || w->GetLastCheckpointAtDistance(before->DistanceReachedForCrack()) < finishedStretch;
     if (gold) {
         inventory.LastLevelRank->SetValue(1);
-        inventory.CurrentGoldCheckpointsInARow->SetValue(inventory.CurrentGoldCheckpointsInARow->Value() + 1);
+        inventory.CurrentGoldCheckpointsInARow->Add(1);
         inventory.BestGoldCheckpointsInARow->SetMax(inventory.CurrentGoldCheckpointsInARow->Value());
     } else {
         inventory.LastLevelRank->SetValue(0);

@@ -403,6 +403,12 @@ void LightingSettings::Tick() {
     ApplyState(state, true);
     Game* game = Game::Instance();
     if (!game) return;
+    // An effect is made with the parts of the world it was made in; in another world it is made afresh, so that the
+    // town's birds do not fly on over the seaside when both worlds' weathers have birds.
+    if (game->currentWorldType() != m_effectsWorld) {
+        for (ParticleEffect& e : particleEffects) DestroyEffect(e);
+        m_effectsWorld = game->currentWorldType();
+    }
     for (size_t i = 0; i < particleEffects.size(); ++i)
         UpdateParticleEffect(particleEffects[i], state.effect.Get(static_cast<int>(i)));
 }
@@ -449,8 +455,13 @@ void LightingSettings::ApplyMenuLooks(LightingState& state) const {
         state.globalColoring = ::Lerp(state.globalColoring, white, math::Clamp01((b - h) * 0.5f));
     }
     float startup = 1.0f - game->startupCameraTransitionOutAmount;
-    if (startupSettings && startup > 0.0f)
-        state = LightingState::Lerp(state, startupSettings->settings(), Ease(startup));
+    if (startupSettings && startup > 0.0f) {
+        // The opening view is lit alike in every world, but the air is the world's own: its clouds, birds and
+        // sounds are those of its first weather, so they are still right when the view gives way to the run.
+        LightingState look = startupSettings->settings();
+        look.effect = state.effect;
+        state = LightingState::Lerp(state, look, Ease(startup));
+    }
 }
 
 // The carousel lights each world as it would be at midday, but keeps the select screens' sun and shadow so the
@@ -478,7 +489,8 @@ void LightingSettings::UpdateParticleEffect(ParticleEffect& e, float rate) {
         made.GetComponentsInChildren(systems, true);
         e.activeParticleSystems.clear();
         for (engine::ParticleSystem* p : systems) e.activeParticleSystems.push_back(p);
-        e.activeAudioSource = made.GetComponentInChildren<engine::AudioSource>(true);
+        // The sound of the parts that belong in this world; a part kept to other worlds is switched off as it is made.
+        e.activeAudioSource = made.GetComponentInChildren<engine::AudioSource>();
         if (e.originalEmissionRates.empty())
             for (engine::ParticleSystem* p : systems) e.originalEmissionRates.push_back(p->EmissionRate());
     }
@@ -496,12 +508,14 @@ void LightingSettings::UpdateParticleEffect(ParticleEffect& e, float rate) {
         p->SetEmissionEnabled(rate > 0.0f);
         anyLeft = anyLeft || p->ParticleCount() > 0;
     }
-    if (rate <= 0.0f && (!anyLeft || game->worldPreviewAmonut() > kFullyPreviewed)) {
-        Owner().GetScene()->Destroy(*live);
-        e.activeEffect.Reset();
-        e.activeParticleSystems.clear();
-        e.activeAudioSource.Reset();
-    }
+    if (rate <= 0.0f && (!anyLeft || game->worldPreviewAmonut() > kFullyPreviewed)) DestroyEffect(e);
+}
+
+void LightingSettings::DestroyEffect(ParticleEffect& e) {
+    if (engine::SceneObject* live = e.activeEffect.Get()) Owner().GetScene()->Destroy(*live);
+    e.activeEffect.Reset();
+    e.activeParticleSystems.clear();
+    e.activeAudioSource.Reset();
 }
 
 void LightingSettings::OffsetEffects(const Vec3& offset) {

@@ -11,6 +11,8 @@
 #include "engine/scene/component.h"
 #include "foundation/media_types.h"
 
+enum class WorldType : int32_t;
+
 class Game;
 
 namespace engine {
@@ -184,6 +186,7 @@ private:
     void ApplyMenuLooks(LightingState& state) const;
     void ApplyWorldPreview(LightingState& state, const Game& game) const;
     void UpdateParticleEffect(ParticleEffect& effect, float rate);
+    void DestroyEffect(ParticleEffect& effect);
     void DeathTint(LightingState& state) const;
 
     engine::Ref<engine::Light> directionalLight;
@@ -195,6 +198,7 @@ private:
     float m_darkenWorldAmount = 0.0f;
     std::vector<const Weather*> m_weathers;
     const void* m_weathersOf = nullptr;  ///< The world whose weathers are loaded.
+    WorldType m_effectsWorld{};          ///< The world the live effects were made for.
 };
 
 /// A street lamp that glows by the night in the lighting director's look, and only with full shadows, which the game

@@ -25,5 +25,5 @@ void RegisterPresentationTypes() {
     r.Register<CutHoleIfInFrontOfCamera>("CutHoleIfInFrontOfCamera");
     r.Register<UICamera>("UICamera");
     r.Register<NightLight>("NightLight");
-    r.Register<WorldAmbience>("WorldAmbience");
+    r.Register<OnlyInWorlds>("OnlyInWorlds");
 }

@@ -145,25 +145,16 @@ void ParticleBurst::OnStart() {
     if (auto* particles = GetComponent<engine::ParticleSystem>()) particles->Emit(count);
 }
 
-void WorldAmbience::Entry::Describe(engine::Type<Entry>& type) {
-    type.Field("world", &Entry::world).Field("clip", &Entry::clip);
+void OnlyInWorlds::Describe(engine::Type<OnlyInWorlds>& type) {
+    type.Field("worlds", &OnlyInWorlds::worlds).Field("allBut", &OnlyInWorlds::allBut);
 }
 
-void WorldAmbience::Describe(engine::Type<WorldAmbience>& type) { type.Field("worlds", &WorldAmbience::worlds); }
-
-engine::AudioClip* WorldAmbience::ClipFor(WorldType world) const {
-    for (const Entry& e : worlds)
-        if (e.world == world) return e.clip;
-    return nullptr;
+bool OnlyInWorlds::BelongsIn(WorldType world) const {
+    bool listed = std::find(worlds.begin(), worlds.end(), world) != worlds.end();
+    return listed != allBut;
 }
 
-void WorldAmbience::OnEnable() {
+void OnlyInWorlds::OnEnable() {
     Game* game = Game::Instance();
-    auto* source = GetComponent<engine::AudioSource>();
-    if (!game || !source) return;
-    engine::AudioClip* clip = ClipFor(game->currentWorldType());
-    if (!clip || clip == source->Clip()) return;
-    // Changing the clip stops the source, so a source that starts by itself starts again with the new one.
-    source->SetClip(clip);
-    if (source->playOnEnable) source->Play();
+    if (game && !BelongsIn(game->currentWorldType())) Owner().SetActive(false);
 }

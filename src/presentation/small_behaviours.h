@@ -9,7 +9,6 @@
 enum class WorldType : int32_t;
 
 namespace engine {
-class AudioClip;
 class Light;
 class Material;
 class MeshRenderer;
@@ -114,22 +113,18 @@ private:
     float m_onAmount = 0.0f;  ///< 0..0.5.
 };
 
-/// Gives a weather's background sound the clip of the world being played, where that world has one of its own: the
-/// one sound of fair weather is a town's bustle in the town, wind and gulls on the seaside course and a crowd at
-/// the race track. Worlds it does not list keep the source's own clip.
-class WorldAmbience final : public engine::Component {
+/// Keeps a part of a weather effect to the worlds it belongs to: the gulls and the surf of the seaside course, the
+/// dust and the crowd of the race track, the ash of the volcano. When the effect is made, the part stays only where
+/// the world being played is listed (or, with `allBut`, where it is not) and is switched off everywhere else, so one
+/// effect of the weather looks and sounds like the world it falls on.
+class OnlyInWorlds final : public engine::Component {
 public:
-    struct Entry {
-        static void Describe(engine::Type<Entry>& type);
-        WorldType world{};
-        engine::AudioClip* clip = nullptr;
-    };
-    static void Describe(engine::Type<WorldAmbience>& type);
+    static void Describe(engine::Type<OnlyInWorlds>& type);
 
-    std::vector<Entry> worlds;
+    std::vector<WorldType> worlds;
+    bool allBut = false;  ///< The part belongs everywhere except the listed worlds.
 
-    /// The clip for `world`, or nullptr where the list has none.
-    engine::AudioClip* ClipFor(WorldType world) const;
+    bool BelongsIn(WorldType world) const;
 
 private:
     void OnEnable() override;

@@ -2,15 +2,17 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/math/math.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "engine/ui/flat_canvas.h"
 #include "engine/ui/flat_widgets.h"
+#include "standins/stand_in_settings.h"
 
 namespace standins {
 
@@ -31,7 +33,12 @@ W& AddWidget(engine::Scene& scene, engine::SceneObject& parent, const char* name
     return o.AddComponent<W>();
 }
 
-std::string WholeSeconds(float seconds) { return fmt::format("{}", static_cast<int>(std::ceil(seconds))); }
+std::string WholeSeconds(float seconds) { return fmt::format("{}", engine::math::CeilToInt(seconds)); }
+
+/// However it was asked for, the count-down runs out, so the card can always be closed.
+float CountDownFor(float seconds) {
+    return seconds > 0.0f ? std::min(seconds, StandInSettings::kLongestAdvertSeconds) : 0.0f;
+}
 
 /// The parts of the card that change while it is open.
 struct CardParts {
@@ -94,6 +101,7 @@ AdvertCard& AdvertCard::Open(const std::string& title, float seconds, std::funct
     AdvertCard& self = root.AddComponent<AdvertCard>();
     // The game must not walk on under the card: on a phone an advert has the whole screen to itself.
     engine::Engine::Instance().GetInput().TakeKeyboard();
+    seconds = CountDownFor(seconds);
     self.secondsLeft = seconds;
     self.closed = std::move(closed);
     self.countdown = parts.countdown;

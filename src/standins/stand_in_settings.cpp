@@ -1,7 +1,12 @@
 #include "standins/stand_in_settings.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/authored_json.h"
 #include "engine/assets/resources.h"
 #include "engine/platform/log.h"
 
@@ -17,6 +22,7 @@ constexpr std::pair<const char*, AdvertBehaviour> kBehaviours[] = {
 };
 constexpr const char* kFormats[] = {"appOpen", "rewarded", "interstitial"};
 constexpr const char* kStandIns[] = {"gameSdk", "advertising", "analytics", "audioAdvert"};
+constexpr std::string_view kInStandIns = "standIns.";
 
 void Warn(const std::string& file, const std::string& what) {
     engine::Log::Warning("StandInSettings -> {}: {}", file, what);
@@ -71,10 +77,13 @@ void ReadEntry(const std::string& name, const Json& value, StandInSettings& sett
     } else if (name == "missing") {
         ReadMissing(value, settings, file);
     } else if (name == "advertSeconds") {
-        if (value.is_number() && value.get<double>() >= 0.0)
+        // A count-down the player must be able to sit out; the default stands for anything else.
+        if (value.is_number() && value.get<double>() >= 0.0 &&
+            value.get<double>() <= StandInSettings::kLongestAdvertSeconds)
             settings.advertSeconds = value.get<float>();
         else
-            Warn(file, "\"standIns.advertSeconds\" is not a number of seconds");
+            Warn(file, fmt::format("\"standIns.advertSeconds\" is not a number of seconds from 0 to {}",
+                                   StandInSettings::kLongestAdvertSeconds));
     } else if (name == "audioAdvert") {
         if (value.is_boolean())
             settings.audioAdvert = value.get<bool>();
@@ -101,7 +110,18 @@ StandInSettings StandInSettings::Load(const std::filesystem::path& file) {
     StandInSettings settings;
     if (file.empty()) return settings;
     std::optional<std::string> text = engine::ReadWholeFile(file);
-    Json root = text ? Json::parse(*text, nullptr, false, true) : Json();
+    Json root;
+    std::vector<std::string> repeated;
+    try {
+        if (text)
+            root = engine::ParseJsonNotingRepeats(*text, [&repeated](const std::string& path) {
+                // The rest of the file is the publisher settings' to tell of.
+                if (path.starts_with(kInStandIns)) repeated.push_back(path);
+            });
+    } catch (const Json::exception&) {
+        // Its message may quote the file; the warning below names it only.
+        root = Json();
+    }
     if (!root.is_object()) {
         engine::Log::Warning("StandInSettings -> {} cannot be read as a JSON object: the stand-ins offer nothing",
                              file.string());
@@ -113,6 +133,8 @@ StandInSettings StandInSettings::Load(const std::filesystem::path& file) {
         Warn(file.string(), "\"standIns\" is not an object");
         return settings;
     }
+    for (const std::string& path : repeated)
+        Warn(file.string(), "\"" + path + "\" is written twice; the later one stands");
     for (const auto& [name, value] : section->items()) ReadEntry(name, value, settings, file.string());
     return settings;
 }

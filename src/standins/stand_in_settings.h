@@ -19,6 +19,9 @@ enum class AdvertBehaviour {
 /// What the desktop stand-ins answer in place of the phone's SDKs: the "standIns" object of the settings file
 /// (docs/settings.md). Without a file they have nothing to offer: no advert, no online parameter.
 struct StandInSettings {
+    /// The longest count-down a stand-in advert may be given, in seconds: an advert always ends.
+    static constexpr float kLongestAdvertSeconds = 60.0f;
+
     /// Online parameters by key, as the publisher's analytics would fetch them.
     std::map<std::string, std::string> onlineParameters;
     /// By format: "appOpen", "rewarded", "interstitial". A format not named has no advert.

@@ -78,7 +78,7 @@ void MainButtons::OfferRevive() {
     int32_t cost = currentReviveScoreCost();
     reviveMenuTimer = coins < cost ? 0.0f : totalReviveCountDownTime;
     if (reviveMenuTimer <= 0.0f) return;
-    inventory.ReviveOptionShowCount->SetValue(inventory.ReviveOptionShowCount->Value() + 1);
+    inventory.ReviveOptionShowCount->Add(1);
     inventory.LastShowedReviveOptionAtGameCount->SetValue(inventory.Games->Value());
     if (NumericCounter* counter = reviveMenuCounter.Get()) {
         counter->SetDesiredValue(reviveMenuTimer);

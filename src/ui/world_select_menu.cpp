@@ -179,7 +179,7 @@ void WorldSelectMenu::ResetSelectionOnOpen() {
     Game* game = Game::Instance();
     Inventory& inventory = Inventory::Instance();
     if (!game->IsChallengeLoaded()) {
-        int32_t saved = Value(inventory.SelectedWorldType);
+        int32_t saved = World::IndexForSavedSelection(Value(inventory.SelectedWorldType));
         if (saved == kActivityIndex && !m_activityRunning) saved = 0;
         currentSelectedWorld = saved;
     }
@@ -191,7 +191,7 @@ void WorldSelectMenu::ResetSelectionOnOpen() {
     for (int32_t i = 0; i < searched; ++i) {
         World* w = worlds[static_cast<size_t>(i)];
         if (static_cast<int32_t>(w->worldType) != switchToWorld || !w->IsUnlocked() || w->HasBeenSeen()) continue;
-        switchWorldUnlock = i - Value(inventory.SelectedWorldType);
+        switchWorldUnlock = i - World::IndexForSavedSelection(Value(inventory.SelectedWorldType));
         switchWorldIndex = switchWorldUnlock;
         break;
     }

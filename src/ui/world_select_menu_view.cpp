@@ -60,8 +60,10 @@ bool MiddayLook(const World* world, LightingState& out) {
     return true;
 }
 
+// Over the table only, whatever the selection says.
 bool AnyNewIndicator(int32_t from, int32_t to) {
-    for (int32_t i = from; i < to; ++i)
+    to = std::min(to, static_cast<int32_t>(World::worlds().size()));
+    for (int32_t i = std::max(from, 0); i < to; ++i)
         if (World* w = WorldSelectMenu::WorldAt(i); w && w->ShouldShowNewIndicator()) return true;
     return false;
 }

@@ -5,9 +5,12 @@
 #include "collection/catalogue/character_slice_properties.h"
 #include "collection/character_turn_table.h"
 #include "engine/input/input.h"
+#include "engine/platform/clock.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/scene_object.h"
+#include "events/halloween/vanto_halloween_manager.h"
+#include "events/vanto_control.h"
 #include "foundation/inventory.h"
 #include "foundation/layers.h"
 #include "game/game_test_support.h"
@@ -22,6 +25,10 @@
 
 #include <array>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 using gameplay::BiPed;
 using testing_support::GameScene;
@@ -201,11 +208,13 @@ TEST(CharacterSelect, TheSavedMixIsWhatThePlayerWalksAsAndWhatTheRowsShow) {
 TEST(CharacterSelect, TheListPutsOwnedCharactersFirstThenCommonerOnesInCatalogueOrder) {
     SelectScreen scene([] { OwnWhole("character.astronaut"); });
     const std::vector<int32_t>& order = scene.table().CharacterOrder();
-    // Every character is listed but one kept back until it is owned (the mayor, given whole by a stand).
+    // Every character is listed but one kept back until it is owned (the mayor, given whole by a stand) and the
+    // eight of the events, which the built-in dates keep off.
     size_t listed = 0;
     for (int32_t i = 0; i < CharacterProperties::NumCharacters(); ++i)
         if (!CharacterProperties::GetCharacterProperties(i)->dontShowIfFullyLocked) ++listed;
     ASSERT_EQ(listed, static_cast<size_t>(CharacterProperties::NumCharacters() - 1));
+    listed -= 8;
     ASSERT_EQ(order.size(), listed);
     // Wendle (rarity 0) and the astronaut own all three slices; then the locked ones by rarity, then catalogue order.
     EXPECT_EQ(order[0], 0);
@@ -483,4 +492,142 @@ TEST(CharacterSelect, SetModeScrollsTheRowsTogetherUntilTheScreenCloses) {
     scene.game->SetIsInCharacterSelect(false);
     scene.Seconds(1.5f);
     EXPECT_TRUE(t.IsSelectingSlices()) << "a closed screen goes back to single rows";
+}
+
+// The live events decide which of their characters the list shows and where; the activity's presents buy the
+// holiday set, and the Halloween set is sold only in its own menu.
+namespace {
+
+/// The eight event characters as the list shows them, by position: -1 for one that is not listed.
+std::map<std::string, int32_t> EventCharacterPlaces(CharacterTurnTable& t) {
+    std::map<std::string, int32_t> places;
+    for (const char* name : {"ChristmasTree", "PerfectTurkey", "Chimney", "Gingerbread", "ChristmasSock", "HalfDragon",
+                             "TrickOrTreat", "JackOLantern"})
+        places[name] = -1;
+    for (size_t i = 0; i < t.CharacterOrder().size(); ++i) {
+        const CharacterProperties* c = CharacterProperties::GetCharacterProperties(t.CharacterOrder()[i]);
+        if (places.count(c->name)) places[c->name] = static_cast<int32_t>(i);
+    }
+    return places;
+}
+
+/// The Halloween window open around the trusted clock's day, and its event started, while it lives.
+struct HalloweenOn {
+    explicit HalloweenOn(VantoControl& control) {
+        engine::Clocks::Trusted().Hold(*engine::ParseWallTime("2030-10-05"));
+        control.halloweenHolidayDate = {"on", "2030.10.1", "2030.10.15"};
+        VantoHalloweenManager::Instance().isActiveHalloween = true;
+    }
+    ~HalloweenOn() {
+        VantoHalloweenManager::Instance().isActiveHalloween = false;
+        engine::Clocks::UseSystemClocks();
+    }
+};
+
+}  // namespace
+
+TEST(CharacterSelect, TheEventsListTheirCharactersFirstOnlyWhileTheyRun) {
+    const std::vector<std::string> holidaySet{"ChristmasTree", "PerfectTurkey", "Chimney", "Gingerbread",
+                                              "ChristmasSock"};
+    const std::vector<std::string> halloweenSet{"HalfDragon", "TrickOrTreat", "JackOLantern"};
+    const struct {
+        const char* what;
+        bool activity, activityOver, halloween;
+        // The holiday set and the Halloween set: listed, and at the head of the list.
+        bool holidayListed, holidayFirst, halloweenListed, halloweenFirst;
+    } cases[] = {
+        {"the built-in dates", false, false, false, false, false, false, false},
+        {"the activity running", true, false, false, true, true, false, false},
+        {"the activity over", true, true, false, true, false, false, false},
+        {"the Halloween event running", false, false, true, false, false, true, true},
+        {"both", true, false, true, true, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SelectScreen scene;
+        VantoControl& control = *scene.game->vantoControl;
+        std::optional<HalloweenOn> halloween;
+        if (c.halloween) halloween.emplace(control);
+        control.isActiveActivity = c.activity;
+        control.showActivityCooldownTime = c.activityOver ? -engine::Ticks(1) : engine::Ticks(1);
+        scene.Open();  // Opening the screen sorts the list.
+        std::map<std::string, int32_t> places = EventCharacterPlaces(scene.table());
+        int32_t firstHalloween = c.holidayFirst ? static_cast<int32_t>(holidaySet.size()) : 0;
+        for (size_t i = 0; i < holidaySet.size(); ++i) {
+            EXPECT_EQ(places[holidaySet[i]] >= 0, c.holidayListed) << c.what << " " << holidaySet[i];
+            if (c.holidayFirst) {
+                EXPECT_LT(places[holidaySet[i]], 5) << c.what << " " << holidaySet[i];
+            } else if (c.holidayListed) {
+                EXPECT_GT(places[holidaySet[i]], 0) << c.what << " " << holidaySet[i];
+            }
+        }
+        for (const std::string& name : halloweenSet) {
+            EXPECT_EQ(places[name] >= 0, c.halloweenListed) << c.what << " " << name;
+            if (c.halloweenFirst) {
+                EXPECT_LT(places[name], 3) << c.what << " " << name;
+            }
+            if (c.halloweenListed) {
+                EXPECT_GE(places[name], firstHalloween) << c.what << " " << name;
+            }
+        }
+        // Everyone else keeps the usual order: Wendle, owned whole, straight after the events' characters.
+        int32_t wendle = scene.table().Row(0).ListIndexOfCharacter(0);
+        int32_t ahead = (c.holidayFirst ? 5 : 0) + (c.halloweenListed ? 3 : 0);
+        EXPECT_EQ(wendle, ahead) << c.what;
+    }
+}
+
+TEST(CharacterSelect, ActivityPresentsBuyTheLockedSlicesOfAHolidaySetCharacter) {
+    const struct {
+        int32_t presents;
+        bool bought;
+    } cases[] = {{180, true}, {500, true}, {179, false}};
+    for (const auto& [presents, bought] : cases) {
+        SelectScreen scene;
+        scene.game->vantoControl->isActiveActivity = true;
+        scene.game->vantoControl->showActivityCooldownTime = engine::Ticks(1);
+        Inventory::Instance().VantoActivityPresentCounts->SetValue(presents);
+        scene.Open();
+        CharacterTurnTable& t = scene.table();
+        const CharacterProperties& tree = *CharacterProperties::GetCharacterProperties("character.christmastree");
+        ASSERT_EQ(tree.rarity, 1) << "priced from the common table";
+        int32_t index = t.Row(0).ListIndexOfCharacter(tree.characterIndex);
+        for (int r = 0; r < 3; ++r) t.Row(r).ScrollToSelectionIndex(index);
+        scene.Seconds(2.0f);
+        ASSERT_EQ(t.lockedCombinationIndexOfSuggestedPurchase(), 7);
+        t.AcceptCharacter();
+        EXPECT_EQ(tree.isFullyUnlocked(), bought) << presents;
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(tree.GetPropertiesForSliceType(r)->unlockedValue()->Value(), bought ? -1 : 0) << presents;
+        EXPECT_EQ(Inventory::Instance().VantoActivityPresentCounts->Value(), bought ? presents - 180 : presents);
+        EXPECT_TRUE(scene.game->IsInCharacterSelect()) << "the exchange does not leave the screen";
+        EXPECT_FALSE(scene.game->IsInLauncherSelect()) << presents;
+    }
+}
+
+TEST(CharacterSelect, AHalloweenSetCharacterHasNoBuyButtonWhileItsMenuIsMissing) {
+    SelectScreen scene;
+    HalloweenOn halloween(*scene.game->vantoControl);
+    scene.Open();
+    CharacterTurnTable& t = scene.table();
+    engine::SceneObject* accept =
+        scene.engine.CurrentScene().Root().Find("Menus/TurnTable")->FindDeep("CharactersPlay");
+    const struct {
+        const char* name;
+        bool buyable;
+    } cases[] = {{"character.trickortreat", false},
+                 {"character.jackolantern", false},
+                 {"character.halfdragon", true},
+                 {"character.chef", true}};
+    for (const auto& [name, buyable] : cases) {
+        int32_t index = t.Row(0).ListIndexOfCharacter(Index(name));
+        ASSERT_GE(index, 0) << name;
+        for (int r = 0; r < 3; ++r) t.Row(r).ScrollToSelectionIndex(index);
+        scene.Seconds(2.0f);
+        EXPECT_EQ(accept->ActiveSelf(), buyable) << name;
+        t.AcceptCharacter();
+        scene.Frames(2);
+        EXPECT_EQ(scene.game->IsInCharacterSelect(), !buyable) << name << ": only the machine's characters lead on";
+        scene.game->SetIsInCharacterSelect(true);
+        scene.Seconds(1.0f);
+    }
 }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "collection/mission.h"
 #include "collection/mission_landmark.h"
 #include "engine/assets/template.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "foundation/seeded_random.h"
 #include "foundation/utils.h"
@@ -18,6 +20,26 @@
 #include "level/persistent_level_chunk.h"
 
 namespace {
+
+// A mission asking for ten landmarks of one tag, made here so that no authored definition decides the test.
+MissionInfo& LandmarkMission(const std::string& tag) {
+    static std::unique_ptr<MissionInfo> info = engine::MakeAsset<MissionInfo>();
+    info->SetPath("Missions/TestLandmarks");
+    info->action = MissionInfo::ActionType::Landmark;
+    info->tagType = tag;
+    info->minTarget = 10;
+    return *info;
+}
+
+void Accept(const std::string& tag) {
+    MissionController offer;
+    offer.mission = &LandmarkMission(tag);
+    Mission::Instance()->ActivateMission(offer);
+}
+
+int32_t Count() { return Inventory::Instance().GetItem("missionValue", 0)->Value(); }
+
+void Clear() { Mission::Instance()->CancelActiveMission(); }
 
 class Landmarks : public ::testing::Test {
 protected:
@@ -33,7 +55,7 @@ protected:
     }
     void TearDown() override {
         if (chunk) chunk->Destroy();
-        Mission::Instance().ClearMission();
+        Clear();
     }
 
     MissionLandmark* Build() {
@@ -67,34 +89,35 @@ TEST_F(Landmarks, AChunkMakesALandmarkWithItsTagWhereTheTemplateHasIt) {
 }
 
 TEST_F(Landmarks, WalkingPastALandmarkReportsItOnce) {
+    Accept("Fountain");
     World::Instance()->MissionDistance->SetValue(0);
-    Mission::Instance().ActivateMission(MissionInfo::ActionType::Landmark, "Fountain");
     MissionLandmark* landmark = Build();
     ASSERT_NE(landmark, nullptr);
     WalkTo(4);
-    EXPECT_EQ(Mission::Instance().Count(), 0) << "not there yet";
+    EXPECT_EQ(Count(), 0) << "not there yet";
     WalkTo(5);
-    EXPECT_EQ(Mission::Instance().Count(), 0) << "level with it at 5.5 is not past it";
+    EXPECT_EQ(Count(), 0) << "level with it at 5.5 is not past it";
     WalkTo(6);
-    EXPECT_EQ(Mission::Instance().Count(), 1);
+    EXPECT_EQ(Count(), 1);
     WalkTo(30);
-    EXPECT_EQ(Mission::Instance().Count(), 1) << "once only";
+    EXPECT_EQ(Count(), 1) << "once only";
 }
 
 TEST_F(Landmarks, ALandmarkNeverCountsWhenAlreadyBehindOrWithNoMission) {
+    // Accepting puts the mark where the player stands; here it is further on.
+    Accept("Fountain");
     World::Instance()->MissionDistance->SetValue(10);
-    Mission::Instance().ActivateMission(MissionInfo::ActionType::Landmark, "Fountain");
     ASSERT_NE(Build(), nullptr);
     WalkTo(30);
-    EXPECT_EQ(Mission::Instance().Count(), 0) << "behind the mark when first seen";
+    EXPECT_EQ(Count(), 0) << "behind the mark when first seen";
     chunk->Destroy();
     scene.Frames(1);
 
     World::Instance()->MissionDistance->SetValue(0);
-    Mission::Instance().ClearMission();
+    Clear();
     ASSERT_NE(Build(), nullptr);
     WalkTo(30);
-    Mission::Instance().ActivateMission(MissionInfo::ActionType::Landmark, "Fountain");
+    Accept("Fountain");
     WalkTo(31);
-    EXPECT_EQ(Mission::Instance().Count(), 0) << "passed while no mission was active";
+    EXPECT_EQ(Count(), 0) << "passed while no mission was active";
 }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "collection/catalogue/character_properties.h"
 #include "collection/catalogue/character_slice_properties.h"
 #include "collection/character_launcher_machine.h"
+#include "collection/launcher_objects.h"
 #include "engine/math/random.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
@@ -250,6 +252,101 @@ TEST_F(PrizeMachine, TheDebugAwardAlwaysGivesASliceFromATileThatHasOne) {
         ASSERT_NE(machine->GetPropsForTile(machine->desiredLandingTile), nullptr) << "award " << i;
         EXPECT_EQ(Inventory::Instance().CharacterUnlockCount->Value(), unlocks + 1);
     }
+}
+
+bool Shown(const engine::Ref<engine::SceneObject>& o) { return o && o->ActiveInHierarchy(); }
+
+TEST_F(PrizeMachine, BackAndContinueFromEveryMomentOfALaunchNeverStrandThePlayer) {
+    // Still dropping in: Back is there and leaves at once.
+    machine->BackPressed();
+    ASSERT_FALSE(scene.game->IsInLauncherSelect());
+    scene.Seconds(1.0f);
+    scene.game->SetIsInLauncherSelect(true);
+    scene.Frames(12);
+    ASSERT_LT(scene.game->launcherInAmount, 0.99f);
+    EXPECT_TRUE(Shown(machine->backUICanvas)) << "the drop";
+    EXPECT_FALSE(Shown(machine->doneUICanvas)) << "the drop";
+    machine->ContinuePressed();
+    EXPECT_TRUE(scene.game->IsInLauncherSelect()) << "nothing to continue with while it drops";
+    machine->BackPressed();
+    EXPECT_FALSE(scene.game->IsInLauncherSelect()) << "the drop";
+
+    // The offer: Back leaves, Continue has nothing to take.
+    scene.Seconds(1.0f);
+    scene.game->SetIsInLauncherSelect(true);
+    scene.Seconds(2.0f);
+    EXPECT_TRUE(Shown(machine->backUICanvas)) << "the offer";
+    machine->ContinuePressed();
+    EXPECT_TRUE(scene.game->IsInLauncherSelect()) << "the offer";
+
+    // Every moment of a launch: both are refused, Back is not on show, and the launch goes on to its result.
+    const CharacterLauncherMachine& m = *machine;
+    const struct {
+        const char* moment;
+        std::function<bool()> reached;
+    } moments[] = {
+        {"the spin", [&] { return m.startLaunchAtTime >= 0.0f && m.landedOnSelectedAtTime < 0.0f; }},
+        {"the wheel's stop", [&] { return m.landedOnSelectedAtTime >= 0.0f && m.hitPlayerAtTime == -1.0f; }},
+        {"the strike", [&] { return m.launcherObjects && m.launcherObjects->Owner().ActiveInHierarchy(); }},
+        {"the flight", [&] { return m.hitPlayerAtTime >= 0.0f && m.playerLandedOnTile < 0; }},
+        {"the landing", [&] { return m.playerLandedOnTile >= 0; }},
+        {"the open capsule", [&] { return m.spawnUnlockedSlice && !m.spawnCoinRewards; }},
+    };
+    machine->PurchaseLaunch();
+    ASSERT_TRUE(machine->hasStartedLaunch());
+    for (const auto& [moment, reached] : moments) {
+        ASSERT_TRUE(Until(reached, 15.0f)) << moment;
+        EXPECT_FALSE(Shown(machine->backUICanvas)) << moment;
+        EXPECT_FALSE(Shown(machine->doneUICanvas)) << moment;
+        machine->BackPressed();
+        machine->ContinuePressed();
+        EXPECT_TRUE(scene.game->IsInLauncherSelect()) << moment;
+        EXPECT_TRUE(machine->hasStartedLaunch()) << moment;
+    }
+
+    // The result: both are on show once the launch is done, and Back leaves.
+    ASSERT_TRUE(Until([&] { return !m.hasStartedLaunch() && Shown(m.doneUICanvas); }, 10.0f));
+    EXPECT_TRUE(Shown(machine->backUICanvas)) << "the result";
+    machine->BackPressed();
+    EXPECT_FALSE(scene.game->IsInLauncherSelect()) << "the result";
+
+    // Back in again from where Back led: a new launch runs, and Continue takes its result to the world carousel.
+    scene.Seconds(1.0f);
+    scene.game->SetIsInLauncherSelect(true);
+    scene.Seconds(2.0f);
+    EXPECT_TRUE(Shown(machine->backUICanvas)) << "the offer again";
+    machine->PurchaseLaunch();
+    ASSERT_TRUE(machine->hasStartedLaunch());
+    ASSERT_TRUE(Until([&] { return !m.hasStartedLaunch() && Shown(m.doneUICanvas); }, 25.0f));
+    machine->ContinuePressed();
+    EXPECT_TRUE(scene.game->IsInWorldSelect());
+}
+
+TEST_F(PrizeMachine, ACapsuleOfASliceAlreadyOwnedOpensOnCoins) {
+    for (int32_t t = 0; t < machine->NumTiles(); ++t)
+        if (const collection::CharacterSliceProperties* slice = machine->GetPropsForTile(t)) slice->Unlock();
+    const int32_t coins = Inventory::Instance().Coins->Value();
+    machine->PurchaseLaunch();
+    ASSERT_TRUE(Until([&] { return machine->playerLandedOnTile >= 0; }, 25.0f));
+    const CharacterLauncherMachine::LaunchType* type = machine->GetLaunchTypeForTile(machine->playerLandedOnTile);
+    ASSERT_NE(type, nullptr);
+    EXPECT_FALSE(machine->gotNewPiece);
+    EXPECT_FALSE(machine->canContinue()) << "not before the coins are paid";
+    ASSERT_TRUE(Until([&] { return machine->canContinue() && !machine->hasStartedLaunch(); }, 10.0f));
+    EXPECT_EQ(Inventory::Instance().Coins->Value(), coins - 100 + type->coinsToAward);
+    ASSERT_TRUE(machine->coinsAwardedText);
+    EXPECT_TRUE(machine->coinsAwardedText->Owner().ActiveInHierarchy());
+    EXPECT_EQ(machine->coinsAwardedText->text, "+" + std::to_string(type->coinsToAward));
+    for (FontRenderer* newOnly : {machine->newPieceText.Get(), machine->unlockedCharacterAmountText.Get(),
+                                  machine->unlockedCharacterRarityText.Get()})
+        if (newOnly) {
+            EXPECT_FALSE(newOnly->Owner().ActiveInHierarchy()) << "a repeat says nothing of a new piece";
+        }
+    EXPECT_FALSE(Shown(machine->sparklesTransform));
+    scene.Seconds(2.0f);
+    EXPECT_EQ(Inventory::Instance().Coins->Value(), coins - 100 + type->coinsToAward) << "paid once";
+    machine->ContinuePressed();
+    EXPECT_TRUE(scene.game->IsInWorldSelect());
 }
 
 }  // namespace

@@ -144,6 +144,36 @@ TEST(Inventory, LoadingAnOldSaveKeepsItsValuesAndUpgradesIt) {
     EXPECT_EQ(again.GamesTotalWhenReachedLastCheckpoint->Value(), 12) << "taken from Games while 0";
 }
 
+TEST(Inventory, CountersStopAtTheLimitsOfTheirNumbers) {
+    FreshSave save;
+    InventoryItem& games = *save.inventory->Games;
+    const struct {
+        int32_t from, added, after;
+    } cases[] = {
+        {4, 1, 5},
+        {-3, 1, -2},
+        {INT32_MAX, 1, INT32_MAX},
+        {INT32_MAX - 1, 5, INT32_MAX},
+        {INT32_MIN, -1, INT32_MIN},
+        {INT32_MIN, INT32_MIN, INT32_MIN},
+    };
+    for (const auto& [from, added, after] : cases) {
+        games.SetValue(from);
+        EXPECT_EQ(games.Add(added), after) << from << " + " << added;
+        EXPECT_EQ(save.store->GetInt("Games"), after) << "written through";
+    }
+}
+
+TEST(Inventory, ANegativeSavedBalanceIsAnEmptyWallet) {
+    FreshSave save;
+    save.store->SetInt("Coins", -5);
+    Inventory& again = Inventory::Open(std::make_unique<MemorySaveStore>(*save.store),
+                                       std::make_unique<testing_support::FixedClock>());
+    EXPECT_EQ(again.Coins->Value(), 0);
+    EXPECT_EQ(again.Store().GetInt("Coins"), 0);
+    EXPECT_EQ(again.Coins->Add(3), 3) << "and it fills from empty";
+}
+
 TEST(Inventory, RegistersEachKeyOnceAndRefusesEmptyNames) {
     FreshSave save;
     Inventory& inv = *save.inventory;

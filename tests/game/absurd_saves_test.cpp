@@ -6,11 +6,14 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/run_program.h"
+#include "engine/platform/store.h"
 
 using testing_support::ProgramResult;
 using testing_support::RunProgram;
+using testing_support::TemporaryFolder;
 
 namespace {
 
@@ -67,3 +70,17 @@ TEST_P(AbsurdSaves, StartAPlayableGame) {
 
 INSTANTIATE_TEST_SUITE_P(Saves, AbsurdSaves, testing::ValuesIn(kAbsurdSaves),
                          [](const testing::TestParamInfo<AbsurdSave>& info) { return std::string(info.param.name); });
+
+// A count already at the top of its number stays there rather than turning over to the bottom.
+TEST(AbsurdSaves, CountersAtTheirLimitStayThere) {
+    const char* counters[] = {"Games", "DeathCount_Crack", "ReviveOptionShowCount"};
+    TemporaryFolder data;
+    std::vector<std::string> command = {WENDLE_PLAYTEST, "--data-dir", data.Path(), "--set", "Coins=1000000"};
+    for (const char* counter : counters) command.insert(command.end(), {"--set", std::string(counter) + "=2147483647"});
+    command.push_back("-");
+    // A fall with coins enough for a revive: a game, a death and an offer are counted.
+    ProgramResult r = RunProgram(command, "walk 12\nstumble\nrestart\nwalk 5\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    engine::KeyValueStore store(std::filesystem::path(data.Path()) / "saves.db");
+    for (const char* counter : counters) EXPECT_EQ(store.GetInt(counter, 0), INT_MAX) << counter;
+}

@@ -70,6 +70,28 @@ TEST(GameRun, ANewRunInAnotherWorldStartsFromItsOwnOrigin) {
     EXPECT_EQ(scene.game->numGamesSinceStartup(), 2);
 }
 
+// With a world's file missing the table is one shorter and every later world moves up a place: the run must play
+// the world it says it plays, with that world's own street and best.
+TEST(GameRun, WithAWorldMissingTheRunPlaysTheWorldItNames) {
+    const struct {
+        int32_t saved;
+        WorldType played;
+    } cases[] = {{0, WorldType::Lava}, {1, WorldType::Halloween}, {5, WorldType::Lava}};
+    for (const auto& [saved, played] : cases) {
+        GameScene scene(10, 30, [saved](testing_support::TestWorlds& w) {
+            w.byPath.erase("Environments/City/City");
+            w.Load();
+            Inventory::Instance().SelectedWorldType->SetValue(saved);
+        });
+        scene.UntilInGameplay();
+        ASSERT_NE(World::Instance(), nullptr);
+        EXPECT_EQ(scene.game->currentWorldType(), played) << saved;
+        EXPECT_EQ(World::Instance()->worldType, played) << saved;
+        scene.game->ReloadScene();
+        EXPECT_EQ(World::Instance()->worldType, scene.game->currentWorldType()) << "and the next run too";
+    }
+}
+
 TEST(GameRun, AGameIsCountedOnceAndOnlyOnceTheTutorialIsPassed) {
     const struct {
         const char* what;

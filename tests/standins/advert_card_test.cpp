@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/flat_widgets.h"
+#include "standins/stand_in_settings.h"
 
 using engine::InputEvent;
 using engine::Key;
@@ -38,6 +46,23 @@ TEST(AdvertCard, TakesTheKeyboardFromTheGameUntilItCloses) {
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(input.KeyboardTaken());
     EXPECT_TRUE(input.GetKey(Key::Space));
+}
+
+// However long a count-down it is asked for, the card runs one it can finish, and never shows a nonsense number.
+TEST(AdvertCard, CanAlwaysBeClosedInTheEnd) {
+    const float cases[] = {3e9f, std::numeric_limits<float>::infinity(), std::nanf(""), -5.0f, 1e-30f};
+    for (float seconds : cases) {
+        engine::Engine engine;
+        standins::AdvertCard& card = standins::AdvertCard::Open("Advert", seconds, [] {});
+        engine::SceneObject* countdown = card.Owner().Find("Backdrop/Card/Countdown");
+        ASSERT_NE(countdown, nullptr);
+        const std::string& shown = countdown->GetComponent<engine::FlatText>()->Text();
+        EXPECT_TRUE(shown.empty() || std::all_of(shown.begin(), shown.end(), ::isdigit)) << seconds << ": " << shown;
+        EXPECT_LE(shown.size(), 2u) << seconds << ": a minute at most";
+        const int frames = static_cast<int>(standins::StandInSettings::kLongestAdvertSeconds * 60.0f) + 2;
+        for (int i = 0; i < frames && !card.CanClose(); ++i) engine.RunFrame({1.0f / 60.0f, false});
+        EXPECT_TRUE(card.CanClose()) << seconds;
+    }
 }
 
 }  // namespace

@@ -214,7 +214,8 @@ TEST(EndOfRunMenu, ANewBestGetsItsRibbonASecondAfterTheFall) {
 }
 
 // Beside the characters' button: the slices won over all of them, three for each character the select screen lists (the
-// mayor waits for his stand), and a slice won since the count was made is counted at once.
+// mayor waits for his stand, the events' eight for their events), and a slice won since the count was made is counted
+// at once.
 TEST(EndOfRunMenu, TheCharactersButtonCountsTheSlicesWon) {
     GameScene scene;
     scene.UntilInGameplay();
@@ -225,7 +226,7 @@ TEST(EndOfRunMenu, TheCharactersButtonCountsTheSlicesWon) {
                                  ->FindDeep("CharacterSlicesUnlockedCounter");
     ASSERT_NE(o, nullptr);
     const FontRenderer& counter = *o->GetComponent<FontRenderer>();
-    EXPECT_EQ(counter.text, "{0}/87");
+    EXPECT_EQ(counter.text, "{0}/63");
     EXPECT_EQ(counter.numberToInsert, 3) << "the first character's three";
     Inventory::Instance().GetItem("character.chef.Body", 0)->SetValue(1);
     scene.Frames(2);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "collection/catalogue/character_slice_properties.h"
+#include "collection/character_launcher_machine.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
 #include "engine/render/mesh.h"
@@ -24,6 +26,7 @@
 #include "ui/text/font_renderer.h"
 #include "ui/text/numeric_counter.h"
 #include "ui/text/pcf_font.h"
+#include "ui/text/text_utf16.h"
 #include "ui/text/translations.h"
 #include "ui/world_select_menu.h"
 
@@ -454,5 +457,100 @@ TEST(MenuTextFit, TheReviveOfferLeavesTheScoreAndItsRibbonClear) {
             ExpectTidy(seen, shape, size + " revive offer in " + std::string(Translations::LanguageName(language)));
         }
         Translations::SetCurrentLanguage(0);
+    }
+}
+
+namespace {
+
+/// The prize machine's three canvases as one page: the offer with its title, Back, and the prize with Continue all
+/// stand in front of the camera together, so each is checked against the others too.
+Page LookAtThePrizeMachine(Menus& m) {
+    const engine::SceneObject& front = m.Object("Menus/PrizeMachine/LauncherMachine/LauncherFrontCanvas");
+    Page page = LookAt(front);
+    for (const char* path : {"Menus/PrizeMachine/LauncherMachine/LauncherBackCanvas",
+                             "Menus/PrizeMachine/LauncherMachine/LauncherDoneCanvas"}) {
+        const engine::SceneObject& canvas = m.Object(path);
+        if (!canvas.ActiveInHierarchy()) continue;
+        std::vector<MeshButton*> buttons;
+        canvas.GetComponentsInChildren(buttons);
+        for (const MeshButton* b : buttons)
+            if (b->Owner().ActiveInHierarchy())
+                page.buttons.emplace_back(b, InCanvas(front, b->Owner(), -0.5f * b->size, 0.5f * b->size));
+        AddInFront(page, front, canvas);
+    }
+    return page;
+}
+
+/// What a text shows before numbers are put in: its translation, or its literal text.
+std::string Source(const FontRenderer& text) {
+    TranslationReference key = text.translationKey;
+    return key.HasKey() ? key.Translation() : text.text;
+}
+
+/// Every letter of every text on the page is one the font has.
+void ExpectGlyphs(const Page& page, const std::string& where) {
+    const PCFFont& font = PCFFont::Instance();
+    for (const auto& [text, rect] : page.texts)
+        for (char16_t c : ToUtf16(Source(*text)))
+            if (!FontRenderer::IsWhitespace(c)) {
+                EXPECT_GT(font.GetDWidthForGlyph(c), 0)
+                    << where << ": " << PathOf(text->Owner()) << " has no glyph for U+" << std::hex
+                    << static_cast<int>(c) << std::dec;
+            }
+}
+
+}  // namespace
+
+// The prize machine's offer, with and without the coins for it, and its prize, a new piece and a repeat's coins.
+TEST(MenuTextFit, ThePrizeMachineFitsInEveryLanguageOnEveryShape) {
+    for (const Shape& shape : kShapes) {
+        Menus m;
+        Game& game = *m.scene.game;
+        m.Resize(shape);
+        m.scene.Seconds(1.5f);  // Ready to walk.
+        FallAfterANewBest(m);
+        if (HasFatalFailure()) return;
+        game.SetIsInCharacterSelect(true);
+        m.scene.Seconds(1.5f);
+        Inventory::Instance().Coins->SetValue(0);
+        game.SetIsInLauncherSelect(true);
+        m.scene.Seconds(2.5f);
+        CharacterLauncherMachine& machine = *game.launcherMachine;
+        auto untilResult = [&] {
+            for (int i = 0; i < 60 * 30 && (machine.hasStartedLaunch() || !machine.canContinue()); ++i)
+                m.scene.Frames(1);
+            ASSERT_TRUE(machine.canContinue());
+            m.scene.Seconds(1.0f);
+        };
+        const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        auto check = [&](const char* moment) {
+            for (int language = 0; language < static_cast<int>(Translations::SupportedLanguage::Count); ++language) {
+                Translations::SetCurrentLanguage(language);
+                m.Settle();
+                std::string where =
+                    size + " prize machine, " + moment + ", in " + std::string(Translations::LanguageName(language));
+                Page seen = LookAtThePrizeMachine(m);
+                ExpectTidy(seen, shape, where);
+                ExpectGlyphs(seen, where);
+            }
+            Translations::SetCurrentLanguage(0);
+            m.Settle();
+        };
+        check("too few coins");
+        Inventory::Instance().Coins->SetValue(100000);
+        m.scene.Seconds(0.5f);
+        check("the offer");
+        machine.PurchaseLaunch();
+        untilResult();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(machine.gotNewPiece);
+        check("a new piece");
+        for (int32_t t = 0; t < machine.NumTiles(); ++t)
+            if (const collection::CharacterSliceProperties* slice = machine.GetPropsForTile(t)) slice->Unlock();
+        machine.PurchaseLaunch();
+        untilResult();
+        if (HasFatalFailure()) return;
+        ASSERT_FALSE(machine.gotNewPiece);
+        check("a repeat's coins");
     }
 }

@@ -143,6 +143,30 @@ TEST(WorldCarousel, PlayingAWorldSavesItAndStartsARunThere) {
     EXPECT_TRUE(menu.enterGameWhenWorldIsLoaded);
 }
 
+// A save may hold any number as the chosen world. Start-up takes it round the table of worlds, and the carousel
+// opens on that same world, so the screen shows what the run plays, and a huge number costs no more than a small.
+TEST(WorldCarousel, AnySavedChoiceOpensOnTheWorldTheRunPlays) {
+    const struct {
+        int32_t saved;
+        WorldType played;
+    } cases[] = {
+        {7, WorldType::City},                                        // seven worlds in the table: round to the first
+        {9998, WorldType::Halloween},                                // 9998 = 7 x 1428 + 2
+        {9999, WorldType::Holiday},   {INT32_MAX, WorldType::Lava},  // 2^31 - 1 = 7 x 306783378 + 1
+        {-1, WorldType::City},                                       // the activity world, which a run never starts in
+        {-2, WorldType::RaceTrack},
+    };
+    for (const auto& [saved, played] : cases) {
+        Carousel c([saved](testing_support::TestWorlds&) { Inventory::Instance().SelectedWorldType->SetValue(saved); });
+        EXPECT_EQ(c.scene.game->currentWorldType(), played) << saved;
+        World* shown = WorldSelectMenu::WorldAt(c.menu().currentSelectedWorld);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->worldType, played) << saved;
+        EXPECT_EQ(World::Instance(), shown) << saved;
+        EXPECT_LT(c.menu().currentSelectedWorld, c.menu().WorldCount()) << saved;
+    }
+}
+
 TEST(WorldCarousel, TheScreenIsLitByTheSelectedWorldsMiddayWithTheSelectScreensSun) {
     const struct {
         const char* what;

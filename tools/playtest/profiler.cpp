@@ -9,6 +9,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/engine.h"
+#include "engine/scene/scene.h"
 
 namespace playtest {
 
@@ -40,6 +41,7 @@ void Profiler::RecordFrame(double ms, double threadMs, const engine::FrameStats&
     threadMsMax = std::max(threadMsMax, threadMs);
     allocations.push_back(allocs);
     physicsMsSum += stats.physicsMs;
+    bulletMsSum += stats.bulletMs;
     drawsMax = std::max(drawsMax, stats.draws);
     trianglesMax = std::max(trianglesMax, stats.triangles);
 }
@@ -51,8 +53,10 @@ void Profiler::Restart() {
     threadMsMax = 0.0;
     allocations.clear();
     physicsMsSum = 0.0;
+    bulletMsSum = 0.0;
     drawsMax = 0;
     trianglesMax = 0;
+    scansBefore = engine::Scene::WholeSceneScans();
     loadWorkBefore = engine::Resources::LoadWorkCount();
 }
 
@@ -69,11 +73,13 @@ nlohmann::ordered_json Profiler::Report(size_t liveObjects) {
     j["cpuMsMax"] = cpuMs.empty() ? 0.0 : Rounded(cpuMs.back(), kMsScale);
     j["threadMsMax"] = Rounded(threadMsMax, kMsScale);
     j["physicsMsMean"] = cpuMs.empty() ? 0.0 : Rounded(physicsMsSum / n, kMsScale);
+    j["bulletMsMean"] = cpuMs.empty() ? 0.0 : Rounded(bulletMsSum / n, kMsScale);
     j["drawsMax"] = drawsMax;
     j["trianglesMax"] = trianglesMax;
     j["allocationsMedian"] = Percentile(allocations, 0.5);
     j["rssMb"] = Rounded(ResidentMegabytes(), kMbScale);
     j["objects"] = liveObjects;
+    j["sceneScans"] = engine::Scene::WholeSceneScans() - scansBefore;
     j["loads"] = engine::Resources::LoadWorkCount() - loadWorkBefore;
     // The latest of them by name, so that a load in the middle of play can be found.
     if (std::vector<std::string> loaded = engine::Resources::TakeLoadWork(); !loaded.empty()) j["loaded"] = loaded;

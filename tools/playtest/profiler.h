@@ -29,8 +29,10 @@ private:
     double threadMsMax = 0.0;
     std::vector<uint64_t> allocations;
     double physicsMsSum = 0.0;
+    double bulletMsSum = 0.0;
     int drawsMax = 0;
     int trianglesMax = 0;
+    uint64_t scansBefore = 0;    ///< The scene's count of whole-scene searches at the last `profile`.
     int64_t loadWorkBefore = 0;  ///< The files read and sounds decoded before these frames.
 };
 

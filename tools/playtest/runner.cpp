@@ -5,6 +5,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 
 #include "allocation_counter.h"
 #include "app/first_scene.h"
@@ -134,6 +135,8 @@ void Runner::RunFrame(bool draw) {
     double threadStarted = ThreadCpuMs();
     Clock::time_point started = Clock::now();
     engine.RunFrame({kFrameSeconds, draw});
+    // As the game's own loop does, stop at once rather than play a script on into nothing.
+    if (engine.HasEndedAsFailed()) throw std::runtime_error("the game ended, missing what it cannot run without");
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     double threadMs = ThreadCpuMs() - threadStarted;
     uint64_t allocations = AllocationCount() - allocationsBefore;

@@ -95,7 +95,7 @@ void CharacterSliceProperties::Unlock() const {
     Inventory& inventory = Inventory::Instance();
     InventoryItem& count = *inventory.CharacterUnlockCount;
     count.SetMax(0);
-    count.SetValue(count.Value() + 1);
+    count.Add(1);
     inventory.RandomValueForNextCharacterUnlock->SetValue(engine::Random::Range(0, kRandomUnlockValueEnd));
     if (isUnlocked()) inventory.LastGotRepeatAtUnlockCount->SetValue(count.Value());
     unlockedValue()->SetValue(count.Value());

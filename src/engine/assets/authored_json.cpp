@@ -33,11 +33,12 @@ std::string WithoutPrefix(std::string_view what) {
     return std::string(end == std::string_view::npos ? what : what.substr(end + 2));
 }
 
-/// Follows the parser through the document so that a key written twice in one object is an error naming where,
-/// rather than the later value silently replacing the earlier.
+/// Follows the parser through the document so that a key written twice in one object is told by its path, rather
+/// than the later value silently replacing the earlier.
 class DuplicateKeyCheck {
 public:
-    explicit DuplicateKeyCheck(const std::string& fileName) : fileName(fileName) {}
+    using Repeated = std::function<void(const std::string& path)>;
+    explicit DuplicateKeyCheck(Repeated repeated) : repeated(std::move(repeated)) {}
 
     bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
         using Event = nlohmann::json::parse_event_t;
@@ -64,8 +65,7 @@ private:
     };
 
     void Key(const std::string& key) {
-        if (!open.back().keys.insert(key).second)
-            throw AssetError(fmt::format("{}: {}: written twice in one object", fileName, PathTo(key)));
+        if (!open.back().keys.insert(key).second) repeated(PathTo(key));
         open.back().current = key;
     }
 
@@ -84,7 +84,7 @@ private:
         return path + (path.empty() ? "" : ".") + key;
     }
 
-    const std::string& fileName;
+    Repeated repeated;
     std::vector<Container> open;
 };
 
@@ -92,13 +92,21 @@ private:
 
 nlohmann::json ParseAuthoredJson(std::string_view text, const std::string& fileName) {
     try {
-        return nlohmann::json::parse(text, DuplicateKeyCheck(fileName), true, true);
+        auto refuse = [&fileName](const std::string& path) {
+            throw AssetError(fmt::format("{}: {}: written twice in one object", fileName, path));
+        };
+        return nlohmann::json::parse(text, DuplicateKeyCheck(refuse), true, true);
     } catch (const nlohmann::json::parse_error& e) {
         throw AssetError(fmt::format("{}: line {}: {}", fileName, LineOf(text, e.byte), Explanation(e)));
     } catch (const nlohmann::json::out_of_range& e) {
         // A number past a double's range; the parser quotes it but does not say where it stands.
         throw AssetError(fmt::format("{}: {}", fileName, WithoutPrefix(e.what())));
     }
+}
+
+nlohmann::json ParseJsonNotingRepeats(std::string_view text,
+                                      const std::function<void(const std::string& path)>& repeated) {
+    return nlohmann::json::parse(text, DuplicateKeyCheck(repeated), true, true);
 }
 
 }  // namespace engine

@@ -17,6 +17,8 @@ namespace {
 constexpr float kMaxStep = 0.1f;       // Longer frames are simulated in pieces, so a hitch never flings particles.
 constexpr float kStreakWidth = 0.25f;  // Of a streak's size: rain is a thin line.
 constexpr float kWingLift = 0.6f;      // Of a wing's length its tip rises and falls.
+constexpr float kReachMargin = 1.0001f;
+constexpr float kPuffHeight = 0.4f;  // Of a puff's width, up and down from its middle.
 
 Color Clamped(const Color& c) {
     return {math::Clamp01(c.r), math::Clamp01(c.g), math::Clamp01(c.b), math::Clamp01(c.a)};
@@ -28,6 +30,28 @@ float LifeScale(const Particle& p, float fadeIn, float fadeOut) {
     float in = fadeIn > 0.0f ? math::Clamp01(t / fadeIn) : 1.0f;
     float out = fadeOut > 0.0f ? math::Clamp01((1.0f - t) / fadeOut) : 1.0f;
     return std::min(in, out);
+}
+
+// Every puff is the same shape, only scaled and moved, so its faces always point the same eight ways.
+struct PuffNormals {
+    Vec3 upper[4], lower[4];
+};
+
+const PuffNormals& ThePuffNormals() {
+    static const PuffNormals normals = [] {
+        auto normal = [](const Vec3& a, const Vec3& b, const Vec3& c) {
+            return glm::normalize(glm::cross(b - a, c - a));
+        };
+        const Vec3 top{0.0f, kPuffHeight, 0.0f}, bottom{0.0f, -kPuffHeight, 0.0f};
+        const Vec3 ring[4] = {{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}};
+        PuffNormals n;
+        for (int k = 0; k < 4; ++k) {
+            n.upper[k] = normal(top, ring[(k + 1) % 4], ring[k]);
+            n.lower[k] = normal(bottom, ring[k], ring[(k + 1) % 4]);
+        }
+        return n;
+    }();
+    return normals;
 }
 
 }  // namespace
@@ -120,10 +144,12 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && particles.size() < static_cast<size_t>(maxParticles); ++i) {
         particles.push_back(Spawn());
         tints.push_back(RandomValue() * 2.0f - 1.0f);
+        particlesMoved = true;
     }
 }
 
 void ParticleSystem::Clear() {
+    particlesMoved = particlesMoved || !particles.empty();
     particles.clear();
     tints.clear();
     emitDebt = 0.0f;
@@ -131,6 +157,7 @@ void ParticleSystem::Clear() {
 
 void ParticleSystem::Simulate(float seconds) {
     systemTime += std::max(seconds, 0.0f);
+    if (seconds > 0.0f && !particles.empty()) particlesMoved = true;
     while (seconds > 0.0f) {
         float dt = std::min(seconds, kMaxStep);
         seconds -= dt;
@@ -170,37 +197,64 @@ size_t ParticleSystem::GetParticles(std::span<Particle> out) const {
 void ParticleSystem::SetParticles(std::span<const Particle> in) {
     size_t n = std::min(in.size(), particles.size());
     std::copy_n(in.begin(), n, particles.begin());
+    particlesMoved = particlesMoved || n > 0;
+}
+
+bool ParticleSystem::MeshInputs::operator==(const MeshInputs& o) const {
+    return toLocal == o.toLocal && towardsCamera == o.towardsCamera && colour == o.colour &&
+           colourRandom == o.colourRandom && fadeInTime == o.fadeInTime && fadeOutTime == o.fadeOutTime &&
+           streakLength == o.streakLength && flapSpeed == o.flapSpeed && shape == o.shape;
 }
 
 void ParticleSystem::BuildMesh() {
+    MeshInputs inputs{worldSpace ? Owner().WorldToLocal() : Mat4(1.0f),
+                      Vec3{1.0f, 0.0f, 0.0f},
+                      colour,
+                      colourRandom,
+                      fadeInTime,
+                      fadeOutTime,
+                      streakLength,
+                      flapSpeed,
+                      shape};
+    if (Camera* camera = Camera::Main()) {
+        Vec3 back = -camera->Owner().Forward();
+        inputs.towardsCamera = Owner().InverseTransformDirection(back);
+    }
+    // The same particles seen the same way make the same mesh: a paused or empty system costs nothing.
+    if (!particlesMoved && inputs == built) return;
+    particlesMoved = false;
+    built = inputs;
     // Built into storage kept from the frame before, so a steady system allocates nothing.
     MeshData& data = scratch;
     data.Clear();
-    Mat4 toLocal = worldSpace ? Owner().WorldToLocal() : Mat4(1.0f);
-    Vec3 towardsCamera{1.0f, 0.0f, 0.0f};
-    if (Camera* camera = Camera::Main()) {
-        Vec3 back = -camera->Owner().Forward();
-        towardsCamera = Owner().InverseTransformDirection(back);
-    }
+    Bounds around;
+    Facing facing = Facing::Towards(inputs.towardsCamera);
     for (size_t i = 0; i < particles.size(); ++i) {
         float t = tints[i];
         Color c = Clamped(
             {colour.r + colourRandom.r * t, colour.g + colourRandom.g * t, colour.b + colourRandom.b * t, colour.a});
-        AddParticleShape(data, particles[i], toLocal, towardsCamera, c);
+        AddParticleShape(data, particles[i], inputs.toLocal, facing, c, around);
     }
-    mesh->SwapData(data);
+    mesh->SwapData(data, around);
 }
 
-void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const Mat4& toLocal, const Vec3& towardsCamera,
-                                      const Color& c) const {
+ParticleSystem::Facing ParticleSystem::Facing::Towards(const Vec3& towardsCamera) {
+    Vec3 forward = glm::normalize(towardsCamera);
+    Vec3 up = std::fabs(forward.y) > 0.99f ? math::kForward : math::kUp;
+    Vec3 right = glm::normalize(glm::cross(up, forward));
+    return {forward, right, glm::cross(forward, right)};
+}
+
+void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const Mat4& toLocal, const Facing& facing,
+                                      const Color& c, Bounds& ioBounds) const {
     float s = p.size * LifeScale(p, fadeInTime, fadeOutTime) * 0.5f;
     if (s <= 0.0f) return;
     Vec3 centre = Vec3(toLocal * Vec4(p.position, 1.0f));
     Vec3 velocity = Vec3(toLocal * Vec4(p.velocity, 0.0f));
-    Vec3 forward = glm::normalize(towardsCamera);
-    Vec3 up = std::fabs(forward.y) > 0.99f ? math::kForward : math::kUp;
-    Vec3 right = glm::normalize(glm::cross(up, forward));
-    up = glm::cross(forward, right);
+    const Vec3 &forward = facing.forward, &right = facing.right, &up = facing.up;
+    // How far from its centre the particle's corners reach, from what each shape is made of: a box of that
+    // half-size holds it, with no need to look at its vertices again.
+    float reach = s;
     switch (shape) {
         case ParticleShape::Quad: {
             float turn = p.spin * math::kDegToRad;
@@ -208,6 +262,7 @@ void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const M
             // Wound as a streak is, towards the camera: the other way round the quad is culled.
             Vec3 u = glm::cross(r, forward);
             data.AddFlatQuad(centre - r - u, centre - r + u, centre + r + u, centre + r - u, c);
+            reach = glm::length(r) + glm::length(u);
             break;
         }
         case ParticleShape::Streak: {
@@ -216,6 +271,7 @@ void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const M
             Vec3 side = glm::cross(forward, glm::normalize(along)) * (s * kStreakWidth);
             Vec3 a = centre - along * 0.5f, b = centre + along * 0.5f;
             data.AddFlatQuad(a - side, b - side, b + side, a + side, c);
+            reach = glm::length(along) * 0.5f + glm::length(side);
             break;
         }
         case ParticleShape::Wings: {
@@ -230,22 +286,27 @@ void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const M
             Vec3 rightTip = centre + (-wing + math::kUp * lift) * (s * 2.0f);
             data.AddFlatTriangle(nose, left, tail, c);
             data.AddFlatTriangle(tail, rightTip, nose, c);
+            reach = (1.0f + std::fabs(lift)) * (s * 2.0f);
             break;
         }
         case ParticleShape::Puff: {
             // Squashed a little: clouds and mist lie flat rather than stand as balls.
-            Vec3 x{s, 0.0f, 0.0f}, y{0.0f, s * 0.4f, 0.0f}, z{0.0f, 0.0f, s};
+            Vec3 x{s, 0.0f, 0.0f}, y{0.0f, s * kPuffHeight, 0.0f}, z{0.0f, 0.0f, s};
             Vec3 top = centre + y, bottom = centre - y;
             Vec3 ring[4] = {centre + x, centre + z, centre - x, centre - z};
+            const PuffNormals& normals = ThePuffNormals();
             for (int k = 0; k < 4; ++k) {
                 const Vec3& a = ring[k];
                 const Vec3& b = ring[(k + 1) % 4];
-                data.AddFlatTriangle(top, b, a, c);
-                data.AddFlatTriangle(bottom, a, b, c);
+                data.AddFlatTriangle(top, b, a, normals.upper[k], c);
+                data.AddFlatTriangle(bottom, a, b, normals.lower[k], c);
             }
             break;
         }
     }
+    // A hair more than the sum, so that the rounding of the corners never puts one outside.
+    Vec3 margin(reach * kReachMargin);
+    ioBounds.Encapsulate(Bounds::FromMinMax(centre - margin, centre + margin));
 }
 
 }  // namespace engine

@@ -80,8 +80,24 @@ private:
     float RandomValue();
     Vec3 RandomIn(const Vec3& halfExtents);
     void BuildMesh();
-    void AddParticleShape(MeshData& data, const Particle& p, const Mat4& toLocal, const Vec3& towardsCamera,
-                          const Color& c) const;
+    /// The axes a particle is drawn in, with `forward` towards the camera; the same for every particle of a frame.
+    struct Facing {
+        Vec3 forward, right, up;
+        static Facing Towards(const Vec3& towardsCamera);
+    };
+    /// Adds one particle's triangles, and a box that holds them to `ioBounds`.
+    void AddParticleShape(MeshData& data, const Particle& p, const Mat4& toLocal, const Facing& facing, const Color& c,
+                          Bounds& ioBounds) const;
+
+    /// Everything besides the particles that the mesh is built from, as the last build saw it.
+    struct MeshInputs {
+        Mat4 toLocal{0.0f};
+        Vec3 towardsCamera{0.0f};
+        Color colour, colourRandom;
+        float fadeInTime = 0.0f, fadeOutTime = 0.0f, streakLength = 0.0f, flapSpeed = 0.0f;
+        ParticleShape shape = ParticleShape::Quad;
+        bool operator==(const MeshInputs& other) const;
+    };
 
     int maxParticles = kMaxParticles;
     float emissionRate = 10.0f;
@@ -116,7 +132,9 @@ private:
     bool drivenByOwner = false;
     float systemTime = 0.0f;
     std::unique_ptr<Mesh> mesh;
-    MeshData scratch;  ///< Last frame's vertices, handed back by the mesh to be filled again.
+    MeshData scratch;            ///< Last frame's vertices, handed back by the mesh to be filled again.
+    MeshInputs built;            ///< What the mesh was last built from; a zero matrix until the first build.
+    bool particlesMoved = true;  ///< Since the last build: born, aged, moved, set or cleared.
     Ref<MeshRenderer> renderer;
 };
 

@@ -83,6 +83,9 @@ struct ColliderRecord {
     Pose local;                     ///< In its holder's frame, when last placed.
 };
 
+/// Each step of the world is solved in this many sub-steps.
+inline constexpr int kSubStepsPerStep = 2;
+
 struct BodyRecord {
     BodyRecord(RigidBody& component, uint32_t serial, PhysicsWorld::Impl* world)
         : component(&component),
@@ -104,8 +107,16 @@ struct BodyRecord {
     bool kinematic = false;  ///< As Bullet has it now.
     bool broken = false;     ///< Went non-finite: out of the world until given a finite pose and velocity.
 
-    Pose previous, current;  ///< Object poses at the last two steps, for interpolation.
-    Pose written;            ///< What was last written to the transform.
+    Pose previous, current;       ///< Object poses at the last two steps, for interpolation.
+    bool placedSinceStep = true;  ///< Set anew since `current` was read, so that it no longer holds.
+    Pose written;                 ///< What was last written to the transform.
+    /// The last blend of `previous` and `current` and what it was made of: a body at rest is blended alike frame
+    /// after frame.
+    struct Blend {
+        Pose from, to, result;
+        float alpha = 0.0f;
+        bool valid = false;
+    } blend;
     bool hasWritten = false;
     bool ownsTransform = true;     ///< Interpolation writes the transform; false for a kinematic body led by it.
     uint32_t recordedVersion = 0;  ///< The transform's placement version after we last read or wrote it.
@@ -114,6 +125,16 @@ struct BodyRecord {
     Pose moveTarget;
     btTransform sweepFrom, sweepTo;  ///< A kinematic body's centre of mass at the start and end of this step.
     btTransform sweepNext;           ///< Where the present sub-step leaves it.
+    /// A kinematic body's last sweep through each sub-step: what it started from and what came of it. A body
+    /// standing still asks the same again every step, and is answered from here.
+    struct SweepShare {
+        btTransform at, from, to;  ///< Where it stood, and the step's sweep.
+        btTransform next;
+        float seconds = 0.0f;
+        btVector3 linear, angular;
+        bool valid = false;
+    };
+    SweepShare sweepShares[kSubStepsPerStep];
 
     // Pushes waiting for the next step: forces and accelerations act through its sub-steps, the rest at once.
     Vec3 pendingForce{0.0f}, pendingTorque{0.0f};
@@ -231,9 +252,13 @@ struct PhysicsWorld::Impl {
     // The frame, in world_step.cpp.
     void Step(float dt);
     void Interpolate(float alpha);
+    /// The body's pose `alpha` of the way from its last step to its present one.
+    const Pose& Blended(BodyRecord& body, float alpha);
     void BeginStep(float dt);
     void BeginSubStep(int subStep, float seconds);
     void Push(BodyRecord& body, float seconds);
+    /// Gives a kinematic body the velocity that carries it `through` of the way along its step's sweep.
+    void SweepKinematic(BodyRecord& body, int subStep, float through, float seconds);
     void EndSubStep(int subStep);
     void EndStep();
     void CapAngularSpeeds();
@@ -324,6 +349,7 @@ struct PhysicsWorld::Impl {
     bool attachmentsDirty = false;
     bool depthOrderDirty = false;
     float lastStepMicroseconds = 0.0f;
+    float lastBulletMicroseconds = 0.0f;  ///< Of that, Bullet's own sub-steps.
 };
 
 /// The holder behind a Bullet object, or nullptr for one of ours that is not (a query shape).

@@ -55,6 +55,7 @@ PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Step(float dt) {
+    impl->lastBulletMicroseconds = 0.0f;
     auto start = std::chrono::steady_clock::now();
     impl->Step(dt);
     std::chrono::duration<float, std::micro> took = std::chrono::steady_clock::now() - start;
@@ -64,6 +65,7 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::DeliverContacts() { impl->contacts.Deliver(); }
 void PhysicsWorld::Interpolate(float alpha) { impl->Interpolate(alpha); }
 float PhysicsWorld::LastStepMicroseconds() const { return impl->lastStepMicroseconds; }
+float PhysicsWorld::LastBulletMicroseconds() const { return impl->lastBulletMicroseconds; }
 
 Vec3 PhysicsWorld::Gravity() const { return impl->gravity; }
 

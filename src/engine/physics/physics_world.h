@@ -71,6 +71,9 @@ public:
 
     /// Wall-clock microseconds that the last `Step` took.
     float LastStepMicroseconds() const;
+    /// Of those, the microseconds inside Bullet's own sub-steps: collision, solve and integration, without this
+    /// world's bookkeeping around them.
+    float LastBulletMicroseconds() const;
 
     /// The Bullet side, for the physics components' own source files.
     struct Impl;

@@ -169,6 +169,7 @@ Pose PhysicsWorld::Impl::NodePose(const BodyRecord& b) const {
 void PhysicsWorld::Impl::SetNodePose(BodyRecord& b, const Pose& pose) {
     btRigidBody& rb = b.Rigid();
     rb.setCenterOfMassTransform(btTransform(ToBt(pose.rotation), ToBt(pose.position + pose.rotation * b.comLocal)));
+    b.placedSinceStep = true;
     FollowBody(b);
     if (b.solid.inWorld) world.updateSingleAabb(&rb);
 }
@@ -210,8 +211,12 @@ void PhysicsWorld::Impl::TeleportTo(BodyRecord& b, const Pose& pose) {
 void PhysicsWorld::Impl::CheckFinite(BodyRecord& b) {
     if (b.broken) return;
     const btRigidBody& rb = b.Rigid();
-    Pose p = NodePose(b);
-    if (math::IsFinite(p.position) && math::IsFinite(p.rotation) && math::IsFinite(ToVec3(rb.getLinearVelocity())) &&
+    // The transform itself rather than the object's pose made from it: the same test without turning a matrix
+    // into a rotation for every body, several times a step.
+    const btTransform& t = rb.getWorldTransform();
+    const btMatrix3x3& m = t.getBasis();
+    if (math::IsFinite(ToVec3(t.getOrigin())) && math::IsFinite(ToVec3(m[0])) && math::IsFinite(ToVec3(m[1])) &&
+        math::IsFinite(ToVec3(m[2])) && math::IsFinite(ToVec3(rb.getLinearVelocity())) &&
         math::IsFinite(ToVec3(rb.getAngularVelocity())))
         return;
     Log::Warning("RigidBody on '{}' went non-finite; it stays out of the simulation until given a finite pose",

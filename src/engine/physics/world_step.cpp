@@ -2,13 +2,36 @@
 // touches. And the frame's interpolation of transforms.
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 
 #include "engine/physics/physics_internal.h"
 
 namespace engine {
 
 namespace {
-constexpr int kSubSteps = 2;
+constexpr int kSubSteps = kSubStepsPerStep;
+
+// Bit for bit, so that -0 and +0 differ and a NaN matches itself: an answer is reused only for the very same
+// question. The fourth float of a vector is padding and left out.
+bool SameBits(const btVector3& a, const btVector3& b) { return std::memcmp(&a[0], &b[0], 3 * sizeof(btScalar)) == 0; }
+
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
+           SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
+}
+
+bool SameBits(const Pose& a, const Pose& b) {
+    static_assert(sizeof(Pose) == 7 * sizeof(float), "a pose is seven floats, with no padding to compare");
+    return std::memcmp(&a, &b, sizeof(Pose)) == 0;
+}
+
+/// Whether placing a kinematic body at `pose` would leave Bullet's record of it exactly as it is.
+bool AlreadyAt(const btRigidBody& rb, const btTransform& pose) {
+    return SameBits(rb.getWorldTransform(), pose) && SameBits(rb.getInterpolationWorldTransform(), pose) &&
+           SameBits(rb.getInterpolationLinearVelocity(), rb.getLinearVelocity()) &&
+           SameBits(rb.getInterpolationAngularVelocity(), rb.getAngularVelocity());
+}
 
 float DragFactor(float perSecond, float dt) { return std::max(0.0f, 1.0f - perSecond * dt); }
 }  // namespace
@@ -64,11 +87,15 @@ void PhysicsWorld::Impl::Step(float dt) {
     Sync();
     BeginStep(dt);
     contacts.BeginStep();
+    std::chrono::duration<float, std::micro> solving{0.0f};
     for (int s = 0; s < kSubSteps; ++s) {
         BeginSubStep(s, seconds);
+        auto solveStart = std::chrono::steady_clock::now();
         world.SubStep(seconds);
+        solving += std::chrono::steady_clock::now() - solveStart;
         EndSubStep(s);
     }
+    lastBulletMicroseconds = solving.count();
     EndStep();
 }
 
@@ -95,7 +122,8 @@ void PhysicsWorld::Impl::BeginStep(float dt) {
         }
         b.hasMove = false;
         b.pendingVelocity = b.pendingAngularVelocity = Vec3(0.0f);
-        b.previous = NodePose(b);
+        // Unless placed since, it stands where the last step left it.
+        b.previous = b.placedSinceStep ? NodePose(b) : b.current;
     }
 }
 
@@ -117,13 +145,7 @@ void PhysicsWorld::Impl::BeginSubStep(int subStep, float seconds) {
         if (b.broken) continue;
         btRigidBody& rb = b.Rigid();
         if (b.kinematic) {
-            // Left where it is for the solve, with the velocity that reaches this sub-step's share of the move.
-            b.sweepNext.setOrigin(b.sweepFrom.getOrigin().lerp(b.sweepTo.getOrigin(), through));
-            b.sweepNext.setRotation(b.sweepFrom.getRotation().slerp(b.sweepTo.getRotation(), through));
-            btVector3 v, w;
-            btTransformUtil::calculateVelocity(rb.getWorldTransform(), b.sweepNext, seconds, v, w);
-            rb.setLinearVelocity(v);
-            rb.setAngularVelocity(w);
+            SweepKinematic(b, subStep, through, seconds);
         } else {
             Push(b, seconds);
         }
@@ -135,13 +157,34 @@ void PhysicsWorld::Impl::BeginSubStep(int subStep, float seconds) {
     PushJoints(seconds);
 }
 
+void PhysicsWorld::Impl::SweepKinematic(BodyRecord& b, int subStep, float through, float seconds) {
+    btRigidBody& rb = b.Rigid();
+    BodyRecord::SweepShare& share = b.sweepShares[subStep];
+    // The same start and the same sweep give the same answer: most kinematic bodies stand still.
+    if (!share.valid || !SameBits(share.at, rb.getWorldTransform()) || !SameBits(share.from, b.sweepFrom) ||
+        !SameBits(share.to, b.sweepTo) || share.seconds != seconds) {
+        // Left where it is for the solve, with the velocity that reaches this sub-step's share of the move.
+        share.at = rb.getWorldTransform();
+        share.from = b.sweepFrom;
+        share.to = b.sweepTo;
+        share.seconds = seconds;
+        share.next.setOrigin(b.sweepFrom.getOrigin().lerp(b.sweepTo.getOrigin(), through));
+        share.next.setRotation(b.sweepFrom.getRotation().slerp(b.sweepTo.getRotation(), through));
+        btTransformUtil::calculateVelocity(share.at, share.next, seconds, share.linear, share.angular);
+        share.valid = true;
+    }
+    b.sweepNext = share.next;
+    rb.setLinearVelocity(share.linear);
+    rb.setAngularVelocity(share.angular);
+}
+
 void PhysicsWorld::Impl::EndSubStep(int) {
     for (auto& up : bodies) {
         BodyRecord& b = *up;
         if (b.broken) continue;
-        if (b.kinematic)
-            b.Rigid().setCenterOfMassTransform(b.sweepNext);
-        else
+        if (b.kinematic) {
+            if (!AlreadyAt(b.Rigid(), b.sweepNext)) b.Rigid().setCenterOfMassTransform(b.sweepNext);
+        } else
             CheckFinite(b);
     }
     ProjectJoints();
@@ -154,7 +197,9 @@ void PhysicsWorld::Impl::EndSubStep(int) {
 void PhysicsWorld::Impl::EndStep() {
     for (auto& b : bodies) {
         b->pendingForce = b->pendingTorque = b->pendingAcceleration = b->pendingAngularAcceleration = Vec3(0.0f);
-        if (!b->broken) b->current = NodePose(*b);
+        if (b->broken) continue;
+        b->current = NodePose(*b);
+        b->placedSinceStep = false;
     }
     contacts.EndStep();
 }
@@ -169,6 +214,18 @@ void PhysicsWorld::Impl::CapAngularSpeeds() {
     }
 }
 
+const Pose& PhysicsWorld::Impl::Blended(BodyRecord& b, float alpha) {
+    BodyRecord::Blend& blend = b.blend;
+    if (blend.valid && SameBits(blend.from, b.previous) && SameBits(blend.to, b.current) &&
+        std::memcmp(&blend.alpha, &alpha, sizeof alpha) == 0)
+        return blend.result;
+    blend = {b.previous, b.current,
+             Pose{glm::mix(b.previous.position, b.current.position, alpha),
+                  math::Slerp(b.previous.rotation, b.current.rotation, alpha)},
+             alpha, true};
+    return blend.result;
+}
+
 void PhysicsWorld::Impl::Interpolate(float alpha) {
     // Transforms set since the step are jumps; read them all before writing any, since writing a parent moves
     // its children's transforms.
@@ -176,8 +233,7 @@ void PhysicsWorld::Impl::Interpolate(float alpha) {
         if (!b->kinematic) AdoptTransform(*b, false);
     for (BodyRecord* b : bodiesByDepth) {
         if (b->broken || !b->ownsTransform) continue;
-        Pose p{glm::mix(b->previous.position, b->current.position, alpha),
-               math::Slerp(b->previous.rotation, b->current.rotation, alpha)};
+        const Pose& p = Blended(*b, alpha);
         if (!math::IsFinite(p.position) || !math::IsFinite(p.rotation)) continue;
         SceneObject& o = b->component->Owner();
         if (b->hasWritten && p == b->written && o.PlacementVersion() == b->recordedVersion) continue;

@@ -8,7 +8,10 @@ namespace engine {
 void MeshData::AddFlatTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color& color) {
     Vec3 n = glm::cross(b - a, c - a);
     float length = glm::length(n);
-    n = length > 0.0f ? n / length : Vec3(0.0f, 1.0f, 0.0f);
+    AddFlatTriangle(a, b, c, length > 0.0f ? n / length : Vec3(0.0f, 1.0f, 0.0f), color);
+}
+
+void MeshData::AddFlatTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& n, const Color& color) {
     uint32_t first = static_cast<uint32_t>(positions.size());
     for (const Vec3& p : {a, b, c}) {
         positions.push_back(p);
@@ -96,6 +99,12 @@ Mesh::~Mesh() = default;
 void Mesh::SetData(MeshData d) { SwapData(d); }
 
 void Mesh::SwapData(MeshData& d) {
+    Bounds around;
+    for (const Vec3& p : d.positions) around.Encapsulate(p);
+    SwapData(d, around);
+}
+
+void Mesh::SwapData(MeshData& d, const Bounds& knownBounds) {
     size_t n = d.positions.size();
     auto fits = [n](size_t size) { return size == 0 || size == n; };
     if (!fits(d.normals.size()) || !fits(d.colors.size()) || !fits(d.uvs.size()))
@@ -108,8 +117,7 @@ void Mesh::SwapData(MeshData& d) {
         if (s.firstIndex % 3 != 0 || s.indexCount % 3 != 0 ||
             static_cast<size_t>(s.firstIndex) + s.indexCount > d.indices.size())
             throw std::invalid_argument("mesh: a submesh runs outside the index list");
-    bounds = Bounds{};
-    for (const Vec3& p : d.positions) bounds.Encapsulate(p);
+    bounds = n == 0 ? Bounds{} : knownBounds;
     std::swap(data, d);
     ++version;
 }

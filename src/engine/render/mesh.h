@@ -42,6 +42,8 @@ struct MeshData {
     size_t TriangleCount() const { return indices.size() / 3; }
     /// Adds a triangle of new vertices with the face's own normal, for flat shading.
     void AddFlatTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color& color);
+    /// The same with a normal the caller already knows, for shapes whose faces always point the same ways.
+    void AddFlatTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& normal, const Color& color);
     /// Two flat triangles a-b-c and a-c-d, sharing one normal.
     void AddFlatQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& color);
 };
@@ -74,6 +76,9 @@ public:
     /// Takes `data` and hands back the mesh's old data in its place, so that a mesh rebuilt every frame can reuse
     /// the same storage instead of allocating afresh.
     void SwapData(MeshData& data);
+    /// The same, with a box round the vertices that the builder already knows, which spares a walk over all of
+    /// them. It must hold every vertex.
+    void SwapData(MeshData& data, const Bounds& knownBounds);
     const MeshData& Data() const { return data; }
     const Bounds& GetBounds() const { return bounds; }
     size_t SubMeshCount() const { return data.submeshes.size(); }

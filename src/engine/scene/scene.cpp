@@ -177,10 +177,7 @@ void Scene::MoveRegistrations(SceneObject& object, Scene& old) {
     // Unlike a plain unregistering, this leaves each component live, as if the scene around it had not changed.
     for (auto& owned : object.components) {
         Component& c = *owned;
-        if (c.registryIndex < old.components.size() && old.components[c.registryIndex] == &c) {
-            old.components[c.registryIndex] = nullptr;
-            old.componentsHaveHoles = true;
-        }
+        old.Forget(c);
         bool waitingToStart = c.queuedForStart;
         if (waitingToStart) {
             std::replace(old.startQueue.begin(), old.startQueue.end(), &c, static_cast<Component*>(nullptr));
@@ -196,9 +193,19 @@ void Scene::MoveRegistrations(SceneObject& object, Scene& old) {
 SceneObject* Scene::Find(std::string_view path) const { return root->Find(path); }
 
 Component* Scene::FindComponent(const TypeInfo& type, bool includeInactive) const {
-    for (Component* c : components)
-        if (c && c->GetType().IsA(type) && (includeInactive || c->IsLive())) return c;
+    for (Component* c : ComponentsOfType(type))
+        if (includeInactive || c->IsLive()) return c;
     return nullptr;
+}
+
+const std::vector<Component*>& Scene::ComponentsOfType(const TypeInfo& type) const {
+    for (const TypeList& list : typeLists)
+        if (list.type == &type) return list.members;
+    ++wholeSceneScans;
+    TypeList& list = typeLists.emplace_back(TypeList{&type, {}});
+    for (Component* c : components)
+        if (c && c->GetType().IsA(type)) list.members.push_back(c);
+    return list.members;
 }
 
 size_t Scene::ObjectCount() const {
@@ -220,13 +227,25 @@ void Scene::ReportHookFailure(Component& c, const char* hook, const char* what) 
 void Scene::Register(Component& c) {
     c.registryIndex = components.size();
     components.push_back(&c);
+    // The newest component comes last in every list, as it does in `components`.
+    for (TypeList& list : typeLists)
+        if (c.GetType().IsA(*list.type)) list.members.push_back(&c);
+}
+
+void Scene::Forget(Component& c) {
+    if (c.registryIndex >= components.size() || components[c.registryIndex] != &c) return;
+    components[c.registryIndex] = nullptr;
+    componentsHaveHoles = true;
+    for (TypeList& list : typeLists) {
+        if (!c.GetType().IsA(*list.type)) continue;
+        // The lists keep the order of `components`, whose indices only grow along them.
+        auto at = std::ranges::lower_bound(list.members, c.registryIndex, {}, &Component::registryIndex);
+        if (at != list.members.end() && *at == &c) list.members.erase(at);
+    }
 }
 
 void Scene::Unregister(Component& c) {
-    if (c.registryIndex < components.size() && components[c.registryIndex] == &c) {
-        components[c.registryIndex] = nullptr;
-        componentsHaveHoles = true;
-    }
+    Forget(c);
     if (c.queuedForStart) std::replace(startQueue.begin(), startQueue.end(), &c, static_cast<Component*>(nullptr));
     c.queuedForStart = false;
     if (c.live) StopRoutinesOf(c);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,13 +53,17 @@ public:
     T* FindComponent(bool includeInactive = false) const {
         return static_cast<T*>(FindComponent(TypeOf<T>(), includeInactive));
     }
+    /// Appends the live components of a type (or all of them), in creation order. The first search for a type
+    /// walks the whole scene once; from then on the scene keeps a list of that type as components come and go, so
+    /// that asking every frame costs only the matches.
     template <class T>
     void FindComponents(std::vector<T*>& out, bool includeInactive = false) const {
-        for (Component* c : components)
-            if (c && c->GetType().IsA(TypeOf<T>()) && (includeInactive || c->IsLive()))
-                out.push_back(static_cast<T*>(c));
+        for (Component* c : ComponentsOfType(TypeOf<T>()))
+            if (includeInactive || c->IsLive()) out.push_back(static_cast<T*>(c));
     }
     size_t ObjectCount() const;
+    /// How many times a search has walked every component of the scene (to start a type's list). Play should not.
+    static uint64_t WholeSceneScans() { return wholeSceneScans; }
 
     // The frame, step by step.
     void RunPendingStarts();
@@ -100,7 +105,15 @@ private:
         float at = 0.0f;
     };
 
+    /// The components of one type and its subtypes, in the order of `components`.
+    struct TypeList {
+        const TypeInfo* type = nullptr;
+        std::vector<Component*> members;
+    };
+
     static void ReportHookFailure(Component& c, const char* hook, const char* what);
+    const std::vector<Component*>& ComponentsOfType(const TypeInfo& type) const;
+    void Forget(Component& c);
     template <class Hook>
     void ForEachLive(const char* name, Hook hook);
     void ResumeRoutines(bool (*due)(const Routine::promise_type&));
@@ -120,6 +133,9 @@ private:
     std::vector<std::unique_ptr<RunningRoutine>> routines;
     uint64_t nextRoutineId = 1;
     bool componentsHaveHoles = false;
+    /// One list for each type ever searched for; few types are, so a plain list of lists.
+    mutable std::vector<TypeList> typeLists;
+    static inline uint64_t wholeSceneScans = 0;
 };
 
 }  // namespace engine

@@ -16,4 +16,6 @@ public:
     }
     /// While the event runs, adds to today's counter of that kind.
     void addStepCount(MissionItemBase::MissionSaveType /*kind*/, int32_t /*amount*/) {}
+    /// The event has been started in this run of the game.
+    bool isActiveHalloween = false;
 };

@@ -41,8 +41,12 @@ public:
     static void SetCurrentWorldQuery(CurrentWorldQuery query);
     /// The world being played; nullptr without a game controller or without worlds.
     static World* Instance();
-    /// The world at index `type` of the table, or the first world when there is none there; nullptr without worlds.
+    /// The loaded world of that type, or the first world when that one is not loaded; nullptr without worlds.
     static World* GetWorldForType(WorldType type);
+    /// The place in `worlds()` that a saved `SelectedWorldType` stands for, taken round the table so that any
+    /// number names a loaded world; 0 without worlds. Start-up and the world carousel both read the saved choice
+    /// through this, so that the carousel opens on the world being played.
+    static int32_t IndexForSavedSelection(int32_t saved);
     static World* GetWorldByName(const std::string& name);
     static int32_t NumberOfUnlockedWorlds();
 

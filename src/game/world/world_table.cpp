@@ -1,5 +1,6 @@
 // The world table: one loaded asset per world type, in the order of the type names, with its saved items bound.
 
+#include "engine/platform/log.h"
 #include "foundation/inventory.h"
 #include "game/world/world.h"
 
@@ -65,8 +66,14 @@ const std::vector<World*>& World::LoadWorlds(const Loader& load) {
         // City's items use the plain keys; every later world's keys end in its name.
         std::string suffix = first ? "" : name;
         first = false;
-        World* world = load(std::string("Environments/").append(name).append("/").append(name));
-        if (!world) continue;
+        std::string path = std::string("Environments/").append(name).append("/").append(name);
+        World* world = load(path);
+        if (!world) {
+            // The names after the last world are types of their own, not worlds; only a world's file is missed.
+            if (type.type <= WorldType::Moxbellow)
+                engine::Log::Warning("World -> there is no world at {}: the game is played without {}", path, name);
+            continue;
+        }
         world->BindSavedItems(suffix);
         table.worlds.push_back(world);
     }
@@ -94,8 +101,17 @@ World* World::Instance() {
 World* World::GetWorldForType(WorldType type) {
     const std::vector<World*>& all = worlds();
     if (all.empty()) return nullptr;
-    auto index = static_cast<int64_t>(type);
-    return index >= 0 && index < static_cast<int64_t>(all.size()) ? all[static_cast<size_t>(index)] : all.front();
+    // By type, not by place: with a world's file missing the table is shorter, and its places move up.
+    for (World* world : all)
+        if (world->worldType == type) return world;
+    return all.front();
+}
+
+int32_t World::IndexForSavedSelection(int32_t saved) {
+    auto count = static_cast<int32_t>(worlds().size());
+    if (count == 0) return 0;
+    int32_t index = saved % count;
+    return index < 0 ? index + count : index;
 }
 
 World* World::GetWorldByName(const std::string& name) {

@@ -2,8 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <string_view>
+#include <type_traits>
 
+#include "engine/assets/authored_json.h"
 #include "engine/assets/resources.h"
 #include "engine/platform/log.h"
 
@@ -33,8 +38,27 @@ constexpr Named<PublisherSettings::Host> kHosts[] = {
     {"region", PublisherSettings::Host::Region},
 };
 
+// The stand-ins read their own section of the same file.
+constexpr const char* kSections[] = {"keys", "hosts", "standIns"};
+constexpr std::string_view kInStandIns = "standIns.";
+
 std::array<std::string, std::size(kKeys)> keys;
 std::array<std::string, std::size(kHosts)> hosts;
+
+bool StartsWithNoCase(std::string_view text, std::string_view start) {
+    if (text.size() < start.size()) return false;
+    for (size_t i = 0; i < start.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != start[i]) return false;
+    return true;
+}
+
+/// Web requests speak only http and https: any other scheme (a file, ftp, a bare name) would take the request
+/// somewhere else entirely.
+bool IsWebAddress(std::string_view host) {
+    for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")})
+        if (StartsWithNoCase(host, scheme) && host.size() > scheme.size()) return true;
+    return false;
+}
 
 /// Copies the strings of `section` into `values` by name, warning of what does not belong, by name only.
 template <class E, size_t N>
@@ -54,8 +78,13 @@ void Read(const nlohmann::json& root, const char* section, const Named<E> (&name
             engine::Log::Warning("PublisherSettings -> {}: \"{}\" has no entry \"{}\"", file.string(), section, name);
         } else if (!value.is_string()) {
             engine::Log::Warning("PublisherSettings -> {}: \"{}.{}\" is not a string", file.string(), section, name);
+        } else if (std::string text = value.template get<std::string>();
+                   std::is_same_v<E, PublisherSettings::Host> && !text.empty() && !IsWebAddress(text)) {
+            engine::Log::Warning(
+                "PublisherSettings -> {}: \"{}.{}\" is not an http or https address, so it is never asked",
+                file.string(), section, name);
         } else {
-            values[static_cast<size_t>(known->value)] = value.template get<std::string>();
+            values[static_cast<size_t>(known->value)] = std::move(text);
         }
     }
 }
@@ -76,8 +105,12 @@ void PublisherSettings::Load(const std::filesystem::path& file) {
         return;
     }
     nlohmann::json root;
+    std::vector<std::string> repeated;
     try {
-        root = nlohmann::json::parse(*text, nullptr, true, true);
+        root = engine::ParseJsonNotingRepeats(*text, [&repeated](const std::string& path) {
+            // The stand-ins tell of their own section.
+            if (!path.starts_with(kInStandIns)) repeated.push_back(path);
+        });
     } catch (const nlohmann::json::parse_error& e) {
         // The library's message quotes the text around the fault, which may be a key.
         engine::Log::Warning("PublisherSettings -> {} is not valid JSON near byte {}: no keys and no hosts",
@@ -93,6 +126,12 @@ void PublisherSettings::Load(const std::filesystem::path& file) {
         engine::Log::Warning("PublisherSettings -> {} is not a JSON object: no keys and no hosts", file.string());
         return;
     }
+    for (const std::string& path : repeated)
+        engine::Log::Warning("PublisherSettings -> {}: \"{}\" is written twice; the later one stands", file.string(),
+                             path);
+    for (const auto& [name, value] : root.items())
+        if (std::find(std::begin(kSections), std::end(kSections), name) == std::end(kSections))
+            engine::Log::Warning("PublisherSettings -> {}: there is no section \"{}\"", file.string(), name);
     Read(root, "keys", kKeys, keys, file);
     Read(root, "hosts", kHosts, hosts, file);
 }

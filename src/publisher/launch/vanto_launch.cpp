@@ -59,7 +59,8 @@ void LoadGameScene() {
         SceneLoader()(VantoLaunch::kGameScene);
     else if (engine::Engine::Exists())
         engine::Engine::Instance().LoadScene([](engine::Scene& scene) {
-            engine::LoadSceneInto(scene, std::string("Scenes/") + std::string(VantoLaunch::kGameScene));
+            if (!engine::LoadSceneInto(scene, std::string("Scenes/") + std::string(VantoLaunch::kGameScene)))
+                engine::Engine::Instance().EndAsFailed();
         });
 }
 

@@ -41,6 +41,13 @@ constexpr float kScrollSpeed = 1000.0f;
 constexpr float kScaleMargin = 0.05f;
 const engine::Color kVisitedLink{0.5f, 0.5f, 0.5f, 1.0f};
 
+/// The age the store remembers, in whole years. Only a damaged save holds one that no player could have agreed to
+/// (below one year, past the oldest the prompt offers, or no number at all); it counts as no age, which gives the
+/// most careful consent.
+int RememberedAge(float stored) {
+    return stored >= 1.0f && stored <= static_cast<float>(kLastYearCell) ? static_cast<int>(stored) : 0;
+}
+
 engine::KeyValueStore* Store() { return engine::Engine::Exists() ? &engine::Engine::Instance().Store() : nullptr; }
 
 std::string HexRgba(const engine::Color& c) {
@@ -103,7 +110,7 @@ bool VantoPrivacyPolicy::HasPrivacyPopUpShown() {
 void VantoPrivacyPolicy::ShowPrivacyPopUp(OnAge onAge) {
     onCallback = std::move(onAge);
     if (HasPrivacyPopUpShown()) {
-        int age = static_cast<int>(Store()->GetFloat(kAgeKey, 0.0f));
+        int age = RememberedAge(Store()->GetFloat(kAgeKey, 0.0f));
         if (onCallback) onCallback(age);
         return;
     }

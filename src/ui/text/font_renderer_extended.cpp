@@ -9,21 +9,22 @@ void FontRendererExtended::Describe(engine::Type<FontRendererExtended>& type) {
         .Field("seperationString", &FontRendererExtended::seperationString);
 }
 
-std::string FontRendererExtended::SourceText() {
+const std::string& FontRendererExtended::SourceText() {
     if (translationKey.HasKey()) return translationKey.Translation();
     translationKey = TranslationReference();
     if (multiKeys.empty()) return text;
-    std::string joined;
+    // Joined into a buffer the text keeps, so that a text drawn every frame builds no new string.
+    joinedSource.clear();
     for (size_t i = 0; i < multiKeys.size(); ++i) {
-        if (i > 0) joined += seperationString;
-        joined += multiKeys[i].Translation();
+        if (i > 0) joinedSource += seperationString;
+        joinedSource += multiKeys[i].Translation();
     }
-    return joined;
+    return joinedSource;
 }
 
 void FontRendererExtended::UpdateText() {
     CheckLimitsAndSwap();
-    std::string source = SourceText();
+    const std::string& source = SourceText();
     if (hasRenderingText && source == renderingText && objectToInsert == m_renderedObject && !SetDirty) return;
     // Without its object the text has nothing to say, even for a plain key.
     if (source.empty() || !objectToInsert) {

@@ -38,7 +38,8 @@ public:
     bool SetDirty = false;  ///< Lays the text out again at the next call, which clears it.
 
 private:
-    std::string SourceText();
+    const std::string& SourceText();
 
+    std::string joinedSource;
     const void* m_renderedObject = nullptr;
 };

@@ -184,9 +184,12 @@ void PCFFont::StartFileLoad() { loadPending = true; }
 
 void PCFFont::LoadFromResource() {
     loadPending = false;
-    // No font anywhere leaves every text empty: nothing to log, the game plays on.
+    // No font anywhere leaves every text empty; the game plays on.
     // The asset lives as long as the program, so its bytes are read where they are rather than copied.
-    if (auto* asset = engine::Resources::Load<FontFile>(file)) ReadBytes(asset->bytes);
+    if (auto* asset = engine::Resources::Load<FontFile>(file))
+        ReadBytes(asset->bytes);
+    else
+        engine::Log::Warning("PCFFont -> there is no font at {}: texts are not drawn", file);
 }
 
 void PCFFont::ReadFile(std::string bytes) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "engine/platform/log.h"
 #include "engine/scene/asset_value.h"
 
 namespace {
@@ -96,6 +97,11 @@ Translations* Translations::Instance() {
     if (Translations* table = held.Get()) return table;
     Translations* table = engine::Resources::Load<Translations>(kResourcePath);
     if (table) table->Prepare();
+    static bool toldMissing = false;
+    if (!table && !toldMissing) {
+        toldMissing = true;
+        engine::Log::Warning("Translations -> there is no translation table at {}: texts show no words", kResourcePath);
+    }
     held = table;
     return table;
 }

@@ -98,3 +98,45 @@ TEST(ParticleSystem, EveryShapeFacesTheCamera) {
         }
     }
 }
+
+TEST(ParticleSystem, ItsBoxHoldsEveryCornerAndIsNoLargerThanItsParticlesReach) {
+    for (const char* path : {"Particles/Drizzle", "Particles/Flurry", "Particles/Flock", "Particles/Fog"}) {
+        Particles p;
+        ParticleSystem& system = p.Place(path);
+        system.Owner().SetRotation(math::Euler({0.0f, 30.0f, 10.0f}));
+        system.Simulate(0.75f);
+        p.engine.RunFrame({1.0f / 60.0f, false});
+        const Mesh& mesh = system.BuiltMesh();
+        ASSERT_GT(mesh.TriangleCount(), 0u) << path;
+        Bounds exact;
+        for (const Vec3& v : mesh.Data().positions) exact.Encapsulate(v);
+        const Bounds& b = mesh.GetBounds();
+        EXPECT_TRUE(glm::all(glm::lessThanEqual(b.min, exact.min)) && glm::all(glm::greaterThanEqual(b.max, exact.max)))
+            << path;
+        // A wing tip reaches at most twice a bird's size beyond its centre, and a centre is within its corners.
+        EXPECT_LT(glm::length(b.Size() - exact.Size()), 2.0f) << path;
+    }
+}
+
+TEST(ParticleSystem, ItsMeshIsRebuiltOnlyWhenTheParticlesOrTheWayTheyAreSeenChange) {
+    Particles p;
+    ParticleSystem& system = p.Place("Particles/Flurry");
+    system.Simulate(0.5f);
+    auto frame = [&](float seconds) {
+        uint32_t before = system.BuiltMesh().Version();
+        p.engine.RunFrame({seconds, false});
+        return system.BuiltMesh().Version() != before;
+    };
+    EXPECT_TRUE(frame(0.0f));
+    EXPECT_FALSE(frame(0.0f)) << "a still frame";
+    EXPECT_TRUE(frame(1.0f / 60.0f)) << "they moved";
+    system.Owner().SetRotation(math::Euler({0.0f, 45.0f, 0.0f}));
+    EXPECT_TRUE(frame(0.0f)) << "the system turned under them";
+    system.SetColour({1.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_TRUE(frame(0.0f)) << "a new colour";
+    system.Clear();
+    EXPECT_TRUE(frame(0.0f)) << "cleared";
+    EXPECT_EQ(system.BuiltMesh().TriangleCount(), 0u);
+    system.SetEmissionEnabled(false);
+    EXPECT_FALSE(frame(1.0f / 60.0f)) << "an empty system that stays empty";
+}

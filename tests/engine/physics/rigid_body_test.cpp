@@ -176,6 +176,31 @@ TEST_F(BodyTest, TransformIsBlendedBetweenStepsWhileTheBodyKeepsItsOwnPose) {
     ExpectNear(lift.Owner().Position(), {5, 1, 0}, 1e-6f, "left where the game put it");
 }
 
+TEST_F(BodyTest, AKinematicBodyIsSweptEachTimeItMovesAndStandsStillBetween) {
+    RigidBody& lift = BodyBox("Lift", {0, 0, 0}, {1, 1, 1});
+    lift.SetIsKinematic(true);
+    Frames(5);
+    const float kQuarterTurnPerStep = 90.0f * math::kDegToRad / kStep;
+    const struct {
+        Vec3 position, degrees, velocity, angularVelocity;
+        const char* what;
+    } moves[] = {
+        {{0, 1, 0}, {0, 0, 0}, {0, 60, 0}, {0, 0, 0}, "up a unit in a step"},
+        {{0, 1, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, "standing"},
+        {{0, 0, 0}, {0, 0, 0}, {0, -60, 0}, {0, 0, 0}, "back down to where it stood before"},
+        {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, "standing there again"},
+        {{0, 0, 0}, {0, 90, 0}, {0, 0, 0}, {0, kQuarterTurnPerStep, 0}, "a quarter turn"},
+        {{0, 0, 0}, {0, 90, 0}, {0, 0, 0}, {0, 0, 0}, "turned and still"},
+    };
+    for (const auto& m : moves) {
+        lift.Owner().SetPositionAndRotation(m.position, math::Euler(m.degrees));
+        Frames(1);
+        ExpectNear(lift.Velocity(), m.velocity, 1e-2f, m.what);
+        ExpectNear(lift.AngularVelocity(), m.angularVelocity, 1e-2f, m.what);
+        ExpectNear(lift.Position(), m.position, 1e-5f, m.what);
+    }
+}
+
 TEST_F(BodyTest, BuriedBodyRisesNoFasterThanItsDepenetrationVelocity) {
     for (float limit : {1.0f, 3.0f}) {
         SceneObject& ground = Ground();

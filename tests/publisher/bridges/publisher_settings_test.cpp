@@ -50,6 +50,11 @@ TEST(PublisherSettings, WarnsOfWhatItCannotUseWithoutQuotingAnyValue) {
         {R"({"keys": {"publisherAppKey": "secret-three" )", "is not valid JSON"},
         {R"({"keys": {"publisherAppKey": "secret-five"}, "hosts": 1e999})", "is not valid JSON"},
         {R"(["secret-four"])", "is not a JSON object"},
+        {R"({"keys": {}, "hostz": {"legal": "https://secret.test"}})", "there is no section \"hostz\""},
+        {R"({"keys": {"loyaltyKey": "secret-six", "loyaltyKey": "secret-seven"}})",
+         "\"keys.loyaltyKey\" is written twice"},
+        {R"({"hosts": {}, "hosts": {"legal": "https://secret.test"}})", "\"hosts\" is written twice"},
+        {R"({"hosts": {"legal": "ftp://secret.test"}})", "\"hosts.legal\" is not an http or https address"},
     };
     for (const auto& [text, warning] : cases) {
         TempFolder folder;
@@ -62,6 +67,26 @@ TEST(PublisherSettings, WarnsOfWhatItCannotUseWithoutQuotingAnyValue) {
     CapturedWarnings missing;
     PublisherSettings::Load("/nowhere/settings.json");
     EXPECT_EQ(missing.lines.size(), 1u);
+    PublisherSettings::Clear();
+}
+
+// Requests speak only http and https; a host of any other kind would send them somewhere else entirely.
+TEST(PublisherSettings, TakesOnlyWebAddressesForHosts) {
+    const struct {
+        const char* host;
+        bool taken;
+    } cases[] = {
+        {"https://config.test", true}, {"http://config.test:8080/path", true}, {"HTTPS://config.test", true},
+        {"ftp://config.test", false},  {"file:///etc/passwd", false},          {"config.test", false},
+        {"https://", false},           {"javascript:alert(1)", false},         {" https://config.test", false},
+    };
+    for (const auto& [host, taken] : cases) {
+        TempFolder folder;
+        CapturedWarnings warnings;
+        PublisherSettings::Load(Write(folder, std::string(R"({"hosts": {"policy": ")") + host + "\"}}"));
+        EXPECT_EQ(PublisherSettings::Get(Host::Policy), taken ? host : "") << host;
+        EXPECT_EQ(warnings.lines.size(), taken ? 0u : 1u) << host;
+    }
     PublisherSettings::Clear();
 }
 

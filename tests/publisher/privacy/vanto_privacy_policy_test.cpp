@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "app/app_registry.h"
@@ -70,6 +72,25 @@ TEST(VantoPrivacyPolicy, AStoredAnswerIsGivenAtOnceAndNothingIsShown) {
     EXPECT_EQ(s.age, 14);
     EXPECT_EQ(VantoPrivacyPolicy::Current(), nullptr);
     EXPECT_EQ(s.engine.CurrentScene().Find("VantoPrivacyPolicyCanvas"), nullptr);
+}
+
+// Only a damaged save holds an age no player could have agreed to; it counts as no age, the most careful answer.
+TEST(VantoPrivacyPolicy, AStoredAgeNoPlayerCouldHaveGivenCountsAsNone) {
+    const float kInfinity = std::numeric_limits<float>::infinity();
+    const struct {
+        float stored;
+        int age;
+    } cases[] = {
+        {1e30f, 0}, {-1e30f, 0}, {kInfinity, 0}, {-kInfinity, 0}, {std::nanf(""), 0}, {-3.0f, 0},
+        {0.5f, 0},  {123.0f, 0}, {1.0f, 1},      {29.9f, 29},     {122.0f, 122},
+    };
+    for (const auto& [stored, age] : cases) {
+        PromptScene s;
+        s.engine.Store().SetInt("PrivacyPopUpShown", 1);
+        s.engine.Store().SetFloat("UserAge", stored);
+        VantoPrivacyPolicy::ShowPrivacyPopUp([&](int a) { s.age = a; });
+        EXPECT_EQ(s.age, age) << stored;
+    }
 }
 
 TEST(VantoPrivacyPolicy, TheSliderLayoutStoresTheAgreedAgeAndReportsItsConsentFlags) {

@@ -106,8 +106,9 @@ TEST(Playtest, StateAndProfileAreOneLineOfJsonEachWithTheirFields) {
                                                      "steps", "score", "distance", "coins", "buttons", "hash", "layout",
                                                      "jointGap", "torsoTilt"}));
     EXPECT_TRUE(lines[0]["buttons"].is_array());
-    for (const char* field : {"frames", "cpuMsMean", "cpuMsP99", "cpuMsMax", "threadMsMax", "physicsMsMean", "drawsMax",
-                              "trianglesMax", "allocationsMedian", "rssMb", "objects", "loads", "pools"})
+    for (const char* field :
+         {"frames", "cpuMsMean", "cpuMsP99", "cpuMsMax", "threadMsMax", "physicsMsMean", "bulletMsMean", "drawsMax",
+          "trianglesMax", "allocationsMedian", "rssMb", "objects", "sceneScans", "loads", "pools"})
         EXPECT_TRUE(lines[1].contains(field)) << field;
     for (const char* pool : {"boxes", "boxesInUse", "cracks", "cracksInUse", "pooledCopies"})
         EXPECT_TRUE(lines[1]["pools"].contains(pool)) << pool;

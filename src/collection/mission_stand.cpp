@@ -1,0 +1,275 @@
+#include "collection/mission_stand.h"
+
+#include <cmath>
+#include <string>
+
+#include "collection/character_turn_table.h"
+#include "collection/mission.h"
+#include "collection/unlockable.h"
+#include "engine/assets/template.h"
+#include "engine/audio/audio_source.h"
+#include "engine/platform/log.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/type.h"
+#include "foundation/inventory.h"
+#include "foundation/utils.h"
+#include "game/game.h"
+#include "game/world/global_references.h"
+#include "game/world/world.h"
+#include "gameplay/biped.h"
+#include "gameplay/ground.h"
+#include "publisher/analytics/vanto_current_analytics.h"
+#include "ui/mesh_button.h"
+#include "ui/text/font_renderer.h"
+#include "ui/text/font_renderer_extended.h"
+
+namespace {
+
+constexpr const char* kLastViewed = "missionStandLastViewed";
+constexpr float kNearDistance = 4.0f;      // Units along the path at which the player counts as at the stand.
+constexpr int32_t kCityMinDistance = 200;  // The town's first stretches are for learning to walk.
+constexpr int32_t kMinDistance = 120;
+constexpr float kLevelBackForNextCP = 0.9f;
+
+engine::Ref<MissionStand> s_active;
+
+using Analytics = VantoCurrentAnalytics;
+
+void Report(const char* what) { Analytics::customEventMetrics(Analytics::VantoMetrics_Missions, {{what, "1"}}); }
+
+int32_t SelectedWorld() {
+    InventoryItem* item = Inventory::Instance().SelectedWorldType;
+    return item ? item->Value() : 0;
+}
+
+gameplay::BiPed* Player() {
+    CharacterTurnTable* table = CharacterTurnTable::Instance();
+    return table ? table->GetSelectedLegs() : nullptr;
+}
+
+float Clamp01(float v) { return engine::math::Clamp01(v); }
+
+float MoveTowards(float value, bool up, float step) { return Utils::MoveUnilateralTowards(value, up, step, step); }
+
+}  // namespace
+
+MissionStand::MissionStand() = default;
+MissionStand::~MissionStand() = default;
+
+void MissionStand::Describe(engine::Type<MissionStand>& type) {
+    type.Field("zoomedInMenu", &MissionStand::zoomedInMenu)
+        .Field("worldButton", &MissionStand::worldButton)
+        .Field("gradients", &MissionStand::gradients)
+        .Field("acceptButton", &MissionStand::acceptButton)
+        .Field("cameraOverride", &MissionStand::cameraOverride)
+        .Field("spawnCharacterStandUnder", &MissionStand::spawnCharacterStandUnder)
+        .Field("questAcceptAudio", &MissionStand::questAcceptAudio)
+        .Field("titleText", &MissionStand::titleText)
+        .Field("rewardText", &MissionStand::rewardText)
+        .Field("transitionSpeed", &MissionStand::transitionSpeed)
+        .Method("WorldButton", &MissionStand::WorldButton)
+        .Method("BackButton", &MissionStand::BackButton)
+        .Method("AcceptButton", &MissionStand::AcceptButton);
+}
+
+MissionStand* MissionStand::ActiveInstance() { return s_active.Get(); }
+
+float MissionStand::InAmount() {
+    MissionStand* s = s_active.Get();
+    return s ? s->m_menuTransitionAmount : 0.0f;
+}
+
+void MissionStand::ResetScene(const engine::Vec3& offset, bool spawnAtNextCP) {
+    Game* game = Game::Instance();
+    if (MissionStand* stand = s_active.Get()) {
+        if (stand->worldSpawnedIn != SelectedWorld() || (game && game->IsChallengeLoaded())) {
+            Utils::DestroyObject(&stand->Owner(), true);
+            s_active = nullptr;
+        } else {
+            stand->Owner().SetPosition(stand->Owner().Position() + offset);
+        }
+    }
+    if (!s_active.Get()) ShowMissionStand(spawnAtNextCP && !(game && game->levelBackAmount() > kLevelBackForNextCP));
+}
+
+void MissionStand::ShowMissionStand(bool spawnAtNextCP) {
+    using engine::Log;
+    if (Game::IsDemo) return;
+    Game* game = Game::Instance();
+    World* w = World::Instance();
+    Mission* missions = Mission::Instance();
+    if (!game || !w || !missions) return;
+    if (game->IsChallengeLoaded() || w->worldType == WorldType::RaceTrack) {
+        if (MissionStand* stand = s_active.Get()) Utils::DestroyObject(&stand->Owner(), true);
+        s_active = nullptr;
+        Log::Info("Mission Stand Fail : Something else is in the world.");
+        return;
+    }
+    if (missions->HasActiveMission()) {
+        Log::Info("Mission Stand Fail : Already have a mission.");
+        return;
+    }
+    SavedDate* viewed = Inventory::Instance().GetDate(kLastViewed);
+    if (viewed && viewed->HasBeenSet()) {
+        const auto since = std::chrono::duration_cast<std::chrono::seconds>(viewed->TimeSince());
+        const float minutes = static_cast<float>(since.count()) / 60.0f;
+        if (minutes < w->missionMinTimeToWait) {
+            Log::Info(
+                "Mission Stand Fail : Not enough time has passed. Want to wait {} minutes, but it's only been {}:{}",
+                w->missionMinTimeToWait, since.count() / 60, since.count() % 60);
+            return;
+        }
+    }
+    const int32_t d = spawnAtNextCP ? w->NextCheckpointDistance() : w->LastCheckpointDistance();
+    if ((w->worldType == WorldType::City && d < kCityMinDistance) || d < kMinDistance) {
+        Log::Info("Mission Stand Fail : Haven't travelled far enough in the world.");
+        return;
+    }
+    if (Unlockable::HasLiveUnlockAtDistance(d)) {
+        Log::Info("Mission Stand Fail : An unlockable is in the next chunk");
+        return;
+    }
+    if (d < w->minUpsellDistance) {
+        Log::Info("Mission Stand Fail : Haven't reached min distance for this world.");
+        return;
+    }
+    GlobalReferences* refs = GlobalReferences::Instance();
+    engine::Template* prefab = refs ? refs->missionStandPrefab : nullptr;
+    if (!prefab) return;
+    const float p = game->GetWorldPositionForDistanceReached(d);
+    const engine::Vec3 local = prefab->Root().LocalPosition();
+    const float z = p + w->characterDepthOffset.z + local.z;
+    gameplay::Ground* lane = game->mainPlayerGround();
+    if (!lane || !lane->CanSpawnMidgroundElementAtPos(z, standWorldLength)) {
+        Log::Info("Mission Stand Fail : Pavers are blocking midground characters.");
+        return;
+    }
+    std::unique_ptr<MissionController> m = missions->FindNewMission();
+    if (!m) {
+        Log::Info("Mission Stand Fail : Can't find new mission.");
+        return;
+    }
+
+    engine::SceneObject& made = game->GetScene()->Instantiate(prefab->Root(), nullptr);
+    made.SetPosition(w->characterDepthOffset + local + engine::math::kForward * p);
+    MissionStand* stand = made.GetComponent<MissionStand>();
+    if (!stand) {
+        Log::Error("The mission stand template has no MissionStand");
+        Utils::DestroyObject(&made, true);
+        return;
+    }
+    s_active = stand;
+    made.SetActive(true);
+    stand->worldSpawnedIn = SelectedWorld();
+    stand->nextCheckPointDistance = w->GetNextCheckpointAtDistance(d);
+    if (stand->zoomedInMenu) stand->zoomedInMenu->SetActive(false);
+    if (!w->characterStandLarge.empty() && stand->spawnCharacterStandUnder)
+        if (auto* large = engine::Resources::Load<engine::Template>(w->characterStandLarge))
+            game->GetScene()
+                ->Instantiate(large->Root(), stand->spawnCharacterStandUnder.Get(), engine::Vec3(0.0f),
+                              engine::math::Identity())
+                .SetActive(true);
+    stand->Offer(std::move(m));
+    // Not built yet: the rewarded advert's button that doubles the mission's coins stays hidden.
+    Report("Show");
+}
+
+void MissionStand::Offer(std::unique_ptr<MissionController> offer) {
+    mission = std::move(offer);
+    SetupTitle();
+}
+
+void MissionStand::SetupTitle() {
+    if (!mission) return;
+    if (titleText) {
+        titleText->SetObjectToInsert<MissionController>(
+            mission.get(),
+            [](const MissionController& mc, std::string_view f) { return Mission::FormatProvider().Format(mc, f); });
+        titleText->translationKey = mission->mission ? mission->mission->startStr : TranslationReference();
+        titleText->SetDirty = true;
+    }
+    if (rewardText) rewardText->numberToInsert = mission->Reward();
+}
+
+void MissionStand::OnCreate() {
+    if (zoomedInMenu) menuScale = zoomedInMenu->LocalScale();
+    if (worldButton) buttonScale = worldButton->Owner().LocalScale();
+}
+
+void MissionStand::OnFrame() {
+    Game* game = Game::Instance();
+    gameplay::BiPed* player = Player();
+    const bool near = player && player->HasFeet() && game && game->IsInGameplay() && !game->HasPlayerDied() &&
+                      std::fabs(Owner().Position().z - player->averageFootPos().z) <= kNearDistance;
+    StampWhenNear(near);
+    BlendMenu(near);
+    Mission* missions = Mission::Instance();
+    const bool busy = (missions && missions->HasActiveMission()) || (game && game->HasPlayerDied());
+    if (busy && game) game->ExitInGameMenu();
+    World* w = World::Instance();
+    const bool passed =
+        w && w->DistanceReached && w->DistanceReached->Value() >= nextCheckPointDistance + w->charaterRemoveCPOffset;
+    if (passed || SelectedWorld() != worldSpawnedIn) Utils::DestroyObject(&Owner(), true);
+}
+
+void MissionStand::StampWhenNear(bool near) {
+    if (!near || hasComeIntoView) return;
+    hasComeIntoView = true;
+    if (SavedDate* viewed = Inventory::Instance().GetDate(kLastViewed)) viewed->SetToNow();
+}
+
+void MissionStand::BlendMenu(bool near) {
+    Game* game = Game::Instance();
+    const bool menuOpen = game && game->inGameMenuState() == InGameMenuState::MissionStand;
+    const float b = Game::unscaledDeltaTime() * transitionSpeed;
+    m_menuTransitionAmount = MoveTowards(m_menuTransitionAmount, menuOpen, b);
+    m_worldButtonInAmount = MoveTowards(m_worldButtonInAmount, near, 2.0f * b);
+    gradientsAlpha = Utils::MoveUnilateralTowards(gradientsAlpha, m_menuTransitionAmount >= 1.0f, 2.0f * b, 6.0f * b);
+    if (gradients && gradients->ActiveSelf() != (gradientsAlpha > 0.0f)) gradients->SetActive(gradientsAlpha > 0.0f);
+    if (cameraOverride && cameraOverride->ActiveSelf() != menuOpen) cameraOverride->SetActive(menuOpen);
+
+    ShowScaled(zoomedInMenu.Get(), Clamp01((m_menuTransitionAmount - 0.5f) * 2.0f), menuScale);
+    Mission* missions = Mission::Instance();
+    float button = std::fmin(Clamp01((m_menuTransitionAmount - 0.5f) * -2.0f), m_worldButtonInAmount);
+    if ((missions && missions->HasActiveMission()) || hasActivated) button = 0.0f;
+    ShowScaled(worldButton ? &worldButton->Owner() : nullptr, button, buttonScale);
+}
+
+void MissionStand::ShowScaled(engine::SceneObject* object, float amount, const engine::Vec3& scale) const {
+    if (!object) return;
+    const bool shown = amount > 0.0f;
+    if (object->ActiveSelf() != shown) object->SetActive(shown);
+    Game* game = Game::Instance();
+    if (shown && game) object->SetLocalScale(game->GetScaleForInAmount(amount) * scale);
+}
+
+void MissionStand::OnDestroy() {
+    if (s_active.Get() == this) {
+        mission.reset();
+        s_active = nullptr;
+    }
+}
+
+void MissionStand::WorldButton() {
+    if (m_menuTransitionAmount != 0.0f) return;
+    if (Game* game = Game::Instance()) game->ShowInGameMenu(InGameMenuState::MissionStand);
+    Report("Check");
+}
+
+void MissionStand::BackButton() {
+    if (m_menuTransitionAmount != 1.0f) return;
+    if (Game* game = Game::Instance()) game->ExitInGameMenu();
+    Report("Back");
+}
+
+void MissionStand::AcceptButton() {
+    // A second press while the menu closes would accept again, and use up the next tutorial mission unseen.
+    if (hasActivated || !mission) return;
+    Mission* missions = Mission::Instance();
+    if (!missions) return;
+    missions->ActivateMission(*mission);
+    if (questAcceptAudio) questAcceptAudio->Play();
+    hasActivated = true;
+    Report("Get");
+}
