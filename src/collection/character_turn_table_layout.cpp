@@ -197,7 +197,8 @@ void CharacterTurnTable::PlaceSelectedFigure(float S, float A, float dt) {
     }
     if (!MakeSelectedFigure()) return;
     if (!walkingLayer && selected->legs().gameObject()) walkingLayer = selected->legs().gameObject()->Layer();
-    bool onShow = S > 0.0f || game->worldPreviewAmonut() > 0.0f;
+    // The badge shop is about this figure too: it stays on show there, wearing what the shop tries on it.
+    bool onShow = S > 0.0f || game->worldPreviewAmonut() > 0.0f || game->badgeSelectMenuAmount > 0.0f;
     if (walkingLayer) ShowFigureOnLayer(*selected, onShow ? Layers::Player.Index() : *walkingLayer);
     // After a fall the settings pages stand where the figure would: it would only peek out between the buttons.
     DrawFigure(*selected, onShow || !corpse || A == 0.0f);

@@ -57,9 +57,8 @@ std::string CharacterTurnTable::translatedNameKey(const collection::CharacterPro
 }
 
 void CharacterTurnTable::OnCreate() {
-    // Stickers and badges are screens of their own that this game does not have yet: their buttons stay away.
+    // The sticker editor is a screen of its own that this game does not have yet: its button stays away.
     if (MeshButton* sticker = createStickerButton.Get()) SetActive(&sticker->Owner(), false);
-    if (MeshButton* badges = badgeSelectButton.Get()) SetActive(&badges->Owner(), false);
 }
 
 void CharacterTurnTable::SetIsSelectingSets(bool value) {

@@ -1,6 +1,8 @@
 #include "collection/collection_types.h"
 
 #include "collection/badge_select_menu.h"
+#include "collection/character_badge.h"
+#include "collection/character_badge_property.h"
 #include "collection/character_launcher_machine.h"
 #include "collection/character_turn_table.h"
 #include "collection/delivery_truck.h"
@@ -15,6 +17,7 @@
 #include "game/game.h"
 #include "level/persistent_level_chunk.h"
 #include "presentation/camera/main_camera.h"
+#include "presentation/camera/position_in_front_of_camera.h"
 #include "ui/main_buttons.h"
 
 namespace {
@@ -50,11 +53,42 @@ void MakeLandmark(const engine::Component& mark, engine::SceneObject& made) {
     made.AddComponent<MissionLandmark>().missionTag = static_cast<const MissionLandmark&>(mark).missionTag;
 }
 
+// The badge shop's canvas stands in front of the shop's own view; the menus below answer for their views.
+bool (*menusScreenView)(PositionInFrontOfCamera::CameraType, engine::Vec3&, engine::Vec3&) = nullptr;
+
+bool ScreenView(PositionInFrontOfCamera::CameraType type, engine::Vec3& outPosition, engine::Vec3& outLookAt) {
+    if (type == PositionInFrontOfCamera::CameraType::BadgeSelect) {
+        BadgeSelectMenu* badges = BadgeSelectMenu::Instance();
+        if (!badges) return false;
+        outPosition = badges->desiredCameraPosition();
+        outLookAt = badges->desiredCameraLookat();
+        return true;
+    }
+    return menusScreenView && menusScreenView(type, outPosition, outLookAt);
+}
+
+// The end-of-run menu shows a badge that the run unlocked, and the shop opens on it.
+int32_t BadgeUnlockedThisRun(engine::SceneObject* previewHolder) {
+    const CharacterBadgeProperty* catalogue = CharacterBadgeProperty::Instance();
+    const int32_t index = catalogue ? catalogue->UnlockedBadgeThisGame() : -1;
+    if (index <= 0) return index;
+    if (BadgeSelectMenu* shop = BadgeSelectMenu::Instance()) shop->overrideIndex = index;
+    if (BadgeUnlockUI* preview = previewHolder ? previewHolder->GetComponent<BadgeUnlockUI>() : nullptr)
+        preview->SetBadge(index);
+    return index;
+}
+
 }  // namespace
 
 void RegisterCollectionTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
+    RegisterBadgeEnums();
+    engine::SetEnumNames<CharacterBadgeControl::ControlType>({{"ROTATE_WITH_COLLECTION", 0}, {"ROTATE", 1}});
+    r.Register<CharacterBadgeProperty>("CharacterBadgeProperty");
+    r.Register<CharacterBadge>("CharacterBadge");
+    r.Register<CharacterBadgeControl>("CharacterBadgeControl");
     r.Register<BadgeSelectMenu>("BadgeSelectMenu");
+    r.Register<BadgeUnlockUI>("BadgeUnlockUI");
     r.Register<CharacterLauncherMachine>("CharacterLauncherMachine");
     r.Register<CharacterTurnTable>("CharacterTurnTable");
     r.Register<LauncherObjects>("LauncherObjects");
@@ -75,6 +109,12 @@ void RegisterCollectionTypes() {
     r.Register<MissionLandmark>("MissionLandmark");
 
     MainCamera::closeUpShadowDistance = CloseUpShadowDistance;
+    menusScreenView = PositionInFrontOfCamera::screenView;
+    PositionInFrontOfCamera::screenView = ScreenView;
+    MainButtons::badgeUnlockedThisRun = BadgeUnlockedThisRun;
+    MainButtons::forgetUnlockedBadge = [] {
+        if (BadgeSelectMenu* shop = BadgeSelectMenu::Instance()) shop->overrideIndex = -1;
+    };
     level::PersistentLevelChunk::AddLivePiece({&engine::TypeOf<MissionLandmark>(), "Landmark", MakeLandmark});
     level::PersistentLevelChunk::placeStandBesideGate = Unlockable::ShowUnlockables;
 }

@@ -169,6 +169,7 @@ void Game::Describe(engine::Type<Game>& type) {
         .Method("SetIsViewingCredits", &Game::SetIsViewingCredits)
         .Method("SetIsInSettings", &Game::SetIsInSettings)
         .Method("SetIsInCharacterSelect", &Game::SetIsInCharacterSelect)
+        .Method("SetIsInBadgeSelect", &Game::SetIsInBadgeSelect)
         .Method("SetIsPaused", &Game::SetIsPaused)
         .Method("ReloadScene", &Game::ReloadScene)
         .Method("InputDown", &Game::InputDown)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "collection/badge_select_menu.h"
 #include "collection/character_launcher_machine.h"
 #include "collection/character_turn_table.h"
 #include "engine/math/random.h"
@@ -230,6 +231,12 @@ void Game::MenuCameraTarget(CameraTarget& target) const {
             if (launcherMachine) {
                 target.position = launcherMachine->currentCameraPosition();
                 target.lookat = launcherMachine->currentCameraLookat();
+            }
+            break;
+        case MenuState::BadgeSelector:
+            if (badgeSelectMenu) {
+                target.position = badgeSelectMenu->desiredCameraPosition();
+                target.lookat = badgeSelectMenu->desiredCameraLookat();
             }
             break;
         default:

@@ -39,7 +39,14 @@ void CharacterAttachement::Describe(engine::Type<CharacterAttachement>&) {}
 CharacterSlice::CharacterSlice(const collection::CharacterSliceProperties& p, Type type)
     : properties(p), sliceType(type) {}
 
-CharacterSlice::~CharacterSlice() = default;
+CharacterSlice::~CharacterSlice() { ReleaseAttachments(); }
+
+// What the slice wears outlives it by a frame, since objects go at the end of the frame: it must not look back.
+void CharacterSlice::ReleaseAttachments() {
+    for (const engine::Ref<CharacterAttachement>& a : attachments)
+        if (CharacterAttachement* worn = a.Get()) worn->ClearParentSlice();
+    attachments.clear();
+}
 
 engine::SceneObject* CharacterSlice::gameObject() const { return root.Get(); }
 
@@ -89,6 +96,8 @@ void CharacterSlice::Create(engine::Scene& scene, const FigureModel& model, cons
     // Children are taken from the last to the first, as a model's hierarchy is walked: the left leg, listed
     // first, becomes the second foot.
     std::map<std::string, std::vector<const FigureNode*>> children;
+    // Worn things go on once every body is made, so that they never change how the bodies are built.
+    std::vector<std::pair<CharacterRigidbody*, const FigureNode*>> points;
     for (const FigureNode& n : model.nodes) children[n.parent].push_back(&n);
     std::function<void(const std::string&, CharacterRigidbody*)> visit = [&](const std::string& parentName,
                                                                              CharacterRigidbody* above) {
@@ -100,7 +109,7 @@ void CharacterSlice::Create(engine::Scene& scene, const FigureModel& model, cons
                 AddBody(object, **n, above, layer);
                 body = bodyList.back().Get();
             } else if (above && (*n)->name.starts_with(kAttachmentPrefix)) {
-                AddAttachment(*above, **n, characterName);
+                points.emplace_back(above, *n);
             } else if (above && (*n)->mesh) {
                 AddDecoration(*above, **n);
             }
@@ -109,6 +118,7 @@ void CharacterSlice::Create(engine::Scene& scene, const FigureModel& model, cons
     };
     visit("", nullptr);
     ExcludeCollisionsWithin();
+    for (const auto& [above, point] : points) AddAttachment(*above, *point, characterName);
     SliceCreated();
 }
 
@@ -171,7 +181,10 @@ void CharacterSlice::AddAttachment(CharacterRigidbody& above, const FigureNode& 
     engine::SceneObject& copy = scene.Instantiate(model, &socket, model.LocalPosition(), model.LocalRotation());
     copy.SetName(name);
     copy.SetActive(true);
-    if (auto* attachment = copy.GetComponent<CharacterAttachement>()) attachment->SetParentSlice(*this);
+    if (auto* attachment = copy.GetComponent<CharacterAttachement>()) {
+        attachments.emplace_back(attachment);
+        attachment->SetParentSlice(*this);
+    }
 }
 
 void CharacterSlice::ExcludeCollisionsWithin() {
@@ -182,6 +195,7 @@ void CharacterSlice::ExcludeCollisionsWithin() {
 }
 
 void CharacterSlice::Destroy() {
+    ReleaseAttachments();
     if (engine::SceneObject* o = root.Get()) o->GetScene()->Destroy(*o);
     root.Reset();
     // The bodies go with the object at the end of the frame; the slices beside this one read its seams after that.

@@ -32,6 +32,8 @@ class CharacterAttachement : public engine::Component {
 public:
     static void Describe(engine::Type<CharacterAttachement>& type);
     virtual void SetParentSlice(CharacterSlice& /*slice*/) {}
+    /// The slice is going away, before its objects are: forget it.
+    virtual void ClearParentSlice() {}
 };
 
 /// Who a figure is; it decides its physics layer, its input and what it may die of.
@@ -129,12 +131,14 @@ private:
     void AddRenderer(engine::SceneObject& node, const FigureNode& source);
     engine::Material* GetAlternateMaterialToUse(engine::Material* source) const;
     void ExcludeCollisionsWithin();
+    void ReleaseAttachments();
 
     Type sliceType;
     engine::Ref<engine::SceneObject> root;
     bool destroyed = false;
     std::vector<engine::Ref<CharacterRigidbody>> bodyList;
     std::vector<CharacterMeshRenderer> rendererList;
+    std::vector<engine::Ref<CharacterAttachement>> attachments;  ///< Told when the slice goes.
     std::vector<engine::Material*> materialList;
     std::vector<engine::Material*> alternates;  ///< Reused by every material update.
     engine::Vec3 basePosition{0.0f};

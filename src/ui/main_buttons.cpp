@@ -140,6 +140,7 @@ void MainButtons::Describe(engine::Type<MainButtons>& type) {
         .Field("specialButtons", &MainButtons::specialButtons)
         .Field("bottomButtons", &MainButtons::bottomButtons)
         .Field("costumeReminderButton", &MainButtons::costumeReminderButton)
+        .Field("badgeUnlockPreview", &MainButtons::badgeUnlockPreview)
         .Field("worldSelectButton", &MainButtons::worldSelectButton)
         .Field("reviveMenuCounter", &MainButtons::reviveMenuCounter)
         .Field("reviveMenuRadialCounter", &MainButtons::reviveMenuRadialCounter)
@@ -153,6 +154,7 @@ void MainButtons::Describe(engine::Type<MainButtons>& type) {
         .Method("RestartGameOrUnloadChallenge", &MainButtons::RestartGameOrUnloadChallenge)
         .Method("PayForRevive", &MainButtons::PayForRevive)
         .Method("SkipReviveMenuPressed", &MainButtons::SkipReviveMenuPressed)
+        .Method("SkipBadgeUnlockMenuPressed", &MainButtons::SkipBadgeUnlockMenuPressed)
         .Method("ModeSelectButtonPressed", &MainButtons::ModeSelectButtonPressed)
         .Method("SettingsButtonPressed", &MainButtons::SettingsButtonPressed);
 }
@@ -322,6 +324,12 @@ void MainButtons::PayForRevive() {
     coins->SetValue(coins->Value() - cost);
     VantoCurrentAnalytics::customEventMetrics("Revive", {{"Coin", "1"}});
     VantoCurrentAnalytics::customEventMetrics("CoinConsume", {{"Revive", std::to_string(cost)}});
+}
+
+void MainButtons::SkipBadgeUnlockMenuPressed() {
+    if (!CanPressEndGameButton()) return;
+    shouldShowBadgeMenu = false;
+    if (forgetUnlockedBadge) forgetUnlockedBadge();
 }
 
 void MainButtons::SkipReviveMenuPressed() {

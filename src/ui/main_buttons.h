@@ -61,6 +61,10 @@ public:
     /// The camera is nearly at the menu, so its buttons may be pressed.
     static bool CanPressEndGameButton();
     static int32_t displayedCoins();
+    /// The badge that this run unlocked (above 0), which it then shows on `preview`; -1 or 0 for none. The
+    /// collection hands it in.
+    static inline int32_t (*badgeUnlockedThisRun)(engine::SceneObject* preview) = nullptr;
+    static inline void (*forgetUnlockedBadge)() = nullptr;
 
     bool shouldShowReviveMenu() const { return reviveMenuTimer > 0.0f; }
     void SetShouldShowReviveMenu(bool value) { reviveMenuTimer = value ? totalReviveCountDownTime : 0.0f; }
@@ -77,6 +81,8 @@ public:
     void RestartGameOrUnloadChallenge();
     void PayForRevive();
     void SkipReviveMenuPressed();
+    /// Declines the new badge: the shop no longer opens on it.
+    void SkipBadgeUnlockMenuPressed();
     void ModeSelectButtonPressed();
     void SettingsButtonPressed();
 
@@ -84,6 +90,7 @@ public:
     engine::Ref<engine::SceneObject> specialButtons;
     engine::Ref<engine::SceneObject> bottomButtons;
     engine::Ref<engine::SceneObject> costumeReminderButton;
+    engine::Ref<engine::SceneObject> badgeUnlockPreview;  ///< Where the new badge of a run stands.
     engine::Ref<MeshButton> worldSelectButton;
     engine::Ref<NumericCounter> reviveMenuCounter;
     engine::Ref<engine::SceneObject> reviveMenuRadialCounter;  ///< Its x scale is the share of the offer left.

@@ -65,6 +65,8 @@ void MainButtons::ResetMenuButtons(bool (*reviveRule)()) {
     bool challenge = game && game->IsChallengeLoaded();
     bool offerRevive = !challenge && !reachedGoal && canRevive;
     if (offerRevive && revives == 0) OfferRevive();
+    if (!challenge && !shouldShowAnyUpsellsBeforeGameOver() && badgeUnlockedThisRun)
+        shouldShowBadgeMenu = badgeUnlockedThisRun(badgeUnlockPreview.Get()) > 0;
     specialButtonsInAmount = 11.0f;
     bottomButtonsInAmount = 1.0f;
 }

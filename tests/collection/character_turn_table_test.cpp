@@ -460,7 +460,7 @@ TEST(CharacterSelect, ThePanelNamesTheCharacterOnShowAndWhatIsLeftToWinOfIt) {
     EXPECT_TRUE(accept->ActiveSelf()) << "an owned figure can be played";
 }
 
-TEST(CharacterSelect, TheGenderButtonOffersTheOtherSideAndStickersAndBadgesStayAway) {
+TEST(CharacterSelect, TheGenderButtonOffersTheOtherSideAndStickersStayAway) {
     SelectScreen scene;
     scene.Open();
     engine::SceneObject& root = scene.engine.CurrentScene().Root();
@@ -473,8 +473,8 @@ TEST(CharacterSelect, TheGenderButtonOffersTheOtherSideAndStickersAndBadgesStayA
     scene.Frames(2);
     EXPECT_TRUE(Inventory::Instance().BeFemale->Bool());
     EXPECT_EQ(gender->icon, refs->UIButtonPickMalesIcon);
-    for (const char* name : {"CharactersSticker", "CharactersBadges"})
-        EXPECT_FALSE(table.FindDeep(name)->ActiveSelf()) << name;
+    EXPECT_FALSE(table.FindDeep("CharactersSticker")->ActiveSelf());
+    EXPECT_TRUE(table.FindDeep("CharactersBadges")->ActiveSelf()) << "the badge shop is open for business";
 }
 
 TEST(CharacterSelect, SetModeScrollsTheRowsTogetherUntilTheScreenCloses) {

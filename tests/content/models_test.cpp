@@ -77,6 +77,10 @@ const SkeletonPart kSkeleton[] = {
 };
 
 const char* const kFaceFrames[] = {"Normal", "Pant", "Blink"};
+// Where a body wears its badge: a point on the front of the chest, hung on the shoulders.
+constexpr const char* kBadgePoint = "Attachment_Badge";
+constexpr float kChestFrontMin = 0.08f, kChestFrontMax = 0.2f;  // Ahead of the spine, figure units.
+constexpr float kChestLow = 1.6f, kChestHigh = 1.85f;
 
 void ExpectZUpAt(const ModelPart& part, const Vec3& joint, const std::string& where) {
     const Mat4& m = part.restTransform;
@@ -134,6 +138,7 @@ TEST(Models, EveryCharacterFitsTheSharedSkeleton) {
             std::vector<std::string> expected;
             for (const SkeletonPart& s : kSkeleton)
                 if (s.slice == slice) expected.push_back(s.name);
+            if (slice == std::string("Belly")) expected.push_back(kBadgePoint);
             std::sort(names.begin(), names.end());
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(names, expected) << folder << file;
@@ -149,6 +154,21 @@ TEST(Models, EveryCharacterFitsTheSharedSkeleton) {
                     EXPECT_LE(size[axis], s.boxSize[axis] * kPartSizeHigh) << where << " axis " << axis;
                 }
             }
+        }
+        // The badge sits on the chest, facing forward, with the shoulders carrying it.
+        for (const auto& [file, slice] : files) {
+            if (slice != std::string("Belly")) continue;
+            auto body = Load(folder + file);
+            const ModelPart* point = body->FindPart(kBadgePoint);
+            ASSERT_NE(point, nullptr) << folder << file;
+            EXPECT_EQ(body->Parts()[point->parent].name, "Shoulders") << folder << file;
+            const Mat4& m = point->restTransform;
+            Vec3 at(m[3]), forward(m[2]);
+            EXPECT_GE(at.z, kChestFrontMin) << folder << file;
+            EXPECT_LE(at.z, kChestFrontMax) << folder << file;
+            EXPECT_GE(at.y, kChestLow) << folder << file;
+            EXPECT_LE(at.y, kChestHigh) << folder << file;
+            EXPECT_GT(forward.z, 0.99f) << folder << file << ": the pin faces the way the figure walks";
         }
         // Each face frame hangs on the head and shares its pivot and turn, so that it sits on the skull.
         auto head = Load(folder + "Head");
