@@ -285,9 +285,36 @@ bool CharacterLauncherMachine::IsCandidate(const CharacterSliceProperties& slice
     return !holiday && !(availability.isKeptOut && availability.isKeptOut(name));
 }
 
+// Weighs the tiles that hold a slice (of those, only the ones a launch may give when `ofLaunch`) and draws one by
+// the stored random value: its place in `candidates`, or -1 when nothing weighs anything.
+int32_t CharacterLauncherMachine::DrawFromTiles(bool ofLaunch, std::vector<DrawCandidate>& candidates) {
+    Inventory& inventory = Inventory::Instance();
+    const CharacterSliceProperties* mostRecent = nullptr;
+    int32_t holidayIndex = availability.holidayLaunchIndex ? *availability.holidayLaunchIndex : -1;
+    int32_t holidayCount = 0;
+    for (int32_t t = 0; t < NumTiles(); ++t) {
+        const CharacterSliceProperties* slice = GetPropsForTile(t);
+        if (!slice) continue;
+        int32_t u = slice->unlockedValue()->Value();
+        if (u >= 1 && (!mostRecent || u > mostRecent->unlockedValue()->Value())) mostRecent = slice;
+        if (ofLaunch && !IsCandidate(*slice, holidayCount, holidayIndex)) continue;
+        int32_t type = LaunchTypeIndexForTile(t);
+        candidates.push_back(
+            {t, type, slice->TypeIndex(), u, launchTypes[static_cast<size_t>(type)].chanceOfLandingOnTile, false});
+    }
+    if (ofLaunch && availability.holidayLaunchIndex) *availability.holidayLaunchIndex = -1;
+    for (DrawCandidate& c : candidates) c.isMostRecent = mostRecent && GetPropsForTile(c.tile) == mostRecent;
+
+    DrawRules rules{inventory.CharacterUnlockCount->Value(), inventory.LastGotRepeatAtUnlockCount->Value(),
+                    overrideSelection, newModifier, mostRecent ? mostRecent->TypeIndex() : -1};
+    overrideSelection = -1;
+    std::vector<int64_t> cumulative;
+    WeighCandidates(candidates, rules, cumulative);
+    return PickCandidate(cumulative, inventory.RandomValueForNextCharacterUnlock->Value());
+}
+
 void CharacterLauncherMachine::StartLaunch() {
     CalculateTilePositions();
-    Inventory& inventory = Inventory::Instance();
     startLaunchAtTime = Game::unscaledTime();
     const float V = launchVelocity;
     velocity = V;
@@ -298,29 +325,8 @@ void CharacterLauncherMachine::StartLaunch() {
     const int32_t W0 = willLandOnSelection;
 
     std::vector<DrawCandidate> candidates;
-    const CharacterSliceProperties* mostRecent = nullptr;
-    int32_t holidayIndex = availability.holidayLaunchIndex ? *availability.holidayLaunchIndex : -1;
-    int32_t holidayCount = 0;
-    for (int32_t t = 0; t < NumTiles(); ++t) {
-        const CharacterSliceProperties* slice = GetPropsForTile(t);
-        if (!slice) continue;
-        int32_t u = slice->unlockedValue()->Value();
-        if (u >= 1 && (!mostRecent || u > mostRecent->unlockedValue()->Value())) mostRecent = slice;
-        if (!IsCandidate(*slice, holidayCount, holidayIndex)) continue;
-        int32_t type = LaunchTypeIndexForTile(t);
-        candidates.push_back(
-            {t, type, slice->TypeIndex(), u, launchTypes[static_cast<size_t>(type)].chanceOfLandingOnTile, false});
-    }
-    if (availability.holidayLaunchIndex) *availability.holidayLaunchIndex = -1;
-    for (DrawCandidate& c : candidates) c.isMostRecent = mostRecent && GetPropsForTile(c.tile) == mostRecent;
-
-    DrawRules rules{inventory.CharacterUnlockCount->Value(), inventory.LastGotRepeatAtUnlockCount->Value(),
-                    overrideSelection, newModifier, mostRecent ? mostRecent->TypeIndex() : -1};
-    overrideSelection = -1;
-    std::vector<int64_t> cumulative;
-    WeighCandidates(candidates, rules, cumulative);
     desiredLandingTile = -1;
-    int32_t drawn = PickCandidate(cumulative, inventory.RandomValueForNextCharacterUnlock->Value());
+    int32_t drawn = DrawFromTiles(true, candidates);
     if (drawn >= 0) {
         const DrawCandidate& c = candidates[static_cast<size_t>(drawn)];
         desiredLandingTile = c.tile;
@@ -342,26 +348,9 @@ void CharacterLauncherMachine::ApplyDrawToWheel(float predictedStop) {
 
 void CharacterLauncherMachine::GiveCapsulePrize() {
     CalculateTilePositions();
-    Inventory& inventory = Inventory::Instance();
+    // Only tiles that hold a slice: an empty tile has nothing to give.
     std::vector<DrawCandidate> candidates;
-    const CharacterSliceProperties* mostRecent = nullptr;
-    for (int32_t t = 0; t < NumTiles(); ++t) {
-        // Only tiles that hold a slice: an empty tile has nothing to give.
-        const CharacterSliceProperties* slice = GetPropsForTile(t);
-        if (!slice) continue;
-        int32_t u = slice->unlockedValue()->Value();
-        if (u >= 1 && (!mostRecent || u > mostRecent->unlockedValue()->Value())) mostRecent = slice;
-        int32_t type = LaunchTypeIndexForTile(t);
-        candidates.push_back(
-            {t, type, slice->TypeIndex(), u, launchTypes[static_cast<size_t>(type)].chanceOfLandingOnTile, false});
-    }
-    for (DrawCandidate& c : candidates) c.isMostRecent = mostRecent && GetPropsForTile(c.tile) == mostRecent;
-    DrawRules rules{inventory.CharacterUnlockCount->Value(), inventory.LastGotRepeatAtUnlockCount->Value(),
-                    overrideSelection, newModifier, mostRecent ? mostRecent->TypeIndex() : -1};
-    overrideSelection = -1;
-    std::vector<int64_t> cumulative;
-    WeighCandidates(candidates, rules, cumulative);
-    int32_t drawn = PickCandidate(cumulative, inventory.RandomValueForNextCharacterUnlock->Value());
+    int32_t drawn = DrawFromTiles(false, candidates);
     if (drawn < 0) {
         engine::Log::Info("The prize machine has no slice to give");
         return;

@@ -229,6 +229,7 @@ private:
     void CommonStart();
     void ReturnFigureToClaw();
     void ApplyDrawToWheel(float predictedStop);
+    int32_t DrawFromTiles(bool ofLaunch, std::vector<DrawCandidate>& candidates);
     bool IsCandidate(const collection::CharacterSliceProperties& slice, int32_t& ioHolidayCount,
                      int32_t holidayIndex) const;
     void SetTrigger(const char* trigger);
