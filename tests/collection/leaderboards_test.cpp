@@ -11,6 +11,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/native_bridge.h"
 #include "foundation/inventory.h"
+#include "foundation/save_store.h"
 #include "foundation/saved_items.h"
 #include "game/game_test_support.h"
 #include "game/world/world.h"
@@ -166,6 +167,16 @@ TEST_F(Services, TheOneAutomaticSignInIsAnsweredInALaterFrameAndSavedForGood) {
     EXPECT_TRUE(Logged("Social Authenticate True msg:signed in as You"));
     Leaderboards::PermitLoginView();
     EXPECT_EQ(Calls("authenticate"), 1) << "an answered sign-in leaves no attempt";
+}
+
+TEST_F(Services, ASignInTriedUnderTheOlderKeyCountsAsTried) {
+    auto scene = Scene();
+    Install(*scene);
+    Inventory::Instance().Store().SetInt("hasTriedSignIn", 1);
+    scene->UntilInGameplay();
+    scene->Frames(30);
+    EXPECT_EQ(Inventory::Instance().HasTriedSignIn->Value(), 1);
+    EXPECT_EQ(Calls("authenticate"), 0);
 }
 
 TEST_F(Services, ASignInIsNotAuthenticatedUntilItsAnswerAndASecondOneWaitsForIt) {
