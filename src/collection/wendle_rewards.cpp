@@ -154,9 +154,11 @@ void WendleRemoteSettings::HandleSettingChange() {
         storedTimeScale = 1.0f;
         return;
     }
-    if (std::optional<float> scale = ParseTimeScale(it->second))
+    if (std::optional<float> scale = ParseTimeScale(it->second)) {
+        if (*scale != storedTimeScale)
+            engine::Log::Info("WendleRemoteSettings -> play runs at {} times its speed", *scale);
         storedTimeScale = *scale;
-    else
+    } else
         engine::Log::Warning("WendleRemoteSettings -> \"{}\" is not a number above 0: it is ignored", kTimeScaleKey);
 }
 
