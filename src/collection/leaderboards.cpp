@@ -280,7 +280,7 @@ void Leaderboards::OnScoresLoaded(const std::string& json) {
     if (FlagOf(answer, "success") && scores != answer.end() && scores->is_array())
         for (const Json& entry : *scores) {
             if (static_cast<int32_t>(request.scoreData.size()) >= request.request.maxRange) break;
-            request.scoreData.push_back(ScoreFrom(entry));
+            if (entry.is_object()) request.scoreData.push_back(ScoreFrom(entry));
         }
     if (auto local = answer.find("local"); local != answer.end()) request.request.localPlayerScore = ScoreFrom(*local);
     // A failed download ends with no scores, so that its caller may ask again.

@@ -333,4 +333,44 @@ TEST_F(Services, AnAchievementTakenByTheServiceIsLoggedAsUploaded) {
     EXPECT_TRUE(Logged("Succesfully uploaded achievement WorldUnlockedLava"));
 }
 
+TEST_F(Services, AnswersThatCannotBeReadEndTheirWaitAndChangeNothingElse) {
+    auto scene = Scene();
+    Install(*scene);
+    Inventory::Instance().HasTriedSignIn->SetValue(1);
+    scene->UntilInGameplay();
+    const char* const garbage[] = {
+        "",
+        "not json",
+        "[]",
+        "null",
+        R"({"success": "yes"})",
+        R"({"request": "1", "scores": 5})",
+        R"({"request": 1, "success": true, "scores": [7, null, {"score": "lots", "rank": 1e300}]})",
+        R"({"request": 1, "success": true, "scores": [{"score": 99999999999999, "context": -5}]})",
+    };
+    for (const char* text : garbage) {
+        Leaderboards::OnSignInAnswered(text);
+        Leaderboards::OnScoreReported(text);
+        Leaderboards::OnAchievementReported(text);
+        Leaderboards::OnScoresLoaded(text);
+    }
+    EXPECT_FALSE(Leaderboards::IsAttemptingLogin());
+    EXPECT_FALSE(Leaderboards::IsAuthenticated()) << "an unreadable answer is no sign-in";
+
+    std::vector<Leaderboards::PlayerScore> got;
+    bool answered = false;
+    Leaderboards::DownloadScores(0, Leaderboards::TimeScope::Today, Leaderboards::PlayerScope::Global, 1, 2,
+                                 [&](const auto&, const auto& scores) {
+                                     answered = true;
+                                     got = scores;
+                                 });
+    Leaderboards::OnScoresLoaded(
+        R"({"request": 1, "success": true, "scores": [7, {"score": 99999999999999, "context": -5}, {}, {}]})");
+    Leaderboards::Update();
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(got.size(), 2u) << "what is no score is skipped, and no more are kept than were asked for";
+    EXPECT_EQ(got[0].score, 2147483647);
+    EXPECT_EQ(got[0].context, 0u);
+}
+
 }  // namespace
