@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/material.h"
+#include "engine/render/render_texture.h"
 #include "engine/scene/component.h"
 #include "presentation/capture/gif_worker.h"
 
 namespace engine {
 class Camera;
-class Material;
-class RenderTexture;
 class Texture;
 }  // namespace engine
 
