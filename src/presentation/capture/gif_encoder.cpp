@@ -217,22 +217,22 @@ private:
 
 /// The learned palette's search, with a small cache of the colours already asked: a game's frames repeat colours.
 struct GifEncoder::Lookup {
-    explicit Lookup(std::span<const uint8_t> pixels, int sampleFactor) : quantiser(pixels, sampleFactor) {
-        cache.fill(kEmpty);
-    }
+    explicit Lookup(std::span<const uint8_t> pixels, int sampleFactor) : quantiser(pixels, sampleFactor) {}
     uint8_t Map(uint8_t r, uint8_t g, uint8_t b) {
-        const uint32_t colour = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
-        const uint32_t slot = (colour * 2654435761u) >> (32 - kCacheBits);
-        if (cache[slot] >> 8 == colour) return static_cast<uint8_t>(cache[slot] & 0xFF);
-        const int index = quantiser.Map(r, g, b);
-        cache[slot] = (colour << 8) | static_cast<uint32_t>(index);
-        return static_cast<uint8_t>(index);
+        // A colour's key has a bit above its 24 set, so that no colour matches an empty slot.
+        const uint32_t key = kKnown | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+        const uint32_t slot = (key * 2654435761u) >> (32 - kCacheBits);
+        if (keys[slot] == key) return indices[slot];
+        keys[slot] = key;
+        indices[slot] = static_cast<uint8_t>(quantiser.Map(r, g, b));
+        return indices[slot];
     }
 
     static constexpr int kCacheBits = 14;
-    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;  // No colour's entry: colours have 24 bits.
+    static constexpr uint32_t kKnown = 1u << 24;
     NeuralQuantiser quantiser;
-    std::array<uint32_t, size_t{1} << kCacheBits> cache{};
+    std::array<uint32_t, size_t{1} << kCacheBits> keys{};
+    std::array<uint8_t, size_t{1} << kCacheBits> indices{};
 };
 
 GifEncoder::GifEncoder(int repeat, int quality, int /*expectedFrames*/, int maxSize)

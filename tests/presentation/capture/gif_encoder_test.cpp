@@ -113,6 +113,22 @@ TEST(GifEncoder, AlphaOf128IsSeeThroughAnd129IsAColour) {
     EXPECT_EQ(gif.palette[3 * 255], 0) << "the free entry is black";
 }
 
+TEST(GifEncoder, WhiteAndBlackKeepTheirColours) {
+    // Pure white once read as a slot of the colour cache that nothing had filled: it came out see-through.
+    GifFrame frame = Scene(64, 64, 1);
+    for (int i = 0; i < 64 * 8; ++i) frame.Data[i] = {255, 255, 255, 255};
+    for (int i = 64 * 8; i < 64 * 16; ++i) frame.Data[i] = {0, 0, 0, 255};
+    const auto gif = testing_support::DecodeGif(Encode({frame}, 0));
+    ASSERT_EQ(gif.error, "");
+    for (int row : {63, 55}) {
+        const uint8_t index = gif.frames[0].indices[static_cast<size_t>(row) * 64 + 10];
+        EXPECT_NE(index, 255) << "row " << row << " is opaque";
+        const uint8_t* shown = &gif.palette[3 * static_cast<size_t>(index)];
+        const int want = row == 63 ? 255 : 0;
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(shown[c], want, 12) << "row " << row;
+    }
+}
+
 TEST(GifEncoder, TheBudgetLeavesOutAFrameThatWouldReachItAndSkipsAllOnceSpent) {
     GifFrame flat{64, 64, std::vector<Colour32>(64 * 64, Colour32{10, 200, 30, 255})};
     GifFrame noisy = Scene(64, 64, 2);
