@@ -101,14 +101,10 @@ void CharacterTurnTable::UpdateTurntable() {
     if (buttonsCanvas) buttonsCanvas->SetActive(S > 0.0f && game->IsInCharacterSelect() && !forceHideButtons());
     Pointer pointer = ReadPointer(S);
     bool newPress = pointer.computed && !inputWasOn;
-    // Counting walks every slice of every character: worth it only where the list or its counter can be seen,
-    // which is never in play.
-    if (!game->IsInGameplay() || characterOrder.empty()) {
-        int32_t unlockedSlices = 0;
-        if (GetNumCharactersToShowInList(unlockedSlices) != static_cast<int32_t>(characterOrder.size()))
-            SortCharacterOrder();
-        if (FontRenderer* counter = unlockCounterText.Get()) counter->numberToInsert = unlockedSlices;
-    }
+    int32_t unlockedSlices = 0;
+    if (GetNumCharactersToShowInList(unlockedSlices) != static_cast<int32_t>(characterOrder.size()))
+        SortCharacterOrder();
+    if (FontRenderer* counter = unlockCounterText.Get()) counter->numberToInsert = unlockedSlices;
     if (S < 1.0f) hasDoneInitialClickIn = false;
     bool jointsAtStart = SelectedJointsConnected();
     UpdateScrollBounds(newPress);
