@@ -12,6 +12,7 @@
 #include "collection/mission_landmark.h"
 #include "collection/mission_stand.h"
 #include "collection/unlockable.h"
+#include "collection/vanto_character.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type.h"
 #include "game/game.h"
@@ -89,6 +90,7 @@ void RegisterCollectionTypes() {
     r.Register<CharacterBadgeControl>("CharacterBadgeControl");
     r.Register<BadgeSelectMenu>("BadgeSelectMenu");
     r.Register<BadgeUnlockUI>("BadgeUnlockUI");
+    r.Register<VantoCharacter>("VantoCharacter");
     r.Register<CharacterLauncherMachine>("CharacterLauncherMachine");
     r.Register<CharacterTurnTable>("CharacterTurnTable");
     r.Register<LauncherObjects>("LauncherObjects");
