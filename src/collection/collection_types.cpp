@@ -4,6 +4,7 @@
 #include "collection/character_badge.h"
 #include "collection/character_badge_property.h"
 #include "collection/character_launcher_machine.h"
+#include "collection/character_pieces.h"
 #include "collection/character_turn_table.h"
 #include "collection/delivery_truck.h"
 #include "collection/launcher_objects.h"
@@ -84,6 +85,7 @@ int32_t BadgeUnlockedThisRun(engine::SceneObject* previewHolder) {
 void RegisterCollectionTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
     RegisterBadgeEnums();
+    RegisterCharacterPieceTypes();
     engine::SetEnumNames<CharacterBadgeControl::ControlType>({{"ROTATE_WITH_COLLECTION", 0}, {"ROTATE", 1}});
     r.Register<CharacterBadgeProperty>("CharacterBadgeProperty");
     r.Register<CharacterBadge>("CharacterBadge");
