@@ -15,6 +15,8 @@
 #include "game/game.h"
 #include "game/game_test_support.h"
 #include "ui/mesh_button.h"
+#include "ui/screen_fit.h"
+#include "ui/text/font_renderer.h"
 
 namespace {
 
@@ -123,6 +125,14 @@ TEST(BadgeShop, EachPricePointBuysOnlyWithEnoughCoins) {
         shop.Open();
         ASSERT_EQ(&shop.Focused(), &b) << b.name;
         EXPECT_EQ(shop.Accept().icon, b.CostIcon()) << b.name;
+        // The price point's coin with its figure beside it, and the wallet beside the count.
+        FontRenderer* figure = shop.menu().priceText.Get();
+        ASSERT_NE(figure, nullptr);
+        EXPECT_TRUE(figure->Owner().ActiveInHierarchy()) << b.name;
+        EXPECT_EQ(figure->text, std::to_string(b.Cost())) << b.name;
+        EXPECT_NE(shop.Accept().iconDistanceFromEdge, 0.0f) << "the coin steps aside for the figure";
+        ASSERT_NE(shop.menu().coinCanvasOffset.Get(), nullptr);
+        EXPECT_TRUE(shop.menu().coinCanvasOffset->Owner().ActiveInHierarchy());
         EXPECT_FALSE(shop.Accept().interactable()) << b.name << " one coin short";
         shop.menu().AcceptPressed();
         EXPECT_FALSE(b.IsPurchased()) << b.name;
@@ -132,6 +142,9 @@ TEST(BadgeShop, EachPricePointBuysOnlyWithEnoughCoins) {
         shop.menu().AcceptPressed();
         EXPECT_TRUE(b.IsPurchased()) << b.name;
         EXPECT_EQ(Inventory::Instance().Coins->Value(), 0) << b.name;
+        shop.Frames(1);
+        EXPECT_FALSE(figure->Owner().ActiveInHierarchy()) << b.name << ": owned, it shows the tick alone";
+        EXPECT_EQ(shop.Accept().iconDistanceFromEdge, 0.0f);
     }
 }
 
