@@ -114,6 +114,22 @@ void BadgeSelectMenu::OnCreate() {
         toGo->formatProvider = [](const void* object, std::string_view format) -> std::optional<std::string> {
             return DistanceFormatProvider::Format(format, *static_cast<const int32_t*>(object));
         };
+    if (MeshButton* accept = acceptButton.Get(); accept && !accept->Owner().GetComponent<BadgeMenuSelectable>())
+        accept->Owner().AddComponent<BadgeMenuSelectable>();
+}
+
+void BadgeMenuSelectable::Describe(engine::Type<BadgeMenuSelectable>& type) {
+    type.Field("sliceType", &BadgeMenuSelectable::sliceType);
+}
+
+bool BadgeMenuSelectable::OnMove(Direction direction) {
+    BadgeSelectMenu* menu = BadgeSelectMenu::Instance();
+    if (!menu || direction == Direction::Up || direction == Direction::Down) return false;
+    return menu->OnMove(direction == Direction::Left ? -1 : 1);
+}
+
+void BadgeMenuSelectable::OnSubmit() {
+    if (BadgeSelectMenu* menu = BadgeSelectMenu::Instance()) menu->AcceptPressed();
 }
 
 void BadgeSelectMenu::OnDestroy() { ClearPreviews(); }

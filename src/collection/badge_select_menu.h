@@ -171,6 +171,21 @@ private:
     int32_t shownPrice = -1;  ///< What the price text shows; -1 for nothing.
 };
 
+/// What a remote control moves and presses on the badge shop: it sits on the accept button. Left and right run the
+/// row until it has nothing further that way; up and down, and left or right past an end, go on to the
+/// neighbouring buttons as any other element would. Pressing it is the accept button's press.
+class BadgeMenuSelectable final : public engine::Component {
+public:
+    enum class Direction { Left, Right, Up, Down };
+
+    static void Describe(engine::Type<BadgeMenuSelectable>& type);
+    /// True when the row took the move; false leaves it to the ordinary navigation.
+    bool OnMove(Direction direction);
+    void OnSubmit();
+
+    int32_t sliceType = 0;  ///< Kept from the select screen's elements; nothing reads it here.
+};
+
 /// Writes the "to go" distances of locked badges: 950m, 1km, 2.3km.
 class DistanceFormatProvider {
 public:

@@ -92,6 +92,7 @@ void RegisterCollectionTypes() {
     r.Register<CharacterBadgeControl>("CharacterBadgeControl");
     r.Register<BadgeSelectMenu>("BadgeSelectMenu");
     r.Register<BadgeUnlockUI>("BadgeUnlockUI");
+    r.Register<BadgeMenuSelectable>("BadgeMenuSelectable");
     r.Register<VantoCharacter>("VantoCharacter");
     r.Register<CharacterLauncherMachine>("CharacterLauncherMachine");
     r.Register<CharacterTurnTable>("CharacterTurnTable");

@@ -255,3 +255,30 @@ TEST(BadgeShop, AFrameOfNoTimeInADragLeavesTheRowWhereItWas) {
     EXPECT_NEAR(shop.menu().listPosition, 0.0f, 0.01f) << "it settles on a badge";
     EXPECT_GT(shop.menu().currentSelectedBadge(), 0) << "dragged to the left, the row moved on";
 }
+
+TEST(BadgeShop, ARemoteRunsTheRowToItsEndsAndPressesAccept) {
+    Shop shop([] { Inventory::Instance().Coins->SetValue(100000); });
+    shop.Open();
+    auto* remote = shop.Accept().Owner().GetComponent<BadgeMenuSelectable>();
+    ASSERT_NE(remote, nullptr) << "the accept button carries the remote's element";
+    using D = BadgeMenuSelectable::Direction;
+    EXPECT_FALSE(remote->OnMove(D::Up));
+    EXPECT_FALSE(remote->OnMove(D::Down));
+    const int32_t start = shop.menu().currentSelectedBadge();
+    ASSERT_TRUE(remote->OnMove(D::Right));
+    shop.Settle();
+    EXPECT_EQ(shop.menu().currentSelectedBadge(), start + 1);
+    // All the way right, then one more leaves the row to the ordinary navigation.
+    int guard = 0;
+    while (remote->OnMove(D::Right) && guard++ < 40) shop.Settle();
+    EXPECT_EQ(shop.menu().currentSelectedBadge(), shop.menu().maxScrollIndex());
+    while (remote->OnMove(D::Left) && guard++ < 80) shop.Settle();
+    EXPECT_EQ(shop.menu().currentSelectedBadge(), 0);
+    // Pressing it is the accept button: the first badge for sale is bought.
+    shop.menu().ScrollToSelectionIndex(shop.menu().firstAffordableIndex);
+    shop.Settle();
+    const Badges::BadgeInfo& b = shop.Focused();
+    ASSERT_FALSE(b.IsPurchased());
+    remote->OnSubmit();
+    EXPECT_TRUE(b.IsPurchased());
+}
