@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/clock.h"
 #include "engine/scene/component.h"
@@ -30,6 +32,23 @@ public:
     /// The consent panel is showing; world select waits for it.
     bool isShowedGDPRView() const { return false; }
     void RefreshSpotLight() {}
+
+    // The advertising SDK's events, each turned into an advert state for the facade's live provider
+    // (vanto_control_adverts.cpp). After every failure and every close the same format loads again at once.
+
+    /// Subscribe to one format's events and load its first advert; the start chain calls them in this order.
+    void RequestAppOpenAds();
+    void RequestInterstitialAds();
+    void RequestRewardedAds();
+    static bool InterstitialIsReady();
+    static void ShowInterstitial();
+    static bool VideoIsReady();
+    static void ShowVideo();
+    /// Installed by the live advert provider; a state that arrives while its callback is missing is dropped.
+    static inline std::function<void(const std::string&)> vantoInterstitialAdDelegate;
+    static inline std::function<void(const std::string&)> vantoRewardVideoDelegate;
+    /// The open rewarded advert has earned its reward.
+    static inline bool isReward = false;
 
     // Event and holiday dates. The activity runs on the UTC clock, the holiday calendar on the local one, and
     // the Halloween window and any other triple on the trusted clock. A date that cannot be read makes its triple
@@ -122,4 +141,15 @@ public:
     bool isActiveActivity = false;
     int startingPoint = 0;
     float startingTime = 0.0f;
+
+private:
+    /// The handlers this controller added to the SDK's events; they go with it.
+    struct AdvertSubscriptions {
+        AdvertSubscriptions() = default;
+        AdvertSubscriptions(const AdvertSubscriptions&) {}
+        AdvertSubscriptions& operator=(const AdvertSubscriptions&) { return *this; }
+        ~AdvertSubscriptions();
+        std::vector<std::function<void()>> removers;
+    };
+    AdvertSubscriptions adverts;
 };

@@ -278,6 +278,32 @@ bool MainButtons::shouldDarkenWorld() const {
     return false;
 }
 
+namespace {
+constexpr float kAdvertGrace = 5.0f;  // Seconds after an advert's start in which the game still counts it on.
+}
+
+bool MainButtons::isWatchingAd() const {
+    return watchingIncentivisedAd || watchingInterstitialAd || Game::unscaledTime() - showedAdAtTime < kAdvertGrace;
+}
+
+void MainButtons::SetIsWatchingIncentivisedAd(bool value) {
+    watchingIncentivisedAd = value;
+    if (!value) muteSoundForAd = false;
+}
+
+void MainButtons::SetIsWatchingInterstitialAd(bool value) {
+    watchingInterstitialAd = value;
+    if (!value) muteSoundForAd = false;
+}
+
+bool MainButtons::incentivisedAdIsReady() {
+    return !Game::IsDemo && adverts.incentivisedAvailable && adverts.incentivisedAvailable();
+}
+
+bool MainButtons::forcedAdIsReady() {
+    return !Game::IsDemo && adverts.interstitialAvailable && adverts.interstitialAvailable();
+}
+
 int32_t MainButtons::GetReviveCoinCostForScore(int32_t score) {
     return kReviveBaseCost + kReviveCostStep * (std::max(0, score - kReviveFreeScore) / kReviveScorePerStep);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/math/curve.h"
 #include "engine/math/math.h"
+#include "engine/platform/clock.h"
 #include "engine/scene/component.h"
 
 class DeliveryTruck;
@@ -14,11 +15,23 @@ class MeshButton;
 class NamedUIElement;
 class NumericCounter;
 
+class MainButtons;
+
+/// What the end-of-run menu asks of the advert facade.
+struct MainButtonsAdverts {
+    bool (*incentivisedAvailable)() = nullptr;
+    bool (*interstitialAvailable)() = nullptr;
+    /// The interstitial gate: whether the pacing rules allow one after this run.
+    bool (*canShowInterstitial)() = nullptr;
+    /// The advert flow's share of the menu's frame: the fetch schedule and the start of an armed advert.
+    void (*frame)(MainButtons& menu) = nullptr;
+};
+
 /// The screen that follows a death, and the owner of every interface element that pops in and out by rule. At a
 /// death it decides the offers (a revive paid with coins first of all); every frame it counts them down once the
 /// camera has arrived, ends the game when they are over, slides the end-game buttons in and animates the elements.
-/// Offers whose screens are not built yet (adverts, prize machine, badges, gifts, reminders) are never chosen, and
-/// their buttons stay hidden.
+/// Offers whose screens are not built yet (prize machine, gifts, reminders) are never chosen, and their buttons
+/// stay hidden.
 class MainButtons final : public engine::Component {
 public:
     /// One animated element: its rules, how far in it is, and where it rests.
@@ -46,7 +59,27 @@ public:
     /// Chooses the offers of this death. `reviveRule` says whether a revive may be offered; it is asked once, and
     /// only while no revive has been used this run, since asking counts towards it.
     void ResetMenuButtons(bool (*reviveRule)());
-    bool shouldMuteSoundForAd() const { return false; }
+
+    // Adverts. The facade lives above the menus, so the events library hands in what the menu asks of it once,
+    // from its registration (`adverts`); without it no advert is ever ready and nothing waits for one.
+    using Adverts = MainButtonsAdverts;
+    static inline Adverts adverts;
+
+    /// An advert is open, or one closed less than 5 s of game clock ago.
+    bool isWatchingAd() const;
+    bool hideButtonsAndWatchAd() const {
+        return hideButtonsAndWatchIncentivisedAd || hideButtonsAndWatchInterstitialAd;
+    }
+    /// The game and its music fall silent while this is true.
+    bool shouldMuteSoundForAd() const { return muteSoundForAd || isWatchingAd(); }
+    void SetShouldMuteSoundForAd(bool value) { muteSoundForAd = value; }
+    bool isWatchingIncentivisedAd() const { return watchingIncentivisedAd; }
+    bool isWatchingInterstitialAd() const { return watchingInterstitialAd; }
+    /// An advert that stops being watched no longer silences the game.
+    void SetIsWatchingIncentivisedAd(bool value);
+    void SetIsWatchingInterstitialAd(bool value);
+    static bool incentivisedAdIsReady();
+    static bool forcedAdIsReady();
     /// Whether the lighting should dim the world: while an offer stands in front of it.
     bool shouldDarkenWorld() const;
     DeliveryTruck* deliveryTruck() const { return nullptr; }
@@ -104,7 +137,24 @@ public:
     float doubleCoinsMenuTimer = 0.0f;
     bool shouldShowBadgeMenu = false;
     int32_t coinsAtMainMenuReset = 0;
-    int32_t revivedIndex = 0;  ///< 0 no revive this run, 1 with coins.
+    int32_t revivedIndex = 0;  ///< 0 no revive this run, 1 with coins, 2 with a video.
+
+    // The rewarded video or interstitial this run end plays: armed, the buttons slide away, then it starts.
+    bool hideButtonsAndWatchIncentivisedAd = false;
+    bool hideButtonsAndWatchInterstitialAd = false;
+    bool watchAdAtEndOfGame = false;  ///< A video revive was taken; its video plays at the next run end.
+    // What the armed rewarded video pays: exactly one of them.
+    bool adWatchIsForRevive = false;
+    bool adWatchIsForCoin = false;
+    bool adIsForDoubleCoins = false;
+    int32_t coinsEarned = 0;                         ///< What the video pays.
+    float showedAdAtTime = -100.0f;                  ///< Game clock at the last advert's start.
+    engine::WallTime callFetchIncentivisedAtTime{};  ///< On the trusted clock; unset is ticks 0.
+    engine::WallTime callFetchInterstitialAtTime{};
+    bool isIncentivisedAdClicked = false;
+    bool isInterstitialAdClicked = false;
+    /// Game clock at the last coins paid by an advert; below 0 none this run.
+    static inline float earnedCoinAdCoinsAtTime = -1.0f;
     float specialButtonsInAmount = 0.0f;
     float bottomButtonsInAmount = 0.0f;
     bool inputWasHeld = false;
@@ -128,4 +178,7 @@ private:
     ButtonState* reviveMenuState = nullptr;
     ButtonState* unpauseState = nullptr;
     bool bound = false;
+    bool muteSoundForAd = false;
+    bool watchingIncentivisedAd = false;
+    bool watchingInterstitialAd = false;
 };
