@@ -142,6 +142,13 @@ public:
     int startingPoint = 0;
     float startingTime = 0.0f;
 
+    // The online parameters not listed above, each with its built-in value.
+    /// One switch per rewarded placement, in the order of `videoKeys`.
+    std::array<bool, 6> vantoVideoData{};
+    static constexpr std::array<std::string_view, 6> videoKeys{"gachaSelectworld", "gachaEndGame", "gacha",
+                                                               "gachaRetry",       "mission",      "freegift"};
+    std::vector<int32_t> coinsEarned{20, 30, 50};  ///< What a coin video may offer.
+
 private:
     /// The handlers this controller added to the SDK's events; they go with it.
     struct AdvertSubscriptions {

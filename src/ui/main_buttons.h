@@ -17,14 +17,22 @@ class NumericCounter;
 
 class MainButtons;
 
-/// What the end-of-run menu asks of the advert facade.
+/// What the end-of-run menu asks of the advert facade and the advert manager, which live above the menus.
 struct MainButtonsAdverts {
     bool (*incentivisedAvailable)() = nullptr;
+    bool (*showIncentivised)() = nullptr;
+    void (*fetchIncentivised)() = nullptr;
     bool (*interstitialAvailable)() = nullptr;
+    bool (*showInterstitial)() = nullptr;
+    void (*fetchInterstitial)() = nullptr;
     /// The interstitial gate: whether the pacing rules allow one after this run.
     bool (*canShowInterstitial)() = nullptr;
-    /// The advert flow's share of the menu's frame: the fetch schedule and the start of an armed advert.
-    void (*frame)(MainButtons& menu) = nullptr;
+    /// Marks the coming rewarded video as the end screen's own, so that no other placement is paid for it.
+    void (*claimVideo)() = nullptr;
+    /// A completed video that one of the advert manager's placements asked for is paid there: true then.
+    bool (*placementPays)() = nullptr;
+    /// The coin amounts a coin video may offer; at least one.
+    std::vector<int32_t> (*coinAmounts)() = nullptr;
 };
 
 /// The screen that follows a death, and the owner of every interface element that pops in and out by rule. At a
@@ -80,6 +88,19 @@ public:
     void SetIsWatchingInterstitialAd(bool value);
     static bool incentivisedAdIsReady();
     static bool forcedAdIsReady();
+
+    /// The facade's two listeners.
+    void IncentivisedAdListener(const std::string& adState, const std::string& adTag);
+    void InterstitialAdListener(const std::string& adState, const std::string& adTag);
+    /// Start the armed advert, when one is ready.
+    void PlayIncentivisedAd();
+    void PlayInterstitialAd();
+    /// Pays what the completed rewarded video was for.
+    void SuccessfullyWatchedAd();
+    /// What the armed rewarded video pays. Arming sets exactly one, so that a video skipped earlier never pays
+    /// the purpose of the next.
+    enum class VideoPurpose { Revive, Coins, DoubleCoins };
+    void ArmIncentivisedAd(VideoPurpose purpose);
     /// Whether the lighting should dim the world: while an offer stands in front of it.
     bool shouldDarkenWorld() const;
     DeliveryTruck* deliveryTruck() const { return nullptr; }
@@ -107,6 +128,7 @@ public:
     }
     const ButtonState* ReviveMenuState() const { return reviveMenuState; }
     const ButtonState* UnpauseState() const { return unpauseState; }
+    const ButtonState* DoubleCoinsMenuState() const { return doubleCoinsMenuState; }
     const std::vector<ButtonState>& buttonTransforms() const { return states; }
 
     // Handlers bound to the buttons in the scene.
@@ -118,6 +140,12 @@ public:
     void SkipBadgeUnlockMenuPressed();
     void ModeSelectButtonPressed();
     void SettingsButtonPressed();
+    /// A video for coins, a video revive now (its video plays at the next run end), a video doubling the run's
+    /// coins.
+    void WatchAd();
+    void WatchAdForRevive();
+    void WatchAdForDoubleCoins();
+    void SkipDoubleCoinsMenuPressed();
 
     engine::Ref<engine::SceneObject> mainMenuCanvas;
     engine::Ref<engine::SceneObject> specialButtons;
@@ -128,6 +156,13 @@ public:
     engine::Ref<NumericCounter> reviveMenuCounter;
     engine::Ref<engine::SceneObject> reviveMenuRadialCounter;  ///< Its x scale is the share of the offer left.
     engine::Ref<FontRenderer> reviveCost;
+    engine::Ref<MeshButton> watchAdButton;
+    engine::Ref<FontRenderer> watchAdText;  ///< The watch-ad button's "Earn coins : 30".
+    engine::Ref<NumericCounter> doubleCoinsCounter;
+    engine::Ref<engine::SceneObject> doubleCoinsRadialCounter;
+    engine::Ref<FontRenderer> doubleCoinsNumber;
+    engine::Ref<FontRenderer> coinsEarnedFromAdText;  ///< The banner that says what an advert paid.
+    engine::Ref<engine::SceneObject> confettiPrefab;
     std::vector<engine::Ref<engine::SceneObject>> reviveFromCoinsObjects;
     std::vector<engine::Ref<engine::SceneObject>> reviveFromVideoObjects;
     engine::Curve scaleCurveX, scaleCurveY, positionOffsetCurve;
@@ -135,6 +170,7 @@ public:
     float reviveMenuTimer = 0.0f;           ///< Seconds left on the revive offer; above 0 means offered.
     float totalReviveCountDownTime = 5.0f;  ///< Seconds.
     float doubleCoinsMenuTimer = 0.0f;
+    float totalDoubleCoinsCountDownTime = 5.0f;  ///< Seconds.
     bool shouldShowBadgeMenu = false;
     int32_t coinsAtMainMenuReset = 0;
     int32_t revivedIndex = 0;  ///< 0 no revive this run, 1 with coins, 2 with a video.
@@ -171,12 +207,23 @@ private:
     void EndGameWhenOffersAreOver();
     void SlideButtonGroups(float m, float dt);
     void PlaceBottomButtons();
-    void OfferRevive();
+    void OfferRevive(bool adReady);
+    bool ChooseVideoOffer(bool videoCandidate);
+    void ArrangeReviveChoices(bool coins, bool video);
+    void OfferDoubleCoins();
+    void ChooseWatchAdButton();
+    void ShowWatchAdButton();
+    void CountDownDoubleCoins(float m, float dt);
+    void ScheduleFetches();
+    void StartArmedAdvert(float m);
+    void HideCoinBannerWhenDone();
+    static bool VideoCandidate();
 
     std::vector<engine::Ref<NamedUIElement>> namedUIElements;
     std::vector<ButtonState> states;
     ButtonState* reviveMenuState = nullptr;
     ButtonState* unpauseState = nullptr;
+    ButtonState* doubleCoinsMenuState = nullptr;
     bool bound = false;
     bool muteSoundForAd = false;
     bool watchingIncentivisedAd = false;
