@@ -33,6 +33,9 @@ struct GameFields {
     uint64_t layout = 0;               ///< Joints and kinds of the chunk the figure stands in.
     float jointGap = 0.0f;             ///< The worst since the last report, between a joint's two anchors.
     float torsoTilt = 0.0f;            ///< The worst since the last report, degrees from upright.
+    int64_t sfxVolume = 0;             ///< The saved sound-effects setting.
+    int64_t musicVolume = 0;           ///< The saved music setting.
+    bool soundMuted = false;           ///< The game's own sound effects are silent in the mixer this frame.
 };
 
 /// Reads the game's side of `state`, watching every frame for the worst values.
