@@ -241,11 +241,6 @@ void Game::OnStart() {
     SetTargetFrameRate(kTargetFrameRate);
     WendleAds::RegisterProvider(std::make_unique<AdProvider_Vanto_OrbisPlugin>());
     WendleAds::Initialise();
-    if (vantoControl) {
-        vantoControl->RequestAppOpenAds();
-        vantoControl->RequestInterstitialAds();
-        vantoControl->RequestRewardedAds();
-    }
     if (vantoCommunitySDKManager) vantoCommunitySDKManager->StartDeepLinkNotification(true, nullptr);
     if (const Translations* table = Translations::Instance())
         if (const Translations::Language* language = table->GetLanguage(Translations::currentLanguage()))

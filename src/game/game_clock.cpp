@@ -10,6 +10,7 @@
 #include "foundation/utils.h"
 #include "game/game.h"
 #include "game/world/world.h"
+#include "publisher/vadz/vanto_kz3_vadz.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ float Game::ComputeTimeScale(const TimeScaleInputs& in) {
 }
 
 float Game::desiredTimeScale() {
+    if (Vanto::VADZ::VantoKz3VadzCallback::IsGamePausedForAdvert()) return 0.0f;
     TimeScaleInputs in;
     in.paused = IsPaused();
     in.now = unscaledTime();
