@@ -15,6 +15,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "foundation/inventory.h"
+#include "foundation/save_store.h"
 #include "game/game.h"
 #include "game/world/world.h"
 #include "gameplay/character_rigidbody.h"
@@ -24,6 +25,7 @@
 #include "gameplay/score.h"
 #include "level/asset_pool.h"
 #include "level/box_manager.h"
+#include "standins/deep_link_receiver.h"
 
 namespace playtest {
 
@@ -34,9 +36,9 @@ constexpr uint64_t kFnvPrime = 1099511628211ull;
 constexpr float kMixerFloor = -80.0f;  // Decibels: the mixer's silence.
 
 constexpr const char* kFields[] = {
-    "scene",     "ready",     "menuState",   "world",      "deathType",  "language",  "steps",
-    "score",     "distance",  "coins",       "buttons",    "hash",       "layout",    "jointGap",
-    "torsoTilt", "sfxVolume", "musicVolume", "soundMuted", "adsWatched", "timeScale",
+    "scene",     "ready",    "menuState", "world",       "deathType",  "language",   "steps",
+    "score",     "distance", "coins",     "buttons",     "hash",       "layout",     "jointGap",
+    "torsoTilt", "link",     "sfxVolume", "musicVolume", "soundMuted", "adsWatched", "timeScale",
 };
 
 void Mix(uint64_t& hash, float value) {
@@ -144,6 +146,7 @@ GameFields GameProbe::Read(engine::Engine&) {
     f.soundMuted = engine::Engine::Instance().Audio().Mixer().GetFloat("SFXVol").value_or(0.0f) <= kMixerFloor;
     f.adsWatched = Inventory::Instance().AdsWatched ? Inventory::Instance().AdsWatched->Value() : 0;
     f.timeScale = engine::Time::timeScale;
+    f.link = Inventory::Instance().Store().Has(standins::kDeepLinkKey);
     f.poseHash = PlayHash(*game, biPed);
     f.layout = LayoutHash(*game, biPed);
     for (const PressableButton& b : PressableButtons()) f.buttons.push_back(b.name);
@@ -212,6 +215,7 @@ nlohmann::ordered_json StateJson(const std::string& sceneName, const GameFields&
     j["soundMuted"] = g.soundMuted;
     j["adsWatched"] = g.adsWatched;
     j["timeScale"] = g.timeScale;
+    j["link"] = g.link;
     return j;
 }
 
