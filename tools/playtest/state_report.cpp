@@ -210,12 +210,12 @@ nlohmann::ordered_json StateJson(const std::string& sceneName, const GameFields&
     j["layout"] = Hex(g.layout);
     j["jointGap"] = g.jointGap;
     j["torsoTilt"] = g.torsoTilt;
+    j["link"] = g.link;
     j["sfxVolume"] = g.sfxVolume;
     j["musicVolume"] = g.musicVolume;
     j["soundMuted"] = g.soundMuted;
     j["adsWatched"] = g.adsWatched;
     j["timeScale"] = g.timeScale;
-    j["link"] = g.link;
     return j;
 }
 
