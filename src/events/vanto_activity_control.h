@@ -26,6 +26,8 @@ public:
         int secTarget = 0;
     };
 
+    /// Reads the activity's saved state as the game starts.
+    void Initialize() {}
     bool isStartGame() const { return true; }
     bool isShowDownTimer() const { return false; }
     /// Checks the activity's own death rule.

@@ -241,8 +241,11 @@ void Game::OnStart() {
     wasLevelFullyBackLastFrame = true;
     checkEnterWorldSpawns = false;
     SetTargetFrameRate(kTargetFrameRate);
-    WendleAds::RegisterProvider(std::make_unique<AdProvider_Vanto_OrbisPlugin>());
-    WendleAds::Initialise();
+    // The advert facade lives as long as the program: a later game scene finds it ready.
+    if (!WendleAds::IsInitialised()) {
+        WendleAds::RegisterProvider(std::make_unique<AdProvider_Vanto_OrbisPlugin>());
+        WendleAds::Initialise();
+    }
     if (vantoCommunitySDKManager) vantoCommunitySDKManager->StartDeepLinkNotification(true, nullptr);
     if (const Translations* table = Translations::Instance())
         if (const Translations::Language* language = table->GetLanguage(Translations::currentLanguage()))

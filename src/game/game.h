@@ -94,8 +94,11 @@ public:
         float accelerationWhenZoomingOut = 3.0f;
     };
 
-    /// Not built yet: the interstitial gate of the advert service. Nothing reads it so far.
-    struct ADPrefs {};
+    /// The interstitial gate: whether an interstitial may show now. Its thresholds are the edition's online
+    /// parameters; the end-of-run menu asks it as it prepares its offers.
+    struct ADPrefs {
+        bool CanShowInterstitial() const;
+    };
 
     /// Counters of the current run, cleared at every run start.
     struct PerGameStats {
@@ -519,6 +522,8 @@ public:
     engine::Ref<CharacterLauncherMachine> launcherMachine;
     engine::Ref<BadgeSelectMenu> badgeSelectMenu;
     engine::Ref<HolidayMenu> holidayMenu;
+    /// The holiday calendar the edition set up, standing where the street's own calendar stood.
+    void UseHolidayCalendar(engine::SceneObject* stuff, HolidayMenu* menu);
     engine::Ref<VantoHalloweenMenu> vantoHalloweenMenu;
     engine::Ref<MissionDisplay> missionDisplay;
     engine::Ref<gameplay::Score> score;  ///< The run's score and its display.

@@ -20,6 +20,7 @@
 #include "presentation/camera/main_camera.h"
 #include "presentation/camera/scene_render.h"
 #include "presentation/sound/sound_collection.h"
+#include "publisher/launch/vanto_launch.h"
 #include "ui/main_buttons.h"
 #include "ui/screen_change_reciever.h"
 #include "ui/text/pcf_font.h"
@@ -187,7 +188,7 @@ void Game::HideDeathBannerWhileWalking() {
 
 void Game::UpdateMixer() {
     bool paused = ChallengeWantsGamePaused();
-    bool advert = mainButtons && mainButtons->shouldMuteSoundForAd();
+    bool advert = (mainButtons && mainButtons->shouldMuteSoundForAd()) || VantoLaunch::IsAudioAdvertPlaying();
     GlobalReferences::Instance()->UpdateMixerVolumes(paused || advert, paused);
 }
 

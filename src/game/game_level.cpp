@@ -17,6 +17,7 @@
 #include "presentation/camera/position_in_front_of_camera.h"
 #include "presentation/lighting_settings.h"
 #include "presentation/sound/play_music_with_steps.h"
+#include "publisher/launch/vanto_launch.h"
 #include "ui/main_buttons.h"
 
 gameplay::Ground* Game::mainPlayerGround() const {
@@ -57,7 +58,7 @@ void Game::PlaySpeedupSound(int32_t level, float volume) {
 }
 void Game::UpdateMusic() {
     if (PlayMusicWithSteps* music = PlayMusicWithSteps::Instance())
-        music->UpdateMusic(mainButtons && mainButtons->shouldMuteSoundForAd());
+        music->UpdateMusic((mainButtons && mainButtons->shouldMuteSoundForAd()) || VantoLaunch::IsAudioAdvertPlaying());
 }
 
 void Game::SnapCameraFollowers() {

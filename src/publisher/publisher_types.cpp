@@ -1,6 +1,7 @@
 #include "publisher/publisher_types.h"
 
 #include "engine/scene/type.h"
+#include "presentation/sound/play_music_with_steps.h"
 #include "publisher/async/vanto_async.h"
 #include "publisher/async/vanto_queues.h"
 #include "publisher/audio/audio_adverts.h"
@@ -23,6 +24,7 @@ void RegisterPublisherTypes() {
     r.Register<Vanto::VADZ::VantoAdSettings>("VantoAdSettings");
     r.Register<AudioAdvertsCallback>("AudioAdvertsCallback");
     r.Register<VantoLaunch>("VantoLaunch");
+    PlayMusicWithSteps::requestAudioAdvert = VantoLaunch::ShowAudioAds;
     r.Register<PrivacyPopUpTexts>("PrivacyPopUpTexts");
     r.Register<PrivacyPopUpConfig>("PrivacyPopUpConfig");
     r.Register<VantoPrivacyPolicy>("VantoPrivacyPolicy");

@@ -7,6 +7,11 @@ class VantoLoyalty {
 public:
     static void trackStoreExit(const std::string& /*name*/) {}
     static void RefreshLoyaltyButtonForWorldselcet() {}
+    /// Starts the service for this device.
+    static void Initialization(const std::string& /*deviceId*/) {}
+
+    /// How long the service's advert-free reward lasts, in seconds; none is ever given yet.
+    static inline double removeAdsXSeconds = 0.0;
 
     static inline bool isIntoCharcterSelect = false;
     static inline bool isLoyaltyWalkerComplete = false;

@@ -16,6 +16,10 @@ public:
     }
     /// While the event runs, adds to today's counter of that kind.
     void addStepCount(MissionItemBase::MissionSaveType /*kind*/, int32_t /*amount*/) {}
+    /// Starts the event for this run of the game.
+    void initialization() {}
+    /// Every frame: follows the event's window.
+    void inHalloween() {}
     /// The event has been started in this run of the game.
     bool isActiveHalloween = false;
 };

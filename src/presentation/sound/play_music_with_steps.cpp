@@ -211,6 +211,15 @@ void PlayMusicWithSteps::OnStart() {
     intro.Init(Owner(), *this);
     m_main = kIntro;
     intro.SetBeat(static_cast<float>(intro.BeatsPerBar()) - kStartBeforeBarEnd);
+    StartRoutine(AskForAudioAdverts());
+}
+
+// The request is the same in menus and in play: the service itself decides whether it has an advert.
+engine::Routine PlayMusicWithSteps::AskForAudioAdverts() {
+    for (;;) {
+        co_await engine::WaitSeconds(kAudioAdvertInterval);
+        if (requestAudioAdvert) requestAudioAdvert();
+    }
 }
 
 const PlayMusicWithSteps::Track* PlayMusicWithSteps::loudestTrack() const {

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "engine/audio/audio_source.h"
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "foundation/media_types.h"
 
 class RandomSoundCollection;
@@ -96,6 +98,11 @@ public:
     const Track* currentlyMainTrack() const { return Main(); }
     bool playMenuTrack() const { return m_playMenuTrack; }
 
+    /// Seconds of game time between two requests for an audio advert; a pause or an open advert holds the count.
+    static constexpr float kAudioAdvertInterval = 180.0f;
+    /// Asks the audio-advert service for an advert. The publisher's layer hands it in; none, and nothing is asked.
+    static inline std::function<void()> requestAudioAdvert;
+
     float keepRockingForTimeAfterDeath = 5.0f;  ///< Seconds the walking music plays on after a fall.
     Track menu, intro, solo;
 
@@ -104,6 +111,7 @@ private:
     void OnDestroy() override;
     void OnStart() override;
 
+    engine::Routine AskForAudioAdverts();
     bool WantsMenuMusic() const;
     void ChooseMainTrack();
     void ChooseBetweenIntroAndSolo();

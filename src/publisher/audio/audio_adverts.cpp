@@ -94,18 +94,29 @@ void AudioAdverts::Receive(const std::string& text) {
     auto it = id ? Shared().units.find(*id) : Shared().units.end();
     std::shared_ptr<Unit> unit = it != Shared().units.end() ? it->second.lock() : nullptr;
     if (!unit) return;
-    if (event == "shown")
+    if (event == "shown") {
+        unit->showing = true;
         unit->shown.Raise();
-    else if (event == "closed")
+    } else if (event == "closed") {
+        unit->showing = false;
         unit->closed.Raise();
-    else if (event == "clicked")
+    } else if (event == "clicked") {
         unit->clicked.Raise();
-    else if (event == "blocked")
+    } else if (event == "blocked") {
         unit->blocked.Raise();
-    else if (event == "impression")
+    } else if (event == "impression") {
         unit->impression.Raise();
-    else if (event == "rewarded") {
+    } else if (event == "rewarded") {
         std::optional<int32_t> amount = message->Find("amount") ? message->Find("amount")->ToInt32() : std::nullopt;
         unit->rewarded.Raise(amount.value_or(0));
+    }
+}
+
+void AudioAdverts::CloseAllOnQuit() {
+    for (auto& [id, weak] : Shared().units) {
+        std::shared_ptr<Unit> unit = weak.lock();
+        if (!unit || !unit->showing) continue;
+        unit->showing = false;
+        unit->closed.Raise();
     }
 }

@@ -24,6 +24,8 @@ public:
     class Unit {
     public:
         int Id() const { return id; }
+        /// Reported shown and not yet closed.
+        bool IsShowing() const { return showing; }
         bool IsAdAvailable() const;
         void Show();
 
@@ -33,6 +35,7 @@ public:
     private:
         friend class AudioAdverts;
         int id = 0;
+        bool showing = false;
     };
 
     static void SetLogLevel(int level);
@@ -45,6 +48,8 @@ public:
 
     /// An answer of the SDK.
     static void Receive(const std::string& text);
+    /// The program is ending: an advert still playing counts as closed, so that its listeners can put things back.
+    static void CloseAllOnQuit();
 };
 
 /// The receiver of the audio-advert SDK's messages, kept across scene loads.
@@ -55,4 +60,5 @@ public:
 
 private:
     void OnCreate() override;
+    void OnQuit() override { AudioAdverts::CloseAllOnQuit(); }
 };

@@ -29,8 +29,8 @@ namespace {
 constexpr const char* kOfflineSwitch = "OFFLINE_ENTER_GAME_SWITCH";
 constexpr const char* kNoNetwork = "无网络连接，请检查";
 constexpr const char* kGooglePlay = "googleplay";
-// While an audio advert plays the player's volumes read 0; what they were is kept here until it ends, so that a
-// quit meanwhile loses nothing: the next start puts them back.
+// While an audio advert plays, the player's volumes from before it are kept here too, so that a program killed
+// in the middle of one still gets them back at its next start.
 constexpr const char* kKeptSfxKey = "AudioAdvertKeptSFXVolume";
 constexpr const char* kKeptMusicKey = "AudioAdvertKeptMusicVolume";
 constexpr int kLogoX = 20, kLogoY = 70, kLogoSize = 70, kMuteDelay = 10;
@@ -131,26 +131,50 @@ bool ShowOpenAds(std::string_view placement) {
 
 engine::KeyValueStore* Store() { return engine::Engine::Exists() ? &engine::Engine::Instance().Store() : nullptr; }
 
-/// The player's volumes, kept before an audio advert silences them; only the first silencing keeps them.
+/// An audio advert silences the game through the mixer (`IsAudioAdvertPlaying`) and never writes the saved
+/// volumes, so nothing is lost if the game ends meanwhile. What they were as it began is kept, once however many
+/// times it reports itself shown.
 void KeepVolumes() {
-    engine::KeyValueStore* store = Store();
+    VantoLaunch::Shared& s = State();
     Inventory& inventory = Inventory::Instance();
-    if (!store || store->Has(kKeptSfxKey) || !inventory.SFXVolume || !inventory.MusicVolume) return;
-    store->SetInt(kKeptSfxKey, *inventory.SFXVolume);
-    store->SetInt(kKeptMusicKey, *inventory.MusicVolume);
-    inventory.SFXVolume->SetValue(0);
-    inventory.MusicVolume->SetValue(0);
+    if (s.audioAdvertPlaying || !inventory.SFXVolume || !inventory.MusicVolume) return;
+    s.tempSFXVolume = *inventory.SFXVolume;
+    s.tempMusicVolume = *inventory.MusicVolume;
+    s.audioAdvertPlaying = true;
+    if (engine::KeyValueStore* store = Store()) {
+        store->SetInt(kKeptSfxKey, s.tempSFXVolume);
+        store->SetInt(kKeptMusicKey, s.tempMusicVolume);
+    }
 }
 
-/// Puts back volumes that an audio advert kept, if it did.
+void ForgetKeptVolumes() {
+    if (engine::KeyValueStore* store = Store()) {
+        store->Delete(kKeptSfxKey);
+        store->Delete(kKeptMusicKey);
+    }
+}
+
+/// The advert is over: the volumes from before it come back, so a change made while it played does not outlive
+/// it.
 void RestoreVolumes() {
+    VantoLaunch::Shared& s = State();
+    Inventory& inventory = Inventory::Instance();
+    if (!s.audioAdvertPlaying || !inventory.SFXVolume || !inventory.MusicVolume) return;
+    inventory.SFXVolume->SetValue(s.tempSFXVolume);
+    inventory.MusicVolume->SetValue(s.tempMusicVolume);
+    s.audioAdvertPlaying = false;
+    ForgetKeptVolumes();
+}
+
+/// At a start: volumes kept by a program that was killed during an audio advert come back.
+void RestoreVolumesKeptByAnEarlierRun() {
+    State().audioAdvertPlaying = false;
     engine::KeyValueStore* store = Store();
     Inventory& inventory = Inventory::Instance();
     if (!store || !store->Has(kKeptSfxKey) || !inventory.SFXVolume || !inventory.MusicVolume) return;
     inventory.SFXVolume->SetValue(store->GetInt(kKeptSfxKey, *inventory.SFXVolume));
     inventory.MusicVolume->SetValue(store->GetInt(kKeptMusicKey, *inventory.MusicVolume));
-    store->Delete(kKeptSfxKey);
-    store->Delete(kKeptMusicKey);
+    ForgetKeptVolumes();
 }
 
 }  // namespace
@@ -184,6 +208,8 @@ void VantoLaunch::RefreshLoginButton(bool isShowButton) {
     SetActive(c->loadObj, false);
 }
 
+bool VantoLaunch::IsAudioAdvertPlaying() { return State().audioAdvertPlaying; }
+
 void VantoLaunch::ShowAudioAds() {
     AudioAdverts::Unit* unit = State().adUnit.get();
     if (!unit) return;
@@ -207,7 +233,7 @@ void VantoLaunch::OnCreate() {
 }
 
 void VantoLaunch::OnStart() {
-    RestoreVolumes();
+    RestoreVolumesKeptByAnEarlierRun();
     AnalyticsServiceManager::Init([](bool) {});
     engine::Ref<VantoLaunch> self(this);
     VantoPrivacyPolicy::ShowPrivacyPopUp([self](int age) {

@@ -40,6 +40,8 @@ public:
     static void RefreshLoginButton(bool isShowButton);
     /// Shows an audio advert when the unit has one; with no unit, nothing.
     static void ShowAudioAds();
+    /// An audio advert is playing: the game's own sound stays silent until it ends.
+    static bool IsAudioAdvertPlaying();
     static bool IsChineseMainland();
     static const std::string& ChannelCode();
 
@@ -73,6 +75,9 @@ struct VantoLaunch::Shared {
     bool isChineseIP = false;
     std::string openAdPlacement;
     std::shared_ptr<AudioAdverts::Unit> adUnit;
+    bool audioAdvertPlaying = false;
+    int tempSFXVolume = 0;  ///< The saved volumes as the playing audio advert began.
+    int tempMusicVolume = 0;
     bool appOpenHandlersOn = false;
     bool gameSceneRequested = false;
     int appOpenHandlerIds[5] = {};

@@ -1,0 +1,131 @@
+// The edition controller in the real game scene: how long it keeps asking for the online parameters, the holiday
+// calendar it sets up, the tester panel, and the small rules of the spotlight and the tester list.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "engine/platform/native_bridge.h"
+#include "engine/platform/store.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "events/holiday_menu.h"
+#include "events/vanto_control.h"
+#include "game/game_test_support.h"
+#include "publisher/bridges/vanto_kz3_native.h"
+#include "ui/text/font_renderer.h"
+
+namespace {
+
+/// The publisher's online parameters as a test sets them, counting how often the switch that ends the re-check
+/// is asked for.
+struct OnlineParams {
+    explicit OnlineParams(engine::Engine& engine) {
+        engine::NativeStandIn analytics;
+        analytics.StaticMethod("getStringParams", [this](const engine::NativeArgs& args, engine::NativeBridge&) {
+            const std::string& key = std::get<std::string>(args.at(0));
+            if (key == "CommunityEnable") ++asks;
+            auto it = values.find(key);
+            return engine::NativeValue(it == values.end() ? std::string() : it->second);
+        });
+        engine.Bridge().RegisterClass(std::string(VantoKz3Classes::kAnalytics), std::move(analytics));
+    }
+    std::map<std::string, std::string> values;
+    int asks = 0;
+};
+
+size_t CountNamed(engine::SceneObject& root, std::string_view name) {
+    size_t n = root.Name() == name ? 1 : 0;
+    for (size_t i = 0; i < root.ChildCount(); ++i) n += CountNamed(root.Child(i), name);
+    return n;
+}
+
+}  // namespace
+
+TEST(VantoControl, AsksEveryTenSecondsUntilTheParametersComeAndThenNeverAgain) {
+    testing_support::GameScene scene;
+    OnlineParams params(scene.engine);
+    scene.Frames(2);
+    EXPECT_EQ(params.asks, 1) << "the start asks once";
+    scene.Seconds(10.1f);
+    EXPECT_EQ(params.asks, 2);
+    scene.Seconds(10.0f);
+    EXPECT_EQ(params.asks, 3) << "nothing has come: it keeps asking";
+    params.values["CommunityEnable"] = "off";
+    params.values["sameCrackRule"] = "4";
+    scene.Seconds(10.0f);
+    EXPECT_EQ(params.asks, 4);
+    EXPECT_TRUE(scene.game->vantoControl->isGetStringParams);
+    EXPECT_EQ(scene.game->vantoControl->sameCrackRule, 4);
+    scene.Seconds(30.0f);
+    EXPECT_EQ(params.asks, 4) << "answered: the re-check has stopped";
+}
+
+// The second holiday is on from its built-in start, long past: the start sets up its calendar and entrance button.
+TEST(VantoControl, ASecondHolidaySetUpLeavesOneCalendarAndOneButton) {
+    testing_support::GameScene scene;
+    scene.Frames(2);
+    VantoControl& control = *scene.game->vantoControl;
+    engine::SceneObject& root = scene.engine.CurrentScene().Root();
+    ASSERT_EQ(CountNamed(root, "JanpanHoliday"), 1u);
+    ASSERT_EQ(CountNamed(root, "HolidayEntranceButton"), 1u);
+    EXPECT_FALSE(control.HolidayEntranceButton->ActiveSelf()) << "hidden until a gift waits";
+    ASSERT_TRUE(control.HolidayBackButton) << "found inside the calendar";
+
+    control.SetUpHoliday();
+    scene.Frames(1);
+    EXPECT_EQ(CountNamed(root, "JanpanHoliday"), 1u);
+    EXPECT_EQ(CountNamed(root, "HolidayEntranceButton"), 1u);
+    EXPECT_EQ(scene.game->holidayMenu.Get(), control.HolidayObj->GetComponent<HolidayMenu>());
+}
+
+TEST(VantoControl, ShowsTheTesterPanelOnlyToAListedDevice) {
+    const struct {
+        const char* list;
+        const char* id;
+        bool shown;
+    } cases[] = {{"tester-2,tester-1", "tester-1", true},
+                 {"tester-1", "tester-1", true},
+                 {"tester-2", "tester-1", false},
+                 {"tester-1,", "", false}};
+    for (const auto& [list, id, shown] : cases) {
+        testing_support::GameScene scene;
+        OnlineParams params(scene.engine);
+        params.values["deviceId"] = list;
+        scene.engine.Store().SetString("VantoCommunityUserId", id);
+        scene.Frames(2);
+        engine::SceneObject& root = scene.engine.CurrentScene().Root();
+        EXPECT_EQ(
+            CountNamed(root, "ShowVideo") + CountNamed(root, "ShowInterstitial") + CountNamed(root, "ShowDeleteData"),
+            shown ? 3u : 0u)
+            << list << " for " << id;
+        if (!shown) continue;
+        engine::SceneObject* video = root.Find("Menus/WorldSelectMenu/WorldSelectCanvas/TopOffset/ShowVideo");
+        ASSERT_NE(video, nullptr) << "in world select's top panel";
+        EXPECT_EQ(video->Find("text")->GetComponent<FontRenderer>()->text, "视频");
+    }
+}
+
+TEST(VantoControl, TheTesterListMatchesWholeItemsOnly) {
+    const struct {
+        const char* list;
+        const char* id;
+        bool shown;
+    } cases[] = {
+        {"", "a", false},   {"a", "", false},    {"a", "a", true},     {"ab", "a", false},
+        {"b,a", "a", true}, {"b,,a", "a", true}, {"ab,c", "a", false}, {",", "", false},
+    };
+    for (const auto& [list, id, shown] : cases) {
+        VantoControl control;
+        control.deviceId = list;
+        EXPECT_EQ(control.isShowAdButton(id), shown) << "\"" << list << "\" for \"" << id << "\"";
+    }
+}
+
+TEST(VantoControl, TheSpotlightClosesTheWholeGapFromTenUnitsAndAShareOfItNearer) {
+    const struct {
+        float light, player, depth;
+    } cases[] = {{0, 10, 10}, {0, 25, 25}, {0, 5, 2.5f}, {10, 8, 9.6f}, {3, 3, 3}, {0, -20, -20}};
+    for (const auto& [light, player, depth] : cases)
+        EXPECT_FLOAT_EQ(VantoControl::SpotLightDepth(light, player), depth) << light << " to " << player;
+}
