@@ -41,10 +41,8 @@ float CloseUpShadowDistance(float distance, float cameraHeight) {
         distance = Lerp(distance, kPrizeMachineShadowDistance,
                         engine::math::Clamp01(machine->animatedAmountToFinalCamera * down));
     }
-    if (game->mainButtons)
-        if (DeliveryTruck* truck = game->mainButtons->deliveryTruck())
-            distance =
-                Lerp(distance, truck->shadowDistanceWhenZoomedIn, engine::math::Clamp01(truck->zoomedInAmount()));
+    if (DeliveryTruck* truck = DeliveryTruck::Instance())
+        distance = Lerp(distance, truck->shadowDistanceWhenZoomedIn, engine::math::Clamp01(truck->zoomedInAmount()));
     return distance;
 }
 
@@ -107,11 +105,20 @@ void RegisterCollectionTypes() {
     r.Register<MissionDisplay>("MissionDisplay");
     r.Register<MissionStand>("MissionStand");
     r.Register<MissionLandmark>("MissionLandmark");
+    r.Register<DeliveryTruck>("DeliveryTruck");
+    r.Register<CrateCollisionSounds>("CrateCollisionSounds");
 
     MainCamera::closeUpShadowDistance = CloseUpShadowDistance;
     menusScreenView = PositionInFrontOfCamera::screenView;
     PositionInFrontOfCamera::screenView = ScreenView;
     MainButtons::badgeUnlockedThisRun = BadgeUnlockedThisRun;
+    MainButtons::deliveryHoldsTheView = [] {
+        const DeliveryTruck* truck = DeliveryTruck::Instance();
+        return truck && truck->StopDeepLink();
+    };
+    DeliveryTruck::askToSetReminder = [] {
+        if (MainButtons* menu = MainButtons::Instance()) menu->shouldShowSetReminderMenuVar = true;
+    };
     MainButtons::forgetUnlockedBadge = [] {
         if (BadgeSelectMenu* shop = BadgeSelectMenu::Instance()) shop->overrideIndex = -1;
     };

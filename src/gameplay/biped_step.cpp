@@ -131,7 +131,7 @@ bool BiPed::ReadInput(bool buttonHeld) {
 bool BiPed::SuperviseLiftedFoot(bool inputDown) {
     bool overStretchedAhead = hasStretchedToFar(false) && currentFoot() != backFoot();
     bool carried =
-        (slidOverCrack && !isChaser() && !movementProperties().isInvincible) || (inputDown && !overStretchedAhead);
+        (slidOverCrack && !isChaser() && !IsInvincible()) || (inputDown && !overStretchedAhead);
     if (!carried) {
         hasGivenUpLiftingCurrentFoot = true;
         if (canDropFoot()) GiveUpLiftingCurrentFoot();

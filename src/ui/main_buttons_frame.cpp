@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/scene/scene_object.h"
+#include "foundation/debug_options.h"
 #include "foundation/inventory.h"
 #include "foundation/utils.h"
 #include "game/game.h"
@@ -35,6 +36,7 @@ constexpr float kRowStagger = 0.25f;  // The far ends of the row start this shar
 constexpr float kRowDrop = -8.0f;     // Local units the row sits below its place when out.
 constexpr float kGroupHiddenBelow = 0.1f;
 constexpr float kGroupCurveStart = 0.15f;
+constexpr int32_t kGamesBeforeFirstGift = 6;
 
 Game* G() { return Game::Instance(); }
 
@@ -63,12 +65,45 @@ void MainButtons::ResetMenuButtons(bool (*reviveRule)()) {
     }
     bool reachedGoal = biPed && biPed->deathType() == gameplay::BiPed::DeathType::ReachedCheckpoint;
     bool challenge = game && game->IsChallengeLoaded();
-    bool offerRevive = !challenge && !reachedGoal && canRevive;
+    bool offerRevive = !challenge && !reachedGoal && (DebugOptions::ForceAlwaysShowReviveOption || canRevive);
     if (offerRevive && revives == 0) OfferRevive();
     if (!challenge && !shouldShowAnyUpsellsBeforeGameOver() && badgeUnlockedThisRun)
         shouldShowBadgeMenu = badgeUnlockedThisRun(badgeUnlockPreview.Get()) > 0;
+    ChooseFreeGift(challenge);
     specialButtonsInAmount = 11.0f;
     bottomButtonsInAmount = 1.0f;
+}
+
+// A fresh gift waits for the player's seventh run, so that a new player first learns to walk; a gift that has
+// waited through two menus already is offered whenever the menu is free of other offers.
+void MainButtons::ChooseFreeGift(bool challenge) {
+    Inventory& inventory = Inventory::Instance();
+    const bool due = Inventory::CanOpenNextFreeGift();
+    const bool fresh = due && inventory.FreeGiftSeenCountSinceAvaiable->Value() < 2;
+    bool gift = false;
+    if (!shouldShowAnyUpsellsBeforeGameOver() && !challenge) {
+        if (fresh || inventory.GiftsOpened->Value() == 0)
+            gift = due && inventory.Games->Value() > kGamesBeforeFirstGift;
+        else
+            gift = due;
+    }
+    if (DebugOptions::NoEndGameButtons) gift = false;
+    if (gift) {
+        inventory.FreeGiftSeenCountSinceAvaiable->Add(1);
+        VantoCurrentAnalytics::customEventMetrics("FreeGift", {{"Show", "1"}});
+    }
+    if (MeshButton* button = freeGiftButton.Get()) button->Owner().SetActive(gift);
+}
+
+// A new run sends the truck away, and so does the camera's return to the street.
+void MainButtons::SendTheTruckHome() {
+    Game* game = G();
+    engine::SceneObject* truck = deliveryTruck.Get();
+    if (!game || !truck || !truck->ActiveSelf()) return;
+    if (!game->HasPlayerStartedStepping() || game->transitionBackTotal() > 0.99f) {
+        truck->SetActive(false);
+        deliveryTruckActiveSelf = false;
+    }
 }
 
 // The game shows no rewarded videos, so only coins can pay: without enough of them there is no offer.
@@ -109,10 +144,11 @@ void MainButtons::UpdateEndGameButtons() {
     const bool held = game->IsInputHeld();
     CountDownRevive(m, dt);
     EndGameWhenOffersAreOver();
+    SendTheTruckHome();
     // The opening view looks along the street past where the menu stands, and flies through it on its way out:
     // the menu waits until that view has ended.
     const bool away = game->transitionBackTotal() > 0.99f || MainCamera::overrideCameraState.IsValid() ||
-                      game->IsDoingStartupOrTransitionOut();
+                      game->IsDoingStartupOrTransitionOut() || DeliveryTruckStopsDeepLink();
     SlideButtonGroups(away ? 0.0f : m, dt);
     inputWasHeld = held;
 }
