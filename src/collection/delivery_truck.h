@@ -29,8 +29,8 @@ public:
     static const std::vector<int32_t>& GiftAmounts();
     /// The waits after the first, second, third and every later gift. The rewarded adverts' online settings may
     /// replace them.
-    static inline std::vector<Delay> giftTimes{std::chrono::minutes(2), std::chrono::minutes(20),
-                                               std::chrono::hours(1), std::chrono::hours(3)};
+    static inline std::vector<Delay> giftTimes{std::chrono::minutes(2), std::chrono::minutes(20), std::chrono::hours(1),
+                                               std::chrono::hours(3)};
     /// The wait after the gift that is opened when `giftsOpened` gifts already have been.
     static Delay DelayAfterGift(int32_t giftsOpened);
     /// The rewarded adverts' offer to double a free gift: true when it takes the coins over (and pays them

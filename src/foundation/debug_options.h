@@ -6,16 +6,16 @@
 /// values and are never saved; the developer panel changes them. They sit at the bottom, beside the save store,
 /// because every folder may read them. A few are kept for the panel alone and change nothing yet.
 struct DebugOptions {
-    static inline bool AllowFirstPerson = false;   ///< Read by nothing.
-    static inline bool AllowCameraChange = true;   ///< Read by nothing.
-    static inline bool AllowMusic = true;          ///< Off: no music, and the walk stops dancing to it.
-    static inline bool Invincible = false;         ///< Every figure shrugs off every fall but a menu swap.
-    static inline bool PostProcessing = false;     ///< The overlay camera applies the look's screen effects.
-    static inline bool Slomo = false;              ///< The game runs at half speed.
-    static inline bool SuperSlomo = false;         ///< At a tenth; wins over `Slomo`.
-    static inline bool ShowMusicDebug = false;     ///< Read by nothing.
-    static inline bool PoorDevice = false;         ///< Read by nothing.
-    static inline bool NoEndGameButtons = false;   ///< A clean end-of-run screen, for recording.
+    static inline bool AllowFirstPerson = false;  ///< Read by nothing.
+    static inline bool AllowCameraChange = true;  ///< Read by nothing.
+    static inline bool AllowMusic = true;         ///< Off: no music, and the walk stops dancing to it.
+    static inline bool Invincible = false;        ///< Every figure shrugs off every fall but a menu swap.
+    static inline bool PostProcessing = false;    ///< The overlay camera applies the look's screen effects.
+    static inline bool Slomo = false;             ///< The game runs at half speed.
+    static inline bool SuperSlomo = false;        ///< At a tenth; wins over `Slomo`.
+    static inline bool ShowMusicDebug = false;    ///< Read by nothing.
+    static inline bool PoorDevice = false;        ///< Read by nothing.
+    static inline bool NoEndGameButtons = false;  ///< A clean end-of-run screen, for recording.
     static inline bool ForceAlwaysShowAdIfAvailable = false;
     static inline bool ForceAlwaysShowReviveOption = false;
     static inline bool Force_9x16_AspectRatio = false;

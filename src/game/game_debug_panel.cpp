@@ -93,7 +93,13 @@ void Game::WireDeveloperPanel() {
                }},
         // Not built yet: the test challenge of the opponents' service.
         Action{"TestChallenge", [] {}},
-        Action{"TestReward", [] { DeliverCoins(kTestRewardCoins); }},
+        // As a claimed reward does: a figure still on its feet steps out of the run, and the truck brings the
+        // coins to the menu.
+        Action{"TestReward",
+               [this] {
+                   if (!HasPlayerDied() || !HasPlayerStartedStepping()) PlayerFallsOverByMenuSwap();
+                   DeliverCoins(kTestRewardCoins);
+               }},
         Action{"ResetAdventCalender",
                [&inventory] {
                    inventory.TimeOfNextHolidayGift->SetToNow();

@@ -176,8 +176,8 @@ void DeveloperPanel::OnFrame() {
     if (showing && width != laidOutFor) {
         laidOutFor = width;
         const int columns = std::max(2, static_cast<int>((width - kMargin) / (kCellWidest + kCellGap)));
-        const float cellWidth = (width - kMargin * 2.0f - kCellGap * static_cast<float>(columns - 1)) /
-                                static_cast<float>(columns);
+        const float cellWidth =
+            (width - kMargin * 2.0f - kCellGap * static_cast<float>(columns - 1)) / static_cast<float>(columns);
         for (size_t i = 0; i < cells.size(); ++i) {
             engine::FlatButton* b = cells[i].button.Get();
             if (!b) continue;

@@ -66,7 +66,8 @@ void YouDiedAnimator::OnEnable() {
     bool skippedSlab = biPed && biPed->deathType() == gameplay::BiPed::DeathType::SkippedSlab;
     const bool newBest = run_score::IsNewBest();
     text->text.clear();
-    text->translationKey = TranslationReference(ChooseKey(newBest, reachedGoal, DebugOptions::ForceDeathText, skippedSlab), false);
+    text->translationKey =
+        TranslationReference(ChooseKey(newBest, reachedGoal, DebugOptions::ForceDeathText, skippedSlab), false);
     text->animateInStartingAtUnscaledTime = FontRenderer::MenuTime();
     text->AnimateOut(holdTime);
     DressFor(*text, reachedGoal);
