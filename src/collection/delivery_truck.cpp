@@ -80,6 +80,7 @@ void DeliveryTruck::OnEnable() {
     PlaceAtTheMenu();
     hasZoomedOutCompletely = false;
     awardedCoinsAtTime = -1.0f;
+    burstAfterStep = -1;
     ReassembleCrate();
     ShowCrateAmount();
     Car::RemoveAllCars();
@@ -133,11 +134,24 @@ void DeliveryTruck::ShowVehicleOfWorld() {
     if (engine::SceneObject* truck = Truck.Get()) truck->SetActive(!holiday);
 }
 
+// The parts come loose now; the physics world takes the change at its next step, and the push follows on the
+// step after, once they can move.
 void DeliveryTruck::ExplodeCrate() {
+    CrateBodies(s_bodies);
+    for (engine::RigidBody* body : s_bodies) body->SetIsKinematic(false);
+    burstAfterStep = engine::Time::physicsStepCount;
+}
+
+void DeliveryTruck::OnPhysicsStep() {
+    if (burstAfterStep < 0 || engine::Time::physicsStepCount <= burstAfterStep) return;
+    burstAfterStep = -1;
+    PushCrateApart();
+}
+
+void DeliveryTruck::PushCrateApart() {
     const engine::Vec3 centre = explosionPos ? explosionPos->Position() : Owner().Position();
     CrateBodies(s_bodies);
     for (engine::RigidBody* body : s_bodies) {
-        body->SetIsKinematic(false);
         const bool lid = IsLid(body->Owner());
         body->AddExplosionForce(lid ? explosionForceTop : explosionForce, centre, explosionRadius, 0.0f,
                                 engine::ForceMode::Impulse);

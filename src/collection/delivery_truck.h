@@ -75,6 +75,8 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void OnFrame() override;
+    void OnPhysicsStep() override;
+    void PushCrateApart();
 
     void PlaceAtTheMenu();
     void ReassembleCrate();
@@ -84,6 +86,8 @@ private:
     void PayFreeGift();
     void ScheduleNextGift(int32_t giftsOpenedBefore);
     void CrateBodies(std::vector<engine::RigidBody*>& out) const;
+
+    int64_t burstAfterStep = -1;  ///< The physics step after which the loose crate is pushed apart; -1 for none.
 };
 
 /// A part of the gift crate that knocks when it lands, louder the harder it hits.

@@ -124,6 +124,11 @@ TEST_F(Gift, AWholeDeliveryBurstsTheCrateAndSavesItsCoinsBeforeTheyLand) {
     EXPECT_GT(scene.game->transientCollectedCoinValue(), 0) << "coins are still on their way";
     EXPECT_EQ(scene.save.store->GetInt("Coins"), before + 100);
     EXPECT_TRUE(truck->StopDeepLink()) << "links wait until the camera is back";
+    engine::SceneObject* lid = truck->Owner().Find("Base/Crate/CrateTop");
+    ASSERT_NE(lid, nullptr);
+    EXPECT_GT(glm::length(lid->LocalPosition()), 0.25f) << "the lid is off, and flying";
+    scene.Seconds(1.0f);
+    EXPECT_GT(glm::length(lid->LocalPosition()), 0.5f) << "the lid lands away from the crate";
     scene.Seconds(8.0f);
     EXPECT_FALSE(truck->StopDeepLink());
     EXPECT_EQ(scene.game->transientCollectedCoinValue(), 0);
