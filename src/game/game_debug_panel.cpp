@@ -58,7 +58,7 @@ void Game::WireDeveloperPanel() {
         Action{"Give100Coins", [&inventory] { inventory.Coins->Add(kGiftCoins); }},
         Action{"ResetGamesCount", [&inventory] { inventory.Games->SetValue(0); }},
         // Not built yet: the advert facade's test screens; the button waits for them.
-        Action{"AdsTestSuite", [] {}},
+        Action{"AdsTestSuite", {}},
         Action{"MakeNextDeliveryAvailable",
                [&inventory] {
                    if (inventory.TimeOfNextFreeGift->HasBeenSet()) inventory.TimeOfNextFreeGift->SetToNow();
@@ -92,7 +92,7 @@ void Game::WireDeveloperPanel() {
                    if (Mission* missions = Mission::Instance()) missions->ForceComplete();
                }},
         // Not built yet: the test challenge of the opponents' service.
-        Action{"TestChallenge", [] {}},
+        Action{"TestChallenge", {}},
         // As a claimed reward does: a figure still on its feet steps out of the run, and the truck brings the
         // coins to the menu.
         Action{"TestReward",
@@ -107,8 +107,8 @@ void Game::WireDeveloperPanel() {
                }},
         Action{"ProgressAdventDay", [&inventory] { inventory.TimeOfNextHolidayGift->SetToNow(); }},
         // Not built yet: the advert placements.
-        Action{"TestRewardedVideoAd", [] {}},
-        Action{"TestInterstitialVideoAd", [] {}},
+        Action{"TestRewardedVideoAd", {}},
+        Action{"TestInterstitialVideoAd", {}},
         // The two promotions are empty in this edition.
         Action{"TestStarterPromo", [] {}},
         Action{"TestRetainedPromo", [] {}},

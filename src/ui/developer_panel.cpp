@@ -42,6 +42,7 @@ const engine::Color kOff{0.36f, 0.34f, 0.5f, 1.0f};
 const engine::Color kNumber{0.24f, 0.56f, 0.95f, 1.0f};
 const engine::Color kAction{0.93f, 0.33f, 0.42f, 1.0f};
 const engine::Color kReading{0.2f, 0.19f, 0.32f, 1.0f};
+const engine::Color kUnavailable{0.3f, 0.26f, 0.34f, 1.0f};
 
 engine::Ref<DeveloperPanel> s_panel;
 
@@ -125,7 +126,8 @@ void DebugPanelOptions::OnPropertyChanged(std::string_view propertyName) {
 bool DebugPanelOptions::Run(std::string_view action) {
     for (const Action& a : actions)
         if (a.name == action) {
-            if (a.run) a.run();
+            if (!a.run) return false;
+            a.run();
             return true;
         }
     return false;
@@ -311,6 +313,12 @@ void DeveloperPanel::AddAction(const DebugPanelOptions::Action& action) {
     engine::FlatButton& button = AddCell(action.name, action.name);
     Cell& cell = cells.back();
     const std::string name = action.name;
+    if (!action.run) {
+        button.interactable = false;
+        cell.label = [name] { return name + " (not yet)"; };
+        cell.colour = [] { return kUnavailable; };
+        return;
+    }
     cell.label = [name] { return name; };
     cell.colour = [] { return kAction; };
     button.clicked = [name] {

@@ -24,7 +24,7 @@ public:
     };
     struct Action {
         std::string name;
-        std::function<void()> run;
+        std::function<void()> run;  ///< Empty while what it tests is not built yet: its button is greyed out.
     };
     using PropertyChangedHandler = std::function<void(DebugPanelOptions&, std::string_view property)>;
 
@@ -45,7 +45,7 @@ public:
     std::vector<PropertyChangedHandler> PropertyChanged;
 
     std::vector<Action> actions;
-    /// Runs the action of that name; false when there is none.
+    /// Runs the action of that name; false when there is none, or nothing yet for it to do.
     bool Run(std::string_view action);
 };
 

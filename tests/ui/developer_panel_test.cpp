@@ -8,6 +8,8 @@
 
 #include "collection/delivery_truck.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/flat_canvas.h"
+#include "engine/ui/flat_widgets.h"
 #include "foundation/debug_options.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
@@ -148,6 +150,7 @@ TEST_F(DevGame, EachActionDoesWhatItsNameSays) {
         scene->Frames(2);
     }
     EXPECT_FALSE(DebugPanelOptions::Instance().Run("NoSuchAction"));
+    EXPECT_FALSE(DebugPanelOptions::Instance().Run("TestRewardedVideoAd")) << "no advert to show yet";
 }
 
 TEST_F(DevGame, MakingTheNextDeliveryAvailableLeavesANewPlayersUnsetTimeAlone) {
@@ -193,6 +196,32 @@ TEST(DeveloperPanel, WithoutDevNothingOfItCanBeReached) {
     EXPECT_EQ(DeveloperPanel::CreateIfEnabled(), nullptr);
     EXPECT_FALSE(DebugOptions::ShowPanel());
     EXPECT_FALSE(DebugOptions::IsPanelShowing());
+}
+
+}  // namespace
+
+namespace {
+
+// The panel's own buttons, pressed as a player would, through the pointer.
+TEST_F(DevGame, PressingASwitchOnThePanelFlipsItsFlag) {
+    DeveloperPanel* panel = DeveloperPanel::Instance();
+    ASSERT_NE(panel, nullptr);
+    panel->Open();
+    scene->Frames(2);
+    engine::SceneObject* cell = panel->Owner().Find("Sheet/Options/Invincible");
+    ASSERT_NE(cell, nullptr);
+    auto* button = cell->GetComponent<engine::FlatButton>();
+    ASSERT_NE(button, nullptr);
+    const engine::FlatRect r = button->Rect();
+    const engine::Vec2 middle{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    ASSERT_EQ(engine::FlatCanvas::TopmostWidgetAt(middle), button);
+    auto& input = scene->engine.GetInput();
+    input.Feed({engine::InputEvent::Kind::PointerDown, engine::Key::None, 0, middle.x, middle.y});
+    scene->Frames(1);
+    input.Feed({engine::InputEvent::Kind::PointerUp, engine::Key::None, 0, middle.x, middle.y});
+    scene->Frames(1);
+    EXPECT_TRUE(DebugOptions::Invincible);
+    EXPECT_FALSE(scene->game->HasPlayerStartedStepping()) << "the press was the panel's, not a step";
 }
 
 }  // namespace
