@@ -32,6 +32,8 @@ constexpr float kCellWidest = 230.0f;  // Columns are added while they stay at l
 constexpr float kTextSize = 15.0f;
 constexpr float kTitleSize = 26.0f;
 constexpr float kTabSize = 44.0f;
+constexpr float kGlyphWidth = 0.5f;  // Of the font size: how wide the panel font's letters are.
+constexpr float kTextPadding = 10.0f;
 
 const engine::Color kBackdrop{0.08f, 0.07f, 0.16f, 0.88f};
 const engine::Color kTitleBar{0.99f, 0.76f, 0.18f, 1.0f};
@@ -180,6 +182,7 @@ void DeveloperPanel::OnFrame() {
         const int columns = std::max(2, static_cast<int>((width - kMargin) / (kCellWidest + kCellGap)));
         const float cellWidth =
             (width - kMargin * 2.0f - kCellGap * static_cast<float>(columns - 1)) / static_cast<float>(columns);
+        laidOutCellWidth = cellWidth;
         for (size_t i = 0; i < cells.size(); ++i) {
             engine::FlatButton* b = cells[i].button.Get();
             if (!b) continue;
@@ -188,12 +191,19 @@ void DeveloperPanel::OnFrame() {
             b->offset = {kMargin + static_cast<float>(column) * (cellWidth + kCellGap),
                          kTitleHeight + kMargin + static_cast<float>(row) * (kCellHeight + kCellGap)};
         }
+        Refresh();
     }
 }
 
 void DeveloperPanel::Refresh() {
     for (Cell& cell : cells) {
-        if (engine::FlatText* text = cell.text.Get()) text->SetText(cell.label());
+        if (engine::FlatText* text = cell.text.Get()) {
+            text->SetText(cell.label());
+            // A long name shrinks to keep to one line of its cell.
+            const float fits = (laidOutCellWidth - kTextPadding) /
+                               (kGlyphWidth * static_cast<float>(std::max<size_t>(1, text->Text().size())));
+            text->fontSize = std::min(kTextSize, fits);
+        }
         if (engine::FlatButton* button = cell.button.Get()) button->color = cell.colour();
     }
 }
@@ -222,8 +232,8 @@ void DeveloperPanel::Build() {
 
     engine::SceneObject& tabObject = Child(Owner(), "DeveloperTab");
     auto& tabButton = tabObject.AddComponent<engine::FlatButton>();
-    tabButton.anchor = tabButton.pivot = {1.0f, 1.0f};
-    tabButton.offset = {-6.0f, -6.0f};
+    // Hangs from the middle of the top edge, clear of the game's own buttons in the corners.
+    tabButton.anchor = tabButton.pivot = {0.5f, 0.0f};
     tabButton.size = {kTabSize * 1.6f, kTabSize * 0.7f};
     tabButton.color = {kTitleBar.r, kTitleBar.g, kTitleBar.b, 0.85f};
     tabButton.clicked = [] {

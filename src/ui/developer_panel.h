@@ -86,4 +86,5 @@ private:
     engine::Ref<engine::SceneObject> grid;
     bool wasShowing = false;
     float laidOutFor = 0.0f;  ///< Screen width the grid was last laid out for.
+    float laidOutCellWidth = 230.0f;
 };
