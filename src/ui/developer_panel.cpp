@@ -48,6 +48,18 @@ const engine::Color kUnavailable{0.3f, 0.26f, 0.34f, 1.0f};
 
 engine::Ref<DeveloperPanel> s_panel;
 
+// The panel's own words in the current language, with `value` in the place of "{0}".
+std::string Worded(std::string_view key, const std::string& value = {}) {
+    std::string text = "{0}";
+    if (Translations* table = Translations::Instance()) {
+        const int index = table->GetTranslationIndex(key, false);
+        if (index >= 0) text = table->GetTranslation(index);
+    }
+    const size_t at = text.find("{0}");
+    if (at != std::string::npos) text.replace(at, 3, value);
+    return text;
+}
+
 }  // namespace
 
 DebugPanelOptions& DebugPanelOptions::Instance() {
@@ -196,6 +208,7 @@ void DeveloperPanel::OnFrame() {
 }
 
 void DeveloperPanel::Refresh() {
+    if (engine::FlatText* title = titleText.Get()) title->SetText(Worded("DeveloperOptions"));
     for (Cell& cell : cells) {
         if (engine::FlatText* text = cell.text.Get()) {
             text->SetText(cell.label());
@@ -254,7 +267,7 @@ void DeveloperPanel::Build() {
     bar.anchor = bar.pivot = {0.5f, 0.0f};
     bar.size = {4000.0f, kTitleHeight};
     bar.color = kTitleBar;
-    Label(title, "Developer options", kTitleSize, kInk);
+    titleText = &Label(title, Worded("DeveloperOptions"), kTitleSize, kInk);
 
     engine::SceneObject& close = Child(sheetObject, "CloseDeveloperPanel");
     auto& closeButton = close.AddComponent<engine::FlatButton>();
@@ -273,8 +286,10 @@ void DeveloperPanel::Build() {
     grid = &gridObject;
 
     for (const DebugPanelOptions::Property& p : DebugPanelOptions::Properties()) AddSwitch(p);
-    AddReading("CurrentForcedDeathText", [] { return "Death text: " + DebugPanelOptions::CurrentForcedDeathText(); });
-    AddReading("NumberOfGames", [] { return "Games played: " + std::to_string(DebugPanelOptions::NumberOfGames()); });
+    AddReading("CurrentForcedDeathText",
+               [] { return Worded("DeveloperDeathText", DebugPanelOptions::CurrentForcedDeathText()); });
+    AddReading("NumberOfGames",
+               [] { return Worded("DeveloperGamesPlayed", std::to_string(DebugPanelOptions::NumberOfGames())); });
     for (const DebugPanelOptions::Action& a : DebugPanelOptions::Instance().actions) AddAction(a);
 
     sheetObject.SetActive(false);
@@ -325,7 +340,7 @@ void DeveloperPanel::AddAction(const DebugPanelOptions::Action& action) {
     const std::string name = action.name;
     if (!action.run) {
         button.interactable = false;
-        cell.label = [name] { return name + " (not yet)"; };
+        cell.label = [name] { return Worded("DeveloperNotYet", name); };
         cell.colour = [] { return kUnavailable; };
         return;
     }

@@ -84,6 +84,7 @@ private:
     engine::Ref<engine::SceneObject> sheet;
     engine::Ref<engine::SceneObject> tab;
     engine::Ref<engine::SceneObject> grid;
+    engine::Ref<engine::FlatText> titleText;
     bool wasShowing = false;
     float laidOutFor = 0.0f;  ///< Screen width the grid was last laid out for.
     float laidOutCellWidth = 230.0f;
