@@ -18,6 +18,7 @@
 #include "presentation/camera/main_camera.h"
 #include "presentation/sound/sound_collection.h"
 #include "publisher/analytics/vanto_current_analytics.h"
+#include "ui/main_buttons.h"
 #include "ui/text/font_renderer.h"
 
 namespace {
@@ -69,6 +70,16 @@ DeliveryTruck::Delay DeliveryTruck::DelayAfterGift(int32_t giftsOpened) {
     if (giftTimes.empty()) return Delay{0};
     const int32_t last = static_cast<int32_t>(giftTimes.size()) - 1;
     return giftTimes[static_cast<size_t>(std::clamp(giftsOpened, 0, last))];
+}
+
+bool DeliveryTruck::DeliverReward(int32_t coins) {
+    MainButtons* menu = MainButtons::Instance();
+    engine::SceneObject* object = menu ? menu->deliveryTruck.Get() : nullptr;
+    DeliveryTruck* truck = object ? object->GetComponent<DeliveryTruck>() : nullptr;
+    if (!truck) return false;
+    truck->overrideCoinAmount = coins;
+    menu->OpenFreeGift(true);
+    return true;
 }
 
 int32_t DeliveryTruck::CoinsInCrate() const {

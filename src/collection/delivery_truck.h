@@ -39,6 +39,9 @@ public:
     /// The end-of-run menu's reminder offer, raised once, after the first gift with a long wait to the next.
     static inline void (*askToSetReminder)() = nullptr;
 
+    /// Sends the truck in with `coins` of a reward, whatever the free gift's clock says; false without a truck.
+    static bool DeliverReward(int32_t coins);
+
     /// Animation events, in this order.
     void ExplodeCrate();
     void AwardCoins();

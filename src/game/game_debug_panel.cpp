@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "collection/character_launcher_machine.h"
-#include "collection/delivery_truck.h"
 #include "collection/mission.h"
 #include "collection/mission_stand.h"
+#include "collection/wendle_rewards.h"
 #include "engine/render/graphics.h"
 #include "foundation/debug_options.h"
 #include "foundation/inventory.h"
@@ -13,14 +13,12 @@
 #include "game/game.h"
 #include "gameplay/biped.h"
 #include "ui/developer_panel.h"
-#include "ui/main_buttons.h"
 #include "ui/text/translations.h"
 
 namespace {
 
 constexpr int32_t kGiftCoins = 100;
 constexpr int32_t kDistanceStep = 100;
-constexpr int32_t kTestRewardCoins = 2;
 constexpr std::chrono::seconds kSoonDelivery{10};
 constexpr std::chrono::hours kAdvertWait{1};
 constexpr int kCaptureWidth = 1440;
@@ -30,17 +28,6 @@ void MoveBestDistance(int32_t by) {
     InventoryItem* distance = Inventory::Instance().DistanceReached();
     if (distance) distance->SetValue(std::max(0, distance->Value() + by));
     if (Game* game = Game::Instance()) game->ReloadScene();
-}
-
-void DeliverCoins(int32_t coins) {
-    DeliveryTruck* truck = DeliveryTruck::Instance();
-    MainButtons* menu = MainButtons::Instance();
-    if (!menu) return;
-    // The truck is found through the menu when it has not yet been out.
-    if (!truck && menu->deliveryTruck) truck = menu->deliveryTruck->GetComponent<DeliveryTruck>();
-    if (!truck) return;
-    truck->overrideCoinAmount = coins;
-    menu->OpenFreeGift(true);
 }
 
 }  // namespace
@@ -93,13 +80,7 @@ void Game::WireDeveloperPanel() {
                }},
         // Not built yet: the test challenge of the opponents' service.
         Action{"TestChallenge", {}},
-        // As a claimed reward does: a figure still on its feet steps out of the run, and the truck brings the
-        // coins to the menu.
-        Action{"TestReward",
-               [this] {
-                   if (!HasPlayerDied() || !HasPlayerStartedStepping()) PlayerFallsOverByMenuSwap();
-                   DeliverCoins(kTestRewardCoins);
-               }},
+        Action{"TestReward", [] { WendleRewards::DEBUG_ClaimReward(); }},
         Action{"ResetAdventCalender",
                [&inventory] {
                    inventory.TimeOfNextHolidayGift->SetToNow();
