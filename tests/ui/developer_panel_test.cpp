@@ -6,7 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "collection/character_launcher_machine.h"
 #include "collection/delivery_truck.h"
+#include "collection/mission.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/flat_canvas.h"
 #include "engine/ui/flat_widgets.h"
@@ -17,6 +20,7 @@
 #include "gameplay/biped.h"
 #include "ui/developer_panel.h"
 #include "ui/main_buttons.h"
+#include "ui/text/translations.h"
 
 namespace {
 
@@ -222,6 +226,58 @@ TEST_F(DevGame, PressingASwitchOnThePanelFlipsItsFlag) {
     scene->Frames(1);
     EXPECT_TRUE(DebugOptions::Invincible);
     EXPECT_FALSE(scene->game->HasPlayerStartedStepping()) << "the press was the panel's, not a step";
+}
+
+}  // namespace
+
+namespace {
+
+// The actions that act on the running game rather than the save.
+TEST_F(DevGame, TheGamesActionsActOnTheRunningGame) {
+    gameplay::BiPed* player = gameplay::BiPed::Instance();
+    ASSERT_NE(player, nullptr);
+    DebugPanelOptions& options = DebugPanelOptions::Instance();
+
+    options.Run("ResurectPlayer");
+    EXPECT_FALSE(player->isReversingDeath()) << "nobody to bring back before a fall";
+    // A step first: a revive winds the figure back through what it did.
+    scene->Seconds(1.0f);
+    scene->HoldButton(true);
+    scene->Seconds(0.3f);
+    scene->HoldButton(false);
+    scene->Seconds(0.3f);
+    player->FallOver(gameplay::BiPed::DeathType::Crack, nullptr);
+    scene->Frames(2);
+    options.Run("ResurectPlayer");
+    EXPECT_TRUE(player->isReversingDeath());
+    scene->Seconds(3.0f);
+
+    const int language = Translations::currentLanguage();
+    options.Run("CycleLanguage");
+    EXPECT_NE(Translations::currentLanguage(), language);
+    Translations::SetCurrentLanguage(language);
+
+    Mission* missions = Mission::Instance();
+    ASSERT_NE(missions, nullptr);
+    std::unique_ptr<MissionController> mission = missions->FindNewMission();
+    ASSERT_NE(mission, nullptr);
+    missions->ActivateMission(*mission);
+    ASSERT_TRUE(missions->HasActiveMission());
+    options.Run("CompleteMission");
+    EXPECT_FALSE(missions->HasActiveMission());
+
+    CharacterLauncherMachine* machine = scene->game->launcherMachine.Get();
+    ASSERT_NE(machine, nullptr);
+    machine->desiredLandingTile = -1;
+    options.Run("TriggerCapsuleReward");
+    EXPECT_GE(machine->desiredLandingTile, 0) << "a prize is drawn";
+
+    const engine::Vec2 screen = engine::Graphics::ScreenSize();
+    options.Run("SetWindowToCaptureSize");
+    EXPECT_TRUE(DebugOptions::Force_9x16_AspectRatio);
+    EXPECT_EQ(engine::Graphics::ScreenSize(), engine::Vec2(1440.0f, 1920.0f));
+    engine::Graphics::SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    DebugOptions::Force_9x16_AspectRatio = false;
 }
 
 }  // namespace
