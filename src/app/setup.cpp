@@ -16,6 +16,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
 #include "engine/ui/flat_canvas.h"
+#include "foundation/debug_options.h"
 #include "foundation/engine_save_store.h"
 #include "foundation/inventory.h"
 #include "publisher/bridges/publisher_settings.h"
@@ -87,6 +88,9 @@ void StartEngine(engine::Engine& engine, const Setup& setup) {
     engine::Resources::SetRoot(setup.assets);
     engine::Input& input = engine.GetInput();
     input.SetDeveloperKeys(setup.developerKeys);
+    // The developer panel exists in a developer's build alone: without --dev nothing can open it.
+    DebugOptions::panelEnabled = setup.developerKeys;
+    DebugOptions::panelVisible = false;
     input.Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(setup.size.width),
                 static_cast<float>(setup.size.height)});
     InjectOutsideWorld(engine, setup);

@@ -45,10 +45,8 @@ float CloseUpShadowDistance(float distance, float cameraHeight) {
         distance = Lerp(distance, kPrizeMachineShadowDistance,
                         engine::math::Clamp01(machine->animatedAmountToFinalCamera * down));
     }
-    if (game->mainButtons)
-        if (DeliveryTruck* truck = game->mainButtons->deliveryTruck())
-            distance =
-                Lerp(distance, truck->shadowDistanceWhenZoomedIn, engine::math::Clamp01(truck->zoomedInAmount()));
+    if (DeliveryTruck* truck = DeliveryTruck::Instance())
+        distance = Lerp(distance, truck->shadowDistanceWhenZoomedIn, engine::math::Clamp01(truck->zoomedInAmount()));
     return distance;
 }
 
@@ -114,6 +112,8 @@ void RegisterCollectionTypes() {
     r.Register<MissionDisplay>("MissionDisplay");
     r.Register<MissionStand>("MissionStand");
     r.Register<MissionLandmark>("MissionLandmark");
+    r.Register<DeliveryTruck>("DeliveryTruck");
+    r.Register<CrateCollisionSounds>("CrateCollisionSounds");
     r.Register<GameServicesListener>("GameServicesListener");
     r.Register<DevGiftManager>("DevGiftManager");
 
@@ -121,6 +121,13 @@ void RegisterCollectionTypes() {
     menusScreenView = PositionInFrontOfCamera::screenView;
     PositionInFrontOfCamera::screenView = ScreenView;
     MainButtons::badgeUnlockedThisRun = BadgeUnlockedThisRun;
+    MainButtons::deliveryHoldsTheView = [] {
+        const DeliveryTruck* truck = DeliveryTruck::Instance();
+        return truck && truck->StopDeepLink();
+    };
+    DeliveryTruck::askToSetReminder = [] {
+        if (MainButtons* menu = MainButtons::Instance()) menu->shouldShowSetReminderMenuVar = true;
+    };
     MainButtons::forgetUnlockedBadge = [] {
         if (BadgeSelectMenu* shop = BadgeSelectMenu::Instance()) shop->overrideIndex = -1;
     };

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "collection/character_launcher_machine.h"
+#include "collection/delivery_truck.h"
 #include "collection/game_services_listener.h"
 #include "engine/engine.h"
 #include "engine/platform/log.h"
@@ -64,8 +65,9 @@ void DeliverCoins(Game& game, int32_t coins) {
     if (player && (!game.HasPlayerDied() || !game.HasPlayerStartedStepping()))
         player->FallOver(gameplay::BiPed::DeathType::MenuSwap, nullptr);
     LeaveOpenMenu(game);
-    engine::Log::Warning("WendleRewards -> a reward of {} coins waits for the free-gift truck, which is not here",
-                         coins);
+    if (!DeliveryTruck::DeliverReward(coins))
+        engine::Log::Warning("WendleRewards -> a reward of {} coins waits for the free-gift truck, which is not here",
+                             coins);
 }
 
 }  // namespace

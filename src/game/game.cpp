@@ -228,6 +228,7 @@ void Game::OnCreate() {
         if (engine::SceneObject* icon = Utils::FindDirectChild(bootupAnimation.Get(), "Icon"))
             icon->SetLocalScale(engine::Vec3(kBootIconScale));
     CreateEditionObjects();
+    WireDeveloperPanel();
 }
 
 void Game::OnStart() {

@@ -683,6 +683,8 @@ private:
     float PlayerUnscaledTimeSinceDeath() const;
     void PlayerFallsOverByMenuSwap();
     void PlayerFallsOverByStretch();
+    /// The developer panel's actions, handed to it, and the panel itself in a developer's build.
+    void WireDeveloperPanel();
     void PlayerFallsOverForActivity();
     engine::Vec3 PlayerPelvisCenter() const;
     engine::Vec3 PlayerBellyCenter() const;

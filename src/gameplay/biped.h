@@ -77,6 +77,8 @@ public:
     CharacterRigidbody* belly() const;
     CharacterRigidbody* head() const;
     const MovementProperties& movementProperties() const;
+    /// Falls pass it by (all but a menu swap): by its movement, or for every figure by the developer's switch.
+    bool IsInvincible() const;
     std::vector<std::unique_ptr<Foot>>& feet() { return footList; }
     Foot* currentFoot() const;
     Foot* nextFoot() const;

@@ -10,6 +10,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "foundation/debug_options.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
@@ -75,11 +76,13 @@ std::string BiPed::DeathTypeName(DeathType type) {
     return i < std::size(kDeathTypeNames) ? kDeathTypeNames[i] : std::to_string(i);
 }
 
+bool BiPed::IsInvincible() const { return movementProperties().isInvincible || DebugOptions::Invincible; }
+
 bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnChallengeOpponent) {
     if (isChaser() && withDeathType != DeathType::CaughtPlayer) return false;
     if (isChallengeOpponent() && !allowOnChallengeOpponent) return false;
     bool menuSwapOverride = withDeathType == DeathType::MenuSwap && m_deathType != DeathType::MenuSwap;
-    if ((hasFallenOver() || movementProperties().isInvincible) && !menuSwapOverride) return false;
+    if ((hasFallenOver() || IsInvincible()) && !menuSwapOverride) return false;
     bool isPlayer = Instance() == this;
     Foot* foot = becauseOfFoot ? becauseOfFoot : currentFoot();
     if (lane) LoseCombo();

@@ -4,6 +4,7 @@
 
 #include "collection/catalogue/character_properties.h"
 #include "engine/scene/time.h"
+#include "foundation/debug_options.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
@@ -140,7 +141,9 @@ float BiPed::UpdateDancing(float& beat) {
     if (Instance() && game) {
         // The figure stops grooving as it falls, and only slowly warms up to the music again.
         bool justFell = game->HasPlayerDied() && game->timeSincePlayerLastDied() < kDanceRestAfterFall;
-        float target = justFell || !music ? 0.0f : music->totalMusicGrooviness();
+        // With the developer's music switch off the figure hears nothing to dance to.
+        const bool hearsMusic = music && DebugOptions::AllowMusic;
+        float target = justFell || !hearsMusic ? 0.0f : music->totalMusicGrooviness();
         float rate = (justFell ? kDanceStopSpeed : kDanceStartSpeed) * ::Game::unscaledDeltaTime();
         float gap = target - currentDancingScalar;
         currentDancingScalar = std::fabs(gap) <= rate ? target : currentDancingScalar + (gap > 0.0f ? rate : -rate);

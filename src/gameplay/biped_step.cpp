@@ -130,8 +130,7 @@ bool BiPed::ReadInput(bool buttonHeld) {
 // Keeps carrying a lifted foot, gives the step up, or drops a foot that reaches too far. No step begins meanwhile.
 bool BiPed::SuperviseLiftedFoot(bool inputDown) {
     bool overStretchedAhead = hasStretchedToFar(false) && currentFoot() != backFoot();
-    bool carried =
-        (slidOverCrack && !isChaser() && !movementProperties().isInvincible) || (inputDown && !overStretchedAhead);
+    bool carried = (slidOverCrack && !isChaser() && !IsInvincible()) || (inputDown && !overStretchedAhead);
     if (!carried) {
         hasGivenUpLiftingCurrentFoot = true;
         if (canDropFoot()) GiveUpLiftingCurrentFoot();

@@ -141,6 +141,8 @@ void MainButtons::Describe(engine::Type<MainButtons>& type) {
         .Field("bottomButtons", &MainButtons::bottomButtons)
         .Field("costumeReminderButton", &MainButtons::costumeReminderButton)
         .Field("badgeUnlockPreview", &MainButtons::badgeUnlockPreview)
+        .Field("freeGiftButton", &MainButtons::freeGiftButton)
+        .Field("deliveryTruck", &MainButtons::deliveryTruck)
         .Field("worldSelectButton", &MainButtons::worldSelectButton)
         .Field("reviveMenuCounter", &MainButtons::reviveMenuCounter)
         .Field("reviveMenuRadialCounter", &MainButtons::reviveMenuRadialCounter)
@@ -158,6 +160,7 @@ void MainButtons::Describe(engine::Type<MainButtons>& type) {
         .Field("scaleCurveY", &MainButtons::scaleCurveY)
         .Field("positionOffsetCurve", &MainButtons::positionOffsetCurve)
         .Method("ContinueButtonPressed", &MainButtons::ContinueButtonPressed)
+        .Method("OpenFreeGift", &MainButtons::FreeGiftButtonPressed)
         .Method("RestartGameOrUnloadChallenge", &MainButtons::RestartGameOrUnloadChallenge)
         .Method("PayForRevive", &MainButtons::PayForRevive)
         .Method("SkipReviveMenuPressed", &MainButtons::SkipReviveMenuPressed)
@@ -190,6 +193,7 @@ void MainButtons::OnStart() {
     }
     if (watchAdButton) watchAdButton->Owner().SetActive(false);
     if (coinsEarnedFromAdText) coinsEarnedFromAdText->Owner().SetActive(false);
+    if (MeshButton* gift = freeGiftButton.Get()) gift->Owner().SetActive(false);
     BindElements();
     UpdateButtonStates(kSnap);
 }
@@ -395,4 +399,21 @@ void MainButtons::ModeSelectButtonPressed() {
 
 void MainButtons::SettingsButtonPressed() {
     if (Game* game = G()) game->SetIsInSettings(true);
+}
+
+void MainButtons::FreeGiftButtonPressed() {
+    VantoCurrentAnalytics::customEventMetrics("FreeGift", {{"Click", "1"}});
+    OpenFreeGift(false);
+}
+
+void MainButtons::OpenFreeGift(bool forceOpen) {
+    if (!forceOpen && !(Inventory::CanOpenNextFreeGift() && CanPressEndGameButton())) return;
+    engine::SceneObject* truck = deliveryTruck.Get();
+    if (!truck) return;
+    // Off and on again: the delivery starts from the top, also when one is under way.
+    truck->SetActive(false);
+    truck->SetActive(true);
+    deliveryTruckActiveSelf = true;
+    // The gift is on its way: its button has done its job.
+    if (MeshButton* gift = freeGiftButton.Get()) gift->Owner().SetActive(false);
 }

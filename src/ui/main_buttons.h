@@ -38,7 +38,7 @@ struct MainButtonsAdverts {
 /// The screen that follows a death, and the owner of every interface element that pops in and out by rule. At a
 /// death it decides the offers (a revive paid with coins first of all); every frame it counts them down once the
 /// camera has arrived, ends the game when they are over, slides the end-game buttons in and animates the elements.
-/// Offers whose screens are not built yet (prize machine, gifts, reminders) are never chosen, and their buttons
+/// Offers whose screens are not built yet (the prize button, reminders) are never chosen, and their buttons
 /// stay hidden.
 class MainButtons final : public engine::Component {
 public:
@@ -105,8 +105,17 @@ public:
     void ForgetVideoPurpose();
     /// Whether the lighting should dim the world: while an offer stands in front of it.
     bool shouldDarkenWorld() const;
-    DeliveryTruck* deliveryTruck() const { return nullptr; }
-    bool DeliveryTruckStopsDeepLink() const { return false; }
+    /// The gift truck is out and holds the camera: links wait, and the menu's buttons step aside.
+    static bool DeliveryTruckStopsDeepLink() { return deliveryHoldsTheView && deliveryHoldsTheView(); }
+    /// Starts a delivery from its beginning: when forced (a reward's coins), or when a gift is due and the menu's
+    /// buttons may be pressed.
+    void OpenFreeGift(bool forceOpen);
+    /// The free-gift button.
+    void FreeGiftButtonPressed();
+    /// The collection says whether its truck holds the view.
+    static inline bool (*deliveryHoldsTheView)() = nullptr;
+    /// The truck is out (the coin counter of the activity world shows while it is).
+    static inline bool deliveryTruckActiveSelf = false;
 
     /// The pop-in shape that every element of the game shares: x and y from their curves, z with x.
     engine::Vec3 GetScaleForInAmount(float inAmount) const;
@@ -155,6 +164,8 @@ public:
     engine::Ref<engine::SceneObject> costumeReminderButton;
     engine::Ref<engine::SceneObject> badgeUnlockPreview;  ///< Where the new badge of a run stands.
     engine::Ref<MeshButton> worldSelectButton;
+    engine::Ref<MeshButton> freeGiftButton;
+    engine::Ref<engine::SceneObject> deliveryTruck;  ///< The gift truck's object; switching it on starts a delivery.
     engine::Ref<NumericCounter> reviveMenuCounter;
     engine::Ref<engine::SceneObject> reviveMenuRadialCounter;  ///< Its x scale is the share of the offer left.
     engine::Ref<FontRenderer> reviveCost;
@@ -174,6 +185,7 @@ public:
     float doubleCoinsMenuTimer = 0.0f;
     float totalDoubleCoinsCountDownTime = 5.0f;  ///< Seconds.
     bool shouldShowBadgeMenu = false;
+    bool shouldShowSetReminderMenuVar = false;  ///< The gift truck asks for the reminder offer (not built yet).
     int32_t coinsAtMainMenuReset = 0;
     int32_t revivedIndex = 0;  ///< 0 no revive this run, 1 with coins, 2 with a video.
 
@@ -220,6 +232,8 @@ private:
     void StartArmedAdvert(float m);
     void HideCoinBannerWhenDone();
     static bool VideoCandidate();
+    void ChooseFreeGift(bool challenge);
+    void SendTheTruckHome();
 
     std::vector<engine::Ref<NamedUIElement>> namedUIElements;
     std::vector<ButtonState> states;

@@ -42,6 +42,7 @@ constexpr float kReviveChoiceWidth = 13.0f;
 constexpr float kReviveChoiceWidthOfTwo = 7.5f;
 constexpr int32_t kFreshGiftSeen = 2;  // Times a waiting gift is offered before a video may come first.
 constexpr float kVideoChance = 0.33f;
+constexpr int32_t kGamesBeforeFirstGift = 6;
 
 Game* G() { return Game::Instance(); }
 
@@ -82,7 +83,7 @@ void MainButtons::ResetMenuButtons(bool (*reviveRule)()) {
         ArmIncentivisedAd(VideoPurpose::Revive);
         watchAdAtEndOfGame = false;
     } else {
-        offerRevive = !challenge && !reachedGoal && canRevive;
+        offerRevive = !challenge && !reachedGoal && (DebugOptions::ForceAlwaysShowReviveOption || canRevive);
     }
     if (offerRevive && revives == 0) OfferRevive(adReady);
     if (!challenge && !shouldShowAnyUpsellsBeforeGameOver() && badgeUnlockedThisRun)
@@ -93,6 +94,7 @@ void MainButtons::ResetMenuButtons(bool (*reviveRule)()) {
     if (forcedAdIsReady() && !shouldShowAnyUpsellsBeforeGameOver() && !hideButtonsAndWatchAd() &&
         adverts.canShowInterstitial && adverts.canShowInterstitial())
         hideButtonsAndWatchInterstitialAd = true;
+    ChooseFreeGift(challenge);
     bool video = watchAdWasShown && adReady;
     if (!shouldShowAnyUpsellsBeforeGameOver()) video = ChooseVideoOffer(videoCandidate);
     if (watchAdButton) watchAdButton->Owner().SetActive(video);
@@ -105,7 +107,7 @@ void MainButtons::ResetMenuButtons(bool (*reviveRule)()) {
 // video, where the game has a gift to give.
 bool MainButtons::ChooseVideoOffer(bool videoCandidate) {
     Inventory& inventory = Inventory::Instance();
-    const bool gifts = deliveryTruck() != nullptr;
+    const bool gifts = deliveryTruck.Get() != nullptr;
     const bool giftDue = Inventory::CanOpenNextFreeGift();
     const bool giftFresh = giftDue && inventory.FreeGiftSeenCountSinceAvaiable->Value() < kFreshGiftSeen;
     bool video = false;
@@ -121,6 +123,38 @@ bool MainButtons::ChooseVideoOffer(bool videoCandidate) {
     if (DebugOptions::NoEndGameButtons) video = false;
     if (video && !Game::IsDemo) inventory.WatchAdSeenCountSinceAvailable->Add(1);
     return video;
+}
+
+// A fresh gift waits for the player's seventh run, so that a new player first learns to walk; a gift that has
+// waited through two menus already is offered whenever the menu is free of other offers.
+void MainButtons::ChooseFreeGift(bool challenge) {
+    Inventory& inventory = Inventory::Instance();
+    const bool due = Inventory::CanOpenNextFreeGift();
+    const bool fresh = due && inventory.FreeGiftSeenCountSinceAvaiable->Value() < 2;
+    bool gift = false;
+    if (!shouldShowAnyUpsellsBeforeGameOver() && !challenge) {
+        if (fresh || inventory.GiftsOpened->Value() == 0)
+            gift = due && inventory.Games->Value() > kGamesBeforeFirstGift;
+        else
+            gift = due;
+    }
+    if (DebugOptions::NoEndGameButtons) gift = false;
+    if (gift) {
+        inventory.FreeGiftSeenCountSinceAvaiable->Add(1);
+        VantoCurrentAnalytics::customEventMetrics("FreeGift", {{"Show", "1"}});
+    }
+    if (MeshButton* button = freeGiftButton.Get()) button->Owner().SetActive(gift);
+}
+
+// A new run sends the truck away, and so does the camera's return to the street.
+void MainButtons::SendTheTruckHome() {
+    Game* game = G();
+    engine::SceneObject* truck = deliveryTruck.Get();
+    if (!game || !truck || !truck->ActiveSelf()) return;
+    if (!game->HasPlayerStartedStepping() || game->transitionBackTotal() > 0.99f) {
+        truck->SetActive(false);
+        deliveryTruckActiveSelf = false;
+    }
 }
 
 // A revive is paid with coins or with a video: without either there is no offer.
@@ -182,10 +216,11 @@ void MainButtons::UpdateEndGameButtons() {
     CountDownDoubleCoins(m, dt);
     EndGameWhenOffersAreOver();
     ScheduleFetches();
+    SendTheTruckHome();
     // The opening view looks along the street past where the menu stands, and flies through it on its way out:
     // the menu waits until that view has ended.
     const bool away = game->transitionBackTotal() > 0.99f || MainCamera::overrideCameraState.IsValid() ||
-                      game->IsDoingStartupOrTransitionOut();
+                      game->IsDoingStartupOrTransitionOut() || DeliveryTruckStopsDeepLink();
     SlideButtonGroups(away ? 0.0f : m, dt);
     StartArmedAdvert(m);
     HideCoinBannerWhenDone();

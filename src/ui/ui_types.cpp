@@ -6,6 +6,7 @@
 #include "game/world/world.h"
 #include "presentation/camera/position_in_front_of_camera.h"
 #include "presentation/lighting_settings.h"
+#include "ui/developer_panel.h"
 #include "ui/main_buttons.h"
 #include "ui/menu_effects.h"
 #include "ui/mesh_button.h"
@@ -59,6 +60,7 @@ bool WorldPreviewLook(LightingState& out) {
 
 void RegisterUiTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
+    r.Register<DeveloperPanel>("DeveloperPanel");
     r.Register<MainButtons>("MainButtons");
     r.Register<MeshButton>("MeshButton");
     r.Register<NamedUIElement>("NamedUIElement");

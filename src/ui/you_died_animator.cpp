@@ -6,6 +6,7 @@
 
 #include "engine/math/random.h"
 #include "engine/scene/scene_object.h"
+#include "foundation/debug_options.h"
 #include "foundation/inventory.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr std::string_view kDeathPhrasePrefix = "DeathPhrase";
-constexpr int kNoForcedText = -1;
 
 }  // namespace
 
@@ -66,7 +66,8 @@ void YouDiedAnimator::OnEnable() {
     bool skippedSlab = biPed && biPed->deathType() == gameplay::BiPed::DeathType::SkippedSlab;
     const bool newBest = run_score::IsNewBest();
     text->text.clear();
-    text->translationKey = TranslationReference(ChooseKey(newBest, reachedGoal, kNoForcedText, skippedSlab), false);
+    text->translationKey =
+        TranslationReference(ChooseKey(newBest, reachedGoal, DebugOptions::ForceDeathText, skippedSlab), false);
     text->animateInStartingAtUnscaledTime = FontRenderer::MenuTime();
     text->AnimateOut(holdTime);
     DressFor(*text, reachedGoal);

@@ -1,0 +1,167 @@
+// The free gift: its schedule on the save clock, reward deliveries, the advert's offer to double it, and a whole
+// delivery in the game scene, whose coins are saved before they have finished flying.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "collection/delivery_truck.h"
+#include "engine/scene/scene_object.h"
+#include "foundation/inventory.h"
+#include "foundation/saved_items.h"
+#include "game/game_test_support.h"
+#include "gameplay/biped.h"
+#include "ui/main_buttons.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class Gift : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Past the first runs, whose falls start the next run at once.
+        Inventory::Instance().Games->SetValue(8);
+        Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
+        scene.UntilInGameplay();
+        menu = MainButtons::Instance();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->deliveryTruck);
+        truck = menu->deliveryTruck->GetComponent<DeliveryTruck>();
+        ASSERT_NE(truck, nullptr);
+    }
+    void TearDown() override { DeliveryTruck::offerToDoubleGift = nullptr; }
+
+    Inventory& inventory() { return Inventory::Instance(); }
+    TimeSpan UntilNextGift() { return inventory().TimeOfNextFreeGift->TimeUntil(); }
+    void Wait(TimeSpan span) { scene.save.clock->now = scene.save.clock->now + span; }
+
+    testing_support::GameScene scene;
+    MainButtons* menu = nullptr;
+    DeliveryTruck* truck = nullptr;
+};
+
+TEST_F(Gift, ANewPlayersGiftsComeAfterTwoMinutesTwentyMinutesAnHourAndThenEveryThreeHours) {
+    const TimeSpan waits[] = {2min, 20min, 1h, 3h, 3h, 3h};
+    EXPECT_TRUE(Inventory::CanOpenNextFreeGift()) << "a new player's first gift is due at once";
+    int32_t coins = inventory().Coins->Value();
+    EXPECT_EQ(inventory().CoinsToAwardNextGift->Value(), 100);
+    for (size_t i = 0; i < std::size(waits); ++i) {
+        const int32_t inCrate = inventory().CoinsToAwardNextGift->Value();
+        truck->AwardCoins();
+        coins += inCrate;
+        EXPECT_EQ(inventory().Coins->Value(), coins) << "gift " << i;
+        EXPECT_EQ(inventory().GiftsOpened->Value(), static_cast<int32_t>(i) + 1);
+        EXPECT_EQ(UntilNextGift(), waits[i]) << "gift " << i;
+        const auto& amounts = DeliveryTruck::GiftAmounts();
+        EXPECT_NE(std::find(amounts.begin(), amounts.end(), inventory().CoinsToAwardNextGift->Value()), amounts.end());
+
+        truck->AwardCoins();  // Not due yet: the animation's call pays nothing.
+        EXPECT_EQ(inventory().Coins->Value(), coins) << "gift " << i << " paid twice";
+        Wait(waits[i] - 1s);
+        EXPECT_FALSE(Inventory::CanOpenNextFreeGift()) << "gift " << i;
+        Wait(2s);
+        EXPECT_TRUE(Inventory::CanOpenNextFreeGift()) << "gift " << i;
+    }
+}
+
+TEST_F(Gift, AWaitSetTooFarAheadIsCutToSevenHours) {
+    inventory().TimeOfNextFreeGift->SetTimeUntil(10h);
+    EXPECT_FALSE(Inventory::CanOpenNextFreeGift());
+    EXPECT_EQ(UntilNextGift(), TimeSpan(7h));
+}
+
+TEST_F(Gift, ARewardDeliveryPaysItsOwnAmountAndLeavesTheFreeGiftAlone) {
+    truck->AwardCoins();
+    const TimeSpan wait = UntilNextGift();
+    const int32_t next = inventory().CoinsToAwardNextGift->Value();
+    const int32_t coins = inventory().Coins->Value();
+    truck->overrideCoinAmount = 30;
+    truck->AwardCoins();
+    EXPECT_EQ(inventory().Coins->Value(), coins + 30);
+    EXPECT_EQ(inventory().GiftsOpened->Value(), 2) << "a reward counts as a gift opened";
+    EXPECT_EQ(truck->overrideCoinAmount, 0);
+    EXPECT_EQ(UntilNextGift(), wait);
+    EXPECT_EQ(inventory().CoinsToAwardNextGift->Value(), next);
+}
+
+TEST_F(Gift, TheAdvertsOfferToDoubleTheGiftTakesTheCoinsOver) {
+    static int32_t offered = 0;
+    DeliveryTruck::offerToDoubleGift = [](int32_t coins) {
+        offered = coins;
+        return true;
+    };
+    const int32_t coins = inventory().Coins->Value();
+    truck->AwardCoins();
+    EXPECT_EQ(offered, 100);
+    EXPECT_EQ(inventory().Coins->Value(), coins) << "the offer pays, not the truck";
+    EXPECT_EQ(UntilNextGift(), TimeSpan(2min)) << "the gift is opened all the same";
+}
+
+TEST_F(Gift, ACrateKnocksOnlyWhenItLandsHardEnough) {
+    const struct {
+        float speed;
+        bool heard;
+    } cases[] = {{0.5f, false}, {1.2f, false}, {2.0f, true}, {10.0f, true}};
+    for (const auto& [speed, heard] : cases) EXPECT_EQ(CrateCollisionSounds::Loudness(speed) > 0.1f, heard) << speed;
+    EXPECT_NEAR(CrateCollisionSounds::Loudness(1.2f), 0.071f, 0.001f);
+    EXPECT_FLOAT_EQ(CrateCollisionSounds::Loudness(20.0f), 1.0f);
+}
+
+// The coins are in the store the moment the crate bursts, while they still fly: a kill then loses none.
+TEST_F(Gift, AWholeDeliveryBurstsTheCrateAndSavesItsCoinsBeforeTheyLand) {
+    gameplay::BiPed::Instance()->FallOver(gameplay::BiPed::DeathType::Crack, nullptr);
+    const int32_t before = inventory().Coins->Value();
+    menu->OpenFreeGift(true);
+    ASSERT_TRUE(truck->Owner().ActiveInHierarchy());
+    EXPECT_TRUE(truck->StopDeepLink());
+    float closest = 0.0f;
+    for (int i = 0; i < 600 && !truck->HasAwardedCoins(); ++i) {
+        scene.Frames(1);
+        closest = std::max(closest, truck->zoomedInAmount());
+    }
+    ASSERT_TRUE(truck->HasAwardedCoins());
+    EXPECT_GT(closest, 0.2f) << "the camera comes in towards the crate";
+    EXPECT_GT(scene.game->transientCollectedCoinValue(), 0) << "coins are still on their way";
+    EXPECT_EQ(scene.save.store->GetInt("Coins"), before + 100);
+    EXPECT_TRUE(truck->StopDeepLink()) << "links wait until the camera is back";
+    engine::SceneObject* lid = truck->Owner().Find("Base/Crate/CrateTop");
+    ASSERT_NE(lid, nullptr);
+    EXPECT_GT(glm::length(lid->LocalPosition()), 0.25f) << "the lid is off, and flying";
+    scene.Seconds(1.0f);
+    EXPECT_GT(glm::length(lid->LocalPosition()), 0.5f) << "the lid lands away from the crate";
+    scene.Seconds(8.0f);
+    EXPECT_FALSE(truck->StopDeepLink());
+    EXPECT_EQ(scene.game->transientCollectedCoinValue(), 0);
+    EXPECT_EQ(inventory().Coins->Value(), before + 100);
+}
+
+TEST_F(Gift, WithoutADueGiftTheButtonDoesNothingAndAForcedOpeningPaysNothing) {
+    truck->AwardCoins();
+    const int32_t coins = inventory().Coins->Value();
+    menu->OpenFreeGift(false);
+    EXPECT_FALSE(truck->Owner().ActiveSelf());
+    gameplay::BiPed::Instance()->FallOver(gameplay::BiPed::DeathType::Crack, nullptr);
+    menu->OpenFreeGift(true);
+    scene.Seconds(5.0f);
+    EXPECT_TRUE(truck->HasAwardedCoins() == false);
+    EXPECT_EQ(inventory().Coins->Value(), coins);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Gift, TheSleighDeliversInTheHolidayWorldAndTheTruckEverywhereElse) {
+    const struct {
+        WorldType world;
+        bool sleigh;
+    } cases[] = {{WorldType::Holiday, true}, {WorldType::City, false}, {WorldType::Lava, false}};
+    for (const auto& [world, sleigh] : cases) {
+        scene.game->SetCurrentWorldType(world);
+        menu->OpenFreeGift(true);
+        EXPECT_EQ(truck->Sleigh->ActiveSelf(), sleigh) << static_cast<int>(world);
+        EXPECT_EQ(truck->Truck->ActiveSelf(), !sleigh) << static_cast<int>(world);
+    }
+}
+
+}  // namespace
