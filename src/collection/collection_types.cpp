@@ -1,5 +1,6 @@
 #include "collection/collection_types.h"
 
+#include "collection/achievements.h"
 #include "collection/badge_select_menu.h"
 #include "collection/character_badge.h"
 #include "collection/character_badge_property.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type.h"
 #include "game/game.h"
+#include "game/world/world.h"
 #include "level/persistent_level_chunk.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/camera/position_in_front_of_camera.h"
@@ -107,6 +109,10 @@ void RegisterCollectionTypes() {
     r.Register<MissionDisplay>("MissionDisplay");
     r.Register<MissionStand>("MissionStand");
     r.Register<MissionLandmark>("MissionLandmark");
+    r.Register<Achievements>("Achievements");
+    Achievements::RegisterConditions();
+    Unlockable::RegisterEnums();
+    r.Register<Unlockable>("Unlockable");
 
     MainCamera::closeUpShadowDistance = CloseUpShadowDistance;
     menusScreenView = PositionInFrontOfCamera::screenView;
@@ -117,4 +123,8 @@ void RegisterCollectionTypes() {
     };
     level::PersistentLevelChunk::AddLivePiece({&engine::TypeOf<MissionLandmark>(), "Landmark", MakeLandmark});
     level::PersistentLevelChunk::placeStandBesideGate = Unlockable::ShowUnlockables;
+    World::SetAchievementQuery([](const std::string& id) -> std::optional<bool> {
+        const Achievements::Achievement* a = Achievements::GetAchievementById(id);
+        return a ? std::optional<bool>(a->IsUnlocked()) : std::nullopt;
+    });
 }

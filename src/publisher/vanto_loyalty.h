@@ -2,11 +2,15 @@
 
 #include <string>
 
+#include "publisher/bridges/vanto_kz3_analytics.h"
+
 // Not built yet: the loyalty service. Its counters are kept for the walk summary; it never starts.
 class VantoLoyalty {
 public:
     static void trackStoreExit(const std::string& /*name*/) {}
     static void RefreshLoyaltyButtonForWorldselcet() {}
+    /// Records something the player did, with its details.
+    static void trackAction(const std::string& /*action*/, const AnalyticsParams& /*parameters*/) {}
 
     static inline bool isIntoCharcterSelect = false;
     static inline bool isLoyaltyWalkerComplete = false;

@@ -124,7 +124,9 @@ TEST(StandInPlay, AStandOffersAMissionThatCountsStepsAndPaysWithoutAllocatingAFr
         "walk 10\n"
         "wait 2\n"
         "state\n";
-    ProgramResult r = RunProgram({WENDLE_PLAYTEST, "--set", "DistanceReached=430", folder.Write("stand.play", script)});
+    // So far into the town the volcano has opened on the way, and its stand has been seen.
+    ProgramResult r = RunProgram({WENDLE_PLAYTEST, "--set", "DistanceReached=430", "--set", "hasSeenUnlockUnlockLava=1",
+                                  folder.Write("stand.play", script)});
     ASSERT_EQ(r.status, 0) << r.err;
     auto lines = JsonLines(r.out);
     ASSERT_EQ(lines.size(), 6u) << r.out;
