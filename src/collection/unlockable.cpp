@@ -17,7 +17,6 @@
 #include "game/game.h"
 #include "game/world/world.h"
 #include "gameplay/biped.h"
-#include "gameplay/checkpoint.h"
 #include "gameplay/ground.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 #include "ui/mesh_button.h"
@@ -134,24 +133,31 @@ bool Unlockable::IsPlaced(const std::string& name) {
     });
 }
 
-bool Unlockable::ShowUnlockables(engine::SceneObject& parent, const gameplay::Checkpoint* checkpoint) {
+bool Unlockable::ShowUnlockables(engine::SceneObject& parent, const engine::SceneObject& checkpoint,
+                                 int32_t checkpointDistance) {
     Game* game = Game::Instance();
     World* w = World::Instance();
-    if (!game || !w || !checkpoint || !parent.GetScene()) return false;
+    if (!game || !w || !parent.GetScene()) return false;
     if (game->IsChallengeLoaded() || w->scoreType == World::ScoreType::COLLECTEDTIME ||
         w->worldType == WorldType::RaceTrack)
         return false;
-    const int32_t dist = checkpoint->DistanceRequired();
+    const int32_t dist = checkpointDistance;
     if (dist < w->minUpsellDistance) return false;
     FindUnlockables();
-    const float r = engine::Random::Value();
     const float repeatChance =
         static_cast<float>(w->checkpointLength) < kShortCheckpoints ? kRepeatChanceShort : kRepeatChance;
+    // One draw for the whole checkpoint, made only once a repeat could use it: a street with no stand to repeat
+    // takes nothing from the random source that the rest of the game shares.
+    float r = -1.0f;
+    auto repeatDrawn = [&r, repeatChance] {
+        if (r < 0.0f) r = engine::Random::Value();
+        return r < repeatChance;
+    };
     gameplay::Ground* lane = game->mainPlayerGround();
-    const float b = checkpoint->Owner().Position().z - parent.Position().z;
+    const float b = checkpoint.Position().z - parent.Position().z;
     for (Unlockable* u : unlockableList) {
         const bool qualifies =
-            u->WorldIsMatch() && (u->DistanceIsCorrect(dist) || (r < repeatChance && u->ShowAsRepeat(dist)));
+            u->WorldIsMatch() && (u->DistanceIsCorrect(dist) || (u->ShowAsRepeat(dist) && repeatDrawn()));
         if (!qualifies || IsPlaced(u->StandName())) continue;
         const engine::SceneObject& stand = u->Owner();
         const float z = b + w->unlockableSpawnOffset.z + parent.Position().z + stand.LocalPosition().z;

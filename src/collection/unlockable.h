@@ -14,9 +14,6 @@ class InventoryItem;
 namespace engine {
 class SceneObject;
 }
-namespace gameplay {
-class Checkpoint;
-}
 
 /// A roadside stand at a checkpoint that announces what playing has unlocked: a new world, a character, the prize
 /// machine or a menu. Each stand belongs to an achievement and to a distance. It stands on the checkpoint of its
@@ -41,9 +38,10 @@ public:
     /// On the first load after a stand's world unlocked: that world, once, in `ioNewMode`, and true. On false
     /// `ioNewMode` is left as it was.
     static bool NewModeSwitch(WorldType& ioNewMode);
-    /// Places at most one stand at a checkpoint the street has just laid, under `parent` so that it goes with the
-    /// chunk; true when it did.
-    static bool ShowUnlockables(engine::SceneObject& parent, const gameplay::Checkpoint* checkpoint);
+    /// Places at most one stand at a checkpoint gate the street has just laid, at run distance `checkpointDistance`,
+    /// under `parent` so that it goes with the chunk; true when it did.
+    static bool ShowUnlockables(engine::SceneObject& parent, const engine::SceneObject& checkpoint,
+                                int32_t checkpointDistance);
     /// How far from `currentDistance` the nearest stand of this very world stands, at or beyond it; true when
     /// that is not behind. With no stand the distance is 0 less `currentDistance`, which only a start at 0 meets.
     static bool IsThereAnUnlockAhead(int32_t currentDistance, int32_t& distToUlock);
