@@ -78,6 +78,7 @@ void Unlockable::FindUnlockables() {
     liveUnlockables.clear();
     liveUnlockables.reserve(kRoomForStands);
     if (Game::IsDemo) return;
+    LoadCharacterStands();
     for (const std::string& path : engine::Resources::AllPaths()) {
         if (path.rfind(kFolder, 0) != 0) continue;
         auto* stand = engine::Resources::Load<engine::Template>(path);
@@ -278,6 +279,13 @@ void Unlockable::OnCreate() {
     }
     if (engine::SceneObject* effect = unlockEffect.Get()) effect->SetActive(false);
     PlaceCharacterStand();
+}
+
+void Unlockable::LoadCharacterStands() {
+    // A stand, or the mission stand, puts the world's plinth down in the middle of a walk: read them all now.
+    for (const World* w : World::worlds())
+        for (const std::string* path : {&w->characterStandSmall, &w->characterStandLarge})
+            if (!path->empty()) engine::Resources::Load<engine::Template>(*path);
 }
 
 void Unlockable::PlaceCharacterStand() {

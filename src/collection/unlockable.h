@@ -90,6 +90,7 @@ private:
     void OnDestroy() override;
 
     const std::string& StandName() const;
+    static void LoadCharacterStands();
     void PlaceCharacterStand();
     void MarkReached();
     void ShowUnlockWhenPassed();
