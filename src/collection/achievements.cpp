@@ -104,10 +104,16 @@ void Achievements::SumWorldDistances() {
 
 void Achievements::CheckAchievements() {
     SumWorldDistances();
+    // Asked once a check, and only when an unlocked achievement still waits to be reported.
+    std::optional<bool> signedIn;
+    const auto isSignedIn = [&signedIn] {
+        if (!signedIn) signedIn = Leaderboards::IsAuthenticated();
+        return *signedIn;
+    };
     for (Achievement& a : achievements) {
         if (a.hasUnlockedThisSession) continue;
         if (a.IsUnlocked()) {
-            ReportWhenSignedIn(a);
+            if (isSignedIn()) Report(a);
             continue;
         }
         // A goal with neither a condition nor a requirement is never met.
@@ -118,7 +124,9 @@ void Achievements::CheckAchievements() {
             InventoryItem* item = r.inventoryItem();
             unlocked = item && item->Value() >= r.minimumValue;
         }
-        if (unlocked) Unlock(a);
+        if (!unlocked) continue;
+        Unlock(a);
+        if (isSignedIn()) Report(a);
     }
 }
 
@@ -127,17 +135,15 @@ void Achievements::Unlock(Achievement& a) {
     a.unlockedSaveValue->SetValue(1);
     Game* game = Game::Instance();
     if (game && game->IsInGameplay()) a.unlockedOnGame = Value(Inventory::Instance().Games);
-    ReportWhenSignedIn(a);
     engine::Log::Info("Achievement Unlocked {}", a.id);
     if (a.id.find(kBadgeMark) != std::string::npos)
         VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Badges, {{"Unlock", a.id}});
     if (game) game->outcomes().Announce(AchievementUnlocked{a.id});
 }
 
-void Achievements::ReportWhenSignedIn(Achievement& a) {
-    if (!Leaderboards::IsAuthenticated()) return;
+void Achievements::Report(Achievement& a) {
     a.hasUnlockedThisSession = true;
-    Leaderboards::UnlockAchievement(a);
+    Leaderboards::UnlockAchievement(a.androidId, a.id);
 }
 
 Achievements::Achievement* Achievements::GetAchievementById(std::string_view id) {

@@ -83,7 +83,8 @@ public:
 
 private:
     void Unlock(Achievement& a);
-    static void ReportWhenSignedIn(Achievement& a);
+    /// Tells the game services, once a start of the program.
+    static void Report(Achievement& a);
     static void SumWorldDistances();
 
     bool initialised = false;

@@ -10,13 +10,17 @@
 
 #include "collection/achievements.h"
 #include "collection/character_badge_property.h"
+#include "collection/leaderboards.h"
 #include "collection/unlockable.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/platform/native_bridge.h"
 #include "foundation/inventory.h"
 #include "foundation/save_test_support.h"
 #include "foundation/saved_items.h"
+#include "game/game_test_support.h"
 #include "game/world/world.h"
+#include "standins/stand_ins.h"
 
 namespace {
 
@@ -247,4 +251,33 @@ TEST(Achievements, ABadgeOpensWhenItsDistanceIsWalked) {
     EXPECT_EQ(walker->RemainingToUnlock(), 0);
     EXPECT_EQ(a->unlockedOnGame, -1) << "not in live play: no run to announce it after";
     EXPECT_EQ(badges->UnlockedBadgeThisGame(), -1);
+}
+
+// An achievement that unlocked while nobody was signed in reaches the game services in the first frame signed in,
+// and only once for this start of the program, however many frames follow.
+TEST(Achievements, AreReportedOnceSignedInAndOnceAStart) {
+    Leaderboards::Reset();
+    testing_support::GameScene scene(10, 30, [](testing_support::TestWorlds&) { Item("walked")->SetValue(5); });
+    TestTable t({Goal("Walked", {{"walked", 5}}), Goal("Far", {{"walked", 500}})});
+    t.table.achievements[0].androidId = "ach.walked";
+    t.table.achievements[1].androidId = "ach.far";
+    int reports = 0;
+    scene.engine.Bridge().SetCallObserver(
+        [&reports](std::string_view cls, std::string_view method, const engine::NativeArgs&) {
+            if (cls == "platform.GameServices" && method == "reportProgress") ++reports;
+        });
+    standins::GameServicesSettings services;
+    standins::InstallGameServicesStandIn(scene.engine.Bridge(), services);
+    scene.UntilInGameplay();
+    scene.Frames(3);
+    EXPECT_TRUE(t.table.achievements[0].IsUnlocked());
+    EXPECT_EQ(reports, 0) << "not signed in yet";
+    EXPECT_FALSE(t.table.achievements[0].hasUnlockedThisSession);
+    Leaderboards::AttemptLogin();
+    scene.Frames(30);
+    ASSERT_TRUE(Leaderboards::IsAuthenticated());
+    EXPECT_EQ(reports, 1) << "the unlocked one, once; the locked one not at all";
+    EXPECT_TRUE(t.table.achievements[0].hasUnlockedThisSession);
+    EXPECT_FALSE(t.table.achievements[1].hasUnlockedThisSession);
+    Leaderboards::Reset();
 }
