@@ -1,5 +1,6 @@
 #include "collection/collection_types.h"
 
+#include "collection/achievements.h"
 #include "collection/badge_select_menu.h"
 #include "collection/character_badge.h"
 #include "collection/character_badge_property.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type.h"
 #include "game/game.h"
+#include "game/world/world.h"
 #include "level/persistent_level_chunk.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/camera/position_in_front_of_camera.h"
@@ -114,6 +116,10 @@ void RegisterCollectionTypes() {
     r.Register<MissionLandmark>("MissionLandmark");
     r.Register<DeliveryTruck>("DeliveryTruck");
     r.Register<CrateCollisionSounds>("CrateCollisionSounds");
+    r.Register<Achievements>("Achievements");
+    Achievements::RegisterConditions();
+    Unlockable::RegisterEnums();
+    r.Register<Unlockable>("Unlockable");
     r.Register<GameServicesListener>("GameServicesListener");
     r.Register<DevGiftManager>("DevGiftManager");
 
@@ -133,4 +139,8 @@ void RegisterCollectionTypes() {
     };
     level::PersistentLevelChunk::AddLivePiece({&engine::TypeOf<MissionLandmark>(), "Landmark", MakeLandmark});
     level::PersistentLevelChunk::placeStandBesideGate = Unlockable::ShowUnlockables;
+    World::SetAchievementQuery([](const std::string& id) -> std::optional<bool> {
+        const Achievements::Achievement* a = Achievements::GetAchievementById(id);
+        return a ? std::optional<bool>(a->IsUnlocked()) : std::nullopt;
+    });
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "collection/achievements.h"
 #include "collection/mission.h"
 #include "collection/unlockable.h"
 #include "engine/scene/type.h"
@@ -176,6 +177,14 @@ void Game::ListenToFallsAndRevives() {
     o.Listen<ReviveEnded>([this](const ReviveEnded&) { Resurect(); });
 
     Checkpoint::unlockAhead = &Unlockable::IsThereAnUnlockAhead;
+    o.Listen<AchievementUnlocked>([](const AchievementUnlocked& unlocked) {
+        if (unlocked.id.find("WorldUnlock") == std::string_view::npos) return;
+        AnalyticsParams details;
+        // An id no longer than the prefix names no map: the action goes without one rather than with an empty one.
+        if (std::optional<std::string_view> map = Achievements::MapNameOfWorldUnlock(unlocked.id))
+            details.emplace_back("map_name", std::string(*map));
+        VantoLoyalty::trackAction("MAP_UNLOCKED", details);
+    });
     o.Listen<CheckpointCoinsPaid>([this](const CheckpointCoinsPaid& paid) {
         AddCollectedCoin(paid.at, engine::math::Identity(), Coin::Destination::CoinCounter_MainMenu, paid.coins,
                          paid.spacing, true, true, 1);

@@ -16,7 +16,6 @@
 #include "game/game.h"
 #include "game/world/global_references.h"
 #include "game/world/world.h"
-#include "gameplay/checkpoint.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
 #include "level/asset_pool.h"
@@ -422,7 +421,10 @@ void PersistentLevelChunk::PlaceCheckpoints() {
         o.SetLocalRotation(engine::math::Identity());
         o.SetLocalScale(engine::Vec3(1.0f));
         o.SetActive(true);
-        if (placeStandBesideGate) placeStandBesideGate(*root, o.GetComponent<gameplay::Checkpoint>());
+        // The checkpoint's distance is the one its stretch starts from: that of the slab before the gate.
+        const int32_t distance = c->prev() ? c->prev()->DistanceReachedForCrack()
+                                           : game->GetDistanceForWorldPosition(c->maxPos() + kCheckpointLine);
+        if (placeStandBesideGate) placeStandBesideGate(*root, o, distance);
     }
 }
 

@@ -73,10 +73,11 @@ public:
         void (*make)(const engine::Component& mark, engine::SceneObject& made) = nullptr;
     };
     static void AddLivePiece(const LivePiece& piece);
-    /// May place an unlock stand beside a checkpoint gate just placed, under the chunk's root; true when it did. The
-    /// stands are the collection's, which gives this at start-up; without it no stand is placed.
-    static inline bool (*placeStandBesideGate)(engine::SceneObject& chunkRoot,
-                                               const gameplay::Checkpoint* gate) = nullptr;
+    /// May place an unlock stand beside a checkpoint gate just placed, under the chunk's root; true when it did.
+    /// `distance` is the checkpoint's own, the run distance at which its stretch begins. The stands are the
+    /// collection's, which gives this at start-up; without it no stand is placed.
+    static inline bool (*placeStandBesideGate)(engine::SceneObject& chunkRoot, const engine::SceneObject& gate,
+                                               int32_t distance) = nullptr;
 
     PersistentLevelChunk(int32_t chunkIndex, WorldType world, const EnvironmentType* start, const EnvironmentType* end,
                          gameplay::Ground& mainLane);

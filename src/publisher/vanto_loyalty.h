@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "publisher/bridges/vanto_kz3_analytics.h"
+
 // Not built yet: the loyalty service. Its counters are kept for the walk summary; it never starts.
 class VantoLoyalty {
 public:
@@ -12,6 +14,9 @@ public:
 
     /// How long the service's advert-free reward lasts, in seconds; none is ever given yet.
     static inline double removeAdsXSeconds = 0.0;
+
+    /// Records something the player did, with its details.
+    static void trackAction(const std::string& /*action*/, const AnalyticsParams& /*parameters*/) {}
 
     static inline bool isIntoCharcterSelect = false;
     static inline bool isLoyaltyWalkerComplete = false;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "collection/achievements.h"
 #include "collection/badge_select_menu.h"
 #include "collection/catalogue/character_properties.h"
 #include "collection/character_badge_property.h"
@@ -35,10 +36,18 @@ int32_t IndexOf(const std::string& name) {
     return -1;
 }
 
+// A save that has earned every badge's achievement: only coins stand between the player and a badge.
+void EarnEveryBadge() {
+    for (const Achievements::Achievement& a : Achievements::Instance().achievements)
+        if (a.id.find("Badge") != std::string::npos)
+            Inventory::Instance().GetItem("AchievementUnlocked_" + a.id, 0)->SetValue(1);
+}
+
 /// The shop opened from the character screen, with the coins and save the test sets up first.
 struct Shop : GameScene {
     explicit Shop(const std::function<void()>& before = {})
         : GameScene(10, 30, [&](testing_support::TestWorlds&) {
+              EarnEveryBadge();
               if (before) before();
           }) {
         UntilInGameplay();

@@ -124,7 +124,10 @@ TEST(StandInPlay, AStandOffersAMissionThatCountsStepsAndPaysWithoutAllocatingAFr
         "walk 10\n"
         "wait 2\n"
         "state\n";
-    ProgramResult r = RunProgram({WENDLE_PLAYTEST, "--set", "DistanceReached=430", folder.Write("stand.play", script)});
+    // So far into the town the volcano has opened on the way: its stand was passed and seen, and the volcano visited.
+    ProgramResult r =
+        RunProgram({WENDLE_PLAYTEST, "--set", "DistanceReached=430", "--set", "UnlockLava=1", "--set",
+                    "hasSeenUnlockUnlockLava=1", "--set", "HasSeenWorldLava=1", folder.Write("stand.play", script)});
     ASSERT_EQ(r.status, 0) << r.err;
     auto lines = JsonLines(r.out);
     ASSERT_EQ(lines.size(), 6u) << r.out;

@@ -320,27 +320,33 @@ TEST(WorldCarousel, AfterAFallTheFigureStandsOnTheModelInView) {
     for (const engine::MeshRenderer* r : drawn) EXPECT_TRUE(r->Enabled()) << "back in the street " << r->Owner().Name();
 }
 
-// Until achievements exist no world is locked; a preview lock shows what a locked world will look like: its
-// requirement with the distance still to go, a padlock on the play button, and a play that does nothing.
-TEST(WorldCarousel, ALockedWorldShowsItsRequirementAndWillNotPlay) {
-    Carousel c([](testing_support::TestWorlds& worlds) {
+// Lava is locked by its shipped achievement on a save that has walked 120 in the town: the carousel shows its
+// requirement with the distance still to go, a padlock on the play button, and a play that does nothing. Walking
+// the rest in the town opens it.
+TEST(WorldCarousel, ALockedWorldShowsItsRequirementAndWillNotPlayUntilItIsReached) {
+    constexpr int32_t kWalked = 120;
+    int32_t required = 0;
+    Carousel c([&](testing_support::TestWorlds& worlds) {
         World& lava = worlds[WorldType::Lava];
+        const World* shipped = engine::Resources::Load<World>("Environments/Lava/Lava");
+        ASSERT_NE(shipped, nullptr);
         lava.title = "WorldLavaTitle";
         lava.info = "WorldLavaInfo";
         lava.unlockRequirement = "WorldLavaUnlock";
-        lava.unlockRequirementInsertNumber = 300;
-        lava.SetLockedForPreview(true);
-        Inventory::Instance().TotalDistanceReached->SetValue(120);
+        lava.achievementId = shipped->achievementId;
+        required = lava.unlockRequirementInsertNumber = shipped->unlockRequirementInsertNumber;
+        worlds[WorldType::City].DistanceReached->SetValue(kWalked);
     });
+    ASSERT_GT(required, kWalked) << "a town walk of " << kWalked << " must not open the volcano";
     WorldSelectMenu& menu = c.menu();
     GlobalReferences& refs = *GlobalReferences::Instance();
     menu.ScrollInDirection(1);
     c.Settle();
     ASSERT_EQ(menu.currentSelectedWorld, 1);
     EXPECT_EQ(menu.worldInfoText->translationKey.Key(), "WorldLavaUnlock");
-    EXPECT_EQ(menu.worldInfoText->numberToInsert, 300);
+    EXPECT_EQ(menu.worldInfoText->numberToInsert, required);
     EXPECT_TRUE(menu.worldToGoText->Owner().ActiveSelf());
-    EXPECT_EQ(menu.worldToGoText->numberToInsert, 300 - 120);
+    EXPECT_EQ(menu.worldToGoText->numberToInsert, required - kWalked);
     EXPECT_EQ(menu.playButton->icon, refs.UIButtonLockedIcon);
     EXPECT_FALSE(menu.playButton->interactable());
     menu.AcceptWorld();
@@ -353,4 +359,16 @@ TEST(WorldCarousel, ALockedWorldShowsItsRequirementAndWillNotPlay) {
     EXPECT_FALSE(menu.worldToGoText->Owner().ActiveSelf());
     EXPECT_EQ(menu.playButton->icon, refs.UIButtonPlayIcon);
     EXPECT_TRUE(menu.playButton->interactable());
+    // The town's best reaches the requirement: the volcano opens, for good.
+    Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(required);
+    menu.ScrollInDirection(1);
+    c.Settle();
+    ASSERT_EQ(menu.currentSelectedWorld, 1);
+    EXPECT_EQ(menu.worldInfoText->translationKey.Key(), "WorldLavaInfo");
+    EXPECT_FALSE(menu.worldToGoText->Owner().ActiveSelf());
+    EXPECT_EQ(menu.playButton->icon, refs.UIButtonPlayIcon);
+    EXPECT_TRUE(menu.playButton->interactable());
+    Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(0);
+    c.scene.Frames(1);
+    EXPECT_TRUE(c.scene.worlds[WorldType::Lava].IsUnlocked()) << "nothing locks a world again";
 }

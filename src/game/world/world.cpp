@@ -17,12 +17,17 @@ constexpr int32_t kLastPickableWorldType = 5;
 
 int32_t Value(const InventoryItem* item) { return item ? item->Value() : 0; }
 
+World::AchievementQuery s_achievementQuery = nullptr;
+
 }  // namespace
 
+void World::SetAchievementQuery(AchievementQuery query) { s_achievementQuery = query; }
+
 bool World::IsUnlocked() const {
-    // Not built yet: the achievement table. A world whose achievement cannot be found counts as unlocked, and until
-    // the table exists none can be; only a preview locks one.
-    return !lockedForPreview;
+    if (lockedForPreview) return false;
+    if (achievementId.empty() || !s_achievementQuery) return true;
+    // An achievement the table does not know cannot be met, so it locks nothing.
+    return s_achievementQuery(achievementId).value_or(true);
 }
 
 bool World::IsUnlockedOrIsCurrentChallengeWorld() const {

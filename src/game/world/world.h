@@ -17,8 +17,8 @@ class InventoryItem;
 /// items that exist once per world. Lengths are in distance units, one per slab along the street.
 ///
 /// Environments, difficulties, weathers, sounds, meshes, stand templates, translation keys and the checkpoint item
-/// are kept as resource paths or keys, loaded by whoever shows them. Not built yet: the unlocking achievement and
-/// the activity's own revive rule, whose owners do not exist.
+/// are kept as resource paths or keys, loaded by whoever shows them. Not built yet: the activity's own revive rule,
+/// whose owner does not exist.
 class World final : public engine::Asset {
 public:
     enum class ScoreType : int32_t { PAVER = 0, COLLECTED = 1, TIMED = 2, COLLECTEDTIME = 3 };
@@ -39,6 +39,10 @@ public:
     /// Loads the world table through `load` in place of the resources, binding each world's saved items.
     static const std::vector<World*>& LoadWorlds(const Loader& load);
     static void SetCurrentWorldQuery(CurrentWorldQuery query);
+    /// Whether the achievement of that id is unlocked; nothing when there is no achievement of that id.
+    using AchievementQuery = std::optional<bool> (*)(const std::string& id);
+    /// The achievement table answers this from above; without it every world is open.
+    static void SetAchievementQuery(AchievementQuery query);
     /// The world being played; nullptr without a game controller or without worlds.
     static World* Instance();
     /// The loaded world of that type, or the first world when that one is not loaded; nullptr without worlds.
@@ -50,9 +54,9 @@ public:
     static World* GetWorldByName(const std::string& name);
     static int32_t NumberOfUnlockedWorlds();
 
+    /// Open when it names no achievement, when its achievement is unknown, or once that achievement has unlocked.
     bool IsUnlocked() const;
-    /// Locks the world whatever its achievement says, so that its locked look can be seen and checked before the
-    /// achievement table exists.
+    /// Locks the world whatever its achievement says, so that its locked look can be seen without a save.
     void SetLockedForPreview(bool locked) { lockedForPreview = locked; }
     bool IsUnlockedOrIsCurrentChallengeWorld() const;
     /// The world's seen flag; a world without one counts as seen.
