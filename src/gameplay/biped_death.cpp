@@ -77,7 +77,7 @@ std::string BiPed::DeathTypeName(DeathType type) {
 
 bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnChallengeOpponent) {
     if (isChaser() && withDeathType != DeathType::CaughtPlayer) return false;
-    if (isChallengeOpponent() && !allowOnChallengeOpponent) return false;
+    if (isChallengeOpponent() && !isControlledByAI && !allowOnChallengeOpponent) return false;
     bool menuSwapOverride = withDeathType == DeathType::MenuSwap && m_deathType != DeathType::MenuSwap;
     if ((hasFallenOver() || movementProperties().isInvincible) && !menuSwapOverride) return false;
     bool isPlayer = Instance() == this;

@@ -87,6 +87,7 @@ public:
     static engine::Material* GetGreyVersionOfMaterial(engine::Material* source);
     static engine::Material* GetFlybackVersionOfMaterial(engine::Material* source);
     static engine::Material* GetFadeoutVersionOfMaterial(engine::Material* source);
+    static engine::Material* GetSeeThroughVersionOfMaterial(engine::Material* source);
     static engine::Material* GetRedVersionOfMaterial(engine::Material* source);
 
     CharacterRigidbody* FindBody(const std::string& name) const;

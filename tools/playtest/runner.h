@@ -37,7 +37,7 @@ private:
     bool Shot(const Command& c);
     bool Film(const Command& c);
     /// The careful player: walks `c.steps` steps, or with `stumble` a few and then onto a joint.
-    bool Walk(const Command& c, bool stumble);
+    bool Walk(const Command& c, bool stumble, bool racing = false);
     bool Restart(const Command& c);
     /// From wherever the game was left: out of a pause, the run in play ended on a joint, any offer declined, and
     /// on to a new run ready to walk.

@@ -22,6 +22,7 @@
 #include "gameplay/score.h"
 #include "level/asset_pool.h"
 #include "level/box_manager.h"
+#include "ui/text/font_renderer.h"
 
 namespace playtest {
 
@@ -32,7 +33,7 @@ constexpr uint64_t kFnvPrime = 1099511628211ull;
 
 constexpr const char* kFields[] = {
     "scene",    "ready", "menuState", "world", "deathType", "language", "steps",     "score",
-    "distance", "coins", "buttons",   "hash",  "layout",    "jointGap", "torsoTilt",
+    "distance", "coins", "buttons",   "hash",  "layout",    "jointGap", "torsoTilt", "banner",
 };
 
 void Mix(uint64_t& hash, float value) {
@@ -138,6 +139,9 @@ GameFields GameProbe::Read(engine::Engine&) {
     f.poseHash = PlayHash(*game, biPed);
     f.layout = LayoutHash(*game, biPed);
     for (const PressableButton& b : PressableButtons()) f.buttons.push_back(b.name);
+    if (engine::SceneObject* banner = game->deathBanner(); banner && banner->ActiveInHierarchy())
+        if (const FontRenderer* text = banner->GetComponentInChildren<FontRenderer>(true))
+            f.banner = text->translationKey.Key();
     return f;
 }
 
@@ -198,6 +202,7 @@ nlohmann::ordered_json StateJson(const std::string& sceneName, const GameFields&
     j["layout"] = Hex(g.layout);
     j["jointGap"] = g.jointGap;
     j["torsoTilt"] = g.torsoTilt;
+    j["banner"] = g.banner;
     return j;
 }
 

@@ -33,6 +33,7 @@ struct GameFields {
     uint64_t layout = 0;               ///< Joints and kinds of the chunk the figure stands in.
     float jointGap = 0.0f;             ///< The worst since the last report, between a joint's two anchors.
     float torsoTilt = 0.0f;            ///< The worst since the last report, degrees from upright.
+    std::string banner;                ///< The text key of the banner after a fall or a finish; empty while none.
 };
 
 /// Reads the game's side of `state`, watching every frame for the worst values.

@@ -49,6 +49,7 @@
     X(DisableShadows) \
     X(CheckpointChallengeCheckpointText) \
     X(RaceModeFinish) \
+    X(RaceModeBeaten) \
     X(DefaultLocalPlayerName) \
     X(DefaultOpponentPlayerName) \
     X(QuickMatchButtonText) \
