@@ -1,6 +1,7 @@
 #include "gameplay/gameplay_types.h"
 
 #include "engine/scene/type.h"
+#include "gameplay/challenge_prepare_menu.h"
 #include "gameplay/challenger_biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/character_slice.h"
@@ -19,6 +20,7 @@ void RegisterGameplayTypes() {
     r.Register<CharacterAttachement>("CharacterAttachement");
     r.Register<CharacterRigidbody>("CharacterRigidbody");
     r.Register<ChallengerBiped>("ChallengerBiped");
+    r.Register<ChallengePrepareMenu>("ChallengePrepareMenu");
     r.Register<FigureDriver>("FigureDriver");
     r.Register<FinishLine>("FinishLine");
     r.Register<Score>("Score");

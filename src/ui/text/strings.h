@@ -50,6 +50,8 @@
     X(CheckpointChallengeCheckpointText) \
     X(RaceModeFinish) \
     X(RaceModeBeaten) \
+    X(ChallengePrepareTitle) \
+    X(ChallengePrepareVersus) \
     X(DefaultLocalPlayerName) \
     X(DefaultOpponentPlayerName) \
     X(QuickMatchButtonText) \
