@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "foundation/inventory.h"
+#include "foundation/save_store.h"
 #include "game/game.h"
 #include "game/world/world.h"
 #include "gameplay/character_rigidbody.h"
@@ -22,6 +23,7 @@
 #include "gameplay/score.h"
 #include "level/asset_pool.h"
 #include "level/box_manager.h"
+#include "standins/deep_link_receiver.h"
 #include "ui/text/font_renderer.h"
 
 namespace playtest {
@@ -32,8 +34,8 @@ constexpr uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
 
 constexpr const char* kFields[] = {
-    "scene",    "ready", "menuState", "world", "deathType", "language", "steps",     "score",
-    "distance", "coins", "buttons",   "hash",  "layout",    "jointGap", "torsoTilt", "banner",
+    "scene", "ready",   "menuState", "world",  "deathType", "language",  "steps", "score",  "distance",
+    "coins", "buttons", "hash",      "layout", "jointGap",  "torsoTilt", "link",  "banner",
 };
 
 void Mix(uint64_t& hash, float value) {
@@ -136,6 +138,7 @@ GameFields GameProbe::Read(engine::Engine&) {
     World* world = World::Instance();
     f.distance = world && world->DistanceReached ? world->DistanceReached->Value() : 0;
     f.coins = Inventory::Instance().Coins ? Inventory::Instance().Coins->Value() : 0;
+    f.link = Inventory::Instance().Store().Has(standins::kDeepLinkKey);
     f.poseHash = PlayHash(*game, biPed);
     f.layout = LayoutHash(*game, biPed);
     for (const PressableButton& b : PressableButtons()) f.buttons.push_back(b.name);
@@ -202,6 +205,7 @@ nlohmann::ordered_json StateJson(const std::string& sceneName, const GameFields&
     j["layout"] = Hex(g.layout);
     j["jointGap"] = g.jointGap;
     j["torsoTilt"] = g.torsoTilt;
+    j["link"] = g.link;
     j["banner"] = g.banner;
     return j;
 }

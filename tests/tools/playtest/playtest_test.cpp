@@ -104,7 +104,7 @@ TEST(Playtest, StateAndProfileAreOneLineOfJsonEachWithTheirFields) {
     for (const auto& [key, value] : lines[0].items()) stateFields.push_back(key);
     EXPECT_EQ(stateFields, (std::vector<std::string>{"scene", "ready", "menuState", "world", "deathType", "language",
                                                      "steps", "score", "distance", "coins", "buttons", "hash", "layout",
-                                                     "jointGap", "torsoTilt", "banner"}));
+                                                     "jointGap", "torsoTilt", "link", "banner"}));
     EXPECT_TRUE(lines[0]["buttons"].is_array());
     for (const char* field :
          {"frames", "cpuMsMean", "cpuMsP99", "cpuMsMax", "threadMsMax", "physicsMsMean", "bulletMsMean", "drawsMax",
