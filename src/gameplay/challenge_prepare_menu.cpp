@@ -25,7 +25,8 @@ constexpr engine::Color kLocalAvatar{0.3f, 0.55f, 0.95f, 1.0f};
 constexpr engine::Color kOpponentAvatar{0.93f, 0.35f, 0.3f, 1.0f};
 constexpr float kCardWidthShare = 0.82f;
 constexpr float kCardHeightShare = 0.2f;
-constexpr float kTextShare = 0.045f;  // Of the screen's height.
+constexpr float kWideCardShare = 0.95f;  // Of the screen's height, the widest a card grows.
+constexpr float kTextShare = 0.045f;     // Of the screen's height.
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -164,7 +165,9 @@ void ChallengePrepareMenu::Show(float blend) {
     // Sized from the screen each frame: the same screen on a tall and on a wide display.
     engine::Vec2 screen = Screen();
     float text = screen.y * kTextShare;
-    float cardW = screen.x * kCardWidthShare, cardH = std::min(screen.y * kCardHeightShare, cardW * 0.4f);
+    // On a wide screen the cards keep a card's shape rather than stretching across it.
+    float cardW = std::min(screen.x * kCardWidthShare, screen.y * kWideCardShare);
+    float cardH = std::min(screen.y * kCardHeightShare, cardW * 0.4f);
     for (PlayerUI* ui : {&localPlayerUI, &opponentPlayerUI}) {
         if (engine::FlatPanel* icon = ui->avatarIcon.Get()) {
             icon->size = {cardH * 0.7f, cardH * 0.7f};
