@@ -184,7 +184,8 @@ void WendleChallenges::GameEnded(bool canceled) {
     State& s = state();
     if (s.didBeginSession && !canceled && !s.isUploadingPayload) BuildPayload();
     s.didBeginSession = false;
-    s.current.hasPerformedInChallenge = true;
+    // A challenge started while a run was going ends that run on its way in: the run was not played in it.
+    if (!s.waitTillTransitionedOutAndReloadWorldForChallenge) s.current.hasPerformedInChallenge = true;
     BiPed* player = BiPed::Instance();
     if (player && player->characterType == CharacterType::MainPlayer && player->recordedInput())
         s.lastLocalRecording = std::make_shared<InputRecording>(*player->recordedInput());

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "figure_fixture.h"
+#include "foundation/inventory.h"
+#include "foundation/saved_items.h"
 #include "game/world/world.h"
 #include "gameplay/byte_array_dictionary.h"
 #include "gameplay/challenges.h"
@@ -123,6 +125,40 @@ TEST(Challenges, APayloadFillsAnOpponentAndBadBytesLeaveItAlone) {
     gameplay::WendleChallenges::ApplyChallengeDataFromByteArray(opponent, shortLook.ToArray());
     EXPECT_EQ(opponent.characterCustomization, gameplay::CharacterCustomisation{});
     EXPECT_EQ(opponent.startingDistance, 250);
+}
+
+// A challenge lasts one game: the run it was started from does not count as that game, and once it has been played
+// the world's own best distance comes back from under the challenge's start.
+TEST(Challenges, AChallengeIsPlayedOnceAndGivesTheWorldItsBestBack) {
+    using gameplay::WendleChallenges;
+    World world;
+    InventoryItem best(Inventory::Instance(), "DistanceReachedChallengeTest", 0);
+    best.SetValue(321);
+    world.DistanceReached = &best;
+    gameplay::ChallengeInfo info;
+    info.world = &world;
+    info.opponents.emplace().emplace_back();
+    WendleChallenges::StartChallengePlaySession(info);
+    WendleChallenges::GameEnded(true);  // The run going when the challenge was started.
+    EXPECT_FALSE(WendleChallenges::currentChallengeInfo().hasPerformedInChallenge);
+
+    WendleChallenges::RememberDistanceReached(world);
+    best.SetValue(5000);  // The reload starts the challenge from its own distance.
+    WendleChallenges::ClearChallengeIfHasBeenPerformedIn();
+    EXPECT_TRUE(WendleChallenges::currentChallengeInfo().IsValidChallenge()) << "not played yet";
+    EXPECT_EQ(best.Value(), 5000);
+
+    WendleChallenges::Reset();  // As if the reload had happened: the challenge is under way.
+    WendleChallenges::SetCurrentChallengeInfo(info);
+    WendleChallenges::RememberDistanceReached(world);
+    best.SetValue(5000);
+    best.SetMax(5012);  // The challenge's run walks on from its start.
+    WendleChallenges::GameEnded(false);
+    EXPECT_TRUE(WendleChallenges::currentChallengeInfo().hasPerformedInChallenge);
+    WendleChallenges::ClearChallengeIfHasBeenPerformedIn();
+    EXPECT_FALSE(WendleChallenges::currentChallengeInfo().IsValidChallenge());
+    EXPECT_EQ(best.Value(), 321) << "the player's own best, not the challenge's";
+    WendleChallenges::Reset();
 }
 
 }  // namespace
