@@ -717,6 +717,11 @@ private:
 public:
     /// The main player's lane; nullptr while the level has none.
     gameplay::Ground* mainPlayerGround() const;
+    /// The lane of challenge opponent `index` (from 0), made on first use; nullptr for a negative index or while
+    /// the level has no lanes.
+    gameplay::Ground* opponentPlayerGround(int32_t index) const;
+    /// The banner shown after a fall or at a finish; nullptr without one.
+    engine::SceneObject* deathBanner() const { return youDied.Get(); }
     /// Every chunk of the street around the player is built for the current world.
     bool AllChunksAreLoaded() const;
 

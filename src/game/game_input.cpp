@@ -8,6 +8,7 @@
 #include "foundation/inventory.h"
 #include "game/game.h"
 #include "game/world/world.h"
+#include "gameplay/challenges.h"
 #include "presentation/camera/scene_render.h"
 #include "ui/mesh_button.h"
 #include "ui/text/translations.h"
@@ -119,6 +120,8 @@ void Game::HandleDeveloperKeys() {
     if (KeyWentDown(engine::Key::P) && recordedFromDistanceReached >= 0) StartDeveloperPlayback();
     // The characters' screen, until the menus have a button for it.
     if (KeyWentDown(engine::Key::C)) SetIsInCharacterSelect(!IsInCharacterSelect());
+    // A challenge against the player's own last run, through the prepare screen, the reload and the entry.
+    if (KeyWentDown(engine::Key::G) && !IsInChallengePrepare()) gameplay::WendleChallenges::DebugTestChallenge();
 }
 
 void Game::HandleLanguageAndCaptureKeys() {

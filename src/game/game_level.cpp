@@ -25,6 +25,11 @@ gameplay::Ground* Game::mainPlayerGround() const {
     return placer ? placer->Lane() : nullptr;
 }
 
+gameplay::Ground* Game::opponentPlayerGround(int32_t index) const {
+    level::PersistentLevelChunkPlacer* placer = level::PersistentLevelChunkPlacer::Instance();
+    return placer ? placer->OpponentLane(index) : nullptr;
+}
+
 void Game::ResetLevel(int32_t newBase, bool forceRebuild) {
     // Loaders that belong to no chunk vary from run to run.
     level::RandomisedLevelComponent::ClearTopLevelSeed();

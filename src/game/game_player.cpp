@@ -6,12 +6,15 @@
 
 #include "engine/scene/scene.h"
 #include "game/game.h"
+#include "game/world/world.h"
 #include "game/world/world_type.h"
 #include "gameplay/biped.h"
+#include "gameplay/challenges.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/checkpoint.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
+#include "gameplay/realtime_score_sharing.h"
 #include "gameplay/score.h"
 
 namespace {
@@ -92,25 +95,42 @@ void Game::ResetScoreCounter() {
     score->ResetScoreCounter();
 }
 
-// Not built yet: the challenges and the other players, who stand beside the street and follow it when it moves.
+// The challenges: the current one lives in `gameplay::WendleChallenges`; the controller runs its tick and tells it
+// of the run's start and end and of every reload.
 
-void Game::InitialiseChallenges() {}
-void Game::UpdateChallenges() {}
-void Game::ChallengesGameStarted() {}
-void Game::ChallengesGameEnded(bool) {}
-void Game::ChallengesBeforeReload() {}
-void Game::ChallengesSetSessionPaused(bool) {}
-bool Game::ChallengeWantsGamePaused() const { return false; }
-bool Game::ChallengeIsValid() const { return false; }
-WorldType Game::ChallengeWorld() const { return WorldType::City; }
-int32_t Game::ChallengeStartingDistance() const { return 0; }
-bool Game::FirstChallengeOpponent(std::string&, bool&) const { return false; }
+void Game::InitialiseChallenges() { gameplay::WendleChallenges::Initialise(); }
+void Game::UpdateChallenges() { gameplay::WendleChallenges::Tick(); }
+void Game::ChallengesGameStarted() { gameplay::WendleChallenges::GameStarted(); }
+void Game::ChallengesGameEnded(bool canceled) { gameplay::WendleChallenges::GameEnded(canceled); }
+void Game::ChallengesBeforeReload() {
+    gameplay::WendleChallenges::ClearChallengeIfHasBeenPerformedIn();
+    gameplay::WendleChallenges::ReloadScene();
+}
+void Game::ChallengesSetSessionPaused(bool paused) { gameplay::WendleChallenges::SetActiveSessionPaused(paused); }
+bool Game::ChallengeWantsGamePaused() const { return gameplay::WendleChallenges::gameShouldBePaused(); }
+bool Game::ChallengeIsValid() const { return gameplay::WendleChallenges::currentChallengeInfo().IsValidChallenge(); }
+WorldType Game::ChallengeWorld() const {
+    const World* w = gameplay::WendleChallenges::currentChallengeInfo().world;
+    return w ? w->worldType : WorldType::City;
+}
+int32_t Game::ChallengeStartingDistance() const {
+    return gameplay::WendleChallenges::currentChallengeInfo().startingDistance;
+}
+bool Game::FirstChallengeOpponent(std::string& username, bool& hasSetScore) const {
+    const gameplay::ChallengeInfo::Opponent* o = gameplay::WendleChallenges::currentChallengeInfo().OpponentAt(0);
+    if (!o) return false;
+    username = o->player.username;
+    hasSetScore = o->hasSetScore;
+    return true;
+}
 bool Game::OpponentsOverrideMainMenuDepth(float&) const { return false; }
-void Game::RefreshNearbyScoreShare() {}
+void Game::RefreshNearbyScoreShare() { gameplay::RealtimeScoreSharing::UpdateShareData(); }
 void Game::MoveBystandersBy(const engine::Vec3&) {}
 
 void Game::ResetLanes() {
     if (gameplay::Ground* lane = mainPlayerGround()) lane->ResetCracks();
+    for (int32_t k = 0; k < gameplay::WendleChallenges::DesiredOpponentCount(); ++k)
+        if (gameplay::Ground* lane = opponentPlayerGround(k)) lane->ResetCracks();
 }
 
 // Worlds whose stretches grow have checkpoints at no fixed spacing: their lines are found by the index of the slab

@@ -20,6 +20,8 @@
 #include "game/game.h"
 #include "game/world/run_distance.h"
 #include "game/world/world.h"
+#include "gameplay/biped.h"
+#include "gameplay/challenges.h"
 #include "presentation/camera/main_camera.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 #include "publisher/anti_addiction_manager.h"
@@ -123,6 +125,8 @@ void Game::PlayerDied() {
 void Game::StoreTimedBest() {
     World* world = World::Instance();
     if (!IsTimed(world) || PlayerDiedByMenuSwap() || !world->BestScore) return;
+    // A run beaten to the line by the opponent has no time of its own.
+    if (gameplay::BiPed* player = gameplay::BiPed::Instance(); player && player->beatenToTheLine()) return;
     // In a timed world a lower score is the better one; a best below 1 means none yet.
     int32_t score = RunScore();
     if (world->BestScore->Value() < 1) {
@@ -208,9 +212,12 @@ void Game::ReloadScene() {
 void Game::ChooseWorldForReload() {
     if (m_isChallengeLoaded) {
         m_currentWorldType = ChallengeWorld();
-        // The developer's test challenge starts where the challenge says, over the saved best.
-        if (World* world = World::Instance(); world && world->DistanceReached)
+        // A challenge starts where it says, written over the saved best; the best comes back once the challenge
+        // has been played.
+        if (World* world = World::Instance(); world && world->DistanceReached) {
+            gameplay::WendleChallenges::RememberDistanceReached(*world);
             world->DistanceReached->SetValue(ChallengeStartingDistance());
+        }
         return;
     }
     const std::vector<World*>& worlds = World::worlds();

@@ -7,6 +7,7 @@
 #include "collection/catalogue/character_slice_properties.h"
 #include "gameplay/character_slice.h"
 #include "gameplay/foot.h"
+#include "gameplay/input_recording_state.h"
 
 namespace engine {
 class AudioSource;
@@ -153,8 +154,16 @@ public:
     /// Notes a death or a revive in the run's recording, so that a replay does the same at the same step.
     void RecordEvent(int32_t eventId, float value);
     /// The player's run, step by step, from its first press; nullptr for other figures and before the first press.
+    /// For an opponent replaying a run: the run it replays.
     InputRecording* recordedInput() const { return m_recordedInput.get(); }
+    /// Gives an opponent a run to replay from its next press on; the figure records nothing of its own after this.
+    void SetRecordedInputToReplay(std::unique_ptr<InputRecording> recording);
+    /// The replay cursor of an opponent replaying a run; nullptr for every other figure.
+    const InputRecordingPlaybackState* playback() const { return m_playback.get(); }
+    bool isReplaying() const { return m_playback && m_playback->startedReadingFromFixedFrame > 0; }
     Foot* footThatCausedDeath() const { return causingFoot; }
+    /// Another figure's foot reached the end of the timed course first, ending the race for this one.
+    bool beatenToTheLine() const { return m_beatenToTheLine; }
     Crack* killedByCrack = nullptr;
     /// Ends the chain of slabs the figure last landed on: their outlines break from the newest backwards.
     void LoseCombo();
@@ -176,6 +185,10 @@ public:
 
     /// Sets the figure's own button, used when no game controller is there to ask (figures walked by code).
     bool autoInputHeld = false;
+    /// Which opponent lane a challenge opponent walks.
+    int32_t opponentIndex = 0;
+    /// A challenge opponent walked by its own button rather than a recording; it stands up again by itself.
+    bool isControlledByAI = false;
 
     // Figure and lane.
     BodySlice* forcedBodySlice = nullptr;
@@ -250,6 +263,10 @@ private:
     Foot* causingFoot = nullptr;
     int32_t currentDistanceReached = -1;
     std::unique_ptr<InputRecording> m_recordedInput;
+    std::unique_ptr<InputRecordingPlaybackState> m_playback;
+    float m_replayedReviveZ = 0.0f;
+    bool m_hasReplayedRevive = false;
+    bool m_beatenToTheLine = false;
 
     // The step cycle (biped_step.cpp).
     void UpdateAliveBiPed(bool buttonHeld);
@@ -265,6 +282,12 @@ private:
     void PayActivityWin();
     void TurnAbout();
     void CheckComboTimer();
+    // Replaying a recorded run (biped_replay.cpp).
+    bool RecordsOwnInput() const { return m_recordedInput && !m_playback; }
+    void ReadReplayedRevive();
+    bool ReplayAllowsNewStep() const;
+    void NudgeTowardsRecordedFootfall();
+    void ActOnReplayedDeaths();
     // The rewind (biped_revive.cpp).
     void StoreOrRewind();
     bool MovedSinceStored() const;

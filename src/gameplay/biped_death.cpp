@@ -80,7 +80,7 @@ bool BiPed::IsInvincible() const { return movementProperties().isInvincible || D
 
 bool BiPed::FallOver(DeathType withDeathType, Foot* becauseOfFoot, bool allowOnChallengeOpponent) {
     if (isChaser() && withDeathType != DeathType::CaughtPlayer) return false;
-    if (isChallengeOpponent() && !allowOnChallengeOpponent) return false;
+    if (isChallengeOpponent() && !isControlledByAI && !allowOnChallengeOpponent) return false;
     bool menuSwapOverride = withDeathType == DeathType::MenuSwap && m_deathType != DeathType::MenuSwap;
     if ((hasFallenOver() || IsInvincible()) && !menuSwapOverride) return false;
     bool isPlayer = Instance() == this;

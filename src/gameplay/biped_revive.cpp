@@ -45,20 +45,27 @@ void BiPed::RestartRecording() {
 // A world that revives by itself stands the figure up a second after the fall, past the slab it last landed on and
 // clear of any joint, and the run goes on.
 void BiPed::AutoReviveIfDue() {
-    if (!hasFallenOver() || isReversingDeath() || characterType != CharacterType::MainPlayer || !WillAutoRevive())
-        return;
-    if (fixedFrameCount - m_fixedFrameOfDeath <= kAutoReviveAfterSteps || footList.empty()) return;
+    bool replayed = m_hasReplayedRevive;
+    m_hasReplayedRevive = false;
+    if (!hasFallenOver() || isReversingDeath() || footList.empty()) return;
+    if (!replayed) {
+        bool revivesItself = characterType == CharacterType::MainPlayer || (isChallengeOpponent() && isControlledByAI);
+        if (!revivesItself || !WillAutoRevive() || fixedFrameCount - m_fixedFrameOfDeath <= kAutoReviveAfterSteps)
+            return;
+    }
     float x = 0.0f;
     for (auto& f : footList) x += f->currentBasePosition().x;
     x /= static_cast<float>(footList.size());
     Foot* front = inFrontFoot();
     float z = front ? front->currentBasePosition().z : 0.0f;
-    // Cracks are pooled: one no longer in a lane counts as none.
+    // Cracks are pooled: one no longer in a lane (a lagging opponent's, whose chunk is gone) counts as none.
     if (Crack* last = lastCrackSteppedOver; last && last->crackIndex >= 0)
         z = last->maxPos() + last->length + ::Game::startCharacterOffset().z;
     Foot& first = *footList[0];
     float middle = first.bodyContainer.TransformInitialPoint((first.toeAnchor + first.heelAnchor) * 0.5f).z;
-    if (lane) {
+    if (replayed) {
+        z = m_replayedReviveZ;
+    } else if (lane) {
         constexpr float kNoLimit = std::numeric_limits<float>::max();
         z += lane->MovementNeededToAvoidAnyCracks(z + middle, first.footLength + kAutoReviveClearance, -kNoLimit,
                                                   kNoLimit);
@@ -66,12 +73,12 @@ void BiPed::AutoReviveIfDue() {
     RecordEvent(RecordedEventId::Resurect, z);
     RebaseWholeBody(engine::Vec3(x, Foot::kGroundHeight, z), engine::math::Identity());
     for (auto& f : footList) f->bodyContainer.SetKinematic(true);
-    needsToLetGoBeforeAllowingInput = true;
+    if (characterType == CharacterType::MainPlayer) needsToLetGoBeforeAllowingInput = true;
     Resurect();
 }
 
 void BiPed::RecordEvent(int32_t eventId, float value) {
-    if (hasStartedStepping && m_recordedInput) m_recordedInput->AddEvent(fixedFrameCount, eventId, value);
+    if (hasStartedStepping && RecordsOwnInput()) m_recordedInput->AddEvent(fixedFrameCount, eventId, value);
 }
 
 float BiPed::amountThroughResurection() const {

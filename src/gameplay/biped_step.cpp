@@ -51,9 +51,10 @@ void BiPed::PhysicsStep(bool buttonHeld) {
     ++fixedFrameCount;
     // The activity's clock runs once a physics step, however many figures walk.
     if (characterType == CharacterType::MainPlayer && Instance() == this) Announce(PhysicsStepBegan{*this});
+    ReadReplayedRevive();
+    AutoReviveIfDue();
     KeepBodiesSane();
     StoreOrRewind();
-    AutoReviveIfDue();
     if (!hasFallenOver()) UpdateAliveBiPed(buttonHeld);
     UpdatePantingFace();
     if (hasFallenOver()) UpdateDeathFall();
@@ -63,7 +64,7 @@ void BiPed::PhysicsStep(bool buttonHeld) {
 void BiPed::UpdateAliveBiPed(bool buttonHeld) {
     CheckComboTimer();
     bool inputDown = ReadInput(buttonHeld);
-    if (hasStartedStepping && m_recordedInput) {
+    if (hasStartedStepping && RecordsOwnInput()) {
         Score* score = Score::Instance();
         m_recordedInput->AddFrame(fixedFrameCount, inputDown, score ? score->score() : 0);
     }
@@ -71,6 +72,10 @@ void BiPed::UpdateAliveBiPed(bool buttonHeld) {
     bool mayBeginStep = inputDown && !flipDirectioning && !(!isChaser() && overStretchedAhead);
     if (inputDown && !flipDirectioning) hasHasInputDown = true;
     if (hasLiftedCurrentFoot && !hasGivenUpLiftingCurrentFoot) mayBeginStep = SuperviseLiftedFoot(inputDown);
+    if (hasHasInputDown && m_playback) {
+        if (!ReplayAllowsNewStep()) mayBeginStep = false;
+        NudgeTowardsRecordedFootfall();
+    }
     if (hasHasInputDown && mayBeginStep && !isFootInTheAir())
         BeginStep();
     else if (Foot* held = currentFoot(); held && held->IsStuckToGround())
@@ -89,6 +94,7 @@ void BiPed::UpdateAliveBiPed(bool buttonHeld) {
     CheckTimedGoal();
     if (!hasFallenOver()) CheckActivityTurnAndGoal();
     if (!hasFallenOver()) CheckOverStretch(inputDown);
+    if (!hasFallenOver()) ActOnReplayedDeaths();
     if (!hasFallenOver()) UpdatePosture();
     UpdateLegStrength();
 }
@@ -99,7 +105,10 @@ bool BiPed::ReadInput(bool buttonHeld) {
     bool candidate = false;
     if (isChaser())
         candidate = g && g->HasPlayerStartedStepping() && g->IsInGameplay() && autoInputHeld;
-    else if (isChallengeOpponent() || !g)
+    else if (isChallengeOpponent() && m_playback && m_recordedInput) {
+        if (m_playback->startedReadingFromFixedFrame == 0) m_playback->startedReadingFromFixedFrame = fixedFrameCount;
+        candidate = m_recordedInput->ReadFrame(fixedFrameCount, *m_playback);
+    } else if (isChallengeOpponent() || !g)
         candidate = autoInputHeld;
     else
         candidate = buttonHeld && Instance() == this;
@@ -157,7 +166,7 @@ void BiPed::BeginStep() {
     Foot* foot = currentFoot();
     if (!foot) return;
     if (foot->IsStuckToGround() && !PullFootFromWeb(*foot)) return;
-    if (hasStartedStepping && m_recordedInput)
+    if (hasStartedStepping && RecordsOwnInput())
         m_recordedInput->AddFootStep(fixedFrameCount, currentFootIndex, foot->solePos().z);
     if (lastCrackSteppedOver && lastCrackSteppedOver->crackIndex >= 0) lastCrackSteppedOver->StartedLiftingNextFoot();
     hasLiftedCurrentFoot = true;
@@ -232,10 +241,14 @@ void BiPed::CheckTimedGoal() {
         VantoCurrentAnalytics::UserUpdateMetrics({{"Distance" + worldName, distance}});
         VantoCurrentAnalytics::vantoAnalyicsPlayerTotal(worldName, world->DistanceReached->Value());
     }
-    // Falling changes nobody's place in the list, but a copy keeps the walk safe whatever a fall sets off.
+    // Falling changes nobody's place in the list, but a copy keeps the walk safe whatever a fall sets off. The first
+    // foot over the line wins: everyone else stops where they are, beaten to it.
     std::vector<BiPed*> everyone = walkers;
-    for (BiPed* b : everyone)
-        if (!b->hasFallenOver()) b->FallOver(DeathType::ReachedCheckpoint, b->inFrontFoot(), true);
+    for (BiPed* b : everyone) {
+        if (b->hasFallenOver()) continue;
+        b->m_beatenToTheLine = b != this;
+        b->FallOver(DeathType::ReachedCheckpoint, b->inFrontFoot(), true);
+    }
 }
 
 // The activity course turns the player about at its far line and ends when the front toe is home again.

@@ -27,6 +27,8 @@ constexpr float kBurnRedFade = 1.75f;
 constexpr float kCaughtRedSeconds = 0.5f;
 constexpr float kCaughtRedLead = 0.08f;
 constexpr float kCaughtRedFade = 0.58f;
+// How much of an opponent is left out: 0.5 is every other pixel.
+constexpr float kOpponentSeeThrough = 0.45f;
 
 float RedFade(float since, float seconds, float lead, float fade) {
     return since < seconds ? engine::math::Clamp01((since + lead) / fade) : -1.0f;
@@ -98,8 +100,10 @@ engine::Material* CharacterSlice::GetAlternateMaterialToUse(engine::Material* so
     BiPed* legs = biPed();
     if (!legs) return m;
     float fade = game ? game->playerFadeAmount : 0.0f;
-    bool faded = ((legs == BiPed::Instance() || legs->isChaser()) && fade > 0.0f) || legs->isChallengeOpponent();
-    if (faded) {
+    bool faded = (legs == BiPed::Instance() || legs->isChaser()) && fade > 0.0f;
+    if (legs->isChallengeOpponent()) {
+        m = GetSeeThroughVersionOfMaterial(m);
+    } else if (faded) {
         m = GetFadeoutVersionOfMaterial(m);
         if (m) m->SetFloat("_CuttoutMaskScalar", fade);
     }
@@ -170,6 +174,20 @@ engine::Material* CharacterSlice::GetFadeoutVersionOfMaterial(engine::Material* 
     if (fade && refs && refs->ditherTexture) fade->SetTexture("_DitherTex", refs->ditherTexture);
     if (fade && refs && refs->blankTexture) fade->SetTexture("_CuttoutMask", refs->blankTexture);
     return fade;
+}
+
+// An opponent is a ghost of a runner: every other pixel or so of it is left out, so that the player's own figure and
+// the slabs stay readable through it. Its copies are its own, so the player's fade never reaches them.
+engine::Material* CharacterSlice::GetSeeThroughVersionOfMaterial(engine::Material* source) {
+    static Cache cache;
+    GlobalReferences* refs = GlobalReferences::Instance();
+    engine::Material* ghost = Cached(cache, source, [refs](const engine::Material& s) {
+        return refs ? refs->CopyOntoCenterCutoutShader(s) : s.Copy();
+    });
+    if (ghost && refs && refs->ditherTexture) ghost->SetTexture("_DitherTex", refs->ditherTexture);
+    if (ghost && refs && refs->blankTexture) ghost->SetTexture("_CuttoutMask", refs->blankTexture);
+    if (ghost) ghost->SetFloat("_CuttoutMaskScalar", kOpponentSeeThrough);
+    return ghost;
 }
 
 engine::Material* CharacterSlice::GetRedVersionOfMaterial(engine::Material* source) {

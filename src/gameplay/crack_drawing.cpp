@@ -14,6 +14,7 @@
 #include "game/world/global_references.h"
 #include "game/world/world.h"
 #include "gameplay/biped.h"
+#include "gameplay/challenges.h"
 #include "gameplay/crack.h"
 #include "gameplay/foot.h"
 #include "gameplay/ground.h"
@@ -164,6 +165,8 @@ void CrackDrawing::OnFrame() {
     Game* g = Game::Instance();
     Ground* lane = g ? g->mainPlayerGround() : nullptr;
     if (lane) DrawLane(*lane, engine::Time::time);
+    for (int32_t k = 0; g && k < WendleChallenges::DesiredOpponentCount(); ++k)
+        if (Ground* other = g->opponentPlayerGround(k)) DrawLane(*other, engine::Time::time);
 }
 
 void CrackDrawing::DrawLane(Ground& lane, float now) {
@@ -175,6 +178,9 @@ void CrackDrawing::OnPhysicsStep() {
     Ground* lane = g ? g->mainPlayerGround() : nullptr;
     if (!lane) return;
     for (Crack* c = lane->First(); c; c = c->next()) c->UpdateCollision();
+    for (int32_t k = 0; k < WendleChallenges::DesiredOpponentCount(); ++k)
+        if (Ground* other = g->opponentPlayerGround(k))
+            for (Crack* c = other->First(); c; c = c->next()) c->UpdateCollision();
 }
 
 void CrackDrawing::DrawCrack(Crack& crack, float now) {

@@ -142,7 +142,7 @@ void Crack::SteppedInBetween(Foot& foot) {
     else if (stepCount > 0)
         LightNeighbours(b.flipDirection, +1);
     CountActivityStep(b, isPlayer);
-    CountPresents(foot);
+    if (isPlayer) CountPresents(foot);
     b.lastCrackSteppedOver = this;
     ++stepCount;
     if (stepCount > 1 || (w && w->comboType == World::ComboType::OFF)) b.LoseCombo();
@@ -168,7 +168,8 @@ void Crack::FirstLanding(BiPed& b, bool isPlayer) {
     if (isPlayer) Announce(SlabReached{*this});
     isShowLightCrack = true;
     if (!b.flipDirection) LightNeighbours(false, -1);
-    CollectCoin();
+    // Only the player's foot picks up what lies on a slab: another walker's lands for its own distance alone.
+    if (isPlayer) CollectCoin();
     if (isPlayer) Announce(SlabClaimed{*this});
 }
 

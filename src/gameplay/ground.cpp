@@ -2,6 +2,9 @@
 
 #include "game/game.h"
 #include "gameplay/biped.h"
+#include "gameplay/challenger_biped.h"
+#include "gameplay/challenges.h"
+#include "gameplay/figure.h"
 
 namespace gameplay {
 
@@ -29,7 +32,11 @@ std::unique_ptr<Ground> Ground::MakeLane(float start, const std::vector<float>& 
     return lane;
 }
 
-BiPed* Ground::activeBiPed() const { return isForOpponent == 0 ? BiPed::Instance() : nullptr; }
+BiPed* Ground::activeBiPed() const {
+    if (isForOpponent == 0) return BiPed::Instance();
+    ChallengerBiped* opponent = isForOpponent > 0 ? WendleChallenges::Opponent(isForOpponent - 1) : nullptr;
+    return opponent ? opponent->legs() : nullptr;
+}
 
 void Ground::AddCrackToListInOrder(Crack& crack) {
     crack.RemoveFromList();

@@ -32,7 +32,7 @@ public:
     /// A lane of slabs, `slabLengths` long each, starting at z `start`, with `gap` between neighbours.
     static std::unique_ptr<Ground> MakeLane(float start, const std::vector<float>& slabLengths, float gap);
 
-    /// The figure walking this lane: the player on lane 0; nobody on an opponent's lane until opponents exist.
+    /// The figure walking this lane: the player on lane 0, an opponent's legs on its lane while it has a figure.
     BiPed* activeBiPed() const;
 
     /// Puts `crack` in line order (before any crack on the same line), numbers it one above the crack before it and

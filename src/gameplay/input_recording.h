@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gameplay/biped.h"
+#include "gameplay/input_recording_state.h"
 
 namespace gameplay {
 
@@ -27,39 +28,10 @@ struct RecordedEventId {
 /// figure can be replayed step by step, and the whole record travels as a small little-endian byte array.
 class InputRecording {
 public:
-    struct IntEntry {
-        int32_t frame = 0;
-        int32_t value = 0;
-        bool operator==(const IntEntry&) const = default;
-    };
-    struct FloatEventEntry {
-        int32_t eventId = 0;
-        int32_t frame = 0;
-        float value = 0.0f;
-        bool operator==(const FloatEventEntry&) const = default;
-    };
-    struct IntEntryListPlaybackState {
-        int32_t value = 0;
-        int32_t currentEntryIndex = 0;
-    };
-    /// The replay cursor; the replaying figure owns one per recording it plays.
-    struct PlaybackState {
-        int32_t startedReadingFromFixedFrame = 0;  ///< The replaying figure's step when replay began; 0 not yet.
-        bool hasEnded = false;                     ///< The button runs are used up.
-        int32_t totalFramesRead = 0;
-        int32_t currentListIndex = 0;
-        int32_t framesUsedFromCurrentInputState = 0;
-        bool isInputDown = false;
-        IntEntryListPlaybackState scorePlaybackState;
-        std::optional<std::vector<FloatEventEntry>> unhandledEvents;  ///< Made when the first event is read.
-        int32_t totalEventsRead = 0;
-        int32_t currentFootstepIndex = 0;
-
-        int32_t currentScore() const { return scorePlaybackState.value; }
-        int32_t unhandledEventsCount() const {
-            return unhandledEvents ? static_cast<int32_t>(unhandledEvents->size()) : 0;
-        }
-    };
+    using IntEntry = RecordingIntEntry;
+    using FloatEventEntry = RecordingFloatEventEntry;
+    using IntEntryListPlaybackState = RecordingIntEntryListPlaybackState;
+    using PlaybackState = InputRecordingPlaybackState;
 
     std::vector<int32_t> inputData;
     std::vector<IntEntry> scoreData;

@@ -1,5 +1,7 @@
 #include "gameplay/score.h"
 
+#include "gameplay/realtime_score_sharing.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -148,12 +150,14 @@ int32_t Score::CollectedComboScore() {
 
 void Score::AddStep(int32_t value) {
     SetScore(m_score + value);
+    RealtimeScoreSharing::UpdateShareData();
     if (Game* g = Game::Instance())
         VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Game,
                                                   {{"Step", engine::EnumName(g->currentWorldType())}});
 }
 
 void Score::GiveCombo(int32_t value, int32_t comboNumber, float zPos) {
+    RealtimeScoreSharing::UpdateShareData();
     if (value > 0) {
         if (FontRenderer* text = SpawnComboText(Strings::Combo, value, comboNumber, value - 1)) {
             engine::SceneObject& o = text->Owner();

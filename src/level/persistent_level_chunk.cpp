@@ -16,12 +16,15 @@
 #include "game/game.h"
 #include "game/world/global_references.h"
 #include "game/world/world.h"
+#include "gameplay/challenges.h"
+#include "gameplay/checkpoint.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
 #include "level/asset_pool.h"
 #include "level/box_manager.h"
 #include "level/level_environment.h"
 #include "level/pavement_placer.h"
+#include "level/persistent_level_chunk_placer.h"
 #include "level/randomised_level_component.h"
 #include "level/static_lod.h"
 #include "level/tagged_asset_identifier_restrictions.h"
@@ -171,7 +174,7 @@ bool PersistentLevelChunk::HandleComponents(CreationStack& t, bool& heavy) {
         } else if (auto* l = dynamic_cast<StaticLOD*>(&c)) {
             lod = l;
         } else if (auto* placer = dynamic_cast<PavementPlacer*>(&c)) {
-            PlacePavers(*placer, 0.0f, *mainLane, t, heavy);
+            PlaceRows(*placer, t, heavy);
         } else if (const LivePiece* piece = LivePieceMarkedBy(c)) {
             PlaceLivePiece(*piece, c, t.transform);
             heavy = true;
@@ -297,11 +300,44 @@ PersistentLevelChunk::CrackList& PersistentLevelChunk::GetCrackListForGround(gam
     return crackLists.back();
 }
 
-void PersistentLevelChunk::PlacePavers(PavementPlacer& placer, float xOffset, gameplay::Ground& ground,
-                                       const CreationStack& t, bool& heavy) {
+// On the race track every lane has a generator of its own: the player's comes from the chunk's, and each opponent's
+// from the chunk its run began in, so that an opponent meets the same slabs whatever chunk it walks.
+void PersistentLevelChunk::PlaceRows(PavementPlacer& placer, const CreationStack& t, bool& heavy) {
+    if (world != WorldType::RaceTrack) {
+        PlacePavers(rand, placer, 0.0f, *mainLane, t, heavy);
+        return;
+    }
+    SeededRandom mainRand(rand.Next());
+    auto* placerOfChunks = PersistentLevelChunkPlacer::Instance();
+    World* w = World::Instance();
+    const gameplay::ChallengeInfo& challenge = gameplay::WendleChallenges::currentChallengeInfo();
+    const int32_t length = Game::LengthPerChunk();
+    for (int32_t k = 0; placerOfChunks && k < gameplay::WendleChallenges::DesiredOpponentCount(); ++k) {
+        // A challenge opponent whose start is unknown gets no paving. The race's own opponent runs from the first
+        // chunk on, so its lane is paved from chunk 0 too.
+        int32_t j = index;
+        bool paved = j >= 0;
+        if (challenge.opponents) {
+            const gameplay::ChallengeInfo::Opponent* o = challenge.OpponentAt(k);
+            j = o && length > 0 ? o->startingDistance / length : 0;
+            paved = j > 0;
+        }
+        gameplay::Ground* lane = placerOfChunks->OpponentLane(k);
+        if (!paved || !lane) continue;
+        SeededRandom g = PersistentLevelChunkPlacer::GetFreshRandForChunkIndex(j);
+        Utils::NextUnilateral(g);
+        SeededRandom laneRand(g.Next());
+        float offset = w ? w->opponentPlayerOffset : 0.0f;
+        PlacePavers(laneRand, placer, -(offset * static_cast<float>(k + 1)), *lane, t, heavy);
+    }
+    PlacePavers(mainRand, placer, 0.0f, *mainLane, t, heavy);
+}
+
+void PersistentLevelChunk::PlacePavers(SeededRandom& generator, PavementPlacer& placer, float xOffset,
+                                       gameplay::Ground& ground, const CreationStack& t, bool& heavy) {
     float startPos = Utils::GetTranslation(t.transform).z;
     Crack *first = nullptr, *last = nullptr;
-    placer.CreateCracks(rand, ground, *root, startPos, xOffset, first, last);
+    placer.CreateCracks(generator, ground, *root, startPos, xOffset, first, last);
     CrackList& list = GetCrackListForGround(ground);
     for (Crack* c = first; c; c = c == last ? nullptr : c->nextCrack()) {
         if (!list.firstCrack || list.firstCrack->crackIndex > c->crackIndex) list.firstCrack = c;

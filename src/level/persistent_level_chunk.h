@@ -128,8 +128,9 @@ private:
     bool HandleComponents(CreationStack& t, bool& heavy);
     engine::SceneObject* AddBox(const engine::SceneObject& item, const engine::Mat4& matrix, const engine::Vec3& centre,
                                 const engine::Vec3& size, float sideLimit, const char* tag, int layer);
-    void PlacePavers(PavementPlacer& placer, float xOffset, gameplay::Ground& ground, const CreationStack& t,
-                     bool& heavy);
+    void PlaceRows(PavementPlacer& placer, const CreationStack& t, bool& heavy);
+    void PlacePavers(SeededRandom& generator, PavementPlacer& placer, float xOffset, gameplay::Ground& ground,
+                     const CreationStack& t, bool& heavy);
     void DecorateCrack(gameplay::Crack& c, gameplay::Ground& ground, const PavementPlacer& placer, bool& heavy);
     void AddDecoratedPaver(gameplay::Crack& c);
     /// The next child or slot to walk into; false when the entry has none left.

@@ -49,6 +49,18 @@ PersistentLevelChunkPlacer::~PersistentLevelChunkPlacer() = default;
 
 PersistentLevelChunkPlacer* PersistentLevelChunkPlacer::Instance() { return s_instance.Get(); }
 
+// An opponent's lane takes no coins: what it walks over pays the player nothing.
+gameplay::Ground* PersistentLevelChunkPlacer::OpponentLane(int32_t index) {
+    if (index < 0) return nullptr;
+    while (static_cast<int32_t>(opponentLanes.size()) <= index) {
+        auto l = std::make_unique<gameplay::Ground>();
+        l->isForOpponent = static_cast<int32_t>(opponentLanes.size()) + 1;
+        l->allowCoins = false;
+        opponentLanes.push_back(std::move(l));
+    }
+    return opponentLanes[static_cast<size_t>(index)].get();
+}
+
 void PersistentLevelChunkPlacer::OnCreate() {
     s_instance = this;
     Obstacle::LoadPavingKinds();

@@ -39,6 +39,8 @@ public:
     int32_t ChunkAtPosition(float z) const;
 
     gameplay::Ground* Lane() const { return lane.get(); }
+    /// The lane of challenge opponent `index` (from 0), made on first use; nullptr for a negative index.
+    gameplay::Ground* OpponentLane(int32_t index);
     int32_t baseIndex() const { return base; }
     /// Every chunk of the window is built with its meshes, for the world being played.
     bool allChunksAreLoaded() const;
@@ -88,6 +90,7 @@ private:
     int32_t base = 0;
     std::vector<std::unique_ptr<PersistentLevelChunk>> chunks;
     std::unique_ptr<gameplay::Ground> lane;
+    std::vector<std::unique_ptr<gameplay::Ground>> opponentLanes;
     LevelPlan plan;
     const World* planFor = nullptr;
     PotentialTagMatches candidates;

@@ -9,6 +9,7 @@
 #include "foundation/debug_options.h"
 #include "foundation/inventory.h"
 #include "game/game.h"
+#include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "presentation/camera/position_in_front_of_camera.h"
 #include "ui/mesh_button.h"
@@ -34,7 +35,9 @@ void YouDiedAnimator::Describe(engine::Type<YouDiedAnimator>& type) {
         .Field("finishPortraitOffsetFromCamera", &YouDiedAnimator::finishPortraitOffsetFromCamera);
 }
 
-std::string YouDiedAnimator::ChooseKey(bool newBest, bool reachedGoal, int forceDeathText, bool skippedSlab) {
+std::string YouDiedAnimator::ChooseKey(bool newBest, bool reachedGoal, int forceDeathText, bool skippedSlab,
+                                       bool beatenToTheLine) {
+    if (beatenToTheLine) return "RaceModeBeaten";
     if (newBest) return "NewBest";
     if (reachedGoal) return "RaceModeFinish";
     if (skippedSlab) return "SkippedSlab";
@@ -64,13 +67,16 @@ void YouDiedAnimator::OnEnable() {
     gameplay::BiPed* biPed = gameplay::BiPed::Instance();
     bool reachedGoal = biPed && biPed->deathType() == gameplay::BiPed::DeathType::ReachedCheckpoint;
     bool skippedSlab = biPed && biPed->deathType() == gameplay::BiPed::DeathType::SkippedSlab;
+    // A race ends for both runners when either crosses the line: the one who did not was beaten to it.
+    World* world = World::Instance();
+    bool beaten = reachedGoal && world && world->scoreType == World::ScoreType::TIMED && biPed->beatenToTheLine();
     const bool newBest = run_score::IsNewBest();
     text->text.clear();
     text->translationKey =
-        TranslationReference(ChooseKey(newBest, reachedGoal, DebugOptions::ForceDeathText, skippedSlab), false);
+        TranslationReference(ChooseKey(newBest, reachedGoal, DebugOptions::ForceDeathText, skippedSlab, beaten), false);
     text->animateInStartingAtUnscaledTime = FontRenderer::MenuTime();
     text->AnimateOut(holdTime);
-    DressFor(*text, reachedGoal);
+    DressFor(*text, reachedGoal && !beaten);
     KeepClearOfTheFigure();
 }
 

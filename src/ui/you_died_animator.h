@@ -16,7 +16,8 @@ public:
     static void Describe(engine::Type<YouDiedAnimator>& type);
 
     /// The key to show for this death; empty when no phrase is left to choose.
-    static std::string ChooseKey(bool newBest, bool reachedGoal, int forceDeathText, bool skippedSlab = false);
+    static std::string ChooseKey(bool newBest, bool reachedGoal, int forceDeathText, bool skippedSlab = false,
+                                 bool beatenToTheLine = false);
 
     float holdTime = 2.0f;  ///< Seconds from the banner's in-animation start to its out-animation start.
     /// Where the banner stands in the view of a wide and of a tall screen, as its placer's offset: clear of the

@@ -49,7 +49,7 @@ protected:
         gameplay::WalkTuning::Load().ApplyTo(*game);
         lane = gameplay::Ground::MakeLane(laneStart + standZ, slabs, kGap);
         lane->BuildSlabColliders(scene);
-        auto f = std::make_unique<gameplay::Figure>(character, gameplay::CharacterType::MainPlayer);
+        auto f = std::make_unique<gameplay::Figure>(character, figureType);
         f->Create(scene, engine::Vec3(0.0f, gameplay::Foot::kGroundHeight, standZ));
         f->legs().SetGround(lane.get());
         figure = f.get();
@@ -84,6 +84,8 @@ protected:
 
     /// Where along the street the figure and its lane stand; the slabs above are relative to it.
     float standZ = 0.0f;
+    /// Who the figure is: the player unless a test says otherwise before building.
+    gameplay::CharacterType figureType = gameplay::CharacterType::MainPlayer;
     engine::Engine engine;
     collection::CharacterProperties character = LoadWendle();
     ::Game* game = nullptr;

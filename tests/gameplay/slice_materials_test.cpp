@@ -114,13 +114,22 @@ TEST_F(SliceMaterials, ThePlayersFigureFadesWhileAnInRunMenuIsOpen) {
     EXPECT_EQ(Drawn(legs()), Shared()) << "its own look back";
 }
 
-TEST_F(SliceMaterials, AChallengeOpponentIsAlwaysDrawnFadedAndEachLookIsMadeOncePerSource) {
+TEST_F(SliceMaterials, AChallengeOpponentIsAlwaysSeenThroughAndEachLookIsMadeOncePerSource) {
     gameplay::Figure opponent(character, CharacterType::ChallengeOpponent);
     opponent.Create(engine.CurrentScene(), engine::Vec3(3.0f, gameplay::Foot::kGroundHeight, 0.0f));
     opponent.FrameUpdate();
+    engine::Material* ghost = CharacterSlice::GetSeeThroughVersionOfMaterial(Shared());
+    EXPECT_EQ(Drawn(opponent.head()), ghost);
+    EXPECT_GT(ghost->GetFloat("_CuttoutMaskScalar"), 0.0f) << "some of it is left out";
+    EXPECT_LT(ghost->GetFloat("_CuttoutMaskScalar"), 1.0f) << "but not all";
+    // Its copies are its own: the player's fade, whatever it is, leaves the opponent as it was.
     engine::Material* faded = CharacterSlice::GetFadeoutVersionOfMaterial(Shared());
-    EXPECT_EQ(Drawn(opponent.head()), faded);
-    EXPECT_FLOAT_EQ(faded->GetFloat("_CuttoutMaskScalar"), game->playerFadeAmount);
+    EXPECT_NE(ghost, faded);
+    float scalar = ghost->GetFloat("_CuttoutMaskScalar");
+    faded->SetFloat("_CuttoutMaskScalar", 1.0f);
+    opponent.FrameUpdate();
+    EXPECT_EQ(ghost->GetFloat("_CuttoutMaskScalar"), scalar);
+    EXPECT_EQ(CharacterSlice::GetSeeThroughVersionOfMaterial(Shared()), ghost);
     EXPECT_EQ(CharacterSlice::GetFadeoutVersionOfMaterial(Shared()), faded);
     EXPECT_NE(CharacterSlice::GetRedVersionOfMaterial(Shared()), faded);
     EXPECT_EQ(CharacterSlice::GetRedVersionOfMaterial(nullptr), nullptr);

@@ -43,6 +43,7 @@ constexpr float kPressedJustNow = 2.5f / 60.0f;
 constexpr const char* kUnpauseButton = "Unpause";
 // The world carousel is left by its own button: Escape there is a phone's back key, which leaves the game.
 constexpr const char* kWorldBackButton = "WorldBack";
+constexpr float kRacingStride = 1.25f;
 // Walking onto a joint, the fall and the menu after it take a few seconds each; a minute means something is stuck.
 constexpr float kNewRunSeconds = 60.0f;
 constexpr int64_t kMenuPatienceFrames = 30;  // Half a second between tries at leaving a menu.
@@ -182,12 +183,13 @@ bool Runner::WaitUntilReady(const Command& c) {
     return Fail(c, fmt::format("the figure was not ready to walk after {} s", kUntilSeconds));
 }
 
-bool Runner::Walk(const Command& c, bool stumble) {
+// A racer is the careful player in a hurry: longer strides, and the end of the race is where it stops.
+bool Runner::Walk(const Command& c, bool stumble, bool racing) {
     if (!WaitUntilReady(c)) return false;
     gameplay::BiPed& biPed = *gameplay::BiPed::Instance();
     gameplay::Ground* lane = Game::Instance()->mainPlayerGround();
     if (!lane) return Fail(c, "the figure has no lane to walk on");
-    level::CarefulWalker walker(biPed, *lane);
+    level::CarefulWalker walker(biPed, *lane, racing ? kRacingStride : level::CarefulWalker::kComfortableStride);
     int64_t start = StepsTaken(biPed);
     int64_t goal = start + (stumble ? kStepsBeforeStumble + kStumbleAttempts : c.steps);
     int64_t limit = FramesIn(kSecondsPerStepAtMost * static_cast<float>(goal - start) + kUntilSeconds);
@@ -196,6 +198,7 @@ bool Runner::Walk(const Command& c, bool stumble) {
         if (biPed.hasFallenOver()) {
             SetButton(false);
             if (stumble) return true;
+            if (racing && biPed.deathType() == gameplay::BiPed::DeathType::ReachedCheckpoint) return true;
             return Fail(c, fmt::format("the figure fell ({}) after {} of {} steps", DeathTypeName(biPed.deathType()),
                                        taken, c.steps));
         }
@@ -407,6 +410,7 @@ bool Runner::Execute(const Command& c) {
             return true;
         }
         case CommandKind::Walk: return Walk(c, false);
+        case CommandKind::Race: return Walk(c, false, true);
         case CommandKind::Stumble: return Walk(c, true);
         case CommandKind::Restart: return Restart(c);
         case CommandKind::Tap: return Tap(c);

@@ -41,7 +41,7 @@ private:
     bool Film(const Command& c);
     bool Capture(const Command& c);
     /// The careful player: walks `c.steps` steps, or with `stumble` a few and then onto a joint.
-    bool Walk(const Command& c, bool stumble);
+    bool Walk(const Command& c, bool stumble, bool racing = false);
     bool Restart(const Command& c);
     /// From wherever the game was left: out of a pause, the run in play ended on a joint, any offer declined, and
     /// on to a new run ready to walk.

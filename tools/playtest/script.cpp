@@ -133,6 +133,7 @@ constexpr CommandSpec kCommands[] = {
     {"drag", CommandKind::Drag, "X1 Y1 X2 Y2 SECONDS", ReadDrag},
     {"tap", CommandKind::Tap, "NAME", ReadName},
     {"walk", CommandKind::Walk, "STEPS", ReadSteps},
+    {"race", CommandKind::Race, "STEPS", ReadSteps},
     {"stumble", CommandKind::Stumble, "", NoArguments},
     {"restart", CommandKind::Restart, "", NoArguments},
     {"newrun", CommandKind::NewRun, "", NoArguments},

@@ -21,6 +21,7 @@ enum class CommandKind {
     Drag,
     Tap,
     Walk,
+    Race,
     Stumble,
     Restart,
     NewRun,

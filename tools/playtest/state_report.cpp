@@ -26,6 +26,7 @@
 #include "level/asset_pool.h"
 #include "level/box_manager.h"
 #include "standins/deep_link_receiver.h"
+#include "ui/text/font_renderer.h"
 
 namespace playtest {
 
@@ -36,9 +37,9 @@ constexpr uint64_t kFnvPrime = 1099511628211ull;
 constexpr float kMixerFloor = -80.0f;  // Decibels: the mixer's silence.
 
 constexpr const char* kFields[] = {
-    "scene",     "ready",    "menuState", "world",       "deathType",  "language",   "steps",
-    "score",     "distance", "coins",     "buttons",     "hash",       "layout",     "jointGap",
-    "torsoTilt", "link",     "sfxVolume", "musicVolume", "soundMuted", "adsWatched", "timeScale",
+    "scene",     "ready",       "menuState",  "world",      "deathType", "language", "steps",     "score",
+    "distance",  "coins",       "buttons",    "hash",       "layout",    "jointGap", "torsoTilt", "link",
+    "sfxVolume", "musicVolume", "soundMuted", "adsWatched", "timeScale", "banner",
 };
 
 void Mix(uint64_t& hash, float value) {
@@ -150,6 +151,9 @@ GameFields GameProbe::Read(engine::Engine&) {
     f.poseHash = PlayHash(*game, biPed);
     f.layout = LayoutHash(*game, biPed);
     for (const PressableButton& b : PressableButtons()) f.buttons.push_back(b.name);
+    if (engine::SceneObject* banner = game->deathBanner(); banner && banner->ActiveInHierarchy())
+        if (const FontRenderer* text = banner->GetComponentInChildren<FontRenderer>(true))
+            f.banner = text->translationKey.Key();
     return f;
 }
 
@@ -216,6 +220,7 @@ nlohmann::ordered_json StateJson(const std::string& sceneName, const GameFields&
     j["soundMuted"] = g.soundMuted;
     j["adsWatched"] = g.adsWatched;
     j["timeScale"] = g.timeScale;
+    j["banner"] = g.banner;
     return j;
 }
 

@@ -120,7 +120,7 @@ void FlatText::Parse() const {
     std::string ascii(all.size(), '\0');
     for (size_t i = 0; i < all.size(); ++i) ascii[i] = all[i] < 0x80 ? static_cast<char>(all[i]) : '\x7f';
     for (size_t i = 0; i < all.size(); ++i) {
-        if (all[i] == U'<') {
+        if (markup && all[i] == U'<') {
             size_t close = ascii.find('>', i);
             if (close != std::string::npos) {
                 std::string_view tag = std::string_view(ascii).substr(i + 1, close - i - 1);

@@ -34,6 +34,8 @@ public:
     void SetText(std::string value);
     Color color{0.0f, 0.0f, 0.0f, 1.0f};
     float fontSize = 32.0f;  ///< Units from one line's top to the next.
+    /// False: the text is shown exactly as it stands, with no markup read from it (for text from outside).
+    bool markup = true;
     Align align = Align::Center;
     bool middle = true;  ///< Centred from top to bottom, else from the top.
 

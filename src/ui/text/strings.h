@@ -49,6 +49,9 @@
     X(DisableShadows) \
     X(CheckpointChallengeCheckpointText) \
     X(RaceModeFinish) \
+    X(RaceModeBeaten) \
+    X(ChallengePrepareTitle) \
+    X(ChallengePrepareVersus) \
     X(DefaultLocalPlayerName) \
     X(DefaultOpponentPlayerName) \
     X(QuickMatchButtonText) \

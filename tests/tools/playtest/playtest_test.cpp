@@ -106,7 +106,7 @@ TEST(Playtest, StateAndProfileAreOneLineOfJsonEachWithTheirFields) {
               (std::vector<std::string>{"scene",      "ready",      "menuState", "world", "deathType", "language",
                                         "steps",      "score",      "distance",  "coins", "buttons",   "hash",
                                         "layout",     "jointGap",   "torsoTilt", "link",  "sfxVolume", "musicVolume",
-                                        "soundMuted", "adsWatched", "timeScale"}));
+                                        "soundMuted", "adsWatched", "timeScale", "banner"}));
     EXPECT_TRUE(lines[0]["buttons"].is_array());
     for (const char* field :
          {"frames", "cpuMsMean", "cpuMsP99", "cpuMsMax", "threadMsMax", "physicsMsMean", "bulletMsMean", "drawsMax",

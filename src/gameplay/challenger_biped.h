@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/math/math.h"
+#include "engine/scene/component.h"
+
+namespace gameplay {
+
+class BiPed;
+class Figure;
+class InputRecording;
+
+/// One opponent walking beside the player in a lane of its own (at negative x). In a challenge it replays the
+/// opponent's recorded run; on the race track without a challenge a small automatic player walks it, pressing with
+/// a little random timing and aiming its feet past the joints. Made by `WendleChallenges`, which puts it at the
+/// character spawn position every frame.
+class ChallengerBiped final : public engine::Component {
+public:
+    static void Describe(engine::Type<ChallengerBiped>& type);
+    ~ChallengerBiped() override;
+
+    /// The street around the player is built, this opponent is wanted, and in a challenge it has a run to replay.
+    bool CanSpawn() const;
+    /// Builds the figure when it may and none exists.
+    void SpawnBiped();
+    void DestroyCharacter();
+    /// No challenge is loaded: the automatic player walks it.
+    bool IsControlledByAI() const;
+    /// A copy of this opponent's run from the current challenge; nullptr without one.
+    std::unique_ptr<InputRecording> desiredInputRecording() const;
+    /// The opponent's result, at least 0; in tenths of a second on a timed world.
+    int32_t bestScore() const;
+
+    BiPed* legs() const;
+    Figure* figure() const { return m_figure.get(); }
+
+    int32_t opponentIndex = 0;
+    engine::Vec3 spawnedPos{0.0f};
+    bool needReset = false;
+    float nextPointToLandAt = kNoTarget;  ///< The automatic player's aim for the lifted foot; kNoTarget for none.
+    float stepTimer = 0.0f;               ///< The automatic player's clock, seconds of physics time.
+
+    static constexpr float kNoTarget = -100.0f;
+
+private:
+    void OnFrame() override;
+    void OnPhysicsStep() override;
+    void OnDestroy() override;
+    void StepAutomaticPlayer(BiPed& legs);
+    void AimPastTheJoints(BiPed& legs);
+
+    std::unique_ptr<Figure> m_figure;
+};
+
+}  // namespace gameplay
