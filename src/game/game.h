@@ -354,6 +354,8 @@ public:
     bool hasPassedTutorial() const;
     bool ShouldShowCountDownTimerThisGame() const;
     bool forceRecord() const;
+    /// The gameplay recorder is taking frames: the end-of-run menu leaves the world bright.
+    bool IsRecordingGameplay() const;
     bool ShouldStopRecording() const;
     bool WasChallengeLoaded() const { return m_wasChallengeLoaded; }
     void SetWasChallengeLoaded(bool value) { m_wasChallengeLoaded = value; }

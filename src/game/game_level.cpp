@@ -1,6 +1,4 @@
 // What the controller asks of the level, the music, the camera followers, the lighting and the recorder.
-//
-// Not built yet: the gameplay recorder: nothing records.
 
 #include <algorithm>
 
@@ -19,6 +17,7 @@
 #include "presentation/sound/play_music_with_steps.h"
 #include "publisher/launch/vanto_launch.h"
 #include "ui/main_buttons.h"
+#include "ui/record_gameplay.h"
 
 gameplay::Ground* Game::mainPlayerGround() const {
     level::PersistentLevelChunkPlacer* placer = level::PersistentLevelChunkPlacer::Instance();
@@ -79,6 +78,12 @@ void Game::OffsetLighting(const engine::Vec3& offset) {
     if (LightingSettings* lighting = LightingSettings::Instance()) lighting->OffsetEffects(offset);
 }
 void Game::UpdatePositionInFrontOfCameraComponents() { PositionInFrontOfCamera::UpdateAll(); }
-bool Game::HasGameplayRecorder() const { return false; }
-void Game::ResetGameplayRecorder() {}
+bool Game::HasGameplayRecorder() const { return RecordGameplay::Instance() != nullptr; }
+void Game::ResetGameplayRecorder() {
+    if (RecordGameplay* recorder = RecordGameplay::Instance()) recorder->ResetRecorder();
+}
+bool Game::IsRecordingGameplay() const {
+    RecordGameplay* recorder = RecordGameplay::Instance();
+    return recorder && recorder->IsRecording();
+}
 bool Game::StickerEditorWantsRecording() const { return false; }

@@ -11,6 +11,7 @@
 #include "ui/menu_effects.h"
 #include "ui/mesh_button.h"
 #include "ui/named_ui_element.h"
+#include "ui/record_gameplay.h"
 #include "ui/run_score.h"
 #include "ui/screen_fit.h"
 #include "ui/text/numeric_counter.h"
@@ -62,6 +63,7 @@ void RegisterUiTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
     r.Register<DeveloperPanel>("DeveloperPanel");
     r.Register<MainButtons>("MainButtons");
+    r.Register<RecordGameplay>("RecordGameplay");
     r.Register<MeshButton>("MeshButton");
     r.Register<NamedUIElement>("NamedUIElement");
     r.Register<SizeCanvasToAspectRatio>("SizeCanvasToAspectRatio");

@@ -14,6 +14,7 @@
 #include "engine/scene/scene_object.h"
 #include "foundation/debug_options.h"
 #include "game/game.h"
+#include "presentation/capture/recorder.h"
 
 namespace {
 
@@ -96,13 +97,27 @@ float FieldOfViewSetter::GetCorrectFovForXFov(float x) {
 }
 
 void MainCamera::Describe(engine::Type<MainCamera>& type) {
-    type.Field("badgeSelectShadowDistance", &MainCamera::badgeSelectShadowDistance);
+    type.Field("badgeSelectShadowDistance", &MainCamera::badgeSelectShadowDistance)
+        .Field("sharingOverlayOrthoCamera", &MainCamera::sharingOverlayOrthoCamera);
 }
 
 void MainCamera::OnCreate() {
     s_Instance = this;
     fovSetter = GetComponent<FieldOfViewSetter>();
     audioSources = MakeMixerGroupSources(Owner());
+}
+
+reelix::Recorder* MainCamera::sharingRecorder() {
+    if (!hasLookedForRecorder) {
+        hasLookedForRecorder = true;
+        recorder = Owner().GetComponentInChildren<reelix::Recorder>(true);
+    }
+    return recorder.Get();
+}
+
+void MainCamera::UpdateAndCaptureSharingFrame() {
+    if (reelix::Recorder* r = sharingRecorder())
+        r->UpdateAndCaptureFrame(Game::unscaledDeltaTime(), mainRenderTarget());
 }
 
 void MainCamera::OnDestroy() {

@@ -13,6 +13,9 @@ namespace engine {
 class Camera;
 class AudioSource;
 }  // namespace engine
+namespace reelix {
+class Recorder;
+}
 
 /// A camera target, or the main camera's one-frame override. Valid when its field of view is above zero, so an
 /// all-zero state means "none". As an override its drag picks the mode: negative shows it for the render only,
@@ -94,8 +97,14 @@ public:
 
     /// The source of a mixer group, the index clamped; none without sources.
     engine::AudioSource* GetSourceForType(AudioMixerType group) const;
-    /// Nothing to capture: no render target is given to the recorder.
-    void UpdateAndCaptureSharingFrame() {}
+    /// Feeds the recorder among this camera's children the frame's unscaled time and `mainRenderTarget`; with no
+    /// target the recorder captures nothing. Called by the overlay camera before it culls.
+    ///
+    /// Not built yet: drawing the sharing overlay into a captured frame. The renderer draws cameras only to the
+    /// screen, so `sharingOverlayOrthoCamera` stays idle.
+    void UpdateAndCaptureSharingFrame();
+    /// The recorder fed each frame, or nullptr.
+    reelix::Recorder* sharingRecorder();
 
     static CameraState overrideCameraState;
     /// Where the camera was before this render's override and shake; the overlay camera puts it back there.
@@ -107,6 +116,8 @@ public:
     static inline float (*closeUpShadowDistance)(float distance, float cameraHeight) = nullptr;
 
     float badgeSelectShadowDistance = 1.75f;
+    /// Draws the sharing overlay into a captured frame.
+    engine::Ref<engine::Camera> sharingOverlayOrthoCamera;
 
 private:
     void OnCreate() override;
@@ -123,6 +134,8 @@ private:
     static std::unique_ptr<engine::RenderTexture> s_mainRenderTarget;
 
     engine::Ref<FieldOfViewSetter> fovSetter;
+    engine::Ref<reelix::Recorder> recorder;
+    bool hasLookedForRecorder = false;  ///< The children are searched once, when they are all there.
     std::vector<engine::AudioSource*> audioSources;
     float prevShadowDistance = 0.0f;
 };

@@ -86,6 +86,8 @@ public:
     void Save(const std::string& filename, const std::string& folder, ExportType exportType, int maxSize);
     void Setup(bool autoAspect, int width, int height, float fps, float bufferSize, int repeat, int quality);
     void FlushMemory();
+    /// Builds the ring again after `FlushMemory`; a ring already there stays.
+    void ReInitIfNeeded();
 
     /// The frame's feed, with unscaled seconds: captures at the recorder's rate while recording; the ring picture
     /// just written, or nullptr.
@@ -113,7 +115,6 @@ private:
     void OnDestroy() override;
 
     void Init();
-    void ReInitIfNeeded();
     void DestroyRing();
     engine::RenderTexture* CaptureFrame(engine::Texture* source);
     engine::Routine ReadBackGif(std::string path, int maxSize);
