@@ -140,7 +140,7 @@ TEST(GrantedBadge, ABadgeGivenDuringARunIsShownWhenItEndsAndNotInTheNext) {
     scene.Frames(30);
     const CharacterBadgeProperty& table = *CharacterBadgeProperty::Instance();
     ASSERT_EQ(table.UnlockedBadgeThisGame(), -1);
-    ASSERT_TRUE(VantoSDK::Instance().AddBadge("Crown"));
+    ASSERT_TRUE(VantoSDK::Instance().AddBadge("Star"));  // A badge no achievement holds back.
     const int32_t crown = VantoSDK::Instance().BadgeGivenThisRun();
     ASSERT_GT(crown, 0);
     EXPECT_EQ(table.UnlockedBadgeThisGame(), crown);
