@@ -378,6 +378,8 @@ void CharacterLauncherMachine::CommonStart() {
     }
     hitPlayerAtTime = -1.0f;
     m_hasStartedLaunch = true;
+    if (videoButtons.launchStarted) videoButtons.launchStarted();
+    if (videoButtons.launchPaidByVideo) videoButtons.launchPaidByVideo(isVantoPurchaseLaunch);
 }
 
 void CharacterLauncherMachine::SetTrigger(const char* trigger) {
@@ -515,6 +517,9 @@ void CharacterLauncherMachine::OnEnable() {
     collidersOn = false;
     notCollidingWithPlayerFrameCount = 0;
     wheelAtFrameStart = rotatedToIndex;
+    if (!videoButtonsMade && videoButtons.machineStarted) videoButtons.machineStarted();
+    videoButtonsMade = true;
+    if (videoButtons.machineEnabled) videoButtons.machineEnabled();
 }
 
 void CharacterLauncherMachine::OnDisable() {

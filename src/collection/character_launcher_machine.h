@@ -34,6 +34,16 @@ struct PrizeLaunchStarted {
 /// The prize machine: it drops onto the street, a claw holds the player's figure up by the head, and for 100 coins
 /// a wheel spins to a rarity, a launcher strikes, and the figure flies along a runway of capsules to the one that
 /// was drawn in advance. That capsule opens on a new slice, or on coins for one already owned.
+/// The advert manager's video buttons on the machine, which the live events hand in; without them none shows.
+struct LauncherVideoButtons {
+    void (*machineStarted)() = nullptr;  ///< Once, before the first refresh: the buttons are made.
+    void (*machineEnabled)() = nullptr;  ///< The machine opens: the launch button shows if a video is ready.
+    void (*launchStarted)() = nullptr;   ///< The retry goes while a launch runs.
+    void (*launchEndedWithoutPiece)() = nullptr;
+    /// Whether the current launch was paid by a video, for the advert manager to know.
+    void (*launchPaidByVideo)(bool paid) = nullptr;
+};
+
 class CharacterLauncherMachine final : public engine::Component {
 public:
     /// One rarity of the machine: its wedge on the wheel, its capsules' tiles on the runway and what it pays.
@@ -64,6 +74,7 @@ public:
         int32_t* holidayLaunchIndex;                  ///< Which holiday-set tile the next launch lands on; -1 none.
     };
     static inline Availability availability{nullptr, nullptr, nullptr};
+    static inline LauncherVideoButtons videoButtons;
 
     /// The draw's weight rules, for one candidate slice. Cumulative weights come back in `outCumulative`.
     struct DrawCandidate {
@@ -211,6 +222,7 @@ public:
     bool hasSpawnedCoinReward = false;
     /// This launch was paid by a video: a repeat pays no coins. Written only when a launch starts.
     bool isVantoPurchaseLaunch = false;
+    bool videoButtonsMade = false;  ///< The advert manager has made its buttons on the machine.
     const collection::CharacterSliceProperties* unlockedSlice = nullptr;
     float collectedItemRotation = 0.0f;
     engine::Vec3 randomRotation{0.0f, 1.0f, 0.0f};

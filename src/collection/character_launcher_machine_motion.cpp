@@ -317,6 +317,7 @@ void CharacterLauncherMachine::ShowLandingResult(const CharacterSliceProperties&
     gotNewPiece = !slice.isUnlocked();
     slice.Unlock();
     SetTrigger("OpenCapsule");
+    if (!gotNewPiece && videoButtons.launchEndedWithoutPiece) videoButtons.launchEndedWithoutPiece();
     unlockedSlice = &slice;
     const collection::CharacterProperties* character = slice.characterProperties;
     // The caption comes from the tile the figure landed on, whatever the wheel said.

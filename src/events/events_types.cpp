@@ -3,6 +3,7 @@
 #include "collection/character_launcher_machine.h"
 #include "collection/character_turn_table.h"
 #include "engine/scene/type.h"
+#include "events/end_of_run_adverts.h"
 #include "events/holiday_menu.h"
 #include "events/vanto_ad_manager.h"
 #include "events/vanto_control.h"
@@ -64,4 +65,5 @@ void RegisterEventsTypes() {
         [](std::string_view name) { return VantoControl::isExclusionCharacterName(name); },
         VantoControl::isDontGachaAndUpsellCharacter, &VantoControl::CNYLaunchIndex};
     TurntableFollowsTheEvents();
+    InstallEndOfRunAdverts();
 }

@@ -59,17 +59,8 @@ public:
     /// The spotlight's new depth: it closes the whole gap from 10 units away, a share of it when nearer.
     static float SpotLightDepth(float light, float player);
 
-    // Not built yet: the advertising SDK's wiring, with its request and show operations.
-    void RequestAppOpenAds() {}
-    void RequestInterstitialAds() {}
-    void RequestRewardedAds() {}
-    void ShowVideo() {}
-    void ShowInterstitial() {}
     /// The tester panel's video: no placement and no reward, whatever was offered before it.
-    void ShowTesterVideo();
-    /// Forgets the placement and the offer a rewarded video was armed for, so that the next one pays nothing
-    /// unless it is armed again. The advert flow hands it in.
-    static inline std::function<void()> forgetAdvertPurpose;
+    static void ShowTesterVideo();
 
     /// What the interstitial gate needs to know, in seconds and slabs. A saved date never set lies far back.
     struct InterstitialFacts {
@@ -84,6 +75,23 @@ public:
     /// Whether an interstitial may show now, by the four thresholds of `vantoInterstitialData`; the first rule that
     /// fails says why in the log.
     bool CanShowInterstitial(const InterstitialFacts& facts) const;
+
+    // The advertising SDK's events, each turned into an advert state for the facade's live provider
+    // (vanto_control_adverts.cpp). After every failure and every close the same format loads again at once.
+
+    /// Subscribe to one format's events and load its first advert; the start chain calls them in this order.
+    void RequestAppOpenAds();
+    void RequestInterstitialAds();
+    void RequestRewardedAds();
+    static bool InterstitialIsReady();
+    static void ShowInterstitial();
+    static bool VideoIsReady();
+    static void ShowVideo();
+    /// Installed by the live advert provider; a state that arrives while its callback is missing is dropped.
+    static inline std::function<void(const std::string&)> vantoInterstitialAdDelegate;
+    static inline std::function<void(const std::string&)> vantoRewardVideoDelegate;
+    /// The open rewarded advert has earned its reward.
+    static inline bool isReward = false;
 
     // Event and holiday dates. The activity runs on the UTC clock, the holiday calendar on the local one, and
     // the Halloween window and any other triple on the trusted clock. A date that cannot be read makes its triple
@@ -213,4 +221,14 @@ private:
     engine::RoutineHandle recheck;
     bool recheckRunning = false;
     bool spotLightTried = false;  ///< The spotlight's template was looked for once; a missing one is not sought again.
+
+    /// The handlers this controller added to the SDK's events; they go with it.
+    struct AdvertSubscriptions {
+        AdvertSubscriptions() = default;
+        AdvertSubscriptions(const AdvertSubscriptions&) {}
+        AdvertSubscriptions& operator=(const AdvertSubscriptions&) { return *this; }
+        ~AdvertSubscriptions();
+        std::vector<std::function<void()>> removers;
+    };
+    AdvertSubscriptions adverts;
 };

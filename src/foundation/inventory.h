@@ -105,6 +105,8 @@ public:
     InventoryItem* LastShowedReviveOptionAtGameCount = nullptr;
     InventoryItem* AdsWatched = nullptr;
     InventoryItem* WatchAdSeenCountSinceAvailable = nullptr;
+    /// Tenths of the chance that a run with a mission done offers its coins doubled by a video.
+    InventoryItem* DoubleCoinsChance = nullptr;
     InventoryItem* GiftsOpened = nullptr;
     InventoryItem* FreeGiftSeenCountSinceAvaiable = nullptr;
     InventoryItem* CoinsToAwardNextGift = nullptr;

@@ -14,6 +14,7 @@ constexpr int32_t kFollowDeviceLanguage = -1;
 constexpr int32_t kDrawOnNextUnlock = -1;  // Replaced by a fresh draw at load.
 constexpr int32_t kFullVolume = 100;
 constexpr int32_t kFirstGiftCoins = 100;
+constexpr int32_t kFirstDoubleCoinsChance = 3;  // Three in ten at first.
 
 const IntegerItem kIntegerItems[] = {
     {"Version", &Inventory::Version, 0},
@@ -47,6 +48,7 @@ const IntegerItem kIntegerItems[] = {
     {"LastShowedReviveOptionAtGameCount", &Inventory::LastShowedReviveOptionAtGameCount, 0},
     {"AdsWatched", &Inventory::AdsWatched, 0},
     {"WatchAdSeenCountSinceAvailable", &Inventory::WatchAdSeenCountSinceAvailable, 0},
+    {"doubleCoinsChance", &Inventory::DoubleCoinsChance, kFirstDoubleCoinsChance},
     {"GiftsOpened", &Inventory::GiftsOpened, 0},
     {"FreeGiftSeenCountSinceAvaiable", &Inventory::FreeGiftSeenCountSinceAvaiable, 0},
     {"CoinsToAwardNextGift", &Inventory::CoinsToAwardNextGift, kFirstGiftCoins},

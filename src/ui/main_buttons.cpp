@@ -147,6 +147,13 @@ void MainButtons::Describe(engine::Type<MainButtons>& type) {
         .Field("reviveCost", &MainButtons::reviveCost)
         .Field("reviveFromCoinsObjects", &MainButtons::reviveFromCoinsObjects)
         .Field("reviveFromVideoObjects", &MainButtons::reviveFromVideoObjects)
+        .Field("watchAdButton", &MainButtons::watchAdButton)
+        .Field("watchAdText", &MainButtons::watchAdText)
+        .Field("doubleCoinsCounter", &MainButtons::doubleCoinsCounter)
+        .Field("doubleCoinsRadialCounter", &MainButtons::doubleCoinsRadialCounter)
+        .Field("doubleCoinsNumber", &MainButtons::doubleCoinsNumber)
+        .Field("coinsEarnedFromAdText", &MainButtons::coinsEarnedFromAdText)
+        .Field("confettiPrefab", &MainButtons::confettiPrefab)
         .Field("scaleCurveX", &MainButtons::scaleCurveX)
         .Field("scaleCurveY", &MainButtons::scaleCurveY)
         .Field("positionOffsetCurve", &MainButtons::positionOffsetCurve)
@@ -156,7 +163,11 @@ void MainButtons::Describe(engine::Type<MainButtons>& type) {
         .Method("SkipReviveMenuPressed", &MainButtons::SkipReviveMenuPressed)
         .Method("SkipBadgeUnlockMenuPressed", &MainButtons::SkipBadgeUnlockMenuPressed)
         .Method("ModeSelectButtonPressed", &MainButtons::ModeSelectButtonPressed)
-        .Method("SettingsButtonPressed", &MainButtons::SettingsButtonPressed);
+        .Method("SettingsButtonPressed", &MainButtons::SettingsButtonPressed)
+        .Method("WatchAd", &MainButtons::WatchAd)
+        .Method("WatchAdForRevive", &MainButtons::WatchAdForRevive)
+        .Method("WatchAdForDoubleCoins", &MainButtons::WatchAdForDoubleCoins)
+        .Method("SkipDoubleCoinsMenuPressed", &MainButtons::SkipDoubleCoinsMenuPressed);
 }
 
 MainButtons* MainButtons::Instance() {
@@ -173,6 +184,12 @@ void MainButtons::AddNamedElement(NamedUIElement* element) {
 
 void MainButtons::OnStart() {
     bottomButtonsInAmount = 1.0f;
+    if (!Game::IsDemo) {
+        const engine::WallTime firstFetch = engine::Clocks::Trusted().Now() + std::chrono::seconds(5);
+        callFetchIncentivisedAtTime = callFetchInterstitialAtTime = firstFetch;
+    }
+    if (watchAdButton) watchAdButton->Owner().SetActive(false);
+    if (coinsEarnedFromAdText) coinsEarnedFromAdText->Owner().SetActive(false);
     BindElements();
     UpdateButtonStates(kSnap);
 }
@@ -203,6 +220,7 @@ void MainButtons::BindElements() {
         const std::string& name = s.namedUIElement->uiName();
         if (name == "ReviveMenu" && !reviveMenuState) reviveMenuState = &s;
         if (name == "Unpause" && !unpauseState) unpauseState = &s;
+        if (name == "DoubleCoinsMenu" && !doubleCoinsMenuState) doubleCoinsMenuState = &s;
     }
 }
 
@@ -274,8 +292,34 @@ bool MainButtons::shouldDarkenWorld() const {
         for (std::string_view overlay : kOverlays)
             if (name == overlay) return true;
     }
-    // Adverts and the share panel, the other things the world dims behind, are not offered in this game.
-    return false;
+    // Behind an advert too; the share panel, the other thing it dims behind, is not offered in this game.
+    return isWatchingAd();
+}
+
+namespace {
+constexpr float kAdvertGrace = 5.0f;  // Seconds after an advert's start in which the game still counts it on.
+}
+
+bool MainButtons::isWatchingAd() const {
+    return watchingIncentivisedAd || watchingInterstitialAd || Game::unscaledTime() - showedAdAtTime < kAdvertGrace;
+}
+
+void MainButtons::SetIsWatchingIncentivisedAd(bool value) {
+    watchingIncentivisedAd = value;
+    if (!value) muteSoundForAd = false;
+}
+
+void MainButtons::SetIsWatchingInterstitialAd(bool value) {
+    watchingInterstitialAd = value;
+    if (!value) muteSoundForAd = false;
+}
+
+bool MainButtons::incentivisedAdIsReady() {
+    return !Game::IsDemo && adverts.incentivisedAvailable && adverts.incentivisedAvailable();
+}
+
+bool MainButtons::forcedAdIsReady() {
+    return !Game::IsDemo && adverts.interstitialAvailable && adverts.interstitialAvailable();
 }
 
 int32_t MainButtons::GetReviveCoinCostForScore(int32_t score) {
@@ -293,13 +337,16 @@ int32_t MainButtons::displayedCoins() {
 
 void MainButtons::ContinueButtonPressed() {
     Game* game = G();
-    if (!game || InActivityWorld()) return;
+    if (!game || InActivityWorld() || isWatchingAd() || hideButtonsAndWatchAd()) return;
     if (reviveMenuTimer > 0.0f) {
         // Each tap on a fully shown offer takes a second off it, so an impatient player gets through quickly.
         if (reviveMenuState && reviveMenuState->visibility >= 1.0f) reviveMenuTimer -= 1.0f;
         return;
     }
-    if (doubleCoinsMenuTimer > 0.0f) return;
+    if (doubleCoinsMenuTimer > 0.0f) {
+        if (DoubleCoinsMenuState() && DoubleCoinsMenuState()->visibility >= 1.0f) doubleCoinsMenuTimer -= 1.0f;
+        return;
+    }
     if (CanPressEndGameButton() && Died() && specialButtonsInAmount > 0.5f &&
         game->timeSincePlayerLastDied() > kContinueTapAfterDeath && game->menuState() == MenuState::Gameplay &&
         bottomButtonsInAmount >= 1.0f)

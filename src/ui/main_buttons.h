@@ -6,6 +6,7 @@
 
 #include "engine/math/curve.h"
 #include "engine/math/math.h"
+#include "engine/platform/clock.h"
 #include "engine/scene/component.h"
 
 class DeliveryTruck;
@@ -14,11 +15,31 @@ class MeshButton;
 class NamedUIElement;
 class NumericCounter;
 
+class MainButtons;
+
+/// What the end-of-run menu asks of the advert facade and the advert manager, which live above the menus.
+struct MainButtonsAdverts {
+    bool (*incentivisedAvailable)() = nullptr;
+    bool (*showIncentivised)() = nullptr;
+    void (*fetchIncentivised)() = nullptr;
+    bool (*interstitialAvailable)() = nullptr;
+    bool (*showInterstitial)() = nullptr;
+    void (*fetchInterstitial)() = nullptr;
+    /// The interstitial gate: whether the pacing rules allow one after this run.
+    bool (*canShowInterstitial)() = nullptr;
+    /// Marks the coming rewarded video as the end screen's own, so that no other placement is paid for it.
+    void (*claimVideo)() = nullptr;
+    /// A completed video that one of the advert manager's placements asked for is paid there: true then.
+    bool (*placementPays)() = nullptr;
+    /// The coin amounts a coin video may offer; at least one.
+    std::vector<int32_t> (*coinAmounts)() = nullptr;
+};
+
 /// The screen that follows a death, and the owner of every interface element that pops in and out by rule. At a
 /// death it decides the offers (a revive paid with coins first of all); every frame it counts them down once the
 /// camera has arrived, ends the game when they are over, slides the end-game buttons in and animates the elements.
-/// Offers whose screens are not built yet (adverts, prize machine, badges, gifts, reminders) are never chosen, and
-/// their buttons stay hidden.
+/// Offers whose screens are not built yet (prize machine, gifts, reminders) are never chosen, and their buttons
+/// stay hidden.
 class MainButtons final : public engine::Component {
 public:
     /// One animated element: its rules, how far in it is, and where it rests.
@@ -46,7 +67,40 @@ public:
     /// Chooses the offers of this death. `reviveRule` says whether a revive may be offered; it is asked once, and
     /// only while no revive has been used this run, since asking counts towards it.
     void ResetMenuButtons(bool (*reviveRule)());
-    bool shouldMuteSoundForAd() const { return false; }
+
+    // Adverts. The facade lives above the menus, so the events library hands in what the menu asks of it once,
+    // from its registration (`adverts`); without it no advert is ever ready and nothing waits for one.
+    using Adverts = MainButtonsAdverts;
+    static inline Adverts adverts;
+
+    /// An advert is open, or one closed less than 5 s of game clock ago.
+    bool isWatchingAd() const;
+    bool hideButtonsAndWatchAd() const {
+        return hideButtonsAndWatchIncentivisedAd || hideButtonsAndWatchInterstitialAd;
+    }
+    /// The game and its music fall silent while this is true.
+    bool shouldMuteSoundForAd() const { return muteSoundForAd || isWatchingAd(); }
+    void SetShouldMuteSoundForAd(bool value) { muteSoundForAd = value; }
+    bool isWatchingIncentivisedAd() const { return watchingIncentivisedAd; }
+    bool isWatchingInterstitialAd() const { return watchingInterstitialAd; }
+    /// An advert that stops being watched no longer silences the game.
+    void SetIsWatchingIncentivisedAd(bool value);
+    void SetIsWatchingInterstitialAd(bool value);
+    static bool incentivisedAdIsReady();
+    static bool forcedAdIsReady();
+
+    /// The facade's two listeners.
+    void IncentivisedAdListener(const std::string& adState, const std::string& adTag);
+    void InterstitialAdListener(const std::string& adState, const std::string& adTag);
+    /// Start the armed advert, when one is ready.
+    void PlayIncentivisedAd();
+    void PlayInterstitialAd();
+    /// Pays what the completed rewarded video was for.
+    void SuccessfullyWatchedAd();
+    /// What the armed rewarded video pays. Arming sets exactly one, so that a video skipped earlier never pays
+    /// the purpose of the next.
+    enum class VideoPurpose { Revive, Coins, DoubleCoins };
+    void ArmIncentivisedAd(VideoPurpose purpose);
     /// Whether the lighting should dim the world: while an offer stands in front of it.
     bool shouldDarkenWorld() const;
     DeliveryTruck* deliveryTruck() const { return nullptr; }
@@ -74,6 +128,7 @@ public:
     }
     const ButtonState* ReviveMenuState() const { return reviveMenuState; }
     const ButtonState* UnpauseState() const { return unpauseState; }
+    const ButtonState* DoubleCoinsMenuState() const { return doubleCoinsMenuState; }
     const std::vector<ButtonState>& buttonTransforms() const { return states; }
 
     // Handlers bound to the buttons in the scene.
@@ -85,6 +140,12 @@ public:
     void SkipBadgeUnlockMenuPressed();
     void ModeSelectButtonPressed();
     void SettingsButtonPressed();
+    /// A video for coins, a video revive now (its video plays at the next run end), a video doubling the run's
+    /// coins.
+    void WatchAd();
+    void WatchAdForRevive();
+    void WatchAdForDoubleCoins();
+    void SkipDoubleCoinsMenuPressed();
 
     engine::Ref<engine::SceneObject> mainMenuCanvas;
     engine::Ref<engine::SceneObject> specialButtons;
@@ -95,6 +156,13 @@ public:
     engine::Ref<NumericCounter> reviveMenuCounter;
     engine::Ref<engine::SceneObject> reviveMenuRadialCounter;  ///< Its x scale is the share of the offer left.
     engine::Ref<FontRenderer> reviveCost;
+    engine::Ref<MeshButton> watchAdButton;
+    engine::Ref<FontRenderer> watchAdText;  ///< The watch-ad button's "Earn coins : 30".
+    engine::Ref<NumericCounter> doubleCoinsCounter;
+    engine::Ref<engine::SceneObject> doubleCoinsRadialCounter;
+    engine::Ref<FontRenderer> doubleCoinsNumber;
+    engine::Ref<FontRenderer> coinsEarnedFromAdText;  ///< The banner that says what an advert paid.
+    engine::Ref<engine::SceneObject> confettiPrefab;
     std::vector<engine::Ref<engine::SceneObject>> reviveFromCoinsObjects;
     std::vector<engine::Ref<engine::SceneObject>> reviveFromVideoObjects;
     engine::Curve scaleCurveX, scaleCurveY, positionOffsetCurve;
@@ -102,9 +170,27 @@ public:
     float reviveMenuTimer = 0.0f;           ///< Seconds left on the revive offer; above 0 means offered.
     float totalReviveCountDownTime = 5.0f;  ///< Seconds.
     float doubleCoinsMenuTimer = 0.0f;
+    float totalDoubleCoinsCountDownTime = 5.0f;  ///< Seconds.
     bool shouldShowBadgeMenu = false;
     int32_t coinsAtMainMenuReset = 0;
-    int32_t revivedIndex = 0;  ///< 0 no revive this run, 1 with coins.
+    int32_t revivedIndex = 0;  ///< 0 no revive this run, 1 with coins, 2 with a video.
+
+    // The rewarded video or interstitial this run end plays: armed, the buttons slide away, then it starts.
+    bool hideButtonsAndWatchIncentivisedAd = false;
+    bool hideButtonsAndWatchInterstitialAd = false;
+    bool watchAdAtEndOfGame = false;  ///< A video revive was taken; its video plays at the next run end.
+    // What the armed rewarded video pays: exactly one of them.
+    bool adWatchIsForRevive = false;
+    bool adWatchIsForCoin = false;
+    bool adIsForDoubleCoins = false;
+    int32_t coinsEarned = 0;                         ///< What the video pays.
+    float showedAdAtTime = -100.0f;                  ///< Game clock at the last advert's start.
+    engine::WallTime callFetchIncentivisedAtTime{};  ///< On the trusted clock; unset is ticks 0.
+    engine::WallTime callFetchInterstitialAtTime{};
+    bool isIncentivisedAdClicked = false;
+    bool isInterstitialAdClicked = false;
+    /// Game clock at the last coins paid by an advert; below 0 none this run.
+    static inline float earnedCoinAdCoinsAtTime = -1.0f;
     float specialButtonsInAmount = 0.0f;
     float bottomButtonsInAmount = 0.0f;
     bool inputWasHeld = false;
@@ -121,11 +207,25 @@ private:
     void EndGameWhenOffersAreOver();
     void SlideButtonGroups(float m, float dt);
     void PlaceBottomButtons();
-    void OfferRevive();
+    void OfferRevive(bool adReady);
+    bool ChooseVideoOffer(bool videoCandidate);
+    void ArrangeReviveChoices(bool coins, bool video);
+    void OfferDoubleCoins();
+    void ChooseWatchAdButton();
+    void ShowWatchAdButton();
+    void CountDownDoubleCoins(float m, float dt);
+    void ScheduleFetches();
+    void StartArmedAdvert(float m);
+    void HideCoinBannerWhenDone();
+    static bool VideoCandidate();
 
     std::vector<engine::Ref<NamedUIElement>> namedUIElements;
     std::vector<ButtonState> states;
     ButtonState* reviveMenuState = nullptr;
     ButtonState* unpauseState = nullptr;
+    ButtonState* doubleCoinsMenuState = nullptr;
     bool bound = false;
+    bool muteSoundForAd = false;
+    bool watchingIncentivisedAd = false;
+    bool watchingInterstitialAd = false;
 };

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/random.h"
 #include "engine/scene/scene_object.h"
+#include "foundation/debug_options.h"
 #include "foundation/inventory.h"
 #include "foundation/utils.h"
 #include "game/game.h"
@@ -35,6 +37,11 @@ constexpr float kRowStagger = 0.25f;  // The far ends of the row start this shar
 constexpr float kRowDrop = -8.0f;     // Local units the row sits below its place when out.
 constexpr float kGroupHiddenBelow = 0.1f;
 constexpr float kGroupCurveStart = 0.15f;
+constexpr float kReviveChoiceOffset = 4.0f;  // Canvas units either side of the middle, for two choices.
+constexpr float kReviveChoiceWidth = 13.0f;
+constexpr float kReviveChoiceWidthOfTwo = 7.5f;
+constexpr int32_t kFreshGiftSeen = 2;  // Times a waiting gift is offered before a video may come first.
+constexpr float kVideoChance = 0.33f;
 
 Game* G() { return Game::Instance(); }
 
@@ -47,10 +54,15 @@ void MainButtons::ResetMenuButtons(bool (*reviveRule)()) {
     Game* game = G();
     totalReviveCountDownTime =
         inventory.ReviveOptionShowCount->Value() >= kLongOffersShown ? kLaterReviveOffers : kFirstReviveOffers;
+    adWatchIsForRevive = false;
     reviveMenuTimer = 0.0f;
     doubleCoinsMenuTimer = 0.0f;
     shouldShowBadgeMenu = false;
     coinsAtMainMenuReset = inventory.Coins->Value();
+    earnedCoinAdCoinsAtTime = -1.0f;
+    const bool adReady = incentivisedAdIsReady();
+    bool videoCandidate = VideoCandidate();
+    bool watchAdWasShown = watchAdButton && watchAdButton->Owner().ActiveSelf();
     gameplay::BiPed* biPed = gameplay::BiPed::Instance();
     int32_t revives = biPed ? biPed->numberOfRevives : 0;
     bool canRevive = false;
@@ -63,20 +75,60 @@ void MainButtons::ResetMenuButtons(bool (*reviveRule)()) {
     }
     bool reachedGoal = biPed && biPed->deathType() == gameplay::BiPed::DeathType::ReachedCheckpoint;
     bool challenge = game && game->IsChallengeLoaded();
-    bool offerRevive = !challenge && !reachedGoal && canRevive;
-    if (offerRevive && revives == 0) OfferRevive();
+    bool offerRevive = false;
+    if (watchAdAtEndOfGame) {
+        // The revive this run was paid for with the video it now plays.
+        videoCandidate = watchAdWasShown = false;
+        ArmIncentivisedAd(VideoPurpose::Revive);
+        watchAdAtEndOfGame = false;
+    } else {
+        offerRevive = !challenge && !reachedGoal && canRevive;
+    }
+    if (offerRevive && revives == 0) OfferRevive(adReady);
     if (!challenge && !shouldShowAnyUpsellsBeforeGameOver() && badgeUnlockedThisRun)
         shouldShowBadgeMenu = badgeUnlockedThisRun(badgeUnlockPreview.Get()) > 0;
+    if (!shouldShowAnyUpsellsBeforeGameOver() && revives == 0 && !challenge && adReady && game &&
+        game->thisGame().missionCompleted)
+        OfferDoubleCoins();
+    if (forcedAdIsReady() && !shouldShowAnyUpsellsBeforeGameOver() && !hideButtonsAndWatchAd() &&
+        adverts.canShowInterstitial && adverts.canShowInterstitial())
+        hideButtonsAndWatchInterstitialAd = true;
+    bool video = watchAdWasShown && adReady;
+    if (!shouldShowAnyUpsellsBeforeGameOver()) video = ChooseVideoOffer(videoCandidate);
+    if (watchAdButton) watchAdButton->Owner().SetActive(video);
+    if (video) ChooseWatchAdButton();
     specialButtonsInAmount = 11.0f;
     bottomButtonsInAmount = 1.0f;
 }
 
-// The game shows no rewarded videos, so only coins can pay: without enough of them there is no offer.
-void MainButtons::OfferRevive() {
+// Whether the end-game buttons offer a video for coins. A gift waiting, or the very first gift, comes before any
+// video, where the game has a gift to give.
+bool MainButtons::ChooseVideoOffer(bool videoCandidate) {
+    Inventory& inventory = Inventory::Instance();
+    const bool gifts = deliveryTruck() != nullptr;
+    const bool giftDue = Inventory::CanOpenNextFreeGift();
+    const bool giftFresh = giftDue && inventory.FreeGiftSeenCountSinceAvaiable->Value() < kFreshGiftSeen;
+    bool video = false;
+    if (gifts && (giftFresh || inventory.GiftsOpened->Value() == 0)) {
+        video = false;
+    } else if (gifts && giftDue) {
+        video = false;
+    } else if (videoCandidate && inventory.WatchAdSeenCountSinceAvailable->Value() <= 1) {
+        video = true;
+    } else if (videoCandidate) {
+        video = engine::Random::Value() < kVideoChance;
+    }
+    if (DebugOptions::NoEndGameButtons) video = false;
+    if (video && !Game::IsDemo) inventory.WatchAdSeenCountSinceAvailable->Add(1);
+    return video;
+}
+
+// A revive is paid with coins or with a video: without either there is no offer.
+void MainButtons::OfferRevive(bool adReady) {
     Inventory& inventory = Inventory::Instance();
     int32_t coins = inventory.Coins->Value();
     int32_t cost = currentReviveScoreCost();
-    reviveMenuTimer = coins < cost ? 0.0f : totalReviveCountDownTime;
+    reviveMenuTimer = coins < cost && !adReady ? 0.0f : totalReviveCountDownTime;
     if (reviveMenuTimer <= 0.0f) return;
     inventory.ReviveOptionShowCount->Add(1);
     inventory.LastShowedReviveOptionAtGameCount->SetValue(inventory.Games->Value());
@@ -84,12 +136,31 @@ void MainButtons::OfferRevive() {
         counter->SetDesiredValue(reviveMenuTimer);
         counter->Reset();
     }
-    for (const auto& object : reviveFromCoinsObjects)
-        if (object) object->SetActive(coins >= cost);
-    for (const auto& object : reviveFromVideoObjects)
-        if (object) object->SetActive(false);
+    ArrangeReviveChoices(coins >= cost, adReady);
+    if (adReady) {
+        VantoCurrentAnalytics::OrbisCustomEvent("OrbisAnalytics_VideoRevive", {{"SHOW", "1"}});
+        VantoCurrentAnalytics::CustomEvent("VantoAnalytics_AD", {{"VideoRevive", "SHOW"}});
+        VantoCurrentAnalytics::customEventMetrics("Ads", {{"Revive", "Show"}});
+    }
     VantoCurrentAnalytics::customEventMetrics("Revive", {{"Show", "1"}});
     if (FontRenderer* text = reviveCost.Get()) text->SetActualText(std::to_string(cost));
+}
+
+// Side by side when both can pay, the one alone wide in the middle.
+void MainButtons::ArrangeReviveChoices(bool coins, bool video) {
+    const bool both = coins && video;
+    auto place = [both](const std::vector<engine::Ref<engine::SceneObject>>& objects, bool active, float side) {
+        for (const auto& object : objects) {
+            if (!object) continue;
+            object->SetActive(active);
+            engine::Vec3 p = object->LocalPosition();
+            object->SetLocalPosition({both ? side * kReviveChoiceOffset : 0.0f, p.y, p.z});
+            if (MeshButton* button = object->GetComponent<MeshButton>())
+                button->size.x = both ? kReviveChoiceWidthOfTwo : kReviveChoiceWidth;
+        }
+    };
+    place(reviveFromCoinsObjects, coins, -1.0f);
+    place(reviveFromVideoObjects, video, 1.0f);
 }
 
 float MainButtons::MenuArrival() const {
@@ -108,12 +179,16 @@ void MainButtons::UpdateEndGameButtons() {
     const float m = MenuArrival();
     const bool held = game->IsInputHeld();
     CountDownRevive(m, dt);
+    CountDownDoubleCoins(m, dt);
     EndGameWhenOffersAreOver();
+    ScheduleFetches();
     // The opening view looks along the street past where the menu stands, and flies through it on its way out:
     // the menu waits until that view has ended.
     const bool away = game->transitionBackTotal() > 0.99f || MainCamera::overrideCameraState.IsValid() ||
                       game->IsDoingStartupOrTransitionOut();
     SlideButtonGroups(away ? 0.0f : m, dt);
+    StartArmedAdvert(m);
+    HideCoinBannerWhenDone();
     inputWasHeld = held;
 }
 
@@ -146,7 +221,8 @@ void MainButtons::EndGameWhenOffersAreOver() {
     Game* game = G();
     gameplay::BiPed* player = gameplay::BiPed::Instance();
     if (player && player->isReversingDeath()) return;
-    if (game->HasPlayerDied() && reviveMenuTimer <= 0.0f && CanPressEndGameButton()) game->GameEnded(false);
+    if (game->HasPlayerDied() && reviveMenuTimer <= 0.0f && doubleCoinsMenuTimer <= 0.0f && CanPressEndGameButton())
+        game->GameEnded(false);
 }
 
 void MainButtons::SlideButtonGroups(float m, float dt) {
@@ -160,7 +236,8 @@ void MainButtons::SlideButtonGroups(float m, float dt) {
     // than the screen, and a row already in place would show cut by the screen's bottom edge.
     bool bottom = free && CanPressEndGameButton();
     bool special = free && atMenu;
-    if (shouldShowAnyUpsellsBeforeGameOver()) {
+    // An armed advert waits for both groups to be gone.
+    if (shouldShowAnyUpsellsBeforeGameOver() || hideButtonsAndWatchAd()) {
         bottom = special = false;
         specialButtonsInAmount = bottomButtonsInAmount = 0.0f;
     }

@@ -1,0 +1,58 @@
+// What the end-of-run menu, below this library, asks of the advert facade and the advert manager.
+
+#include "events/end_of_run_adverts.h"
+
+#include "collection/character_launcher_machine.h"
+#include "events/vanto_ad_manager.h"
+#include "events/vanto_control.h"
+#include "events/wendle_ads.h"
+#include "game/game.h"
+#include "ui/main_buttons.h"
+
+void InstallEndOfRunAdverts() {
+    MainButtons::Adverts& a = MainButtons::adverts;
+    a.incentivisedAvailable = WendleAds::IsIncentivisedAvailable;
+    a.showIncentivised = WendleAds::ShowIncentivised;
+    a.fetchIncentivised = WendleAds::FetchIncentivised;
+    a.interstitialAvailable = WendleAds::IsInterstitialAvailable;
+    a.showInterstitial = WendleAds::ShowInterstitial;
+    a.fetchInterstitial = WendleAds::FetchInterstitial;
+    a.claimVideo = [] { VantoAdManager::AdPosition = std::string(VantoAdManager::ADPOSITION_REVIVE_COIN); };
+    a.placementPays = [] {
+        VantoAdManager* manager = VantoAdManager::instance();
+        if (manager) return manager->isVantoAdLogic();
+        VantoAdManager::AdPosition.clear();
+        return false;
+    };
+    a.coinAmounts = [] {
+        Game* game = Game::Instance();
+        return game && game->vantoControl ? game->vantoControl->coinsEarned : VantoControl().coinsEarned;
+    };
+    CharacterLauncherMachine::videoButtons = {
+        [] {
+            if (VantoAdManager* m = VantoAdManager::instance()) {
+                m->showGachaAdButton();
+                m->showGachaAdButtonRetry();
+            }
+        },
+        [] {
+            if (VantoAdManager* m = VantoAdManager::instance()) m->refreshGachaAdButton();
+        },
+        [] {
+            if (VantoAdManager* m = VantoAdManager::instance()) m->controlGachaAdButtonObj(false);
+        },
+        [] {
+            if (VantoAdManager* m = VantoAdManager::instance()) m->refreshGachaAdButtonRetry();
+        },
+        [](bool paid) {
+            if (VantoAdManager* m = VantoAdManager::instance()) m->isVantoPurchaseLaunch = paid;
+        },
+    };
+    // The menu hears every advert from the start; before it exists what arrives is dropped.
+    WendleAds::SetIncentivisedDisplayListener([](const std::string& state, const std::string& tag) {
+        if (MainButtons* menu = MainButtons::Instance()) menu->IncentivisedAdListener(state, tag);
+    });
+    WendleAds::SetInterstitialDisplayListener([](const std::string& state, const std::string& tag) {
+        if (MainButtons* menu = MainButtons::Instance()) menu->InterstitialAdListener(state, tag);
+    });
+}

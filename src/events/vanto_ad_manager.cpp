@@ -1,0 +1,268 @@
+// The rewarded placements: which placement asked for the video, its buttons, and the reward it pays.
+
+#include "events/vanto_ad_manager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "collection/character_launcher_machine.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/platform/log.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/type.h"
+#include "events/vanto_control.h"
+#include "events/wendle_ads.h"
+#include "foundation/inventory.h"
+#include "foundation/saved_items.h"
+#include "game/game.h"
+#include "game/world/global_references.h"
+#include "gameplay/score.h"
+#include "publisher/analytics/vanto_current_analytics.h"
+#include "ui/main_buttons.h"
+#include "ui/mesh_button.h"
+#include "ui/text/font_renderer.h"
+
+namespace {
+
+constexpr std::string_view kGachaButton = "Vanto/GachaAdButton";
+constexpr std::string_view kRetryButton = "Vanto/GachaAdButtonRetry";
+constexpr int32_t kPrizeCost = 100;
+const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+/// One placement's analytics: the engine event and the key of its publisher "Ads" event.
+struct PlacementReport {
+    std::string_view position, engineEvent, adsKey;
+};
+constexpr PlacementReport kReports[] = {
+    {VantoAdManager::ADPOSITION_GACHA, "OrbisAnalytics_VideoFreeGacha", "Gacha"},
+    {VantoAdManager::ADPOSITION_GACHA_RETRY, "OrbisAnalytics_VideoRestart", "GachaRetry"},
+    {VantoAdManager::ADPOSITION_FREEGIFT, "OrbisAnalytics_VideoGiftDoubleCoin", "DoubleCoin"},
+    {VantoAdManager::ADPOSITION_MISSION, "OrbisAnalytics_VideoMissionDoubleCoin", "Missions"},
+};
+
+const PlacementReport* ReportOf(std::string_view position) {
+    for (const PlacementReport& r : kReports)
+        if (r.position == position) return &r;
+    return nullptr;
+}
+
+/// "CLICK" and "Click", or "SUCCESS" and "Success".
+void Report(std::string_view position, const char* engineKey, const char* adsValue) {
+    const PlacementReport* r = ReportOf(position);
+    if (!r) return;
+    VantoCurrentAnalytics::OrbisCustomEvent(r->engineEvent, {{engineKey, "1"}});
+    VantoCurrentAnalytics::customEventMetrics("Ads", {{std::string(r->adsKey), adsValue}});
+}
+
+CharacterLauncherMachine* Machine() {
+    Game* game = Game::Instance();
+    return game ? game->launcherMachine.Get() : nullptr;
+}
+
+int32_t Coins() { return Inventory::Instance().Coins->Value(); }
+
+}  // namespace
+
+void VantoAdManager::Describe(engine::Type<VantoAdManager>& type) {
+    type.Field("buttonPath", &VantoAdManager::buttonPath)
+        .Field("buttonRetryPath", &VantoAdManager::buttonRetryPath)
+        .Field("LeaderboardsPath", &VantoAdManager::LeaderboardsPath)
+        .Field("showGachaAdButtonTimeKey", &VantoAdManager::showGachaAdButtonTimeKey)
+        .Method("WinAPrizeButtonPressed", &VantoAdManager::WinAPrizeButtonPressed);
+}
+
+VantoAdManager* VantoAdManager::instance() {
+    Game* game = Game::Instance();
+    return game ? game->vantoAdManager : nullptr;
+}
+
+void VantoAdManager::OnCreate() {
+    cooldownEnd = std::make_unique<SavedDate>(Inventory::Instance(), showGachaAdButtonTimeKey);
+}
+
+bool VantoAdManager::Switched(std::string_view key) {
+    Game* game = Game::Instance();
+    const VantoControl* control = game ? game->vantoControl : nullptr;
+    if (!control) return false;
+    for (size_t i = 0; i < VantoControl::videoKeys.size(); ++i)
+        if (VantoControl::videoKeys[i] == key) return control->vantoVideoData[i];
+    return false;
+}
+
+bool VantoAdManager::VideoReady() { return !Game::IsDemo && WendleAds::IsIncentivisedAvailable(); }
+
+void VantoAdManager::showVideo(std::string_view position) {
+    isIncentivisedAdClicked = false;
+    AdPosition = std::string(position);
+    MainButtons* menu = MainButtons::Instance();
+    if (menu) menu->SetShouldMuteSoundForAd(true);
+    // No advert opening means no close to unmute the game: unmute it now.
+    if (!WendleAds::ShowIncentivised() && menu) menu->SetShouldMuteSoundForAd(false);
+    Report(position, "CLICK", "Click");
+}
+
+bool VantoAdManager::isVantoAdLogic() {
+    if (AdPosition.empty()) return false;
+    const std::string position = AdPosition;
+    engine::Log::Info("showvideo success :{}", position);
+    bool handled = true;
+    if (position == ADPOSITION_GACHA) {
+        VantoPurchaseLaunch();
+        if (cooldownEnd) cooldownEnd->SetTimeUntil(std::chrono::hours(gachaAdButtonTime));
+        ShowCountDown();
+    } else if (position == ADPOSITION_GACHA_RETRY) {
+        VantoPurchaseLaunch();
+        isClickRetryButton = true;
+    } else if (position == ADPOSITION_MISSION) {
+        SetIsMissionDoubleCoin(true);
+    } else {
+        handled = false;
+    }
+    AdPosition.clear();
+    if (!handled) return false;
+    Report(position, "SUCCESS", "Success");
+    Inventory& inventory = Inventory::Instance();
+    inventory.AdsWatched->Add(1);
+    inventory.TimeOfLastAdWatch->SetToNow();
+    inventory.WatchAdSeenCountSinceAvailable->SetValue(0);
+    return true;
+}
+
+void VantoAdManager::VantoPurchaseLaunch() {
+    if (CharacterLauncherMachine* machine = Machine()) machine->VantoPurchaseLaunch();
+}
+
+bool VantoAdManager::isShowGachaAdButton() const {
+    return !cooldownEnd || !cooldownEnd->HasBeenSet() || cooldownEnd->TimeUntil() < TimeSpan::zero();
+}
+
+std::string VantoAdManager::FormattedTimeString(TimeSpan span) {
+    using namespace std::chrono;
+    const int64_t totalSeconds = duration_cast<seconds>(span).count();
+    const int64_t hours = totalSeconds / 3600, minutes = totalSeconds / 60 % 60, secs = totalSeconds % 60;
+    if (hours > 0) return fmt::format("{:02}:{:02}:{:02}", hours, minutes, secs);
+    return fmt::format("{:02}:{:02}", minutes, secs);
+}
+
+engine::SceneObject* VantoAdManager::Clone(std::string_view templatePath, std::string_view parentPath) {
+    CharacterLauncherMachine* machine = Machine();
+    engine::SceneObject* parent = machine ? machine->Owner().Find(parentPath) : nullptr;
+    auto* original = engine::Resources::Load<engine::Template>(std::string(templatePath));
+    if (!parent || !original || !GetScene()) return nullptr;
+    engine::SceneObject& made = GetScene()->Instantiate(original->Root(), parent);
+    made.SetActive(false);
+    return &made;
+}
+
+void VantoAdManager::DressAsVideoButton(engine::SceneObject* button) const {
+    MeshButton* mesh = button ? button->GetComponent<MeshButton>() : nullptr;
+    GlobalReferences* refs = GlobalReferences::Instance();
+    if (!mesh || !refs) return;
+    mesh->icon = refs->VantoUIButtonIconAdForGacha;
+    mesh->mainColor = refs->FootStepEffectColour;
+    mesh->borderColor = kWhite;
+}
+
+void VantoAdManager::showGachaAdButton() {
+    if (adButtonObj) return;
+    engine::SceneObject* button = Clone(kGachaButton, buttonPath);
+    if (!button) return;
+    adButtonObj = button;
+    if (MeshButton* mesh = button->GetComponent<MeshButton>())
+        mesh->AddClickListener([this] { showVideo(ADPOSITION_GACHA); });
+    if (engine::SceneObject* time = button->Find("gachaTime")) gachaAdButtonTimeFR = time->GetComponent<FontRenderer>();
+}
+
+void VantoAdManager::refreshGachaAdButton() {
+    engine::SceneObject* button = adButtonObj.Get();
+    // A machine that has not made its button yet has nothing to refresh.
+    if (!button || !Switched("gacha")) return;
+    if (!VideoReady()) {
+        button->SetActive(false);
+        return;
+    }
+    DressAsVideoButton(button);
+    button->SetActive(true);
+    VantoCurrentAnalytics::OrbisCustomEvent("OrbisAnalytics_VideoFreeGacha", {{"OrbisAnalytics_VideoRevive", "SHOW"}});
+    VantoCurrentAnalytics::customEventMetrics("Ads", {{"Gacha", "Show"}});
+    if (MeshButton* mesh = button->GetComponent<MeshButton>()) mesh->SetInteractable(isShowGachaAdButton());
+    if (!isShowGachaAdButton()) ShowCountDown();
+}
+
+void VantoAdManager::ShowCountDown() {
+    if (FontRenderer* time = gachaAdButtonTimeFR.Get()) {
+        time->Owner().SetActive(true);
+        if (cooldownEnd) time->SetActualText(FormattedTimeString(cooldownEnd->TimeUntil()));
+    }
+}
+
+// The count-down runs while it shows; at the cool-down's end it goes and the button can be pressed again.
+void VantoAdManager::OnAfterFrame() {
+    FontRenderer* time = gachaAdButtonTimeFR.Get();
+    if (!time || !time->Owner().ActiveSelf() || !cooldownEnd) return;
+    if (isShowGachaAdButton()) {
+        time->Owner().SetActive(false);
+        if (engine::SceneObject* button = adButtonObj.Get())
+            if (MeshButton* mesh = button->GetComponent<MeshButton>()) mesh->SetInteractable(true);
+        return;
+    }
+    const std::string text = FormattedTimeString(cooldownEnd->TimeUntil());
+    if (text != time->text) time->SetActualText(text);
+}
+
+void VantoAdManager::showGachaAdButtonRetry() {
+    if (adButtonRetryObj) return;
+    engine::SceneObject* retry = Clone(kRetryButton, buttonRetryPath);
+    if (!retry) return;
+    adButtonRetryObj = retry;
+    if (engine::SceneObject* again = retry->Find("againAPrize"))
+        if (MeshButton* mesh = again->GetComponent<MeshButton>())
+            mesh->AddClickListener([this] { showVideo(ADPOSITION_GACHA_RETRY); });
+}
+
+void VantoAdManager::refreshGachaAdButtonRetry() {
+    engine::SceneObject* retry = adButtonRetryObj.Get();
+    if (!retry || !Switched("gachaRetry")) return;
+    if (isClickRetryButton && isVantoPurchaseLaunch) {
+        // The launch the retry paid for has ended: one retry per video.
+        isClickRetryButton = false;
+        retry->SetActive(false);
+        return;
+    }
+    if (!VideoReady()) return;
+    DressAsVideoButton(retry->Find("againAPrize"));
+    retry->SetActive(true);
+    VantoCurrentAnalytics::OrbisCustomEvent("OrbisAnalytics_VideoRestart", {{"SHOW", "1"}});
+    VantoCurrentAnalytics::customEventMetrics("Ads", {{"GachaRetry", "Show"}});
+}
+
+void VantoAdManager::controlGachaAdButtonObj(bool visible) {
+    if (engine::SceneObject* retry = adButtonRetryObj.Get()) retry->SetActive(visible);
+}
+
+// The world-select menu has no place for a prize button in this game: nothing is made.
+void VantoAdManager::showGachaAdButtonMenu() {}
+void VantoAdManager::refreshGachaAdButtonMenu() {}
+
+void VantoAdManager::WinAPrizeButtonPressed() {
+    Game* game = Game::Instance();
+    if (!game) return;
+    const bool coins = Coins() >= kPrizeCost;
+    VantoCurrentAnalytics::OrbisCustomEvent(
+        coins ? "OrbisAnalytics_MenuCoinForGacha" : "OrbisAnalytics_MenuVideoForGacha", {{"CLICK", 1}});
+    VantoCurrentAnalytics::customEventMetrics(
+        coins ? "VantoAnalytics_MenuCoinForGacha" : "VantoAnalytics_MenuVideoForGacha", {{"Click", "1"}});
+    VantoCurrentAnalytics::customEventMetrics("Gacha", {{"MenuClidk", "1"}});
+    if (game->score) game->score->ResetScore();
+    game->SetIsInLauncherSelect(true);
+    refreshGachaAdButton();
+}
+
+// The end-of-run menu has no prize button in this game: never offered.
+bool VantoAdManager::isShowGachaAdButtonEndGame() { return false; }
+
+// The mission stand has no place for the button in this game yet: nothing is made.
+void VantoAdManager::showMissionAdButton() {}
