@@ -79,31 +79,24 @@ TEST(VantoControl, ASecondHolidaySetUpLeavesOneCalendarAndOneButton) {
     EXPECT_EQ(scene.game->holidayMenu.Get(), control.HolidayObj->GetComponent<HolidayMenu>());
 }
 
-TEST(VantoControl, ShowsTheTesterPanelOnlyToAListedDevice) {
-    const struct {
-        const char* list;
-        const char* id;
-        bool shown;
-    } cases[] = {{"tester-2,tester-1", "tester-1", true},
-                 {"tester-1", "tester-1", true},
-                 {"tester-2", "tester-1", false},
-                 {"tester-1,", "", false}};
-    for (const auto& [list, id, shown] : cases) {
-        testing_support::GameScene scene;
-        OnlineParams params(scene.engine);
-        params.values["deviceId"] = list;
-        scene.engine.Store().SetString("VantoCommunityUserId", id);
-        scene.Frames(2);
-        engine::SceneObject& root = scene.engine.CurrentScene().Root();
-        EXPECT_EQ(
-            CountNamed(root, "ShowVideo") + CountNamed(root, "ShowInterstitial") + CountNamed(root, "ShowDeleteData"),
-            shown ? 3u : 0u)
-            << list << " for " << id;
-        if (!shown) continue;
-        engine::SceneObject* video = root.Find("Menus/WorldSelectMenu/WorldSelectCanvas/TopOffset/ShowVideo");
-        ASSERT_NE(video, nullptr) << "in world select's top panel";
-        EXPECT_EQ(video->Find("text")->GetComponent<FontRenderer>()->text, "视频");
-    }
+TEST(VantoControl, ShowsTheTesterPanelInWorldSelectToAListedDevice) {
+    testing_support::GameScene scene;
+    OnlineParams params(scene.engine);
+    params.values["deviceId"] = "tester-2,tester-1";
+    scene.engine.Store().SetString("VantoCommunityUserId", "tester-1");
+    scene.Frames(2);
+    engine::SceneObject& root = scene.engine.CurrentScene().Root();
+    engine::SceneObject* top = root.Find("Menus/WorldSelectMenu/WorldSelectCanvas/TopOffset");
+    ASSERT_NE(top, nullptr);
+    for (const char* name : {"ShowVideo", "ShowInterstitial", "ShowDeleteData"})
+        EXPECT_NE(top->Find(name), nullptr) << name;
+    EXPECT_EQ(top->Find("ShowVideo/text")->GetComponent<FontRenderer>()->text, "视频");
+    EXPECT_EQ(top->Find("ShowInterstitial/text")->GetComponent<FontRenderer>()->text, "插屏");
+
+    // Without a social id the panel is never made.
+    scene.engine.Store().SetString("VantoCommunityUserId", "");
+    scene.game->vantoControl->AdsDebugButton();
+    EXPECT_EQ(CountNamed(root, "ShowVideo"), 1u);
 }
 
 TEST(VantoControl, TheTesterListMatchesWholeItemsOnly) {
