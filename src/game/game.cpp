@@ -239,8 +239,11 @@ void Game::OnStart() {
     wasLevelFullyBackLastFrame = true;
     checkEnterWorldSpawns = false;
     SetTargetFrameRate(kTargetFrameRate);
-    WendleAds::RegisterProvider(std::make_unique<AdProvider_Vanto_OrbisPlugin>());
-    WendleAds::Initialise();
+    // The advert service lives as long as the program: a game scene opened again finds it started.
+    if (!WendleAds::IsInitialised()) {
+        WendleAds::RegisterProvider(std::make_unique<AdProvider_Vanto_OrbisPlugin>());
+        WendleAds::Initialise();
+    }
     if (vantoCommunitySDKManager) vantoCommunitySDKManager->StartDeepLinkNotification(true, nullptr);
     if (const Translations* table = Translations::Instance())
         if (const Translations::Language* language = table->GetLanguage(Translations::currentLanguage()))

@@ -13,6 +13,9 @@
 #include "events/vanto_control.h"
 #include "game/game_test_support.h"
 #include "publisher/bridges/vanto_kz3_native.h"
+#include "publisher/vadz/vanto_kz3_vadz.h"
+#include "standins/advert_card.h"
+#include "standins/stand_ins.h"
 #include "ui/text/font_renderer.h"
 
 namespace {
@@ -97,6 +100,43 @@ TEST(VantoControl, ShowsTheTesterPanelInWorldSelectToAListedDevice) {
     scene.engine.Store().SetString("VantoCommunityUserId", "");
     scene.game->vantoControl->AdsDebugButton();
     EXPECT_EQ(CountNamed(root, "ShowVideo"), 1u);
+}
+
+// A tester's video has no placement and no reward: even when the viewer earns it, the game hears a plain close,
+// so no offer armed before it (a revive, the run's coins) is paid. A video the game asks for still earns.
+TEST(VantoControl, ATestersVideoPaysNothingEvenWhenItIsWatchedToTheEnd) {
+    testing_support::GameScene scene;
+    standins::StandInSettings settings;
+    settings.adverts["rewarded"] = standins::AdvertBehaviour::Load;
+    settings.advertSeconds = 0.5f;
+    standins::InstallAdvertStandIn(scene.engine.Bridge(), settings);
+    // The advertising SDK's answers come to its receiver, which the launch scene would have made.
+    scene.engine.CurrentScene()
+        .CreateObject(std::string(Vanto::VADZ::VantoKz3VadzCallback::kObjectName))
+        .AddComponent<Vanto::VADZ::VantoKz3VadzCallback>();
+    Vanto::VADZ::VantoKz3Vadz::InitializeVadzSdk();
+    scene.Frames(3);
+    std::vector<std::string> heard;
+    VantoControl::vantoRewardVideoDelegate = [&](const std::string& state) { heard.push_back(state); };
+    auto watchToTheEnd = [&](void (*show)()) {
+        for (int i = 0; i < 120 && !VantoControl::VideoIsReady(); ++i) scene.Frames(1);
+        ASSERT_TRUE(VantoControl::VideoIsReady());
+        heard.clear();
+        show();
+        scene.Seconds(1.0f);
+        std::vector<standins::AdvertCard*> cards;
+        scene.engine.CurrentScene().FindComponents(cards, true);
+        ASSERT_EQ(cards.size(), 1u);
+        ASSERT_TRUE(cards[0]->CanClose());
+        cards[0]->Close();
+        scene.Frames(3);
+    };
+    watchToTheEnd(VantoControl::ShowTesterVideo);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "incentivized_result_complete"), 0);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "hide"), 1) << "heard as a plain close";
+    watchToTheEnd(VantoControl::ShowVideo);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "incentivized_result_complete"), 1) << "the next video earns";
+    VantoControl::vantoRewardVideoDelegate = nullptr;
 }
 
 TEST(VantoControl, TheTesterListMatchesWholeItemsOnly) {
