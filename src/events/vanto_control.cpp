@@ -243,7 +243,7 @@ void VantoControl::AdsDebugButton() {
         if (!o) continue;
         PlaceAt(*o, engine::Vec3(b.x, kRowHeight, 0.0f));
         if (b.label)
-            if (engine::SceneObject* text = o->Find("text"))
+            if (engine::SceneObject* text = o->Find("Inner/text"))
                 if (auto* font = text->GetComponent<FontRenderer>()) font->SetActualText(b.label);
         if (auto* button = o->GetComponent<MeshButton>()) button->AddClickListener(b.press);
     }

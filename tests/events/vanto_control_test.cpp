@@ -93,8 +93,8 @@ TEST(VantoControl, ShowsTheTesterPanelInWorldSelectToAListedDevice) {
     ASSERT_NE(top, nullptr);
     for (const char* name : {"ShowVideo", "ShowInterstitial", "ShowDeleteData"})
         EXPECT_NE(top->Find(name), nullptr) << name;
-    EXPECT_EQ(top->Find("ShowVideo/text")->GetComponent<FontRenderer>()->text, "视频");
-    EXPECT_EQ(top->Find("ShowInterstitial/text")->GetComponent<FontRenderer>()->text, "插屏");
+    EXPECT_EQ(top->Find("ShowVideo/Inner/text")->GetComponent<FontRenderer>()->text, "视频");
+    EXPECT_EQ(top->Find("ShowInterstitial/Inner/text")->GetComponent<FontRenderer>()->text, "插屏");
 
     // Without a social id the panel is never made.
     scene.engine.Store().SetString("VantoCommunityUserId", "");
