@@ -44,6 +44,8 @@ void AddSetupOptions(CLI::App& cli, Setup& setup) {
                    "the settings file of keys, hosts and what the stand-ins answer (docs/settings.md)")
         ->check(CLI::Validator(CLI::ExistingFile).description(""))
         ->type_name("FILE");
+    cli.add_option("--deep-link", setup.deepLink, "open the game by this link, such as wendlejinks://makesticker")
+        ->type_name("URL");
     cli.add_flag("--dev", setup.developerKeys, "let every key through, not only Space, Escape, Enter and the arrows");
 }
 

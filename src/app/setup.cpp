@@ -21,6 +21,7 @@
 #include "publisher/bridges/publisher_settings.h"
 #include "publisher/launch/vanto_launch.h"
 #include "publisher/privacy/vanto_privacy_policy.h"
+#include "standins/deep_link_receiver.h"
 #include "standins/stand_ins.h"
 #include "ui/text/pcf_flat_font.h"
 #include "ui/text/pcf_font.h"
@@ -92,6 +93,7 @@ void StartEngine(engine::Engine& engine, const Setup& setup) {
     // Keys and hosts first: the stand-ins and the first scene's start-up read them.
     PublisherSettings::Load(setup.settingsFile);
     standins::InstallStandIns(engine.Bridge(), standins::StandInSettings::Load(setup.settingsFile));
+    if (setup.deepLink) standins::ReceiveDeepLink(engine.Store(), *setup.deepLink);
     engine::FlatCanvas::SetFont(std::make_shared<PCFFlatFont>(PCFFont::Instance()));
     VantoLaunch::SetSceneLoader([&engine](std::string_view scene) { LoadFirstScene(engine, std::string(scene)); });
     LoadFirstScene(engine, setup.scene);

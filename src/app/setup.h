@@ -28,6 +28,7 @@ struct Setup {
     std::vector<StorePreset> storePresets;  ///< Written to the key-value store before the first scene.
     bool answerAgePrompt = false;           ///< Pre-answer the age prompt, as a player would have on a past start.
     int agePromptAnswer = 30;
+    std::optional<std::string> deepLink;  ///< The link that opens the game, as the phone would hand it over.
     bool verbose = false;  ///< The whole log and the libraries' own chatter, not only warnings and errors.
 };
 

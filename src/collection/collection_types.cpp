@@ -6,6 +6,8 @@
 #include "collection/character_launcher_machine.h"
 #include "collection/character_turn_table.h"
 #include "collection/delivery_truck.h"
+#include "collection/dev_gift_manager.h"
+#include "collection/game_services_listener.h"
 #include "collection/launcher_objects.h"
 #include "collection/mission.h"
 #include "collection/mission_display.h"
@@ -107,6 +109,8 @@ void RegisterCollectionTypes() {
     r.Register<MissionDisplay>("MissionDisplay");
     r.Register<MissionStand>("MissionStand");
     r.Register<MissionLandmark>("MissionLandmark");
+    r.Register<GameServicesListener>("GameServicesListener");
+    r.Register<DevGiftManager>("DevGiftManager");
 
     MainCamera::closeUpShadowDistance = CloseUpShadowDistance;
     menusScreenView = PositionInFrontOfCamera::screenView;

@@ -8,6 +8,7 @@
 #include "collection/badge_select_menu.h"
 #include "collection/character_launcher_machine.h"
 #include "collection/character_turn_table.h"
+#include "collection/dev_gift_manager.h"
 #include "collection/leaderboards.h"
 #include "collection/mission_display.h"
 #include "collection/unlockable.h"
@@ -234,6 +235,7 @@ void Game::OnStart() {
     GlobalReferences::Instance()->RestoreCharactersRarities();
     if (characterTurnTable) characterTurnTable->Initialise();
     Leaderboards::Initialize();
+    GetScene()->CreateObject("DevGiftManager").AddComponent<DevGiftManager>();
     InitialiseChallenges();
     WendleRewards::Initialise();
     wasLevelFullyBackLastFrame = true;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "collection/wendle_rewards.h"
 #include "engine/scene/time.h"
 #include "foundation/debug_options.h"
 #include "foundation/game_clock.h"
@@ -89,9 +90,14 @@ float Game::desiredTimeScale() {
 }
 
 float Game::gameplayTimeScale() const {
+    // The remote tuning speeds play up or down as a whole, on top of the world's own steps. Asked every frame, so
+    // that its first answer is in before the first step.
+    const float remote = WendleRemoteSettings::gameplayTimeScale();
     if (!HasPlayerStartedStepping() || playerHasDiedThisRound) return 1.0f;
     World* world = World::Instance();
-    return world ? Utils::GetClampedElementOrDefault(world->incrementalSpeeds, m_currentSpeedupIndex) : 1.0f;
+    float worldSpeed =
+        world ? Utils::GetClampedElementOrDefault(world->incrementalSpeeds, m_currentSpeedupIndex) : 1.0f;
+    return worldSpeed * remote;
 }
 
 float Game::slowdownEffectTimeScale() {

@@ -69,6 +69,94 @@ void ReadMissing(const Json& section, StandInSettings& settings, const std::stri
     }
 }
 
+void ReadRemoteSettings(const Json& section, StandInSettings& settings, const std::string& file) {
+    if (!section.is_object()) return Warn(file, "\"standIns.remoteSettings\" is not an object");
+    // Kept as written: the game itself ignores a value that is no number where it wants one.
+    for (const auto& [key, value] : section.items()) {
+        if (value.is_string())
+            settings.remoteSettings[key] = value.get<std::string>();
+        else if (value.is_boolean() || value.is_number())
+            settings.remoteSettings[key] = value.dump();
+        else
+            Warn(file, "remote setting \"" + key + "\" is not text or a number");
+    }
+}
+
+bool ReadLookPart(const Json& entry, const char* key, int& out) {
+    auto it = entry.find(key);
+    if (it == entry.end()) return true;
+    if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 255) return false;
+    out = it->get<int>();
+    return true;
+}
+
+/// One other player; false, with nothing kept, for an entry that is not one.
+bool ReadBoardPlayer(const Json& entry, BoardPlayer& player) {
+    if (!entry.is_object()) return false;
+    auto text = [&](const char* key, std::string& out) {
+        auto it = entry.find(key);
+        if (it == entry.end()) return true;
+        if (!it->is_string()) return false;
+        out = it->get<std::string>();
+        return true;
+    };
+    auto flag = [&](const char* key, bool& out) {
+        auto it = entry.find(key);
+        if (it == entry.end()) return true;
+        if (!it->is_boolean()) return false;
+        out = it->get<bool>();
+        return true;
+    };
+    auto score = entry.find("score");
+    bool ok = score != entry.end() && score->is_number_integer() && text("id", player.id) &&
+              text("name", player.name) && text("avatar", player.avatar) && flag("friend", player.isFriend) &&
+              flag("female", player.female) && ReadLookPart(entry, "legs", player.legs) &&
+              ReadLookPart(entry, "body", player.body) && ReadLookPart(entry, "head", player.head);
+    if (!ok || player.name.empty()) return false;
+    player.score = score->get<int64_t>();
+    if (player.id.empty()) player.id = player.name;
+    return true;
+}
+
+void ReadLeaderboards(const Json& section, GameServicesSettings& services, const std::string& file) {
+    if (!section.is_object()) return Warn(file, "\"standIns.gameServices.leaderboards\" is not an object");
+    for (const auto& [board, players] : section.items()) {
+        if (!players.is_array()) {
+            Warn(file, "leaderboard \"" + board + "\" is not a list of players");
+            continue;
+        }
+        std::vector<BoardPlayer>& kept = services.leaderboards[board];
+        for (const Json& entry : players) {
+            BoardPlayer player;
+            if (ReadBoardPlayer(entry, player))
+                kept.push_back(std::move(player));
+            else
+                Warn(file, "a player of leaderboard \"" + board +
+                               "\" is skipped: it needs a name and a whole score, and its look 0 to 255");
+        }
+    }
+}
+
+void ReadGameServices(const Json& section, StandInSettings& settings, const std::string& file) {
+    if (!section.is_object()) return Warn(file, "\"standIns.gameServices\" is not an object");
+    GameServicesSettings services;
+    for (const auto& [name, value] : section.items()) {
+        if (name == "signIn" && value.is_string() && (value == "accept" || value == "refuse"))
+            services.signInAccepted = value == "accept";
+        else if (name == "signIn")
+            Warn(file, "\"standIns.gameServices.signIn\" is not accept or refuse");
+        else if (name == "playerName" && value.is_string())
+            services.playerName = value.get<std::string>();
+        else if (name == "playerName")
+            Warn(file, "\"standIns.gameServices.playerName\" is not text");
+        else if (name == "leaderboards")
+            ReadLeaderboards(value, services, file);
+        else
+            Warn(file, "\"standIns.gameServices\" has no entry \"" + name + "\"");
+    }
+    settings.gameServices = std::move(services);
+}
+
 void ReadEntry(const std::string& name, const Json& value, StandInSettings& settings, const std::string& file) {
     if (name == "onlineParameters") {
         ReadOnlineParameters(value, settings, file);
@@ -89,6 +177,10 @@ void ReadEntry(const std::string& name, const Json& value, StandInSettings& sett
             settings.audioAdvert = value.get<bool>();
         else
             Warn(file, "\"standIns.audioAdvert\" is not true or false");
+    } else if (name == "gameServices") {
+        ReadGameServices(value, settings, file);
+    } else if (name == "remoteSettings") {
+        ReadRemoteSettings(value, settings, file);
     } else if (name == "channelCode") {
         if (value.is_string())
             settings.channelCode = value.get<std::string>();

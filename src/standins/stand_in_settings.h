@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace standins {
 
@@ -14,6 +17,25 @@ enum class AdvertBehaviour {
     FailLoad,  ///< Loading fails.
     FailOpen,  ///< Loads, but fails to open when shown.
     Skip,      ///< Loads; shown, it closes by itself at once, as if skipped.
+};
+
+/// Another player on a stand-in leaderboard: who, how far up, and how they look (the character indices of their
+/// legs, body and head).
+struct BoardPlayer {
+    std::string id, name;
+    std::string avatar;  ///< Where their picture would be; the game keeps only http and https addresses.
+    int64_t score = 0;
+    bool isFriend = false;
+    int legs = 0, body = 0, head = 0;
+    bool female = false;
+};
+
+/// The platform's game services on the desktop: sign-in, leaderboards and achievements.
+struct GameServicesSettings {
+    bool signInAccepted = true;      ///< A sign-in succeeds; otherwise the player declines it.
+    std::string playerName = "You";  ///< The local player's name on the boards.
+    /// Other players by board id ("leaderboard.city.score"), in any order.
+    std::map<std::string, std::vector<BoardPlayer>> leaderboards;
 };
 
 /// What the desktop stand-ins answer in place of the phone's SDKs: the "standIns" object of the settings file
@@ -32,6 +54,10 @@ struct StandInSettings {
     /// "audioAdvert".
     std::set<std::string> missing;
     std::string channelCode = "GooglePlay";  ///< The publish channel the game SDK reports.
+    /// The platform's game services; without them the device has none.
+    std::optional<GameServicesSettings> gameServices;
+    /// The remote settings' values by key, as text.
+    std::map<std::string, std::string> remoteSettings;
 
     AdvertBehaviour Advert(const std::string& format) const;
     bool Has(const std::string& standIn) const { return !missing.count(standIn); }

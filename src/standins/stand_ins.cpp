@@ -10,6 +10,8 @@ std::shared_ptr<AnalyticsStandIn> InstallStandIns(engine::NativeBridge& bridge, 
     if (settings.Has("gameSdk")) InstallGameSdkStandIn(bridge, settings);
     if (settings.Has("advertising")) InstallAdvertStandIn(bridge, settings);
     if (settings.Has("audioAdvert")) InstallAudioAdvertStandIn(bridge, settings);
+    if (settings.gameServices) InstallGameServicesStandIn(bridge, *settings.gameServices);
+    InstallRemoteSettingsStandIn(bridge, settings);
     return settings.Has("analytics") ? AnalyticsStandIn::Install(bridge, settings) : nullptr;
 }
 

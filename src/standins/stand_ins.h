@@ -12,7 +12,8 @@ class NativeBridge;
 namespace standins {
 
 /// Installs a stand-in for every SDK the settings do not leave out: the publisher's game SDK with its utilities
-/// and user centre, the advertising SDK, the analytics and the audio adverts. A stand-in left out is as if that SDK
+/// and user centre, the advertising SDK, the analytics and the audio adverts, the engine's remote settings, and
+/// the platform's game services where the settings describe them. A stand-in left out is as if that SDK
 /// were missing from the build: every call to it is skipped with a warning. Returns the analytics record, or
 /// nullptr when analytics is left out.
 std::shared_ptr<AnalyticsStandIn> InstallStandIns(engine::NativeBridge& bridge, const StandInSettings& settings);
@@ -20,6 +21,9 @@ std::shared_ptr<AnalyticsStandIn> InstallStandIns(engine::NativeBridge& bridge, 
 void InstallGameSdkStandIn(engine::NativeBridge& bridge, const StandInSettings& settings);
 void InstallAdvertStandIn(engine::NativeBridge& bridge, const StandInSettings& settings);
 void InstallAudioAdvertStandIn(engine::NativeBridge& bridge, const StandInSettings& settings);
+/// The platform's game services: installed only where the settings describe them, since a device may have none.
+void InstallGameServicesStandIn(engine::NativeBridge& bridge, const GameServicesSettings& settings);
+void InstallRemoteSettingsStandIn(engine::NativeBridge& bridge, const StandInSettings& settings);
 
 void RegisterStandInTypes();
 

@@ -50,6 +50,29 @@ LiveAir Air() {
 
 const engine::AudioClip* Clip(const char* path) { return engine::Resources::Load<engine::AudioClip>(path); }
 
+/// The game scene opened on a fresh save in one world.
+struct WorldScene {
+    testing_support::FreshSave save;
+    bool chosen;
+    engine::Engine engine;
+    Game* game = nullptr;
+
+    explicit WorldScene(WorldType world)
+        : chosen((Inventory::Instance().SelectedWorldType->SetValue(static_cast<int32_t>(world)), true)) {
+        testing_support::LoadShippedWorlds();
+        engine::LoadSceneInto(engine.CurrentScene(), "Scenes/Game");
+        game = Game::Instance();
+    }
+    void Frames(int frames) {
+        for (int i = 0; i < frames; ++i) engine.RunFrame({kFrame, false});
+    }
+    /// Runs until the walk has begun, and `then` frames more.
+    void UntilInGameplay(int then) {
+        for (int i = 0; i < 900 && !game->IsInGameplay(); ++i) engine.RunFrame({kFrame, false});
+        Frames(then);
+    }
+};
+
 }  // namespace
 
 TEST(WeatherEffects, EachWorldsWeatherBringsItsOwnSoundAndOnlyItsOwnParts) {
@@ -67,16 +90,10 @@ TEST(WeatherEffects, EachWorldsWeatherBringsItsOwnSoundAndOnlyItsOwnParts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clip);
-        testing_support::FreshSave save;
-        Inventory::Instance().SelectedWorldType->SetValue(static_cast<int32_t>(c.world));
-        engine::Engine engine;
-        testing_support::LoadShippedWorlds();
-        engine::LoadSceneInto(engine.CurrentScene(), "Scenes/Game");
-        Game* game = Game::Instance();
-        ASSERT_NE(game, nullptr);
-        for (int i = 0; i < 900 && !game->IsInGameplay(); ++i) engine.RunFrame({kFrame, false});
-        for (int i = 0; i < 60; ++i) engine.RunFrame({kFrame, false});
-        ASSERT_EQ(game->currentWorldType(), c.world);
+        WorldScene scene(c.world);
+        ASSERT_NE(scene.game, nullptr);
+        scene.UntilInGameplay(60);
+        ASSERT_EQ(scene.game->currentWorldType(), c.world);
 
         LiveAir air = Air();
         EXPECT_EQ(air.sounding, std::set<const engine::AudioClip*>{Clip(c.clip)}) << "the one sound is the world's own";
@@ -97,15 +114,10 @@ TEST(WeatherEffects, TheOpeningViewShowsTheWorldsOwnEffectsNotTheTowns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clip);
-        testing_support::FreshSave save;
-        Inventory::Instance().SelectedWorldType->SetValue(static_cast<int32_t>(c.world));
-        engine::Engine engine;
-        testing_support::LoadShippedWorlds();
-        engine::LoadSceneInto(engine.CurrentScene(), "Scenes/Game");
-        Game* game = Game::Instance();
-        ASSERT_NE(game, nullptr);
-        for (int i = 0; i < 20; ++i) engine.RunFrame({kFrame, false});
-        ASSERT_LT(game->startupCameraTransitionOutAmount, 1.0f) << "still in the opening view";
+        WorldScene scene(c.world);
+        ASSERT_NE(scene.game, nullptr);
+        scene.Frames(20);
+        ASSERT_LT(scene.game->startupCameraTransitionOutAmount, 1.0f) << "still in the opening view";
 
         LiveAir air = Air();
         // The town's clouds are the one effect whose part has no name of its own: look at the template's object.
@@ -121,20 +133,15 @@ TEST(WeatherEffects, TheOpeningViewShowsTheWorldsOwnEffectsNotTheTowns) {
 TEST(WeatherEffects, AfterAChangeOfWorldTheEffectsAreThoseOfTheNewWorld) {
     // The town and the seaside both have birds, and the town and the race track both clouds: an effect that stays in
     // the air across the change must still take the new world's parts.
-    testing_support::FreshSave save;
-    engine::Engine engine;
-    testing_support::LoadShippedWorlds();
-    engine::LoadSceneInto(engine.CurrentScene(), "Scenes/Game");
-    Game* game = Game::Instance();
-    ASSERT_NE(game, nullptr);
-    for (int i = 0; i < 900 && !game->IsInGameplay(); ++i) engine.RunFrame({kFrame, false});
-    for (int i = 0; i < 30; ++i) engine.RunFrame({kFrame, false});
+    WorldScene scene(WorldType::City);
+    ASSERT_NE(scene.game, nullptr);
+    scene.UntilInGameplay(30);
     ASSERT_TRUE(Air().parts.count("Flock"));
 
     Inventory::Instance().SelectedWorldType->SetValue(static_cast<int32_t>(WorldType::CheckpointChallenge));
-    game->ReloadScene();
-    for (int i = 0; i < 120; ++i) engine.RunFrame({kFrame, false});
-    ASSERT_EQ(game->currentWorldType(), WorldType::CheckpointChallenge);
+    scene.game->ReloadScene();
+    scene.Frames(120);
+    ASSERT_EQ(scene.game->currentWorldType(), WorldType::CheckpointChallenge);
     LiveAir air = Air();
     EXPECT_TRUE(air.parts.count("Gulls"));
     EXPECT_FALSE(air.parts.count("Flock"));

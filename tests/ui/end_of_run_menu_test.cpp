@@ -42,14 +42,25 @@ MeshButton* ButtonAt(GameScene& scene, const char* path) {
     return o ? o->GetComponent<MeshButton>() : nullptr;
 }
 
-/// The shipped street's cameras, so that the views are the ones a player sees.
-void ShippedCityCameras(testing_support::TestWorlds& worlds) {
-    const World* city = engine::Resources::Load<World>("Environments/City/City");
-    ASSERT_NE(city, nullptr);
-    World& w = worlds[WorldType::City];
-    w.gameplayCameraPositions = city->gameplayCameraPositions;
-    w.gameplayCameraOffsets = city->gameplayCameraOffsets;
-    w.cameraDistanceScale = city->cameraDistanceScale;
+/// A shipped world's cameras (and the way it counts its score), so that the views are the ones a player sees.
+void ShippedCameras(testing_support::TestWorlds& worlds, WorldType world) {
+    const std::string name = engine::EnumName(world);
+    const World* shipped = engine::Resources::Load<World>("Environments/" + name + "/" + name);
+    ASSERT_NE(shipped, nullptr);
+    World& w = worlds[world];
+    w.gameplayCameraPositions = shipped->gameplayCameraPositions;
+    w.gameplayCameraOffsets = shipped->gameplayCameraOffsets;
+    w.cameraDistanceScale = shipped->cameraDistanceScale;
+    w.scoreType = shipped->scoreType;
+}
+
+void ShippedCityCameras(testing_support::TestWorlds& worlds) { ShippedCameras(worlds, WorldType::City); }
+
+/// Gives the scene a screen of that shape, as a window resized to it would.
+void ShapeScreen(GameScene& scene, int width, int height) {
+    engine::Graphics::SetScreenSize(width, height);
+    scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(width),
+                                  static_cast<float>(height)});
 }
 
 /// Keeps what a frame asked to draw from code, in place of drawing it.
@@ -404,9 +415,7 @@ TEST(EndOfRunMenu, TheSmallButtonsArriveWithoutShowingCutByTheScreensEdge) {
         const int width = shape.width, height = shape.height;
         // The shipped street's cameras, so that the flight is the one a player sees.
         GameScene scene(10, 30, ShippedCityCameras);
-        engine::Graphics::SetScreenSize(width, height);
-        scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(width),
-                                      static_cast<float>(height)});
+        ShapeScreen(scene, width, height);
         Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
         scene.UntilInGameplay();
         scene.Frames(30);
@@ -455,9 +464,7 @@ TEST(EndOfRunMenu, TheOpeningShowsNoMenuTheFallKeepsTheScoreWholeAndTheMenuLeave
         const int width = shape.width, height = shape.height;
         const std::string where = std::to_string(width) + "x" + std::to_string(height);
         GameScene scene(10, 30, ShippedCityCameras);
-        engine::Graphics::SetScreenSize(width, height);
-        scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(width),
-                                      static_cast<float>(height)});
+        ShapeScreen(scene, width, height);
         Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
         const engine::Camera* camera = MainCamera::Instance();
         ASSERT_NE(camera, nullptr);
@@ -540,9 +547,7 @@ TEST(EndOfRunMenu, TheWordsOfAFallAndOfAComboLeaveTheFigureInView) {
         const int width = shape.width, height = shape.height;
         const std::string where = std::to_string(width) + "x" + std::to_string(height);
         GameScene scene(10, 30, ShippedCityCameras);
-        engine::Graphics::SetScreenSize(width, height);
-        scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(width),
-                                      static_cast<float>(height)});
+        ShapeScreen(scene, width, height);
         Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
         scene.UntilInGameplay();
         scene.Frames(30);
@@ -613,20 +618,11 @@ TEST(EndOfRunMenu, TheWordOfEveryKindOfEndLeavesTheFigureInView) {
             const std::string where = engine::EnumName(end.world) + " " + gameplay::BiPed::DeathTypeName(end.death) +
                                       " " + std::to_string(width) + "x" + std::to_string(height);
             GameScene scene(10, 30, [&end](testing_support::TestWorlds& worlds) {
-                const World* shipped = engine::Resources::Load<World>("Environments/" + engine::EnumName(end.world) +
-                                                                      "/" + engine::EnumName(end.world));
-                ASSERT_NE(shipped, nullptr);
-                World& w = worlds[end.world];
-                w.gameplayCameraPositions = shipped->gameplayCameraPositions;
-                w.gameplayCameraOffsets = shipped->gameplayCameraOffsets;
-                w.cameraDistanceScale = shipped->cameraDistanceScale;
-                w.scoreType = shipped->scoreType;
-                w.DistanceReached->SetValue(30);
+                ShippedCameras(worlds, end.world);
+                worlds[end.world].DistanceReached->SetValue(30);
                 Inventory::Instance().SelectedWorldType->SetValue(static_cast<int32_t>(end.world));
             });
-            engine::Graphics::SetScreenSize(width, height);
-            scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0,
-                                          static_cast<float>(width), static_cast<float>(height)});
+            ShapeScreen(scene, width, height);
             scene.UntilInGameplay();
             ASSERT_EQ(scene.game->currentWorldType(), end.world) << where;
             scene.Frames(30);

@@ -22,6 +22,7 @@
 #include "gameplay/biped.h"
 #include "level/careful_walker.h"
 #include "publisher/bridges/publisher_settings.h"
+#include "standins/deep_link_receiver.h"
 #include "ui/mesh_button.h"
 
 namespace playtest {
@@ -373,6 +374,14 @@ bool Runner::Execute(const Command& c) {
         case CommandKind::Shot: return Shot(c);
         case CommandKind::Film: return Film(c);
         case CommandKind::State: Print(State()); return true;
+        case CommandKind::Link:
+            // As on a phone: the game goes to the background, the link is left for it, and it comes back.
+            Feed({engine::InputEvent::Kind::FocusLost});
+            Frame();
+            standins::ReceiveDeepLink(engine.Store(), c.text);
+            Feed({engine::InputEvent::Kind::FocusGained});
+            Frame();
+            return true;
         case CommandKind::Profile: {
             nlohmann::ordered_json line = profiler.Report(engine.CurrentScene().ObjectCount());
             line["pools"] = PoolSizes();

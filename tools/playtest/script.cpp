@@ -136,6 +136,7 @@ constexpr CommandSpec kCommands[] = {
     {"film", CommandKind::Film, "DIR PER_SECOND", ReadFilm},
     {"state", CommandKind::State, "", NoArguments},
     {"profile", CommandKind::Profile, "", NoArguments},
+    {"link", CommandKind::Link, "URL", ReadName},
 };
 
 }  // namespace

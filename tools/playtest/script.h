@@ -30,6 +30,7 @@ enum class CommandKind {
     Film,
     State,
     Profile,
+    Link,
 };
 
 /// A point on the screen in fractions of its width and height from the top left.
@@ -49,7 +50,7 @@ struct Command {
     engine::Key key = engine::Key::None;
     app::ScreenSize size;        ///< resize.
     std::string field, value;    ///< until.
-    std::string text;            ///< tap's button.
+    std::string text;            ///< tap's button; link's address.
     std::filesystem::path file;  ///< shot; film's folder.
     int perSecond = 0;           ///< film: pictures a second of play, 0 to stop.
 };

@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "foundation/inventory.h"
+#include "foundation/save_store.h"
 #include "game/game.h"
 #include "game/world/world.h"
 #include "gameplay/character_rigidbody.h"
@@ -23,6 +24,7 @@
 #include "gameplay/score.h"
 #include "level/asset_pool.h"
 #include "level/box_manager.h"
+#include "standins/deep_link_receiver.h"
 
 namespace playtest {
 
@@ -33,8 +35,9 @@ constexpr uint64_t kFnvPrime = 1099511628211ull;
 constexpr float kMixerFloor = -80.0f;  // Decibels: the mixer's silence.
 
 constexpr const char* kFields[] = {
-    "scene", "ready",   "menuState", "world",  "deathType", "language",  "steps",     "score",       "distance",
-    "coins", "buttons", "hash",      "layout", "jointGap",  "torsoTilt", "sfxVolume", "musicVolume", "soundMuted",
+    "scene",     "ready",    "menuState", "world",       "deathType",  "language", "steps",
+    "score",     "distance", "coins",     "buttons",     "hash",       "layout",   "jointGap",
+    "torsoTilt", "link",     "sfxVolume", "musicVolume", "soundMuted",
 };
 
 void Mix(uint64_t& hash, float value) {
@@ -137,6 +140,7 @@ GameFields GameProbe::Read(engine::Engine&) {
     World* world = World::Instance();
     f.distance = world && world->DistanceReached ? world->DistanceReached->Value() : 0;
     f.coins = Inventory::Instance().Coins ? Inventory::Instance().Coins->Value() : 0;
+    f.link = Inventory::Instance().Store().Has(standins::kDeepLinkKey);
     f.sfxVolume = Inventory::Instance().SFXVolume ? Inventory::Instance().SFXVolume->Value() : 0;
     f.musicVolume = Inventory::Instance().MusicVolume ? Inventory::Instance().MusicVolume->Value() : 0;
     f.soundMuted = engine::Engine::Instance().Audio().Mixer().GetFloat("SFXVol").value_or(0.0f) <= kMixerFloor;
@@ -203,6 +207,7 @@ nlohmann::ordered_json StateJson(const std::string& sceneName, const GameFields&
     j["layout"] = Hex(g.layout);
     j["jointGap"] = g.jointGap;
     j["torsoTilt"] = g.torsoTilt;
+    j["link"] = g.link;
     j["sfxVolume"] = g.sfxVolume;
     j["musicVolume"] = g.musicVolume;
     j["soundMuted"] = g.soundMuted;

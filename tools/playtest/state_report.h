@@ -28,6 +28,7 @@ struct GameFields {
     int64_t score = 0;
     int64_t distance = 0;  ///< The world's saved best.
     int64_t coins = 0;
+    bool link = false;                 ///< A link waits for the game to pick it up.
     std::vector<std::string> buttons;  ///< Names of those a player could press now.
     std::optional<uint64_t> poseHash;  ///< The figure's pose, the lanes and the score; nothing: hash the whole scene.
     uint64_t layout = 0;               ///< Joints and kinds of the chunk the figure stands in.

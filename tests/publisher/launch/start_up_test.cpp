@@ -89,6 +89,8 @@ TEST(StartUp, CallsTheSdksInOrderWithConsentFlagsFromTheStoredAge) {
             "audioads.AudioAdverts.createAudioLogoUnit(BottomLeft, 20, 70, 70, 10)",
             // Three seconds on: no advert is loaded, so the game scene follows.
             vadz + "OrbisVantoVadz.isAppOpenAdLoaded()",
+            // The game scene asks for the remote settings as it is made.
+            "platform.RemoteSettings.fetch(GameServices, OnRemoteSettingsChanged)",
         };
         EXPECT_EQ(NativeCalls(r.err), expected) << "age " << c.age;
         for (const char* key : {kPublisherKey, kAdvertKey, kAudioKey})

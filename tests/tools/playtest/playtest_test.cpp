@@ -105,7 +105,7 @@ TEST(Playtest, StateAndProfileAreOneLineOfJsonEachWithTheirFields) {
     EXPECT_EQ(stateFields,
               (std::vector<std::string>{"scene", "ready", "menuState", "world", "deathType", "language", "steps",
                                         "score", "distance", "coins", "buttons", "hash", "layout", "jointGap",
-                                        "torsoTilt", "sfxVolume", "musicVolume", "soundMuted"}));
+                                        "torsoTilt", "link", "sfxVolume", "musicVolume", "soundMuted"}));
     EXPECT_TRUE(lines[0]["buttons"].is_array());
     for (const char* field :
          {"frames", "cpuMsMean", "cpuMsP99", "cpuMsMax", "threadMsMax", "physicsMsMean", "bulletMsMean", "drawsMax",
