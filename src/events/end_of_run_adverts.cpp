@@ -17,6 +17,10 @@ void InstallEndOfRunAdverts() {
     a.interstitialAvailable = WendleAds::IsInterstitialAvailable;
     a.showInterstitial = WendleAds::ShowInterstitial;
     a.fetchInterstitial = WendleAds::FetchInterstitial;
+    a.canShowInterstitial = [] {
+        Game* game = Game::Instance();
+        return game && game->adPrefs.CanShowInterstitial();
+    };
     a.claimVideo = [] { VantoAdManager::AdPosition = std::string(VantoAdManager::ADPOSITION_REVIVE_COIN); };
     a.placementPays = [] {
         VantoAdManager* manager = VantoAdManager::instance();
@@ -47,6 +51,11 @@ void InstallEndOfRunAdverts() {
         [](bool paid) {
             if (VantoAdManager* m = VantoAdManager::instance()) m->isVantoPurchaseLaunch = paid;
         },
+    };
+    // The tester's video pays nothing: neither a placement's reward nor the end screen's offer.
+    VantoControl::forgetAdvertPurpose = [] {
+        VantoAdManager::AdPosition.clear();
+        if (MainButtons* menu = MainButtons::Instance()) menu->ForgetVideoPurpose();
     };
     // The menu hears every advert from the start; before it exists what arrives is dropped.
     WendleAds::SetIncentivisedDisplayListener([](const std::string& state, const std::string& tag) {

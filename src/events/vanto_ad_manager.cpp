@@ -30,6 +30,7 @@ namespace {
 constexpr std::string_view kGachaButton = "Vanto/GachaAdButton";
 constexpr std::string_view kRetryButton = "Vanto/GachaAdButtonRetry";
 constexpr int32_t kPrizeCost = 100;
+const engine::Vec3 kGachaButtonPlace{6.2f, 0.0f, 0.0f};  // Beside the machine's back button.
 const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 /// One placement's analytics: the engine event and the key of its publisher "Ads" event.
@@ -147,12 +148,16 @@ std::string VantoAdManager::FormattedTimeString(TimeSpan span) {
     return fmt::format("{:02}:{:02}", minutes, secs);
 }
 
-engine::SceneObject* VantoAdManager::Clone(std::string_view templatePath, std::string_view parentPath) {
+engine::SceneObject* VantoAdManager::Clone(std::string_view templatePath, std::string_view parentPath,
+                                           const engine::Vec3& localPosition) {
     CharacterLauncherMachine* machine = Machine();
     engine::SceneObject* parent = machine ? machine->Owner().Find(parentPath) : nullptr;
     auto* original = engine::Resources::Load<engine::Template>(std::string(templatePath));
     if (!parent || !original || !GetScene()) return nullptr;
     engine::SceneObject& made = GetScene()->Instantiate(original->Root(), parent);
+    made.SetLocalPosition(localPosition);
+    made.SetLocalRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    made.SetLocalScale(engine::Vec3(1.0f));
     made.SetActive(false);
     return &made;
 }
@@ -168,7 +173,7 @@ void VantoAdManager::DressAsVideoButton(engine::SceneObject* button) const {
 
 void VantoAdManager::showGachaAdButton() {
     if (adButtonObj) return;
-    engine::SceneObject* button = Clone(kGachaButton, buttonPath);
+    engine::SceneObject* button = Clone(kGachaButton, buttonPath, kGachaButtonPlace);
     if (!button) return;
     adButtonObj = button;
     if (MeshButton* mesh = button->GetComponent<MeshButton>())
@@ -215,7 +220,7 @@ void VantoAdManager::OnAfterFrame() {
 
 void VantoAdManager::showGachaAdButtonRetry() {
     if (adButtonRetryObj) return;
-    engine::SceneObject* retry = Clone(kRetryButton, buttonRetryPath);
+    engine::SceneObject* retry = Clone(kRetryButton, buttonRetryPath, engine::Vec3(0.0f));
     if (!retry) return;
     adButtonRetryObj = retry;
     if (engine::SceneObject* again = retry->Find("againAPrize"))

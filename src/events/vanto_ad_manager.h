@@ -77,8 +77,8 @@ public:
     bool isVantoPurchaseLaunch = false;  ///< The current prize launch was paid by a video.
     bool isIncentivisedAdClicked = false;
     // Where the buttons go: the first two within the prize machine, the third in the scene.
-    std::string buttonPath = "LauncherBackCanvas/BottomButtons";
-    std::string buttonRetryPath = "LauncherDoneCanvas/SafeAreaSizer/CapsuleRewardInfo";
+    std::string buttonPath = "LauncherMachine/LauncherBackCanvas/BottomButtons";
+    std::string buttonRetryPath = "LauncherMachine/LauncherDoneCanvas/SafeAreaSizer/CapsuleRewardInfo";
     std::string LeaderboardsPath = "WorldSelectMenu/WorldSelectCanvas/CanvasSafeArea/BottomOffset/Buttons";
     std::string showGachaAdButtonTimeKey = "VantoGachaAdButtonTime";
     engine::Ref<engine::SceneObject> adButtonObj, adButtonRetryObj, adButtonMenuObj;
@@ -99,7 +99,8 @@ private:
     /// The online switch of a placement, by its key.
     static bool Switched(std::string_view key);
     static bool VideoReady();
-    engine::SceneObject* Clone(std::string_view templatePath, std::string_view parentPath);
+    engine::SceneObject* Clone(std::string_view templatePath, std::string_view parentPath,
+                               const engine::Vec3& localPosition);
     void DressAsVideoButton(engine::SceneObject* button) const;
     void ShowCountDown();
 

@@ -241,7 +241,7 @@ void Game::OnStart() {
     wasLevelFullyBackLastFrame = true;
     checkEnterWorldSpawns = false;
     SetTargetFrameRate(kTargetFrameRate);
-    // The advert service lives as long as the program: a game scene opened again finds it started.
+    // The advert facade lives as long as the program: a later game scene finds it ready.
     if (!WendleAds::IsInitialised()) {
         WendleAds::RegisterProvider(std::make_unique<AdProvider_Vanto_OrbisPlugin>());
         WendleAds::Initialise();

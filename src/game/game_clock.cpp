@@ -11,6 +11,7 @@
 #include "foundation/utils.h"
 #include "game/game.h"
 #include "game/world/world.h"
+#include "publisher/vadz/vanto_kz3_vadz.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ float Game::ComputeTimeScale(const TimeScaleInputs& in) {
 }
 
 float Game::desiredTimeScale() {
+    if (Vanto::VADZ::VantoKz3VadzCallback::IsGamePausedForAdvert()) return 0.0f;
     TimeScaleInputs in;
     in.paused = IsPaused();
     in.now = unscaledTime();

@@ -119,6 +119,8 @@ void InstallAdvertStandIn(Bridge& bridge, const StandInSettings& settings) {
     for (const Format& f : kFormats) {
         vadz.StaticMethod(f.load,
                           [s, &f](const Args&, Bridge& b) {
+                              // Before it is started the SDK has nowhere to answer, and loads nothing.
+                              if (s->object.empty()) return NativeValue();
                               switch (s->settings.Advert(f.name)) {
                                   case AdvertBehaviour::None:
                                       break;  // Nothing to fill the slot with: no answer, as a quiet network.

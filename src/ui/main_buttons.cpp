@@ -292,8 +292,9 @@ bool MainButtons::shouldDarkenWorld() const {
         for (std::string_view overlay : kOverlays)
             if (name == overlay) return true;
     }
-    // Behind an advert too; the share panel, the other thing it dims behind, is not offered in this game.
-    return isWatchingAd();
+    // The share panel, the other thing the world dims behind, is not offered in this game; an advert covers the
+    // whole screen by itself.
+    return false;
 }
 
 namespace {

@@ -101,6 +101,8 @@ public:
     /// the purpose of the next.
     enum class VideoPurpose { Revive, Coins, DoubleCoins };
     void ArmIncentivisedAd(VideoPurpose purpose);
+    /// A video that was armed for nothing pays nothing.
+    void ForgetVideoPurpose();
     /// Whether the lighting should dim the world: while an offer stands in front of it.
     bool shouldDarkenWorld() const;
     DeliveryTruck* deliveryTruck() const { return nullptr; }

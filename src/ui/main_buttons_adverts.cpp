@@ -118,6 +118,11 @@ void MainButtons::ArmIncentivisedAd(VideoPurpose purpose) {
     adIsForDoubleCoins = purpose == VideoPurpose::DoubleCoins;
 }
 
+void MainButtons::ForgetVideoPurpose() {
+    adWatchIsForRevive = adWatchIsForCoin = adIsForDoubleCoins = false;
+    coinsEarned = 0;
+}
+
 void MainButtons::PlayIncentivisedAd() {
     if (!incentivisedAdIsReady()) return;
     showedAdAtTime = Game::unscaledTime();

@@ -83,6 +83,8 @@ int Play(const playtest::Options& options, Script& script) {
             if (auto* c = std::get_if<playtest::Command>(&parsed); c && !runner.Execute(*c)) return app::kExitFailed;
         }
     }
+    // A capture still running when the script ends keeps what it has.
+    if (!runner.FinishCapture()) return app::kExitFailed;
     if (int errors = engine::Log::ErrorCount(); errors > 0) {
         std::fprintf(stderr, "playtest: the game logged %d error%s\n", errors, errors == 1 ? "" : "s");
         return app::kExitFailed;

@@ -115,12 +115,14 @@ Runner::~Runner() = default;
 void Runner::Feed(const engine::InputEvent& event) { engine.GetInput().Feed(event); }
 
 void Runner::Frame() {
-    if (filmEvery <= 0 || !display) {
+    const bool capturing = capture.Active();
+    if ((filmEvery <= 0 && !capturing) || !display) {
         RunFrame(false);
         return;
     }
-    bool take = filmFrame++ % filmEvery == 0;
-    RunFrame(take);
+    bool take = filmEvery > 0 && filmFrame++ % filmEvery == 0;
+    RunFrame(take || capturing);
+    if (capturing && capture.AfterDrawnFrame(kFrameSeconds)) FinishCapture();
     if (!take) return;
     std::string error;
     std::filesystem::path file = filmFolder / fmt::format("frame{:05d}.png", filmTaken++);
@@ -348,6 +350,21 @@ bool Runner::Film(const Command& c) {
     return true;
 }
 
+bool Runner::Capture(const Command& c) {
+    if (!display) return Fail(c, "cannot draw: " + displayError);
+    if (capture.Active()) return Fail(c, "a capture is already recording");
+    std::string error;
+    if (!capture.Start(engine, c.file, c.seconds, error)) return Fail(c, error);
+    return true;
+}
+
+bool Runner::FinishCapture() {
+    std::string error;
+    if (capture.Finish([this] { RunFrame(true); }, error)) return true;
+    engine::Log::Error("capture: {}", error);
+    return false;
+}
+
 bool Runner::Execute(const Command& c) {
     switch (c.kind) {
         case CommandKind::Wait:
@@ -373,6 +390,7 @@ bool Runner::Execute(const Command& c) {
             return true;
         case CommandKind::Shot: return Shot(c);
         case CommandKind::Film: return Film(c);
+        case CommandKind::Capture: return Capture(c);
         case CommandKind::State: Print(State()); return true;
         case CommandKind::Link:
             // As on a phone: the game goes to the background, the link is left for it, and it comes back.

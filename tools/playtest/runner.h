@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/display.h"
+#include "capture.h"
 #include "engine/engine.h"
 #include "hands.h"
 #include "monkey.h"
@@ -22,6 +23,8 @@ public:
 
     /// Runs the command; false, with a message on standard error, when it failed.
     bool Execute(const Command& command);
+    /// Saves a capture that is still recording; false, with a message, when it could not be written.
+    bool FinishCapture();
 
     // Hands.
     void Feed(const engine::InputEvent& event) override;
@@ -36,6 +39,7 @@ private:
     bool Until(const Command& c);
     bool Shot(const Command& c);
     bool Film(const Command& c);
+    bool Capture(const Command& c);
     /// The careful player: walks `c.steps` steps, or with `stumble` a few and then onto a joint.
     bool Walk(const Command& c, bool stumble);
     bool Restart(const Command& c);
@@ -69,6 +73,8 @@ private:
     int64_t filmEvery = 0;
     int64_t filmFrame = 0;
     int filmTaken = 0;
+    /// While capturing, every frame is drawn and goes to the recorder.
+    CaptureSession capture;
 };
 
 }  // namespace playtest

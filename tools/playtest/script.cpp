@@ -110,6 +110,12 @@ std::optional<std::string> ReadFilm(const Args& a, Command& c) {
     return std::nullopt;
 }
 
+std::optional<std::string> ReadCapture(const Args& a, Command& c) {
+    if (auto error = ReadNumber(a[0], 0.1f, 60.0f, "SECONDS", c.seconds)) return error;
+    c.file = std::string(a[1]);
+    return std::nullopt;
+}
+
 struct CommandSpec {
     const char* name;
     CommandKind kind;
@@ -134,6 +140,7 @@ constexpr CommandSpec kCommands[] = {
     {"resize", CommandKind::Resize, "WxH", ReadSize},
     {"shot", CommandKind::Shot, "FILE", ReadFile},
     {"film", CommandKind::Film, "DIR PER_SECOND", ReadFilm},
+    {"capture", CommandKind::Capture, "SECONDS FILE", ReadCapture},
     {"state", CommandKind::State, "", NoArguments},
     {"profile", CommandKind::Profile, "", NoArguments},
     {"link", CommandKind::Link, "URL", ReadName},

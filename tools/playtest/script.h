@@ -28,6 +28,7 @@ enum class CommandKind {
     Resize,
     Shot,
     Film,
+    Capture,
     State,
     Profile,
     Link,
@@ -44,14 +45,14 @@ struct Command {
     CommandKind kind = CommandKind::State;
     int line = 0;
     std::string name;      ///< The command's word, for messages.
-    float seconds = 0.0f;  ///< wait, drag, monkey.
+    float seconds = 0.0f;  ///< wait, drag, monkey, capture.
     int steps = 0;         ///< walk.
     ScreenPoint from, to;  ///< click (from), drag.
     engine::Key key = engine::Key::None;
     app::ScreenSize size;        ///< resize.
     std::string field, value;    ///< until.
     std::string text;            ///< tap's button; link's address.
-    std::filesystem::path file;  ///< shot; film's folder.
+    std::filesystem::path file;  ///< shot, capture; film's folder.
     int perSecond = 0;           ///< film: pictures a second of play, 0 to stop.
 };
 

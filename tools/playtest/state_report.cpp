@@ -13,6 +13,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
 #include "foundation/inventory.h"
 #include "foundation/save_store.h"
 #include "game/game.h"
@@ -35,9 +36,9 @@ constexpr uint64_t kFnvPrime = 1099511628211ull;
 constexpr float kMixerFloor = -80.0f;  // Decibels: the mixer's silence.
 
 constexpr const char* kFields[] = {
-    "scene",     "ready",    "menuState", "world",       "deathType",  "language", "steps",
-    "score",     "distance", "coins",     "buttons",     "hash",       "layout",   "jointGap",
-    "torsoTilt", "link",     "sfxVolume", "musicVolume", "soundMuted",
+    "scene",     "ready",    "menuState", "world",       "deathType",  "language",   "steps",
+    "score",     "distance", "coins",     "buttons",     "hash",       "layout",     "jointGap",
+    "torsoTilt", "link",     "sfxVolume", "musicVolume", "soundMuted", "adsWatched", "timeScale",
 };
 
 void Mix(uint64_t& hash, float value) {
@@ -140,10 +141,12 @@ GameFields GameProbe::Read(engine::Engine&) {
     World* world = World::Instance();
     f.distance = world && world->DistanceReached ? world->DistanceReached->Value() : 0;
     f.coins = Inventory::Instance().Coins ? Inventory::Instance().Coins->Value() : 0;
-    f.link = Inventory::Instance().Store().Has(standins::kDeepLinkKey);
     f.sfxVolume = Inventory::Instance().SFXVolume ? Inventory::Instance().SFXVolume->Value() : 0;
     f.musicVolume = Inventory::Instance().MusicVolume ? Inventory::Instance().MusicVolume->Value() : 0;
     f.soundMuted = engine::Engine::Instance().Audio().Mixer().GetFloat("SFXVol").value_or(0.0f) <= kMixerFloor;
+    f.adsWatched = Inventory::Instance().AdsWatched ? Inventory::Instance().AdsWatched->Value() : 0;
+    f.timeScale = engine::Time::timeScale;
+    f.link = Inventory::Instance().Store().Has(standins::kDeepLinkKey);
     f.poseHash = PlayHash(*game, biPed);
     f.layout = LayoutHash(*game, biPed);
     for (const PressableButton& b : PressableButtons()) f.buttons.push_back(b.name);
@@ -211,6 +214,8 @@ nlohmann::ordered_json StateJson(const std::string& sceneName, const GameFields&
     j["sfxVolume"] = g.sfxVolume;
     j["musicVolume"] = g.musicVolume;
     j["soundMuted"] = g.soundMuted;
+    j["adsWatched"] = g.adsWatched;
+    j["timeScale"] = g.timeScale;
     return j;
 }
 

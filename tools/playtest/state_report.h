@@ -37,6 +37,8 @@ struct GameFields {
     int64_t sfxVolume = 0;             ///< The saved sound-effects setting.
     int64_t musicVolume = 0;           ///< The saved music setting.
     bool soundMuted = false;           ///< The game's own sound effects are silent in the mixer this frame.
+    int64_t adsWatched = 0;            ///< The saved count of rewarded videos watched to the end.
+    float timeScale = 1.0f;            ///< The engine's time scale: 0 while an advert stands in front.
 };
 
 /// Reads the game's side of `state`, watching every frame for the worst values.

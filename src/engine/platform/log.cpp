@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace engine {
@@ -14,11 +16,14 @@ Log::Listener& TheListener() {
     return listener;
 }
 LogLevel minimumLevel = LogLevel::Info;
-int errorCount = 0;
+std::atomic<int> errorCount{0};
+// Lines may come from a worker thread (a GIF being written) while the game logs its own.
+std::recursive_mutex writing;
 bool libraryChatter = true;
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
+    std::lock_guard lock(writing);
     if (level == LogLevel::Error) ++errorCount;
     if (TheListener()) TheListener()(level, text);
     if (level < minimumLevel) return;
@@ -26,9 +31,12 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
 }
 
-Log::Listener Log::SetListener(Listener listener) { return std::exchange(TheListener(), std::move(listener)); }
+Log::Listener Log::SetListener(Listener listener) {
+    std::lock_guard lock(writing);
+    return std::exchange(TheListener(), std::move(listener));
+}
 void Log::SetMinimumLevel(LogLevel level) { minimumLevel = level; }
-int Log::ErrorCount() { return errorCount; }
+int Log::ErrorCount() { return errorCount.load(); }
 void Log::SetLibraryChatter(bool shown) { libraryChatter = shown; }
 bool Log::LibraryChatter() { return libraryChatter; }
 

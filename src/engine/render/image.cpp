@@ -45,6 +45,26 @@ bool WritePng(const std::filesystem::path& file, const Image& image, std::string
     return false;
 }
 
+std::vector<uint8_t> EncodePng(const Image& image) {
+    png_image out{};
+    out.version = PNG_IMAGE_VERSION;
+    out.width = static_cast<png_uint_32>(image.width);
+    out.height = static_cast<png_uint_32>(image.height);
+    out.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (image.Empty() || !png_image_write_get_memory_size(out, size, 0, image.rgba.data(), 0, nullptr)) {
+        png_image_free(&out);
+        return {};
+    }
+    std::vector<uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&out, bytes.data(), &size, 0, image.rgba.data(), 0, nullptr)) {
+        png_image_free(&out);
+        return {};
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
 Image ReadPng(std::string_view bytes, const std::string& file) {
     png_image in{};
     in.version = PNG_IMAGE_VERSION;

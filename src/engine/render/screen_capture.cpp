@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/render/gl_internal.h"
+#include "engine/render/render_texture.h"
 
 namespace engine {
 
@@ -27,6 +28,20 @@ Image CaptureScreen() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // The frame's alpha means nothing on screen: a picture of it is opaque.
     for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+Image ReadRenderTexture(const RenderTexture& texture) {
+    Image image(texture.Width(), texture.Height());
+    if (gl::CurrentContext() == 0 || image.Empty()) return image;
+    GpuTexture* gpu = PrepareRenderTarget(texture);
+    if (!gpu) return image;
+    GLint reading = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu->framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
     return image;
 }
 

@@ -4,6 +4,7 @@
 #include "presentation/camera/lag_to_transform.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/camera/position_in_front_of_camera.h"
+#include "presentation/capture/recorder.h"
 #include "presentation/sound/play_music_with_steps.h"
 #include "presentation/sound/sound_collection.h"
 
@@ -29,6 +30,7 @@ void RegisterMediaTypes() {
                                                                {"WorldSelect", 10},
                                                                {"StickerEditor", 11},
                                                                {"BadgeSelect", 12}});
+    r.Register<reelix::Recorder>("Recorder");
     r.Register<PlayMusicWithSteps>("PlayMusicWithSteps");
     r.Register<RandomSoundCollection>("RandomSoundCollection");
     r.Register<AudioRolloff>("AudioRolloff");

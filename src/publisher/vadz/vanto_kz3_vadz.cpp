@@ -243,12 +243,14 @@ void VantoKz3VadzCallback::OnDestroy() {
 
 void VantoKz3VadzCallback::PauseGame() {
     if (!VantoKz3Vadz::AutoPauseGame()) return;
+    pausedForAdvert = true;
     engine::Time::timeScale = 0.0f;
     engine::AudioListener::volume = 0.0f;
 }
 
 void VantoKz3VadzCallback::ResumeGame() {
     if (!VantoKz3Vadz::AutoPauseGame()) return;
+    pausedForAdvert = false;
     engine::Time::timeScale = 1.0f;
     engine::AudioListener::volume = 1.0f;
 }

@@ -236,6 +236,8 @@ public:
     /// While an advert is open the game stands still and is silent; afterwards both go back to 1.
     static void PauseGame();
     static void ResumeGame();
+    /// An advert holds the game still; the game's own time scale gives way to it.
+    static bool IsGamePausedForAdvert() { return pausedForAdvert; }
 
 private:
     friend class VantoKz3Vadz;
@@ -247,6 +249,7 @@ private:
 
     static inline engine::Ref<VantoKz3VadzCallback> s_instance;
     static inline bool _initialized = false;
+    static inline bool pausedForAdvert = false;
     static inline std::optional<Configuration> configuration;
 };
 

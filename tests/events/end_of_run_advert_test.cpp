@@ -1,0 +1,146 @@
+// The end-of-run menu's rewarded videos in the real game scene: a video pays exactly what it was armed for, a video
+// that is skipped, fails or never opens pays nothing and leaves the game unmuted, and what the video reports moves
+// the menu's own fetch schedule. The facade is replaced by a stand-in that always has a video and counts shows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "foundation/inventory.h"
+#include "game/game_test_support.h"
+#include "standins/analytics_stand_in.h"
+#include "ui/main_buttons.h"
+
+using testing_support::GameScene;
+using Event = standins::AnalyticsStandIn::Event;
+using Purpose = MainButtons::VideoPurpose;
+
+namespace {
+
+int shows = 0;
+bool showOpens = true;
+
+struct AdvertMenu {
+    AdvertMenu() {
+        analytics = standins::AnalyticsStandIn::Install(scene.engine.Bridge(), {});
+        MainButtons::adverts.incentivisedAvailable = [] { return true; };
+        MainButtons::adverts.showIncentivised = [] { return ++shows, showOpens; };
+        MainButtons::adverts.coinAmounts = [] { return std::vector<int32_t>{30}; };
+        scene.UntilInGameplay();
+        analytics->Clear();
+        menu = scene.game->mainButtons.Get();
+    }
+    int32_t Coins() const { return Inventory::Instance().Coins->Value(); }
+    int32_t Watched() const { return Inventory::Instance().AdsWatched->Value(); }
+    void Report(std::initializer_list<const char*> states) {
+        for (const char* s : states) menu->IncentivisedAdListener(s, "test");
+    }
+    /// Arms a video for `purpose`, as its button or a run end would, and starts it.
+    void Watch(Purpose purpose, std::initializer_list<const char*> states) {
+        menu->coinsEarned = 30;
+        menu->ArmIncentivisedAd(purpose);
+        menu->hideButtonsAndWatchIncentivisedAd = false;
+        menu->PlayIncentivisedAd();
+        Report(states);
+    }
+    bool HasEvent(const Event& e) const {
+        auto all = analytics->Events();
+        return std::find(all.begin(), all.end(), e) != all.end();
+    }
+
+    GameScene scene;
+    std::shared_ptr<standins::AnalyticsStandIn> analytics;
+    MainButtons* menu = nullptr;
+};
+
+}  // namespace
+
+TEST(EndOfRunAdvert, ACompletedVideoPaysWhatItWasArmedFor) {
+    const struct {
+        Purpose purpose;
+        int32_t runCoins, paid;
+    } cases[] = {
+        {Purpose::Coins, 0, 30},
+        {Purpose::Revive, 0, 0},
+        {Purpose::DoubleCoins, 7, 7},  // Exactly the run's coins, whatever the offer said.
+    };
+    for (const auto& [purpose, runCoins, paid] : cases) {
+        AdvertMenu m;
+        m.scene.game->thisGame().SetCoinsCollected(runCoins);
+        const int32_t before = m.Coins();
+        m.Watch(purpose, {"show", "incentivized_result_complete"});
+        EXPECT_EQ(m.Coins() - before, paid) << static_cast<int>(purpose);
+        EXPECT_EQ(m.Watched(), 1);
+        EXPECT_FALSE(m.menu->adWatchIsForRevive || m.menu->adWatchIsForCoin || m.menu->adIsForDoubleCoins);
+    }
+}
+
+TEST(EndOfRunAdvert, AVideoThatDoesNotFinishPaysNothingAndTheNextPaysItsOwnPurpose) {
+    const std::initializer_list<const char*> unfinished[] = {
+        {"show", "hide"}, {"failed"}, {"show", "incentivized_result_incomplete"}};
+    for (const auto& states : unfinished) {
+        AdvertMenu m;
+        const int32_t before = m.Coins();
+        m.Watch(Purpose::Revive, states);
+        EXPECT_EQ(m.Coins(), before);
+        EXPECT_EQ(m.Watched(), 0);
+        EXPECT_FALSE(m.menu->isWatchingIncentivisedAd());
+        // Silence lasts no longer than the grace after the advert's start.
+        m.scene.Seconds(5.1f);
+        EXPECT_FALSE(m.menu->shouldMuteSoundForAd());
+        // A revive video skipped above must not make the coin video after it pay as a revive.
+        m.Watch(Purpose::Coins, {"show", "incentivized_result_complete"});
+        EXPECT_EQ(m.Coins() - before, 30);
+    }
+}
+
+TEST(EndOfRunAdvert, AVideoThatNeverOpensUnmutesAtOnce) {
+    AdvertMenu m;
+    showOpens = false;
+    m.Watch(Purpose::Coins, {});
+    EXPECT_EQ(shows, 1);
+    EXPECT_FALSE(m.menu->isWatchingIncentivisedAd());
+    m.scene.Seconds(5.1f);
+    EXPECT_FALSE(m.menu->shouldMuteSoundForAd());
+    showOpens = true;
+}
+
+TEST(EndOfRunAdvert, WithoutAVideoReadyAnArmedVideoIsSkipped) {
+    AdvertMenu m;
+    MainButtons::adverts.incentivisedAvailable = [] { return false; };
+    m.menu->ArmIncentivisedAd(Purpose::Coins);
+    m.menu->hideButtonsAndWatchIncentivisedAd = false;
+    m.menu->PlayIncentivisedAd();
+    EXPECT_EQ(shows, 0);
+    EXPECT_FALSE(m.menu->shouldMuteSoundForAd());
+}
+
+TEST(EndOfRunAdvert, WhatAVideoReportsMovesTheNextFetch) {
+    using std::chrono::seconds;
+    const struct {
+        const char* state;
+        seconds wait;
+    } cases[] = {{"available", seconds(60)}, {"fetch_failed", seconds(10)}};
+    for (const auto& [state, wait] : cases) {
+        AdvertMenu m;
+        const engine::WallTime now = engine::Clocks::Trusted().Now();
+        m.Report({state});
+        const auto due = m.menu->callFetchIncentivisedAtTime - now;
+        EXPECT_GE(due, wait) << state;
+        EXPECT_LT(due, wait + seconds(1)) << state;
+    }
+}
+
+TEST(EndOfRunAdvert, ACoinVideoIsReportedAsItIsOfferedClickedAndPaid) {
+    AdvertMenu m;
+    m.menu->WatchAd();  // Refused: the camera is not at the menu yet.
+    EXPECT_FALSE(m.menu->hideButtonsAndWatchIncentivisedAd);
+    m.menu->coinsEarned = 30;
+    m.menu->ArmIncentivisedAd(Purpose::Coins);
+    m.menu->SuccessfullyWatchedAd();
+    // The publisher's "Ads" event goes out as its counted companion.
+    EXPECT_TRUE(m.HasEvent({"trackEvent", "All_Ads", R"({"Success":"1"})"}));
+    EXPECT_TRUE(m.HasEvent({"trackEvent", "CoinGet", R"({"Ads":"30"})"}));
+}
