@@ -276,6 +276,7 @@ void VantoControl::ShowTesterVideo() {
     if (!VideoIsReady()) return;
     if (!vantoRewardVideoDelegate.target<TesterVideoFilter>())
         vantoRewardVideoDelegate = TesterVideoFilter{std::move(vantoRewardVideoDelegate)};
+    if (forgetAdvertPurpose) forgetAdvertPurpose();
     TesterVideoFilter::testerVideoOpen = true;
     ShowVideo();
 }

@@ -61,6 +61,8 @@ public:
 
     /// The tester panel's video: no placement and no reward, whatever was offered before it.
     static void ShowTesterVideo();
+    /// Forgets the placement and the offer a rewarded video was armed for; the advert flow hands it in.
+    static inline std::function<void()> forgetAdvertPurpose;
 
     /// What the interstitial gate needs to know, in seconds and slabs. A saved date never set lies far back.
     struct InterstitialFacts {
