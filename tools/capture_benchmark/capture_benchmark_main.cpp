@@ -84,7 +84,7 @@ int Encode(const std::filesystem::path& framesDir, const std::filesystem::path& 
 
     const auto pngStart = Clock::now();
     apng::Encoder apng;
-    for (const engine::Image& p : pictures) apng.AddFrame(engine::EncodePng(p));
+    for (const engine::Image& p : pictures) apng.AddFrame(engine::EncodePng(p, true));
     apng.SetFPS(15);
     apng.Save(pngFile);
     const double pngMs = std::chrono::duration<double, std::milli>(Clock::now() - pngStart).count();

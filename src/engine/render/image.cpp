@@ -45,9 +45,10 @@ bool WritePng(const std::filesystem::path& file, const Image& image, std::string
     return false;
 }
 
-std::vector<uint8_t> EncodePng(const Image& image) {
+std::vector<uint8_t> EncodePng(const Image& image, bool fast) {
     png_image out{};
     out.version = PNG_IMAGE_VERSION;
+    if (fast) out.flags |= PNG_IMAGE_FLAG_FAST;
     out.width = static_cast<png_uint_32>(image.width);
     out.height = static_cast<png_uint_32>(image.height);
     out.format = PNG_FORMAT_RGBA;

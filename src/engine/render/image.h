@@ -31,8 +31,9 @@ struct Image {
 
 /// Writes an RGBA PNG; false with `error` set when the file cannot be written.
 bool WritePng(const std::filesystem::path& file, const Image& image, std::string* error = nullptr);
-/// The picture as the bytes of an RGBA PNG; empty when it cannot be encoded (an empty picture).
-std::vector<uint8_t> EncodePng(const Image& image);
+/// The picture as the bytes of an RGBA PNG; empty when it cannot be encoded (an empty picture). `fast` spends less
+/// time squeezing it, for frames written by the dozen.
+std::vector<uint8_t> EncodePng(const Image& image, bool fast = false);
 /// Reads a PNG of any layout into RGBA; throws `AssetError` naming `file` when it is not one.
 Image ReadPng(std::string_view bytes, const std::string& file);
 /// The picture resized by averaging (shrinking) or by nearest pixel (growing).

@@ -340,7 +340,7 @@ engine::Routine Recorder::ReadBackPng(std::string path) {
     apng::Encoder apng;
     Slice slice;
     for (int i = 0; i < frames; ++i) {
-        apng.AddFrame(engine::EncodePng(TopFirst(engine::ReadRenderTexture(*GetRecordedFrame(i)))));
+        apng.AddFrame(engine::EncodePng(TopFirst(engine::ReadRenderTexture(*GetRecordedFrame(i))), true));
         if (OnFileSaveProgress) OnFileSaveProgress(0, static_cast<float>(i) / static_cast<float>(frames));
         if (slice.Spent()) {
             co_await engine::NextFrame{};
