@@ -248,7 +248,7 @@ void VantoAdManager::controlGachaAdButtonObj(bool visible) {
     if (engine::SceneObject* retry = adButtonRetryObj.Get()) retry->SetActive(visible);
 }
 
-// The world-select menu has no place for a prize button in this game: nothing is made.
+// Not built yet: the world-select prize button. Nothing is made, so nothing shows.
 void VantoAdManager::showGachaAdButtonMenu() {}
 void VantoAdManager::refreshGachaAdButtonMenu() {}
 
@@ -266,8 +266,9 @@ void VantoAdManager::WinAPrizeButtonPressed() {
     refreshGachaAdButton();
 }
 
-// The end-of-run menu has no prize button in this game: never offered.
+// Not built yet: the end-of-run prize button. The machine's video is never offered there.
 bool VantoAdManager::isShowGachaAdButtonEndGame() { return false; }
 
-// The mission stand has no place for the button in this game yet: nothing is made.
+// Not built yet: the mission stand's video button. Nothing is made, so nothing shows; a mission video that
+// completes still sets the doubling flag.
 void VantoAdManager::showMissionAdButton() {}

@@ -16,7 +16,8 @@ class FontRenderer;
 class MeshButton;
 
 /// Turns rewarded videos into rewards at the game's placements: the prize machine's video launch with its
-/// cool-down, the prize retry, the world-select prize button, the free gift doubled and the mission reward doubled.
+/// cool-down and the prize retry. Not built yet: the world-select and end-of-run prize buttons, the free gift
+/// doubled, the mission stand's button and the activity's placements; none of their buttons shows.
 /// A placement asks for a video (`showVideo`), and when a video reports its reward complete the end-of-run menu asks
 /// here first (`isVantoAdLogic`), so that the placement that asked is paid. Buttons show only when their online
 /// switch is on and a video is ready.
