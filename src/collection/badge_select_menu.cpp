@@ -94,6 +94,8 @@ void BadgeSelectMenu::Describe(engine::Type<BadgeSelectMenu>& type) {
         .Field("badgeDesc", &M::badgeDesc)
         .Field("badgeToGo", &M::badgeToGo)
         .Field("badgeCounter", &M::badgeCounter)
+        .Field("priceText", &M::priceText)
+        .Field("priceIconDistance", &M::priceIconDistance)
         .Field("badgeView", &M::badgeView)
         .Field("m_distanceBetweenBadges", &M::m_distanceBetweenBadges)
         .Field("minVelocityThreshold", &M::minVelocityThreshold)
@@ -112,6 +114,22 @@ void BadgeSelectMenu::OnCreate() {
         toGo->formatProvider = [](const void* object, std::string_view format) -> std::optional<std::string> {
             return DistanceFormatProvider::Format(format, *static_cast<const int32_t*>(object));
         };
+    if (MeshButton* accept = acceptButton.Get(); accept && !accept->Owner().GetComponent<BadgeMenuSelectable>())
+        accept->Owner().AddComponent<BadgeMenuSelectable>();
+}
+
+void BadgeMenuSelectable::Describe(engine::Type<BadgeMenuSelectable>& type) {
+    type.Field("sliceType", &BadgeMenuSelectable::sliceType);
+}
+
+bool BadgeMenuSelectable::OnMove(Direction direction) {
+    BadgeSelectMenu* menu = BadgeSelectMenu::Instance();
+    if (!menu || direction == Direction::Up || direction == Direction::Down) return false;
+    return menu->OnMove(direction == Direction::Left ? -1 : 1);
+}
+
+void BadgeMenuSelectable::OnSubmit() {
+    if (BadgeSelectMenu* menu = BadgeSelectMenu::Instance()) menu->AcceptPressed();
 }
 
 void BadgeSelectMenu::OnDestroy() { ClearPreviews(); }
@@ -415,18 +433,18 @@ void BadgeSelectMenu::ShowFocusedBadge(float c, float screenX, bool held) {
             });
         }
         if (accept) {
-            if (refs) accept->icon = refs->UIButtonLockedIcon;
+            ShowPrice(*accept, refs ? refs->UIButtonLockedIcon : nullptr, -1);
             accept->SetInteractable(false);
             accept->flashInvertColours = false;
         }
     } else if (b->IsPurchased()) {
         if (accept) {
-            if (refs) accept->icon = refs->UIButtonTickIcon;
+            ShowPrice(*accept, refs ? refs->UIButtonTickIcon : nullptr, -1);
             accept->SetInteractable(true);
             accept->flashInvertColours = false;
         }
     } else if (accept) {
-        accept->icon = b->CostIcon();
+        ShowPrice(*accept, b->CostIcon(), b->Cost());
         const bool affordable = b->CanAfford();
         accept->SetInteractable(affordable);
         accept->flashInvertColours = affordable && flashing;
@@ -439,6 +457,17 @@ void BadgeSelectMenu::ShowFocusedBadge(float c, float screenX, bool held) {
     if (engine::SceneObject* at = rightArrowPos.Get())
         rightSetArrowState.UpdateAndDrawArrow(at->Position(), tapping && screenX > 1.0f - kTapQuarter, false,
                                               m_currentSelectedBadge < maxScrollIndex(), arrowScale, false, false);
+}
+
+void BadgeSelectMenu::ShowPrice(MeshButton& accept, MeshAsset* icon, int32_t price) {
+    accept.icon = icon;
+    accept.iconDistanceFromEdge = price >= 0 ? priceIconDistance : 0.0f;
+    FontRenderer* text = priceText.Get();
+    if (!text) return;
+    Show(&text->Owner(), price >= 0);
+    // Written only when it changes, so a menu at rest makes no new text.
+    if (price >= 0 && price != shownPrice) text->SetActualText(std::to_string(price));
+    shownPrice = price;
 }
 
 std::string DistanceFormatProvider::Format(std::string_view format, int32_t value) {

@@ -102,6 +102,8 @@ public:
     engine::Ref<FontRenderer> badgeDesc;
     engine::Ref<FontRendererExtended> badgeToGo;
     engine::Ref<FontRenderer> badgeCounter;
+    engine::Ref<FontRenderer> priceText;  ///< The cost beside the price point's coin on the accept button.
+    float priceIconDistance = -1.4f;      ///< Where the coin sits while a price shows: in from the left edge.
     engine::Ref<engine::SceneObject> badgeView;
     float m_distanceBetweenBadges = 1.0f;  ///< Units between two badges on a portrait screen.
     float minVelocityThreshold = 0.2f;     ///< Badges per 1/120 s: a fling this fast leaves the badge it began on.
@@ -156,6 +158,8 @@ private:
     void ColourPreview(PreviewInfo& preview, bool inFocus);
     void ShowFocusedBadge(float c, float screenX, bool held);
     int32_t DisplayPositionOf(int32_t badgeIndex) const;
+    /// The accept button's face: the tick, the lock, or the price point's coin with the cost beside it.
+    void ShowPrice(MeshButton& accept, MeshAsset* icon, int32_t price);
     engine::SceneObject* BadgeAnchor() const;
 
     int32_t m_currentSelectedBadge = 0;
@@ -163,7 +167,23 @@ private:
     std::vector<PreviewInfo> previewObjects;
     std::vector<engine::MeshRenderer*> rendererScratch;
     bool flashing = false;
-    int32_t toGoValue = 0;  ///< What the "to go" text shows.
+    int32_t toGoValue = 0;    ///< What the "to go" text shows.
+    int32_t shownPrice = -1;  ///< What the price text shows; -1 for nothing.
+};
+
+/// What a remote control moves and presses on the badge shop: it sits on the accept button. Left and right run the
+/// row until it has nothing further that way; up and down, and left or right past an end, go on to the
+/// neighbouring buttons as any other element would. Pressing it is the accept button's press.
+class BadgeMenuSelectable final : public engine::Component {
+public:
+    enum class Direction { Left, Right, Up, Down };
+
+    static void Describe(engine::Type<BadgeMenuSelectable>& type);
+    /// True when the row took the move; false leaves it to the ordinary navigation.
+    bool OnMove(Direction direction);
+    void OnSubmit();
+
+    int32_t sliceType = 0;  ///< Kept from the select screen's elements; nothing reads it here.
 };
 
 /// Writes the "to go" distances of locked badges: 950m, 1km, 2.3km.

@@ -20,14 +20,6 @@ namespace {
 
 using Badges = CharacterBadgeProperty;
 
-// The red of a burn fades over a second and a half, that of a catch over half a second, as on the figure itself.
-constexpr float kBurnRedSeconds = 1.5f;
-constexpr float kBurnRedLead = 0.25f;
-constexpr float kBurnRedFade = 1.75f;
-constexpr float kCaughtRedSeconds = 0.5f;
-constexpr float kCaughtRedLead = 0.08f;
-constexpr float kCaughtRedFade = 0.58f;
-
 void SetLayerTree(engine::SceneObject& object, int layer) {
     object.SetLayer(layer);
     for (size_t i = 0; i < object.ChildCount(); ++i) SetLayerTree(object.Child(i), layer);
@@ -158,11 +150,11 @@ void CharacterBadge::UpdateMaterials() {
                 return r;
             };
         };
-        if (legs->hasFallenOver() && legs->timeSinceBurned() < kBurnRedSeconds)
-            return Swap(red(engine::math::Clamp01((legs->timeSinceBurned() + kBurnRedLead) / kBurnRedFade)));
-        if (legs->hasFallenOver() && legs->TimeSinceMonsterCollision() < kCaughtRedSeconds)
-            return Swap(
-                red(engine::math::Clamp01((legs->TimeSinceMonsterCollision() + kCaughtRedLead) / kCaughtRedFade)));
+        if (const float t = CharacterSlice::BurnRedFade(legs->timeSinceBurned()); legs->hasFallenOver() && t >= 0.0f)
+            return Swap(red(t));
+        if (const float t = CharacterSlice::CaughtRedFade(legs->TimeSinceMonsterCollision());
+            legs->hasFallenOver() && t >= 0.0f)
+            return Swap(red(t));
     } else if (legs == gameplay::BiPed::Instance() && game->playerFadeAmount > 0.0f) {
         const float fade = game->playerFadeAmount;
         return Swap([fade](engine::Material* m) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "collection/achievements.h"
+#include "collection/vanto_sdk.h"
 #include "engine/assets/template.h"
 #include "foundation/inventory.h"
 #include "foundation/outcomes.h"
@@ -79,7 +80,10 @@ int32_t CharacterBadgeProperty::UnlockedBadgeThisGame() const {
     for (int32_t i = 0; i < Count(); ++i)
         if (const auto* a = AchievementOf(badges[static_cast<size_t>(i)].achievementId); a && a->HasUnlockedThisGame())
             return i;
-    return -1;
+    // A badge given by an event or a service in this run is news too, while it is still owned and can be worn.
+    const int32_t given = VantoSDK::Instance().BadgeGivenThisRun();
+    const BadgeInfo* badge = Badge(given);
+    return badge && badge->IsPurchased() && !badge->IsLocked() ? given : -1;
 }
 
 bool CharacterBadgeProperty::CanAffordBadge() const {

@@ -73,7 +73,7 @@ public:
     /// Puts a catalogue of a test's own in the file's place; nullptr goes back to the file.
     static void UseForTests(CharacterBadgeProperty* catalogue);
 
-    /// The first badge whose achievement unlocked during this run; -1 when none.
+    /// The first badge whose achievement unlocked during this run, else one given during it; -1 when none.
     int32_t UnlockedBadgeThisGame() const;
     /// Some badge is unlocked, not owned, and costs no more than the coins.
     bool CanAffordBadge() const;

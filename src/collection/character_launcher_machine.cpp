@@ -89,6 +89,8 @@ void CharacterLauncherMachine::Describe(engine::Type<CharacterLauncherMachine>& 
         .Field("collectedItemPosition", &M::collectedItemPosition)
         .Field("collectedItemRotationSpeed", &M::collectedItemRotationSpeed)
         .Field("finalCapsulePositionFromCamera", &M::finalCapsulePositionFromCamera)
+        .Field("finalCapsuleDropInLandscape", &M::finalCapsuleDropInLandscape)
+        .Field("wonSliceDropInLandscape", &M::wonSliceDropInLandscape)
         .Field("sparklesTransform", &M::sparklesTransform)
         .Field("newPieceText", &M::newPieceText)
         .Field("oldPieceText", &M::oldPieceText)

@@ -156,6 +156,10 @@ public:
     engine::Ref<engine::SceneObject> collectedItemPosition;
     float collectedItemRotationSpeed = 0.5f;  ///< Half turns a second.
     float finalCapsulePositionFromCamera = 1.0f;
+    /// How far lower the opened capsule, and the prize on it, stand on a landscape screen, which shows less
+    /// height: without them the prize floats up under the title.
+    float finalCapsuleDropInLandscape = 0.0f;
+    float wonSliceDropInLandscape = 0.0f;
     engine::Ref<engine::SceneObject> sparklesTransform;
     engine::Ref<FontRenderer> newPieceText, oldPieceText, unlockedCharacterText, unlockedCharacterRarityText,
         unlockedCharacterAmountText, coinsAwardedText, cannotAffordText;

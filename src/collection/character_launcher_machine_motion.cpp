@@ -360,6 +360,7 @@ void CharacterLauncherMachine::UpdateResult(float dt) {
         capsule->SetLocalPosition(capsuleOffset);
         if (animatedAmountToFinalCamera > 0.0f && finalCameraPosition) {
             Vec3 shown = finalCameraPosition->Position() + -math::kRight * finalCapsulePositionFromCamera;
+            if (Game::aspectRatio() > 1.0f) shown -= math::kUp * finalCapsuleDropInLandscape;
             capsule->SetPosition(math::Lerp(capsule->Position(), shown, animatedAmountToFinalCamera));
         }
     }
@@ -382,6 +383,7 @@ void CharacterLauncherMachine::DrawWonSlice() {
     bool female = Inventory::Instance().BeFemale->Bool();
     const gameplay::FigureModel& model = gameplay::FigureModel::Load(unlockedSlice->GetPathToModelFile(female));
     Quat turn = math::AngleAxis(collectedItemRotation * 180.0f, math::kUp);
+    if (Game::aspectRatio() > 1.0f) height -= wonSliceDropInLandscape;
     Vec3 base = at->Position() + math::kUp * height;
     // Models stand on their soles; the slice turns about its own middle.
     Vec3 middle{0.0f};

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "collection/catalogue/character_slice_properties.h"
+#include "collection/vanto_sdk.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "foundation/inventory.h"
@@ -373,20 +374,8 @@ void CharacterTurnTable::ExchangePresents(const collection::CharacterProperties&
     if (prices && presents && mask > 0 && mask < 8) {
         int32_t price = (*prices)[static_cast<size_t>(mask)];
         if (presents->Value() >= price) {
-            // Slices given outside the prize machine are marked -1.
-            bool granted = false;
-            for (int t = 0; t < NumSliceTypes; ++t) {
-                if (!(mask & (1 << t))) continue;
-                const collection::CharacterSliceProperties* slice =
-                    collection::CharacterProperties::GetPropertiesForCharacterAndType(character.characterIndex, t);
-                if (!slice || !slice->unlockedValue()) continue;
-                slice->unlockedValue()->SetValue(-1);
-                granted = true;
-            }
-            if (granted) {
-                static constexpr const char* kSuffixes[8] = {"",      ".legs",     ".body",     ".legsbody",
-                                                             ".head", ".legshead", ".bodyhead", ""};
-                std::string grantName = character.baseProductName() + kSuffixes[mask];
+            const std::string grantName = VantoSDK::GrantName(character.baseProductName(), mask);
+            if (VantoSDK::Instance().AddCharacter(grantName)) {
                 Analytics::CustomEvent(Analytics::VantoAnalytics_Moxbellow, {{"CharacterSlice", grantName}});
                 Analytics::customEventMetrics(Analytics::VantoMetrics_Moxbellow, {{"CharacterSlice", grantName}});
                 presents->SetValue(presents->Value() - price);

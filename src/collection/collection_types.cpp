@@ -4,6 +4,7 @@
 #include "collection/character_badge.h"
 #include "collection/character_badge_property.h"
 #include "collection/character_launcher_machine.h"
+#include "collection/character_pieces.h"
 #include "collection/character_turn_table.h"
 #include "collection/delivery_truck.h"
 #include "collection/dev_gift_manager.h"
@@ -14,6 +15,7 @@
 #include "collection/mission_landmark.h"
 #include "collection/mission_stand.h"
 #include "collection/unlockable.h"
+#include "collection/vanto_character.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type.h"
 #include "game/game.h"
@@ -85,12 +87,15 @@ int32_t BadgeUnlockedThisRun(engine::SceneObject* previewHolder) {
 void RegisterCollectionTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
     RegisterBadgeEnums();
+    RegisterCharacterPieceTypes();
     engine::SetEnumNames<CharacterBadgeControl::ControlType>({{"ROTATE_WITH_COLLECTION", 0}, {"ROTATE", 1}});
     r.Register<CharacterBadgeProperty>("CharacterBadgeProperty");
     r.Register<CharacterBadge>("CharacterBadge");
     r.Register<CharacterBadgeControl>("CharacterBadgeControl");
     r.Register<BadgeSelectMenu>("BadgeSelectMenu");
     r.Register<BadgeUnlockUI>("BadgeUnlockUI");
+    r.Register<BadgeMenuSelectable>("BadgeMenuSelectable");
+    r.Register<VantoCharacter>("VantoCharacter");
     r.Register<CharacterLauncherMachine>("CharacterLauncherMachine");
     r.Register<CharacterTurnTable>("CharacterTurnTable");
     r.Register<LauncherObjects>("LauncherObjects");

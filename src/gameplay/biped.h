@@ -64,6 +64,9 @@ public:
     void PhysicsStep(bool buttonHeld) override;
     BiPed* biPed() const override { return const_cast<BiPed*>(this); }
 
+    /// Stands the whole figure, feet included, at a new base pose, at rest.
+    void RebaseWholeBody(const engine::Vec3& basePosition, const engine::Quat& baseRotation);
+
     // Queries.
     bool HasStartedStepping() const { return hasStartedStepping || hasFallenOver(); }
     BodySlice* desiredBodySlice() const { return forcedBodySlice; }
@@ -268,7 +271,6 @@ private:
     void FillJointsAhead();
     // Body safety (biped_bodies.cpp).
     void KeepBodiesSane();
-    void RebaseWholeBody(const engine::Vec3& basePosition, const engine::Quat& baseRotation);
     // Posture (biped_posture.cpp).
     struct PostureStrength {
         float pelvis, shoulder, rotation, friction;

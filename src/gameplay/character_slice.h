@@ -88,6 +88,11 @@ public:
     static engine::Material* GetFlybackVersionOfMaterial(engine::Material* source);
     static engine::Material* GetFadeoutVersionOfMaterial(engine::Material* source);
     static engine::Material* GetRedVersionOfMaterial(engine::Material* source);
+    /// How far the red of a fallen figure has faded back, 0 pure red to 1 its own colours, as the green and blue of
+    /// its red copies; -1 once the red is gone. A burn's red fades over a second and a half, a catch's over half a
+    /// second; both start a little way in, so that the first frame is already pink. Whatever it wears follows it.
+    static float BurnRedFade(float secondsSinceBurn);
+    static float CaughtRedFade(float secondsSinceCatch);
 
     CharacterRigidbody* FindBody(const std::string& name) const;
     CharacterRigidbody* baseBody() const;

@@ -21,14 +21,16 @@ namespace {
 constexpr std::string_view kNoName = "No Name";  // A model's slot that means "the shared character material".
 constexpr float kLockedShade = 92.0f / 255.0f;
 const engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
-// The red of a burn fades out over a second and a half, that of a catch over half a second; both start a little
-// way in, so that the first frame is already pink rather than pure red.
 constexpr float kBurnRedSeconds = 1.5f;
 constexpr float kBurnRedLead = 0.25f;
 constexpr float kBurnRedFade = 1.75f;
 constexpr float kCaughtRedSeconds = 0.5f;
 constexpr float kCaughtRedLead = 0.08f;
 constexpr float kCaughtRedFade = 0.58f;
+
+float RedFade(float since, float seconds, float lead, float fade) {
+    return since < seconds ? engine::math::Clamp01((since + lead) / fade) : -1.0f;
+}
 
 // The town's vertex-coloured surface, for a figure drawn where no shared table names a character material.
 engine::Material* FallbackCharacterMaterial() {
@@ -102,11 +104,17 @@ engine::Material* CharacterSlice::GetAlternateMaterialToUse(engine::Material* so
         if (m) m->SetFloat("_CuttoutMaskScalar", fade);
     }
     if (!legs->hasFallenOver()) return m;
-    if (float burned = legs->timeSinceBurned(); burned < kBurnRedSeconds)
-        m = RedWithFade(m, engine::math::Clamp01((burned + kBurnRedLead) / kBurnRedFade));
-    if (float caught = legs->TimeSinceMonsterCollision(); caught < kCaughtRedSeconds)
-        m = RedWithFade(m, engine::math::Clamp01((caught + kCaughtRedLead) / kCaughtRedFade));
+    if (float t = BurnRedFade(legs->timeSinceBurned()); t >= 0.0f) m = RedWithFade(m, t);
+    if (float t = CaughtRedFade(legs->TimeSinceMonsterCollision()); t >= 0.0f) m = RedWithFade(m, t);
     return m;
+}
+
+float CharacterSlice::BurnRedFade(float secondsSinceBurn) {
+    return RedFade(secondsSinceBurn, kBurnRedSeconds, kBurnRedLead, kBurnRedFade);
+}
+
+float CharacterSlice::CaughtRedFade(float secondsSinceCatch) {
+    return RedFade(secondsSinceCatch, kCaughtRedSeconds, kCaughtRedLead, kCaughtRedFade);
 }
 
 void CharacterSlice::UpdateMaterial() {

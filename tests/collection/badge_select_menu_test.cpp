@@ -15,6 +15,8 @@
 #include "game/game.h"
 #include "game/game_test_support.h"
 #include "ui/mesh_button.h"
+#include "ui/screen_fit.h"
+#include "ui/text/font_renderer.h"
 
 namespace {
 
@@ -123,6 +125,14 @@ TEST(BadgeShop, EachPricePointBuysOnlyWithEnoughCoins) {
         shop.Open();
         ASSERT_EQ(&shop.Focused(), &b) << b.name;
         EXPECT_EQ(shop.Accept().icon, b.CostIcon()) << b.name;
+        // The price point's coin with its figure beside it, and the wallet beside the count.
+        FontRenderer* figure = shop.menu().priceText.Get();
+        ASSERT_NE(figure, nullptr);
+        EXPECT_TRUE(figure->Owner().ActiveInHierarchy()) << b.name;
+        EXPECT_EQ(figure->text, std::to_string(b.Cost())) << b.name;
+        EXPECT_NE(shop.Accept().iconDistanceFromEdge, 0.0f) << "the coin steps aside for the figure";
+        ASSERT_NE(shop.menu().coinCanvasOffset.Get(), nullptr);
+        EXPECT_TRUE(shop.menu().coinCanvasOffset->Owner().ActiveInHierarchy());
         EXPECT_FALSE(shop.Accept().interactable()) << b.name << " one coin short";
         shop.menu().AcceptPressed();
         EXPECT_FALSE(b.IsPurchased()) << b.name;
@@ -132,6 +142,9 @@ TEST(BadgeShop, EachPricePointBuysOnlyWithEnoughCoins) {
         shop.menu().AcceptPressed();
         EXPECT_TRUE(b.IsPurchased()) << b.name;
         EXPECT_EQ(Inventory::Instance().Coins->Value(), 0) << b.name;
+        shop.Frames(1);
+        EXPECT_FALSE(figure->Owner().ActiveInHierarchy()) << b.name << ": owned, it shows the tick alone";
+        EXPECT_EQ(shop.Accept().iconDistanceFromEdge, 0.0f);
     }
 }
 
@@ -241,4 +254,31 @@ TEST(BadgeShop, AFrameOfNoTimeInADragLeavesTheRowWhereItWas) {
     shop.Settle();
     EXPECT_NEAR(shop.menu().listPosition, 0.0f, 0.01f) << "it settles on a badge";
     EXPECT_GT(shop.menu().currentSelectedBadge(), 0) << "dragged to the left, the row moved on";
+}
+
+TEST(BadgeShop, ARemoteRunsTheRowToItsEndsAndPressesAccept) {
+    Shop shop([] { Inventory::Instance().Coins->SetValue(100000); });
+    shop.Open();
+    auto* remote = shop.Accept().Owner().GetComponent<BadgeMenuSelectable>();
+    ASSERT_NE(remote, nullptr) << "the accept button carries the remote's element";
+    using D = BadgeMenuSelectable::Direction;
+    EXPECT_FALSE(remote->OnMove(D::Up));
+    EXPECT_FALSE(remote->OnMove(D::Down));
+    const int32_t start = shop.menu().currentSelectedBadge();
+    ASSERT_TRUE(remote->OnMove(D::Right));
+    shop.Settle();
+    EXPECT_EQ(shop.menu().currentSelectedBadge(), start + 1);
+    // All the way right, then one more leaves the row to the ordinary navigation.
+    int guard = 0;
+    while (remote->OnMove(D::Right) && guard++ < 40) shop.Settle();
+    EXPECT_EQ(shop.menu().currentSelectedBadge(), shop.menu().maxScrollIndex());
+    while (remote->OnMove(D::Left) && guard++ < 80) shop.Settle();
+    EXPECT_EQ(shop.menu().currentSelectedBadge(), 0);
+    // Pressing it is the accept button: the first badge for sale is bought.
+    shop.menu().ScrollToSelectionIndex(shop.menu().firstAffordableIndex);
+    shop.Settle();
+    const Badges::BadgeInfo& b = shop.Focused();
+    ASSERT_FALSE(b.IsPurchased());
+    remote->OnSubmit();
+    EXPECT_TRUE(b.IsPurchased());
 }

@@ -134,6 +134,11 @@ protected:
         return done();
     }
 
+    /// The fall that brings the player here, and the figure and street before it, draw on the shared random
+    /// source; seeded before the scene is built, every run of a test throws the same figure from the same pose.
+    struct SeededFirst {
+        SeededFirst() { engine::Random::Seed(1); }
+    } seededFirst;
     GameScene scene;
     CharacterLauncherMachine* machine = nullptr;
     CharacterLauncherMachine::Availability saved = CharacterLauncherMachine::availability;

@@ -45,7 +45,11 @@ std::vector<std::string> ModelsUnder(const std::string& folder) {
 std::vector<std::string> CharacterFolders() {
     std::vector<std::string> names;
     for (const auto& item : fs::directory_iterator(fs::path(WENDLE_ASSET_DIR) / "Characters"))
-        if (item.is_directory()) names.push_back(item.path().filename().string());
+        if (item.is_directory()) {
+            // A character's folder holds its own file; the others hold shared things, such as the colours.
+            const std::string name = item.path().filename().string();
+            if (fs::exists(item.path() / (name + ".character"))) names.push_back(name);
+        }
     std::sort(names.begin(), names.end());
     return names;
 }

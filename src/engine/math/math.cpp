@@ -88,6 +88,10 @@ Quat Slerp(const Quat& a, const Quat& b, float t) {
     if (d > 0.9995f)
         return Normalised(Quat(qa.w + (qb.w - qa.w) * t, qa.x + (qb.x - qa.x) * t, qa.y + (qb.y - qa.y) * t,
                                qa.z + (qb.z - qa.z) * t));
+    // At the start the weights are exactly one and zero: the same sum as below, to the bit, without its
+    // trigonometry, which counts for the many bodies blended each frame at the very start of their step.
+    if (t == 0.0f)
+        return Normalised(Quat(qa.w + qb.w * 0.0f, qa.x + qb.x * 0.0f, qa.y + qb.y * 0.0f, qa.z + qb.z * 0.0f));
     float theta = std::acos(Clamp(d, -1.0f, 1.0f));
     float s = std::sin(theta);
     float wa = std::sin((1.0f - t) * theta) / s;

@@ -54,6 +54,12 @@ const PuffNormals& ThePuffNormals() {
     return normals;
 }
 
+// A face's unit normal from its cross product; straight up for a face with no area.
+Vec3 FaceNormal(const Vec3& cross) {
+    float length = glm::length(cross);
+    return length > 0.0f ? cross / length : Vec3(0.0f, 1.0f, 0.0f);
+}
+
 }  // namespace
 
 void ParticleSystem::Describe(Type<ParticleSystem>& type) {
@@ -91,6 +97,7 @@ void ParticleSystem::OnCreate() {
     maxParticles = std::clamp(maxParticles, 0, kMaxParticles);
     particles.reserve(static_cast<size_t>(maxParticles));
     tints.reserve(static_cast<size_t>(maxParticles));
+    halfSizes.reserve(static_cast<size_t>(maxParticles));
     randomState = seed == 0 ? 1u : seed;
     MeshRenderer* r = GetComponent<MeshRenderer>();
     if (!r) r = &Owner().AddComponent<MeshRenderer>();
@@ -207,6 +214,8 @@ bool ParticleSystem::MeshInputs::operator==(const MeshInputs& o) const {
 }
 
 void ParticleSystem::BuildMesh() {
+    // An empty system already drawn empty has nothing to build, however it is seen.
+    if (particles.empty() && !particlesMoved && meshShape) return;
     MeshInputs inputs{worldSpace ? Owner().WorldToLocal() : Mat4(1.0f),
                       Vec3{1.0f, 0.0f, 0.0f},
                       colour,
@@ -224,18 +233,85 @@ void ParticleSystem::BuildMesh() {
     if (!particlesMoved && inputs == built) return;
     particlesMoved = false;
     built = inputs;
-    // Built into storage kept from the frame before, so a steady system allocates nothing.
+
+    // The sizes first, so that each list is sized once and then written in place.
+    halfSizes.clear();
+    size_t drawn = 0;
+    for (const Particle& p : particles) {
+        float s = p.size * LifeScale(p, fadeInTime, fadeOutTime) * 0.5f;
+        halfSizes.push_back(s);
+        if (s > 0.0f) ++drawn;
+    }
+    // Built into storage kept from the frame before, so a steady system allocates nothing. Every particle of a
+    // shape takes the same run of vertices, so the indices, uvs and (for puffs) normals depend on the count
+    // alone: they are written again only when it or the shape changed since this storage was last filled.
     MeshData& data = scratch;
-    data.Clear();
+    ShapeLayout layout = LayoutOf(shape);
+    size_t vertices = drawn * layout.vertices;
+    bool refill = scratchShape != shape || data.positions.size() != vertices;
+    if (refill) {
+        data.submeshes.clear();
+        data.positions.resize(vertices);
+        data.normals.resize(vertices);
+        data.colors.resize(vertices);
+        data.uvs.resize(vertices);
+        data.indices.resize(drawn * layout.indices);
+        WriteFixedParts(data, drawn);
+        scratchShape = shape;
+    }
     Bounds around;
     Facing facing = Facing::Towards(inputs.towardsCamera);
+    size_t slot = 0;
     for (size_t i = 0; i < particles.size(); ++i) {
+        if (halfSizes[i] <= 0.0f) continue;
         float t = tints[i];
         Color c = Clamped(
             {colour.r + colourRandom.r * t, colour.g + colourRandom.g * t, colour.b + colourRandom.b * t, colour.a});
-        AddParticleShape(data, particles[i], inputs.toLocal, facing, c, around);
+        size_t first = slot++ * layout.vertices;
+        std::fill_n(data.colors.begin() + static_cast<ptrdiff_t>(first), layout.vertices, c);
+        AddParticleShape(data.positions.data() + first, data.normals.data() + first, particles[i], halfSizes[i],
+                         inputs.toLocal, facing, around);
     }
     mesh->SwapData(data, around);
+    std::swap(scratchShape, meshShape);
+}
+
+ParticleSystem::ShapeLayout ParticleSystem::LayoutOf(ParticleShape shape) {
+    switch (shape) {
+        case ParticleShape::Quad:
+        case ParticleShape::Streak: return {4, 6};
+        case ParticleShape::Wings: return {6, 6};
+        case ParticleShape::Puff: return {24, 24};
+    }
+    return {0, 0};
+}
+
+void ParticleSystem::WriteFixedParts(MeshData& data, size_t drawn) const {
+    ShapeLayout layout = LayoutOf(shape);
+    bool quads = layout.vertices == 4;
+    const Vec2 corners[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const PuffNormals& puff = ThePuffNormals();
+    for (size_t n = 0; n < drawn; ++n) {
+        uint32_t first = static_cast<uint32_t>(n * layout.vertices);
+        uint32_t* index = data.indices.data() + n * layout.indices;
+        Vec2* uv = data.uvs.data() + first;
+        if (quads) {
+            // Two triangles a-b-c and a-c-d.
+            const uint32_t corner[] = {0, 1, 2, 0, 2, 3};
+            for (int k = 0; k < 6; ++k) index[k] = first + corner[k];
+            for (int k = 0; k < 4; ++k) uv[k] = corners[k];
+            continue;
+        }
+        for (uint32_t k = 0; k < layout.indices; ++k) index[k] = first + k;
+        std::fill_n(uv, layout.vertices, Vec2(0.0f));
+        if (shape != ParticleShape::Puff) continue;
+        // A puff's faces always point the same eight ways: upper then lower, round the ring.
+        Vec3* normal = data.normals.data() + first;
+        for (int k = 0; k < 4; ++k) {
+            std::fill_n(normal + k * 6, 3, puff.upper[k]);
+            std::fill_n(normal + k * 6 + 3, 3, puff.lower[k]);
+        }
+    }
 }
 
 ParticleSystem::Facing ParticleSystem::Facing::Towards(const Vec3& towardsCamera) {
@@ -245,13 +321,25 @@ ParticleSystem::Facing ParticleSystem::Facing::Towards(const Vec3& towardsCamera
     return {forward, right, glm::cross(forward, right)};
 }
 
-void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const Mat4& toLocal, const Facing& facing,
-                                      const Color& c, Bounds& ioBounds) const {
-    float s = p.size * LifeScale(p, fadeInTime, fadeOutTime) * 0.5f;
-    if (s <= 0.0f) return;
+// Run for every particle of every frame: the vector maths it is made of is worth inlining whole, which the
+// optimiser's own measure of a function's size would not do.
+[[gnu::flatten]] void ParticleSystem::AddParticleShape(Vec3* position, Vec3* normal, const Particle& p, float s,
+                                                       const Mat4& toLocal, const Facing& facing,
+                                                       Bounds& ioBounds) const {
     Vec3 centre = Vec3(toLocal * Vec4(p.position, 1.0f));
-    Vec3 velocity = Vec3(toLocal * Vec4(p.velocity, 0.0f));
+    // Only streaks and birds are drawn along their flight.
+    bool flies = shape == ParticleShape::Streak || shape == ParticleShape::Wings;
+    Vec3 velocity = flies ? Vec3(toLocal * Vec4(p.velocity, 0.0f)) : Vec3(0.0f);
     const Vec3 &forward = facing.forward, &right = facing.right, &up = facing.up;
+    // The normal of a whole quad, so that a slightly bent one still shades as one face.
+    auto quad = [&](const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
+        position[0] = a, position[1] = b, position[2] = c, position[3] = d;
+        std::fill_n(normal, 4, FaceNormal(glm::cross(c - a, d - b)));
+    };
+    auto triangle = [](Vec3* at, Vec3* normalAt, const Vec3& a, const Vec3& b, const Vec3& c) {
+        at[0] = a, at[1] = b, at[2] = c;
+        std::fill_n(normalAt, 3, FaceNormal(glm::cross(b - a, c - a)));
+    };
     // How far from its centre the particle's corners reach, from what each shape is made of: a box of that
     // half-size holds it, with no need to look at its vertices again.
     float reach = s;
@@ -261,7 +349,7 @@ void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const M
             Vec3 r = (right * std::cos(turn) + up * std::sin(turn)) * s;
             // Wound as a streak is, towards the camera: the other way round the quad is culled.
             Vec3 u = glm::cross(r, forward);
-            data.AddFlatQuad(centre - r - u, centre - r + u, centre + r + u, centre + r - u, c);
+            quad(centre - r - u, centre - r + u, centre + r + u, centre + r - u);
             reach = glm::length(r) + glm::length(u);
             break;
         }
@@ -270,7 +358,7 @@ void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const M
             if (glm::length(along) < s) along = up * s;
             Vec3 side = glm::cross(forward, glm::normalize(along)) * (s * kStreakWidth);
             Vec3 a = centre - along * 0.5f, b = centre + along * 0.5f;
-            data.AddFlatQuad(a - side, b - side, b + side, a + side, c);
+            quad(a - side, b - side, b + side, a + side);
             reach = glm::length(along) * 0.5f + glm::length(side);
             break;
         }
@@ -284,22 +372,23 @@ void ParticleSystem::AddParticleShape(MeshData& data, const Particle& p, const M
             Vec3 nose = centre + heading * (s * 0.5f), tail = centre - heading * (s * 0.5f);
             Vec3 left = centre + (wing + math::kUp * lift) * (s * 2.0f);
             Vec3 rightTip = centre + (-wing + math::kUp * lift) * (s * 2.0f);
-            data.AddFlatTriangle(nose, left, tail, c);
-            data.AddFlatTriangle(tail, rightTip, nose, c);
+            triangle(position, normal, nose, left, tail);
+            triangle(position + 3, normal + 3, tail, rightTip, nose);
             reach = (1.0f + std::fabs(lift)) * (s * 2.0f);
             break;
         }
         case ParticleShape::Puff: {
-            // Squashed a little: clouds and mist lie flat rather than stand as balls.
+            // Squashed a little: clouds and mist lie flat rather than stand as balls. The normals never change and
+            // are already in place.
             Vec3 x{s, 0.0f, 0.0f}, y{0.0f, s * kPuffHeight, 0.0f}, z{0.0f, 0.0f, s};
             Vec3 top = centre + y, bottom = centre - y;
             Vec3 ring[4] = {centre + x, centre + z, centre - x, centre - z};
-            const PuffNormals& normals = ThePuffNormals();
             for (int k = 0; k < 4; ++k) {
                 const Vec3& a = ring[k];
                 const Vec3& b = ring[(k + 1) % 4];
-                data.AddFlatTriangle(top, b, a, normals.upper[k], c);
-                data.AddFlatTriangle(bottom, a, b, normals.lower[k], c);
+                Vec3* at = position + k * 6;
+                at[0] = top, at[1] = b, at[2] = a;
+                at[3] = bottom, at[4] = a, at[5] = b;
             }
             break;
         }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -85,9 +86,17 @@ private:
         Vec3 forward, right, up;
         static Facing Towards(const Vec3& towardsCamera);
     };
-    /// Adds one particle's triangles, and a box that holds them to `ioBounds`.
-    void AddParticleShape(MeshData& data, const Particle& p, const Mat4& toLocal, const Facing& facing, const Color& c,
-                          Bounds& ioBounds) const;
+    /// How many vertices and indices each particle of a shape takes.
+    struct ShapeLayout {
+        uint32_t vertices, indices;
+    };
+    static ShapeLayout LayoutOf(ParticleShape shape);
+    /// Writes what does not move with the particles for `drawn` of them: indices, uvs and the puff's normals.
+    void WriteFixedParts(MeshData& data, size_t drawn) const;
+    /// Writes one particle's vertices at `position` and `normal`, `halfSize` across from its centre, and adds a
+    /// box that holds them to `ioBounds`.
+    void AddParticleShape(Vec3* position, Vec3* normal, const Particle& p, float halfSize, const Mat4& toLocal,
+                          const Facing& facing, Bounds& ioBounds) const;
 
     /// Everything besides the particles that the mesh is built from, as the last build saw it.
     struct MeshInputs {
@@ -125,14 +134,17 @@ private:
     uint32_t seed = 1;
 
     std::vector<Particle> particles;
-    std::vector<float> tints;  ///< A random -1..1 per particle, for its colour.
-    float emitDebt = 0.0f;     ///< Part of a particle owed to the next frame.
+    std::vector<float> tints;      ///< A random -1..1 per particle, for its colour.
+    std::vector<float> halfSizes;  ///< Of this build, per particle; nothing is drawn of one at zero.
+    float emitDebt = 0.0f;         ///< Part of a particle owed to the next frame.
     uint32_t randomState = 1;
     bool warmed = false;
     bool drivenByOwner = false;
     float systemTime = 0.0f;
     std::unique_ptr<Mesh> mesh;
-    MeshData scratch;            ///< Last frame's vertices, handed back by the mesh to be filled again.
+    MeshData scratch;  ///< Last frame's vertices, handed back by the mesh to be filled again.
+    /// The shape whose indices, uvs and normals `scratch` and the mesh hold; the two trade places at each build.
+    std::optional<ParticleShape> scratchShape, meshShape;
     MeshInputs built;            ///< What the mesh was last built from; a zero matrix until the first build.
     bool particlesMoved = true;  ///< Since the last build: born, aged, moved, set or cleared.
     Ref<MeshRenderer> renderer;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
-#include <map>
 
 #include "engine/platform/window.h"
 #include "engine/render/light.h"
@@ -70,7 +69,6 @@ bool Frustum::Overlaps(const Bounds& b) const {
 struct GLRenderer::Impl {
     Window* window = nullptr;
     std::unique_ptr<GlDevice> device;  ///< Made at the first frame that draws.
-    std::map<std::string, int, std::less<>> variantIds;
 
     std::vector<Camera*> cameras;
     std::vector<MeshRenderer*> renderers;
@@ -79,14 +77,6 @@ struct GLRenderer::Impl {
     std::vector<DrawItem> visible;
     std::vector<DrawItem> casters;
     RenderStats stats;
-
-    int VariantId(const Material& m) {
-        auto it = variantIds.find(m.VariantKey());
-        if (it != variantIds.end()) return it->second;
-        int id = static_cast<int>(variantIds.size());
-        variantIds.emplace(m.VariantKey(), id);
-        return id;
-    }
 
     void GatherCandidates(Scene& scene);
     void AddImmediateCandidates(size_t& taken);
@@ -177,7 +167,7 @@ void GLRenderer::Impl::Cull(const Camera& camera, const Frustum& frustum, bool w
         for (size_t s = 0; s < c.mesh->SubMeshCount(); ++s) {
             Material* m = c.MaterialFor(s);
             if (!m || c.mesh->GetSubMesh(s).indexCount == 0) continue;
-            out.push_back({&c, static_cast<uint32_t>(s), m, VariantId(*m), distance});
+            out.push_back({&c, static_cast<uint32_t>(s), m, m->VariantId(), distance});
         }
     }
 }

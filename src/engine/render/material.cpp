@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/authored_json.h"
@@ -105,6 +107,11 @@ bool Material::IsKeywordEnabled(std::string_view keyword) const {
 void Material::RefreshVariantKey() {
     variantKey = shader;
     for (const std::string& k : keywords) variantKey += "|" + k;
+    // Numbered in the order the keys first appear; materials may be made while assets load on another thread.
+    static std::mutex guard;
+    static std::map<std::string, int, std::less<>> ids;
+    std::lock_guard lock(guard);
+    variantId = ids.try_emplace(variantKey, static_cast<int>(ids.size())).first->second;
 }
 
 Color Material::GetColor(std::string_view name) const {

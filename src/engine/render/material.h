@@ -66,6 +66,9 @@ public:
     const std::vector<std::string>& Keywords() const { return keywords; }
     /// Shader and keywords as one text, such as "Main|_FOG_ON".
     const std::string& VariantKey() const { return variantKey; }
+    /// A small number for the variant key, the same for every material with that key, so that drawing can group
+    /// by program without comparing texts.
+    int VariantId() const { return variantId; }
 
     void SetColor(std::string_view name, const Color& c) { properties.SetColor(name, c); }
     Color GetColor(std::string_view name) const;
@@ -98,6 +101,7 @@ private:
     std::string shader = "Main";
     std::vector<std::string> keywords;
     std::string variantKey;
+    int variantId = 0;
     ShaderProperties properties;
     std::vector<std::pair<std::string, Texture*>> textures;
     int queue = kOpaqueQueue;

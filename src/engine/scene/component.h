@@ -46,12 +46,14 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnPhysicsStep() {}
+    // The three hooks that run every step or frame: left as they are here, the first call marks the component as
+    // having nothing to do there, and the scene stops calling it. An override must not call these.
+    virtual void OnPhysicsStep() { idleHooks |= kIdlePhysicsStep; }
     virtual void OnContactBegin(const Contact&) {}
     virtual void OnContactStay(const Contact&) {}
     virtual void OnContactEnd(const Contact&) {}
-    virtual void OnFrame() {}
-    virtual void OnAfterFrame() {}
+    virtual void OnFrame() { idleHooks |= kIdleFrame; }
+    virtual void OnAfterFrame() { idleHooks |= kIdleAfterFrame; }
     // On a camera's object, around drawing that camera; they run even when nothing is drawn.
     virtual void OnBeforeCull() {}
     virtual void OnBeforeRender() {}
@@ -74,6 +76,8 @@ private:
     bool started = false;
     bool queuedForStart = false;
     bool destroying = false;
+    static constexpr uint8_t kIdlePhysicsStep = 1, kIdleFrame = 2, kIdleAfterFrame = 4;
+    uint8_t idleHooks = 0;  ///< Of the hooks above, those this type leaves as they are.
     size_t registryIndex = 0;
 };
 

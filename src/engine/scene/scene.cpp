@@ -227,6 +227,8 @@ void Scene::ReportHookFailure(Component& c, const char* hook, const char* what) 
 void Scene::Register(Component& c) {
     c.registryIndex = components.size();
     components.push_back(&c);
+    for (HookList* hooks : {&physicsStepHooks, &frameHooks, &afterFrameHooks})
+        if (!(c.idleHooks & hooks->idleBit)) hooks->members.push_back(&c);
     // The newest component comes last in every list, as it does in `components`.
     for (TypeList& list : typeLists)
         if (c.GetType().IsA(*list.type)) list.members.push_back(&c);
@@ -236,6 +238,13 @@ void Scene::Forget(Component& c) {
     if (c.registryIndex >= components.size() || components[c.registryIndex] != &c) return;
     components[c.registryIndex] = nullptr;
     componentsHaveHoles = true;
+    // A hole rather than an erasure: a hook list may be being walked.
+    for (HookList* hooks : {&physicsStepHooks, &frameHooks, &afterFrameHooks}) {
+        auto at = std::ranges::find(hooks->members, &c);
+        if (at == hooks->members.end()) continue;
+        *at = nullptr;
+        hooks->hasHoles = true;
+    }
     for (TypeList& list : typeLists) {
         if (!c.GetType().IsA(*list.type)) continue;
         // The lists keep the order of `components`, whose indices only grow along them.
@@ -299,9 +308,24 @@ void Scene::ForEachLive(const char* name, Hook hook) {
     }
 }
 
-void Scene::RunPhysicsStepHooks() { ForEachLive("OnPhysicsStep", ComponentHooks::PhysicsStep); }
-void Scene::RunFrameHooks() { ForEachLive("OnFrame", ComponentHooks::Frame); }
-void Scene::RunAfterFrameHooks() { ForEachLive("OnAfterFrame", ComponentHooks::AfterFrame); }
+void Scene::RunHookList(HookList& list, const char* name, void (*hook)(Component&)) {
+    bool anyIdle = false;
+    // By index, re-reading the size: hooks may add components, which wait for their start.
+    for (size_t i = 0; i < list.members.size(); ++i) {
+        Component* c = list.members[i];
+        if (!c || !c->live || !c->started) continue;
+        SafeCall(*c, name, [&] { hook(*c); });
+        // Still in its place, it is still there to ask: one destroyed in its own hook has left a hole.
+        if (list.members[i] == c && (c->idleHooks & list.idleBit)) anyIdle = true;
+    }
+    if (!anyIdle && !list.hasHoles) return;
+    std::erase_if(list.members, [bit = list.idleBit](const Component* c) { return !c || (c->idleHooks & bit); });
+    list.hasHoles = false;
+}
+
+void Scene::RunPhysicsStepHooks() { RunHookList(physicsStepHooks, "OnPhysicsStep", ComponentHooks::PhysicsStep); }
+void Scene::RunFrameHooks() { RunHookList(frameHooks, "OnFrame", ComponentHooks::Frame); }
+void Scene::RunAfterFrameHooks() { RunHookList(afterFrameHooks, "OnAfterFrame", ComponentHooks::AfterFrame); }
 
 void Scene::SendApplicationPause(bool paused) {
     ForEachLive("OnApplicationPause", [paused](Component& c) { ComponentHooks::ApplicationPause(c, paused); });

@@ -116,6 +116,14 @@ private:
     void Forget(Component& c);
     template <class Hook>
     void ForEachLive(const char* name, Hook hook);
+    /// The components that may do something at one of the hooks of every step or frame, in the order of
+    /// `components`: every component until its first call shows it idle there.
+    struct HookList {
+        std::vector<Component*> members;
+        uint8_t idleBit = 0;
+        bool hasHoles = false;
+    };
+    void RunHookList(HookList& list, const char* name, void (*hook)(Component&));
     void ResumeRoutines(bool (*due)(const Routine::promise_type&));
     bool Resume(RunningRoutine& r);
     void DestroyNow(SceneObject& object);
@@ -133,6 +141,8 @@ private:
     std::vector<std::unique_ptr<RunningRoutine>> routines;
     uint64_t nextRoutineId = 1;
     bool componentsHaveHoles = false;
+    HookList physicsStepHooks{{}, Component::kIdlePhysicsStep}, frameHooks{{}, Component::kIdleFrame},
+        afterFrameHooks{{}, Component::kIdleAfterFrame};
     /// One list for each type ever searched for; few types are, so a plain list of lists.
     mutable std::vector<TypeList> typeLists;
     static inline uint64_t wholeSceneScans = 0;

@@ -140,3 +140,38 @@ TEST(ParticleSystem, ItsMeshIsRebuiltOnlyWhenTheParticlesOrTheWayTheyAreSeenChan
     system.SetEmissionEnabled(false);
     EXPECT_FALSE(frame(1.0f / 60.0f)) << "an empty system that stays empty";
 }
+
+// Vertices are written in place and the parts that do not move are kept from the build before: as the count of
+// particles rises and falls, every triangle must still be a face of its own, shaded by its own normal.
+TEST(ParticleSystem, ItsMeshStaysWholeAsTheCountRisesAndFalls) {
+    for (const char* path : {"Particles/Drizzle", "Particles/Flurry", "Particles/Flock", "Particles/Fog"}) {
+        Particles p;
+        ParticleSystem& system = p.Place(path);
+        system.SetEmissionEnabled(false);
+        size_t trianglesPerParticle = 0;
+        for (int count : {6, 14, 3, 0, 9}) {
+            system.Clear();
+            system.Emit(count);
+            system.Simulate(0.05f);  // Past the grow-in, so that every one of them is drawn.
+            p.engine.RunFrame({0.0f, false});
+            const MeshData& mesh = system.BuiltMesh().Data();
+            if (count == 6) trianglesPerParticle = mesh.TriangleCount() / 6;
+            ASSERT_GT(trianglesPerParticle, 0u) << path;
+            ASSERT_EQ(mesh.TriangleCount(), trianglesPerParticle * static_cast<size_t>(count)) << path;
+            ASSERT_EQ(mesh.normals.size(), mesh.positions.size()) << path;
+            std::vector<int> uses(mesh.positions.size(), 0);
+            for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+                for (size_t k = 0; k < 3; ++k) ASSERT_LT(mesh.indices[t + k], mesh.positions.size()) << path;
+                const Vec3& a = mesh.positions[mesh.indices[t]];
+                const Vec3& b = mesh.positions[mesh.indices[t + 1]];
+                const Vec3& c = mesh.positions[mesh.indices[t + 2]];
+                Vec3 face = glm::normalize(glm::cross(b - a, c - a));
+                for (size_t k = 0; k < 3; ++k) {
+                    EXPECT_GT(glm::dot(face, mesh.normals[mesh.indices[t + k]]), 0.99f) << path << " count " << count;
+                    ++uses[mesh.indices[t + k]];
+                }
+            }
+            for (int u : uses) EXPECT_GT(u, 0) << path << ": a vertex of no triangle, left from a larger count";
+        }
+    }
+}

@@ -55,10 +55,20 @@ protected:
     }
 };
 
+/// Has something to do after the frame alone.
+class AfterOnly : public Component {
+public:
+    static void Describe(Type<AfterOnly>&) {}
+
+protected:
+    void OnAfterFrame() override { journal.push_back("late.after"); }
+};
+
 struct Registered {
     Registered() {
         TypeRegistry::Instance().Register<Recorder>("TestRecorder");
         TypeRegistry::Instance().Register<Dereferencer>("TestDereferencer");
+        TypeRegistry::Instance().Register<AfterOnly>("TestAfterOnly");
     }
 };
 
@@ -88,6 +98,37 @@ TEST_F(SceneTest, HooksRunInTheOrderOfAFrame) {
     EXPECT_TRUE(journal.empty()) << "destruction waits for the end of the frame";
     Frame();
     EXPECT_EQ(journal, (std::vector<std::string>{"a.step", "a.frame", "a.after", "a.disable", "a.destroy"}));
+}
+
+// Components with nothing to do at a hook stop being called there; the rest keep their order through it all.
+TEST_F(SceneTest, EachStepAndFrameHookKeepsItsOrderAsIdleComponentsDropOut) {
+    SceneObject& a = scene.CreateObject("A");
+    a.AddComponent<Recorder>().label = "a";
+    scene.CreateObject("B").AddComponent<AfterOnly>();
+    SceneObject& c = scene.CreateObject("C");
+    c.AddComponent<Recorder>().label = "c";
+    Frame();
+    const std::vector<std::string> steady{"a.step", "c.step", "a.frame", "c.frame", "a.after", "late.after", "c.after"};
+    for (int i = 0; i < 3; ++i) {
+        journal.clear();
+        Frame();
+        EXPECT_EQ(journal, steady) << "frame " << i;
+    }
+    a.SetActive(false);
+    Frame();
+    a.SetActive(true);
+    journal.clear();
+    Frame();
+    EXPECT_EQ(journal, steady) << "back in its place once active again";
+    scene.Destroy(c);
+    Frame();
+    Recorder& d = scene.CreateObject("D").AddComponent<Recorder>();
+    d.label = "d";
+    Frame();
+    journal.clear();
+    Frame();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.step", "d.step", "a.frame", "d.frame", "a.after", "late.after", "d.after"}));
 }
 
 TEST_F(SceneTest, DeactivationRunsDisableThroughTheSubtreeAtOnce) {
