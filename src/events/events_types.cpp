@@ -9,6 +9,7 @@
 #include "events/vanto_control.h"
 #include "events/vanto_halloween_menu.h"
 #include "game/game.h"
+#include "ui/main_buttons.h"
 #include "ui/you_died_animator.h"
 
 namespace {
@@ -66,4 +67,9 @@ void RegisterEventsTypes() {
         VantoControl::isDontGachaAndUpsellCharacter, &VantoControl::CNYLaunchIndex};
     TurntableFollowsTheEvents();
     InstallEndOfRunAdverts();
+    // The end-of-run menu plays an interstitial only when the pacing rules allow one.
+    MainButtons::adverts.canShowInterstitial = [] {
+        Game* game = Game::Instance();
+        return game && game->adPrefs.CanShowInterstitial();
+    };
 }

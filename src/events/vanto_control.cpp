@@ -17,6 +17,7 @@
 #include "events/vanto_activity_control.h"
 #include "events/vanto_ad_manager.h"
 #include "events/vanto_control.h"
+#include "events/wendle_ads.h"
 #include "foundation/inventory.h"
 #include "game/game.h"
 #include "game/game_state.h"
@@ -232,17 +233,9 @@ void VantoControl::AdsDebugButton() {
         std::function<void()> press;
     };
     constexpr float kRowHeight = 8.5f;
-    engine::Ref<VantoControl> self(this);
     const TesterButton buttons[] = {
-        {"ShowVideo", 5.5f, "视频",
-         [self] {
-             // A tester's video pays nothing, whatever placement or offer came before it.
-             if (VantoControl* c = self.Get()) c->ShowTesterVideo();
-         }},
-        {"ShowInterstitial", 2.5f, "插屏",
-         [self] {
-             if (VantoControl* c = self.Get()) c->ShowInterstitial();
-         }},
+        {"ShowVideo", 5.5f, "视频", ShowTesterVideo},
+        {"ShowInterstitial", 2.5f, "插屏", ShowInterstitial},
         {"ShowDeleteData", -4.5f, nullptr, [] { Inventory::DeleteAll(); }},
     };
     for (const TesterButton& b : buttons) {
@@ -250,14 +243,41 @@ void VantoControl::AdsDebugButton() {
         if (!o) continue;
         PlaceAt(*o, engine::Vec3(b.x, kRowHeight, 0.0f));
         if (b.label)
-            if (engine::SceneObject* text = o->Find("text"))
+            if (engine::SceneObject* text = o->Find("Inner/text"))
                 if (auto* font = text->GetComponent<FontRenderer>()) font->SetActualText(b.label);
         if (auto* button = o->GetComponent<MeshButton>()) button->AddClickListener(b.press);
     }
 }
 
+namespace {
+
+/// Stands between the rewarded advert's states and the game while a tester's video plays: that video has no
+/// placement and no reward, so its completion reaches the game as a plain close and pays nothing, whatever
+/// placement or offer was armed before it.
+struct TesterVideoFilter {
+    static inline bool testerVideoOpen = false;
+    std::function<void(const std::string&)> game;
+
+    void operator()(const std::string& state) const {
+        std::string told = state;
+        if (testerVideoOpen) {
+            bool over = state == WendleAds::HIDE || state == WendleAds::SHOW_FAILED ||
+                        state == WendleAds::INCENTIVIZED_RESULT_COMPLETE;
+            if (state == WendleAds::INCENTIVIZED_RESULT_COMPLETE) told = std::string(WendleAds::HIDE);
+            if (over) testerVideoOpen = false;
+        }
+        if (game) game(told);
+    }
+};
+
+}  // namespace
+
 void VantoControl::ShowTesterVideo() {
+    if (!VideoIsReady()) return;
+    if (!vantoRewardVideoDelegate.target<TesterVideoFilter>())
+        vantoRewardVideoDelegate = TesterVideoFilter{std::move(vantoRewardVideoDelegate)};
     if (forgetAdvertPurpose) forgetAdvertPurpose();
+    TesterVideoFilter::testerVideoOpen = true;
     ShowVideo();
 }
 

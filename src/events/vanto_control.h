@@ -60,9 +60,8 @@ public:
     static float SpotLightDepth(float light, float player);
 
     /// The tester panel's video: no placement and no reward, whatever was offered before it.
-    void ShowTesterVideo();
-    /// Forgets the placement and the offer a rewarded video was armed for, so that the next one pays nothing
-    /// unless it is armed again. The advert flow hands it in.
+    static void ShowTesterVideo();
+    /// Forgets the placement and the offer a rewarded video was armed for; the advert flow hands it in.
     static inline std::function<void()> forgetAdvertPurpose;
 
     /// What the interstitial gate needs to know, in seconds and slabs. A saved date never set lies far back.
@@ -224,6 +223,7 @@ private:
     engine::RoutineHandle recheck;
     bool recheckRunning = false;
     bool spotLightTried = false;  ///< The spotlight's template was looked for once; a missing one is not sought again.
+
     /// The handlers this controller added to the SDK's events; they go with it.
     struct AdvertSubscriptions {
         AdvertSubscriptions() = default;

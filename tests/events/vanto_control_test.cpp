@@ -13,6 +13,9 @@
 #include "events/vanto_control.h"
 #include "game/game_test_support.h"
 #include "publisher/bridges/vanto_kz3_native.h"
+#include "publisher/vadz/vanto_kz3_vadz.h"
+#include "standins/advert_card.h"
+#include "standins/stand_ins.h"
 #include "ui/text/font_renderer.h"
 
 namespace {
@@ -79,31 +82,61 @@ TEST(VantoControl, ASecondHolidaySetUpLeavesOneCalendarAndOneButton) {
     EXPECT_EQ(scene.game->holidayMenu.Get(), control.HolidayObj->GetComponent<HolidayMenu>());
 }
 
-TEST(VantoControl, ShowsTheTesterPanelOnlyToAListedDevice) {
-    const struct {
-        const char* list;
-        const char* id;
-        bool shown;
-    } cases[] = {{"tester-2,tester-1", "tester-1", true},
-                 {"tester-1", "tester-1", true},
-                 {"tester-2", "tester-1", false},
-                 {"tester-1,", "", false}};
-    for (const auto& [list, id, shown] : cases) {
-        testing_support::GameScene scene;
-        OnlineParams params(scene.engine);
-        params.values["deviceId"] = list;
-        scene.engine.Store().SetString("VantoCommunityUserId", id);
-        scene.Frames(2);
-        engine::SceneObject& root = scene.engine.CurrentScene().Root();
-        EXPECT_EQ(
-            CountNamed(root, "ShowVideo") + CountNamed(root, "ShowInterstitial") + CountNamed(root, "ShowDeleteData"),
-            shown ? 3u : 0u)
-            << list << " for " << id;
-        if (!shown) continue;
-        engine::SceneObject* video = root.Find("Menus/WorldSelectMenu/WorldSelectCanvas/TopOffset/ShowVideo");
-        ASSERT_NE(video, nullptr) << "in world select's top panel";
-        EXPECT_EQ(video->Find("text")->GetComponent<FontRenderer>()->text, "视频");
-    }
+TEST(VantoControl, ShowsTheTesterPanelInWorldSelectToAListedDevice) {
+    testing_support::GameScene scene;
+    OnlineParams params(scene.engine);
+    params.values["deviceId"] = "tester-2,tester-1";
+    scene.engine.Store().SetString("VantoCommunityUserId", "tester-1");
+    scene.Frames(2);
+    engine::SceneObject& root = scene.engine.CurrentScene().Root();
+    engine::SceneObject* top = root.Find("Menus/WorldSelectMenu/WorldSelectCanvas/TopOffset");
+    ASSERT_NE(top, nullptr);
+    for (const char* name : {"ShowVideo", "ShowInterstitial", "ShowDeleteData"})
+        EXPECT_NE(top->Find(name), nullptr) << name;
+    EXPECT_EQ(top->Find("ShowVideo/Inner/text")->GetComponent<FontRenderer>()->text, "视频");
+    EXPECT_EQ(top->Find("ShowInterstitial/Inner/text")->GetComponent<FontRenderer>()->text, "插屏");
+
+    // Without a social id the panel is never made.
+    scene.engine.Store().SetString("VantoCommunityUserId", "");
+    scene.game->vantoControl->AdsDebugButton();
+    EXPECT_EQ(CountNamed(root, "ShowVideo"), 1u);
+}
+
+// A tester's video has no placement and no reward: even when the viewer earns it, the game hears a plain close,
+// so no offer armed before it (a revive, the run's coins) is paid. A video the game asks for still earns.
+TEST(VantoControl, ATestersVideoPaysNothingEvenWhenItIsWatchedToTheEnd) {
+    testing_support::GameScene scene;
+    standins::StandInSettings settings;
+    settings.adverts["rewarded"] = standins::AdvertBehaviour::Load;
+    settings.advertSeconds = 0.5f;
+    standins::InstallAdvertStandIn(scene.engine.Bridge(), settings);
+    // The advertising SDK's answers come to its receiver, which the launch scene would have made.
+    scene.engine.CurrentScene()
+        .CreateObject(std::string(Vanto::VADZ::VantoKz3VadzCallback::kObjectName))
+        .AddComponent<Vanto::VADZ::VantoKz3VadzCallback>();
+    Vanto::VADZ::VantoKz3Vadz::InitializeVadzSdk();
+    scene.Frames(3);
+    std::vector<std::string> heard;
+    VantoControl::vantoRewardVideoDelegate = [&](const std::string& state) { heard.push_back(state); };
+    auto watchToTheEnd = [&](void (*show)()) {
+        for (int i = 0; i < 120 && !VantoControl::VideoIsReady(); ++i) scene.Frames(1);
+        ASSERT_TRUE(VantoControl::VideoIsReady());
+        heard.clear();
+        show();
+        scene.Seconds(1.0f);
+        std::vector<standins::AdvertCard*> cards;
+        scene.engine.CurrentScene().FindComponents(cards, true);
+        ASSERT_EQ(cards.size(), 1u);
+        ASSERT_TRUE(cards[0]->CanClose());
+        cards[0]->Close();
+        scene.Frames(3);
+    };
+    watchToTheEnd(VantoControl::ShowTesterVideo);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "incentivized_result_complete"), 0);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "hide"), 1) << "heard as a plain close";
+    watchToTheEnd(VantoControl::ShowVideo);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "incentivized_result_complete"), 1) << "the next video earns";
+    VantoControl::vantoRewardVideoDelegate = nullptr;
 }
 
 TEST(VantoControl, TheTesterListMatchesWholeItemsOnly) {
