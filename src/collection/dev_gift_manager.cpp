@@ -77,7 +77,7 @@ void DevGiftManager::Act(Game& game, const std::string& payload) {
 
 void DevGiftManager::OpenStickerEditor(Game& game) {
     if (!StickerEditorMenu::CanOpen()) {
-        engine::Log::Info("DevGiftManager -> a link asks for the sticker editor, which this edition does not have");
+        engine::Log::Info("DevGiftManager -> a link asks for the sticker editor, which the game does not have yet");
         return;
     }
     game.SetIsInStartupCamera(false);

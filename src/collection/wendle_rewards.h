@@ -9,7 +9,7 @@
 class CharacterLauncherMachine;
 
 /// Turns a reward into a free launch of the prize machine or a delivery of coins by the free-gift truck. Only the
-/// developer's test reward claims one in this edition.
+/// developer's test reward claims one here.
 class WendleRewards {
 public:
     /// A reward's value as it comes: a whole or fractional number, or a number written as text.

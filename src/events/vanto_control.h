@@ -26,7 +26,7 @@ using DateTriple = std::array<std::string, 3>;
 /// The edition controller: what turns the plain game into the publisher's edition. It reads the online parameters
 /// (with a built-in value for each), runs the edition's start chain, sets up the holiday calendar, the tester panel,
 /// the title logo and the activity spotlight, and keeps the live events' date rules, the character lists and the
-/// revive and interstitial rules. The consent panel is never created in this edition.
+/// revive and interstitial rules. The consent panel is never created.
 class VantoControl final : public engine::Component {
 public:
     static void Describe(engine::Type<VantoControl>& type);
@@ -52,7 +52,7 @@ public:
     /// Sets the title logo for the current language.
     void ChangeLogo();
     void isShowReplaykitButton(bool /*show*/) {}
-    /// The consent panel is showing; world select waits for it. It is never created in this edition.
+    /// The consent panel is showing; world select waits for it. It is never created.
     bool isShowedGDPRView() const;
     /// Follows the player with the activity world's spotlight, and hides it everywhere else.
     void RefreshSpotLight();
@@ -181,7 +181,7 @@ public:
 
     bool isShowHolidayEntrance = true;  ///< The roadside holiday entrance has not been placed since the start.
     engine::Ref<engine::SceneObject> HolidayObj, HolidayBackButton, HolidayEntranceButton;
-    engine::Ref<engine::SceneObject> GDPRObj;  ///< Never created in this edition.
+    engine::Ref<engine::SceneObject> GDPRObj;  ///< Never created.
     engine::Ref<engine::SceneObject> SpotLightobj;
     bool isMoving = false;  ///< The player has started walking this run.
     bool notNormalAnalytic = false;

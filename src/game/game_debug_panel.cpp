@@ -90,7 +90,7 @@ void Game::WireDeveloperPanel() {
         // Not built yet: the advert placements.
         Action{"TestRewardedVideoAd", {}},
         Action{"TestInterstitialVideoAd", {}},
-        // The two promotions are empty in this edition.
+        // The two promotions have nothing to offer.
         Action{"TestStarterPromo", [] {}},
         Action{"TestRetainedPromo", [] {}},
         Action{"TriggerCapsuleReward",

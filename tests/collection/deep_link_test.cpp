@@ -77,7 +77,7 @@ TEST_F(DeepLinks, AStickerLinkThatOpenedTheGameIsTakenWithinItsFirstFramesAndAsk
     Leave("wendlejinks://makesticker");
     scene.Frames(3);
     EXPECT_FALSE(Waiting());
-    EXPECT_TRUE(Said("asks for the sticker editor, which this edition does not have"));
+    EXPECT_TRUE(Said("asks for the sticker editor, which the game does not have yet"));
     EXPECT_EQ(scene.game->menuState(), MenuState::Gameplay) << "no editor, so the player stays where they are";
 }
 
@@ -89,7 +89,7 @@ TEST_F(DeepLinks, AStickerLinkWhileThePrizeMachineIsOpenIsTakenAndDoesNothing) {
     scene.Frames(3);
     EXPECT_FALSE(Waiting());
     EXPECT_TRUE(Said("the game is busy"));
-    EXPECT_FALSE(Said("which this edition does not have"));
+    EXPECT_FALSE(Said("which the game does not have yet"));
     EXPECT_EQ(scene.game->menuState(), MenuState::LauncherSelect);
 }
 

@@ -3,8 +3,8 @@
 #include "events/wendle_ads.h"
 
 /// The game's own phone activity showing the publisher's adverts directly, without the SDK's wiring. It is not
-/// registered in this edition. An open advert is polled every frame until it succeeds or fails; what it reports
-/// goes to the listener of the kind that is open, and to nobody while none is.
+/// registered: the SDK's provider stands in its place. An open advert is polled every frame until it succeeds or fails;
+/// what it reports goes to the listener of the kind that is open, and to nobody while none is.
 class AdProvider_Vanto final : public WendleAds::AdProvider {
 public:
     enum class AdType { None = 0, Rewarded = 1, Interstitial = 2 };
