@@ -28,7 +28,6 @@ namespace {
 
 using std::chrono::seconds;
 
-constexpr auto kFirstFetch = seconds(5);
 constexpr auto kWaitWhileWatching = seconds(5);
 constexpr auto kAfterFetch = seconds(45);
 constexpr auto kAfterAvailable = seconds(60);
@@ -244,7 +243,7 @@ void MainButtons::ShowWatchAdButton() {
     if (GlobalReferences* refs = GlobalReferences::Instance()) {
         button->icon = refs->VantoUIButtonIconAdForCoins;
         button->mainColor = refs->VantoWatchAdButtonMainColor;
-        button->borderColor = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+        button->borderColor = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
     }
     Hook("VideoCoin", "SHOW");
     VantoCurrentAnalytics::customEventMetrics("Ads", {{"GetCion", "Show"}});

@@ -202,7 +202,7 @@ void RecordGameplay::OnAfterFrame() {
     if (engine::MeshRenderer* image = playbackImage.Get(); image && image->Owner().ActiveInHierarchy()) {
         const float g = 0.5f + 0.5f * std::clamp((m_shownProgress - 0.9f) / 0.1f, 0.0f, 1.0f);
         image->PropertyBlock().SetTexture("_MainTex", m_Recorder->playbackTexture());
-        image->PropertyBlock().SetColor("_Color", engine::Color(g, g, g, 1.0f));
+        image->PropertyBlock().SetColor("_Color", engine::Color{g, g, g, 1.0f});
     }
 
     if (IsRecording() && game->ShouldStopRecording()) {

@@ -238,7 +238,7 @@ engine::RenderTexture* Recorder::CaptureFrame(engine::Texture* source) {
     if (aspect < 1.0f) crop = {1.0f, aspect, 0.0f, (1.0f - aspect) * 0.5f};
     engine::MaterialPropertyBlock block;
     block.SetVector("_Crop", crop);
-    engine::Graphics::ClearRenderTexture(target, engine::Color(0, 0, 0, 0));
+    engine::Graphics::ClearRenderTexture(target, engine::Color{0, 0, 0, 0});
     engine::Graphics::Blit(source, target, m_cropMaterial.get(), &block);
     return target;
 }
