@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
+#include "engine/math/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
@@ -617,6 +618,8 @@ TEST(EndOfRunMenu, TheWordOfEveryKindOfEndLeavesTheFigureInView) {
             const int width = shape.width, height = shape.height;
             const std::string where = engine::EnumName(end.world) + " " + gameplay::BiPed::DeathTypeName(end.death) +
                                       " " + std::to_string(width) + "x" + std::to_string(height);
+            // The same street and fall every time: the word's place is judged against one pose.
+            engine::Random::Seed(1);
             GameScene scene(10, 30, [&end](testing_support::TestWorlds& worlds) {
                 ShippedCameras(worlds, end.world);
                 worlds[end.world].DistanceReached->SetValue(30);
