@@ -28,16 +28,59 @@ void Reload(VantoKz3AdBase& ad, std::string_view name) {
     ad.LoadAd();
 }
 
-void Tell(const std::function<void(const std::string&)>& delegate, std::string_view state) {
-    if (delegate) delegate(std::string(state));
-}
-
 /// Adds a handler and remembers how to take it off again.
 template <class E, class H>
 void Subscribe(std::vector<std::function<void()>>& removers, E& event, H handler) {
     int id = event.Add(std::move(handler));
     removers.push_back([&event, id] { event.Remove(id); });
 }
+
+/// One advert format as the controller listens to it: its names in the log, the delegate each event is told to
+/// (none for the app-open advert, which no one in the game waits for), and what to do beyond that as it opens and
+/// what to tell as it closes.
+struct Format {
+    std::string_view kind, name;
+    const std::function<void(const std::string&)>* delegate = nullptr;
+    void (*onOpened)() = nullptr;
+    std::string_view (*closedState)() = [] { return WendleAds::HIDE; };
+};
+
+// The events every format shares: each is logged and told, and a failure or a close loads the next advert.
+void Listen(std::vector<std::function<void()>>& r, VantoKz3AdBase& ad, const Format& f) {
+    auto tell = [&f](std::string_view state) {
+        if (f.delegate && *f.delegate) (*f.delegate)(std::string(state));
+    };
+    Subscribe(r, ad.loaded, [f, tell](VantoKz3AdBase&) {
+        Received(f.kind, "Loaded");
+        tell(WendleAds::AVAILABLE);
+    });
+    Subscribe(r, ad.loadFailed, [f, tell](VantoKz3AdBase& a, const VantoKz3AdError& e) {
+        Received(f.kind, "LoadFailed", e);
+        tell(WendleAds::FETCH_FAILED);
+        Reload(a, f.name);
+    });
+    Subscribe(r, ad.opened, [f, tell](VantoKz3AdBase&) {
+        Received(f.kind, "Opened");
+        if (f.onOpened) f.onOpened();
+        tell(WendleAds::SHOW);
+    });
+    Subscribe(r, ad.openFailed, [f, tell](VantoKz3AdBase& a, const VantoKz3AdError& e) {
+        Received(f.kind, "OpenFailed", e);
+        tell(WendleAds::SHOW_FAILED);
+        Reload(a, f.name);
+    });
+    Subscribe(r, ad.closed, [f, tell](VantoKz3AdBase& a) {
+        Received(f.kind, "Closed");
+        tell(f.closedState());
+        Reload(a, f.name);
+    });
+}
+
+const Format kAppOpen{"AppOpen", "VantoKz3AppOpenAd"};
+const Format kInterstitial{"Interstitial", "VantoKz3InterstitialAd", &VantoControl::vantoInterstitialAdDelegate};
+const Format kRewarded{
+    "Rewarded", "VantoKz3RewardAd", &VantoControl::vantoRewardVideoDelegate, [] { VantoControl::isReward = false; },
+    [] { return VantoControl::isReward ? WendleAds::INCENTIVIZED_RESULT_COMPLETE : WendleAds::HIDE; }};
 
 }  // namespace
 
@@ -48,93 +91,27 @@ VantoControl::AdvertSubscriptions::~AdvertSubscriptions() {
 void VantoControl::RequestAppOpenAds() {
     Log("RequestAppOpenAds...");
     VantoKz3AppOpenAd& ad = VantoKz3AppOpenAd::Helper();
-    auto& r = adverts.removers;
-    static constexpr std::string_view kind = "AppOpen", name = "VantoKz3AppOpenAd";
-    Subscribe(r, VantoKz3VadzCallback::appEnteredForeground, [&ad] {
+    Subscribe(adverts.removers, VantoKz3VadzCallback::appEnteredForeground, [&ad] {
         Log(": The game has entered the foreground");
         if (ad.IsLoaded()) ad.ShowAd(kResumePlacement);
     });
-    Subscribe(r, ad.loaded, [](VantoKz3AdBase&) { Received(kind, "Loaded"); });
-    Subscribe(r, ad.loadFailed, [](VantoKz3AdBase& a, const VantoKz3AdError& e) {
-        Received(kind, "LoadFailed", e);
-        Reload(a, name);
-    });
-    Subscribe(r, ad.opened, [](VantoKz3AdBase&) { Received(kind, "Opened"); });
-    Subscribe(r, ad.openFailed, [](VantoKz3AdBase& a, const VantoKz3AdError& e) {
-        Received(kind, "OpenFailed", e);
-        Reload(a, name);
-    });
-    Subscribe(r, ad.closed, [](VantoKz3AdBase& a) {
-        Received(kind, "Closed");
-        Reload(a, name);
-    });
+    Listen(adverts.removers, ad, kAppOpen);
     ad.LoadAd();
 }
 
 void VantoControl::RequestInterstitialAds() {
     Log("RequestInterstitialAds...");
     VantoKz3InterstitialAd& ad = VantoKz3InterstitialAd::Helper();
-    auto& r = adverts.removers;
-    static constexpr std::string_view kind = "Interstitial", name = "VantoKz3InterstitialAd";
-    auto tell = [](std::string_view state) { Tell(vantoInterstitialAdDelegate, state); };
-    Subscribe(r, ad.loaded, [tell](VantoKz3AdBase&) {
-        Received(kind, "Loaded");
-        tell(WendleAds::AVAILABLE);
-    });
-    Subscribe(r, ad.loadFailed, [tell](VantoKz3AdBase& a, const VantoKz3AdError& e) {
-        Received(kind, "LoadFailed", e);
-        tell(WendleAds::FETCH_FAILED);
-        Reload(a, name);
-    });
-    Subscribe(r, ad.opened, [tell](VantoKz3AdBase&) {
-        Received(kind, "Opened");
-        tell(WendleAds::SHOW);
-    });
-    Subscribe(r, ad.openFailed, [tell](VantoKz3AdBase& a, const VantoKz3AdError& e) {
-        Received(kind, "OpenFailed", e);
-        tell(WendleAds::SHOW_FAILED);
-        Reload(a, name);
-    });
-    Subscribe(r, ad.closed, [tell](VantoKz3AdBase& a) {
-        Received(kind, "Closed");
-        tell(WendleAds::HIDE);
-        Reload(a, name);
-    });
+    Listen(adverts.removers, ad, kInterstitial);
     ad.LoadAd();
 }
 
 void VantoControl::RequestRewardedAds() {
     Log("RequestRewardedAds...");
     VantoKz3RewardAd& ad = VantoKz3RewardAd::Helper();
-    auto& r = adverts.removers;
-    static constexpr std::string_view kind = "Rewarded", name = "VantoKz3RewardAd";
-    auto tell = [](std::string_view state) { Tell(vantoRewardVideoDelegate, state); };
-    Subscribe(r, ad.loaded, [tell](VantoKz3AdBase&) {
-        Received(kind, "Loaded");
-        tell(WendleAds::AVAILABLE);
-    });
-    Subscribe(r, ad.loadFailed, [tell](VantoKz3AdBase& a, const VantoKz3AdError& e) {
-        Received(kind, "LoadFailed", e);
-        tell(WendleAds::FETCH_FAILED);
-        Reload(a, name);
-    });
-    Subscribe(r, ad.opened, [tell](VantoKz3AdBase&) {
-        Received(kind, "Opened");
-        isReward = false;
-        tell(WendleAds::SHOW);
-    });
-    Subscribe(r, ad.openFailed, [tell](VantoKz3AdBase& a, const VantoKz3AdError& e) {
-        Received(kind, "OpenFailed", e);
-        tell(WendleAds::SHOW_FAILED);
-        Reload(a, name);
-    });
-    Subscribe(r, ad.closed, [tell](VantoKz3AdBase& a) {
-        Received(kind, "Closed");
-        tell(isReward ? WendleAds::INCENTIVIZED_RESULT_COMPLETE : WendleAds::HIDE);
-        Reload(a, name);
-    });
-    Subscribe(r, ad.earned, [](VantoKz3AdBase&) {
-        Received(kind, "Earned");
+    Listen(adverts.removers, ad, kRewarded);
+    Subscribe(adverts.removers, ad.earned, [](VantoKz3AdBase&) {
+        Received(kRewarded.kind, "Earned");
         isReward = true;
     });
     ad.LoadAd();

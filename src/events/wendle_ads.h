@@ -29,21 +29,22 @@ public:
     /// An advert service behind the facade.
     class AdProvider {
     public:
+        // What a provider does not do answers no and does nothing, so each overrides only what it offers.
         virtual ~AdProvider() = default;
-        virtual void Initialise() = 0;
+        virtual void Initialise() {}
         /// Every frame.
-        virtual void Update() = 0;
-        virtual void SetIncentivisedDisplayListener(AdListener listener) = 0;
-        virtual bool IsIncentivisedAvailable() = 0;
-        virtual void ShowIncentivised() = 0;
-        virtual void FetchIncentivised() = 0;
-        virtual void SetInterstitialDisplayListener(AdListener listener) = 0;
-        virtual bool IsInterstitialAvailable() = 0;
-        virtual void ShowInterstitial() = 0;
-        virtual void FetchInterstitial() = 0;
-        virtual void TestSuite() = 0;
-        virtual bool IsPromoAvailable(const std::string& name) = 0;
-        virtual void ShowPromo(const std::string& name) = 0;
+        virtual void Update() {}
+        virtual void SetIncentivisedDisplayListener(AdListener) {}
+        virtual bool IsIncentivisedAvailable() { return false; }
+        virtual void ShowIncentivised() {}
+        virtual void FetchIncentivised() {}
+        virtual void SetInterstitialDisplayListener(AdListener) {}
+        virtual bool IsInterstitialAvailable() { return false; }
+        virtual void ShowInterstitial() {}
+        virtual void FetchInterstitial() {}
+        virtual void TestSuite() {}
+        virtual bool IsPromoAvailable(const std::string& /*name*/) { return false; }
+        virtual void ShowPromo(const std::string& /*name*/) {}
         virtual std::string GetProviderName() const = 0;
     };
 

@@ -123,17 +123,15 @@ void ChallengePrepareMenu::Build() {
     back.color = kBackdrop;
     back.blocksPointer = true;
     root = &back;
-    engine::SceneObject& heading = scene->CreateObject("Title", &backdrop);
-    auto& t = heading.AddComponent<engine::FlatText>();
-    t.anchor = {0.5f, 0.16f};
-    t.color = kTitle;
-    title = &t;
+    auto line = [&](const char* name, float height) {
+        auto& text = scene->CreateObject(name, &backdrop).AddComponent<engine::FlatText>();
+        text.anchor = {0.5f, height};
+        text.color = kTitle;
+        return &text;
+    };
+    title = line("Title", 0.16f);
     localPlayerUI = BuildBlock(back, 0.38f);
-    engine::SceneObject& vs = scene->CreateObject("Versus", &backdrop);
-    auto& v = vs.AddComponent<engine::FlatText>();
-    v.anchor = {0.5f, 0.53f};
-    v.color = kTitle;
-    versus = &v;
+    versus = line("Versus", 0.53f);
     opponentPlayerUI = BuildBlock(back, 0.68f);
     engine::SceneObject& cover = scene->CreateObject("Cover", &canvas);
     auto& c = cover.AddComponent<engine::FlatPanel>();

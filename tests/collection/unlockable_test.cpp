@@ -282,15 +282,24 @@ TEST(UnlockInPlay, AFreshSaveFindsTheVolcanoLockedInTheCarousel) {
     EXPECT_EQ(states[2]["world"], "City");
 }
 
+namespace {
+
+/// Plays `script` in playtest on the save kept in `save`, with the extra options.
+ProgramResult PlayOnSave(const TemporaryFolder& save, const std::string& script, std::vector<std::string> extra) {
+    std::vector<std::string> args = {WENDLE_PLAYTEST, "--data-dir", save.Path()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back(save.Write("script.play", script));
+    return RunProgram(args);
+}
+
+}  // namespace
+
 // A walk just short of the volcano goes past its stand, which opens the world, announces it and offers its
 // button. The stand has been seen, so the next start stays where the player was.
 TEST(UnlockInPlay, WalkingPastTheStandOpensTheVolcanoAndOffersItsButton) {
     TemporaryFolder save;
-    const auto play = [&](const std::string& script, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {WENDLE_PLAYTEST, "--data-dir", save.Path()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        args.push_back(save.Write("script.play", script));
-        return RunProgram(args);
+    const auto play = [&save](const std::string& script, std::vector<std::string> extra = {}) {
+        return PlayOnSave(save, script, std::move(extra));
     };
     ProgramResult walk =
         play("until ready true\nwalk 30\nstate\nwalk 14\nwait 0.5\nstate\n", {"--set", "DistanceReached=170"});
@@ -313,11 +322,8 @@ TEST(UnlockInPlay, WalkingPastTheStandOpensTheVolcanoAndOffersItsButton) {
 // the volcano; after going back to the town by the carousel, the next start stays in the town.
 TEST(UnlockInPlay, AWorldOpenedUnseenIsWhereTheNextStartGoesOnce) {
     TemporaryFolder save;
-    const auto play = [&](const std::string& script, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {WENDLE_PLAYTEST, "--data-dir", save.Path()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        args.push_back(save.Write("script.play", script));
-        return RunProgram(args);
+    const auto play = [&save](const std::string& script, std::vector<std::string> extra = {}) {
+        return PlayOnSave(save, script, std::move(extra));
     };
     ProgramResult next = play(
         "until ready true\nstate\nwalk 3\nstumble\nwait 4\ntap WorldSelect\nuntil menuState WorldSelect\nwait 1.5\n"

@@ -8,21 +8,9 @@
 /// Forwards what it reports to the rewarded listener only; it keeps no interstitial listener.
 class AdProvider_AdNetwork final : public WendleAds::AdProvider {
 public:
-    void Initialise() override {}
-    void Update() override {}
     void SetIncentivisedDisplayListener(WendleAds::AdListener listener) override {
         RewardedVideoCallback = std::move(listener);
     }
-    bool IsIncentivisedAvailable() override { return false; }
-    void ShowIncentivised() override {}
-    void FetchIncentivised() override {}
-    void SetInterstitialDisplayListener(WendleAds::AdListener) override {}
-    bool IsInterstitialAvailable() override { return false; }
-    void ShowInterstitial() override {}
-    void FetchInterstitial() override {}
-    void TestSuite() override {}
-    bool IsPromoAvailable(const std::string&) override { return false; }
-    void ShowPromo(const std::string&) override {}
     std::string GetProviderName() const override { return "AdNetwork"; }
 
     void AdCallback(const std::string& state, const std::string& tag) {
@@ -35,23 +23,12 @@ private:
 
 class AdProvider_Mediator final : public WendleAds::AdProvider {
 public:
-    void Initialise() override {}
-    void Update() override {}
     void SetIncentivisedDisplayListener(WendleAds::AdListener listener) override {
         RewardedVideoCallback = std::move(listener);
     }
-    bool IsIncentivisedAvailable() override { return false; }
-    void ShowIncentivised() override {}
-    void FetchIncentivised() override {}
     void SetInterstitialDisplayListener(WendleAds::AdListener listener) override {
         InterstitialAdCallback = std::move(listener);
     }
-    bool IsInterstitialAvailable() override { return false; }
-    void ShowInterstitial() override {}
-    void FetchInterstitial() override {}
-    void TestSuite() override {}
-    bool IsPromoAvailable(const std::string&) override { return false; }
-    void ShowPromo(const std::string&) override {}
     std::string GetProviderName() const override { return "Mediator"; }
 
     void OnRewardedVideo(const std::string& state, const std::string& tag) {

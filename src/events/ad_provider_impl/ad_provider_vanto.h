@@ -10,23 +10,17 @@ public:
     enum class AdType { None = 0, Rewarded = 1, Interstitial = 2 };
     static constexpr const char* kActivityClass = "com.qorvex.wendlejinks.WendleJinksActivity";
 
-    void Initialise() override {}
     void Update() override;
     void SetIncentivisedDisplayListener(WendleAds::AdListener listener) override {
         RewardedVideoCallback = std::move(listener);
     }
     bool IsIncentivisedAvailable() override;
     void ShowIncentivised() override;
-    void FetchIncentivised() override {}
     void SetInterstitialDisplayListener(WendleAds::AdListener listener) override {
         InterstitialCallback = std::move(listener);
     }
     bool IsInterstitialAvailable() override;
     void ShowInterstitial() override;
-    void FetchInterstitial() override {}
-    void TestSuite() override {}
-    bool IsPromoAvailable(const std::string&) override { return false; }
-    void ShowPromo(const std::string&) override {}
     std::string GetProviderName() const override { return "Vanto"; }
 
     AdType OpenAdType() const { return mAdType; }

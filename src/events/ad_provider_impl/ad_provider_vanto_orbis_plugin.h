@@ -10,18 +10,12 @@ public:
     static constexpr const char* kName = "Vanto_OrbisPlugin";
 
     void Initialise() override;
-    void Update() override {}
     void SetIncentivisedDisplayListener(WendleAds::AdListener listener) override;
     bool IsIncentivisedAvailable() override;
     void ShowIncentivised() override;
-    void FetchIncentivised() override {}
     void SetInterstitialDisplayListener(WendleAds::AdListener listener) override;
     bool IsInterstitialAvailable() override;
     void ShowInterstitial() override;
-    void FetchInterstitial() override {}
-    void TestSuite() override {}
-    bool IsPromoAvailable(const std::string&) override { return false; }
-    void ShowPromo(const std::string&) override {}
     std::string GetProviderName() const override { return kName; }
 
 private:
