@@ -33,6 +33,8 @@ struct MainButtonsAdverts {
     bool (*placementPays)() = nullptr;
     /// The coin amounts a coin video may offer; at least one.
     std::vector<int32_t> (*coinAmounts)() = nullptr;
+    /// The panel that doubles a free gift for a video is up: the menu's buttons wait until it goes.
+    bool (*freeGiftOfferUp)() = nullptr;
 };
 
 /// The screen that follows a death, and the owner of every interface element that pops in and out by rule. At a
