@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "collection/character_turn_table.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
@@ -37,9 +38,9 @@ constexpr uint64_t kFnvPrime = 1099511628211ull;
 constexpr float kMixerFloor = -80.0f;  // Decibels: the mixer's silence.
 
 constexpr const char* kFields[] = {
-    "scene",     "ready",       "menuState",  "world",      "deathType", "language", "steps",     "score",
-    "distance",  "coins",       "buttons",    "hash",       "layout",    "jointGap", "torsoTilt", "link",
-    "sfxVolume", "musicVolume", "soundMuted", "adsWatched", "timeScale", "banner",
+    "scene",     "ready",       "menuState",  "world",      "deathType", "language", "steps",          "score",
+    "distance",  "coins",       "buttons",    "hash",       "layout",    "jointGap", "torsoTilt",      "link",
+    "sfxVolume", "musicVolume", "soundMuted", "adsWatched", "timeScale", "banner",   "listenerVolume",
 };
 
 void Mix(uint64_t& hash, float value) {
@@ -129,6 +130,9 @@ GameFields GameProbe::Read(engine::Engine&) {
     f.jointGap = worstJointGap;
     f.torsoTilt = worstTorsoTilt;
     worstJointGap = worstTorsoTilt = 0.0f;
+    // An advert may hold the clock and the sound before there is a game, at the launch.
+    f.timeScale = engine::Time::timeScale;
+    f.listenerVolume = engine::AudioListener::volume;
     Game* game = Game::Instance();
     if (!game) return f;
     gameplay::BiPed* biPed = gameplay::BiPed::Instance();
@@ -146,7 +150,6 @@ GameFields GameProbe::Read(engine::Engine&) {
     f.musicVolume = Inventory::Instance().MusicVolume ? Inventory::Instance().MusicVolume->Value() : 0;
     f.soundMuted = engine::Engine::Instance().Audio().Mixer().GetFloat("SFXVol").value_or(0.0f) <= kMixerFloor;
     f.adsWatched = Inventory::Instance().AdsWatched ? Inventory::Instance().AdsWatched->Value() : 0;
-    f.timeScale = engine::Time::timeScale;
     f.link = Inventory::Instance().Store().Has(standins::kDeepLinkKey);
     f.poseHash = PlayHash(*game, biPed);
     f.layout = LayoutHash(*game, biPed);
@@ -221,6 +224,7 @@ nlohmann::ordered_json StateJson(const std::string& sceneName, const GameFields&
     j["adsWatched"] = g.adsWatched;
     j["timeScale"] = g.timeScale;
     j["banner"] = g.banner;
+    j["listenerVolume"] = g.listenerVolume;
     return j;
 }
 
