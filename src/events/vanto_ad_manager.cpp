@@ -463,6 +463,7 @@ void VantoAdManager::SetIsMissionDoubleCoin(bool value) {
 // The mission's video button goes with a video that is no longer there, and once the reward is doubled.
 void VantoAdManager::KeepMissionButtonHonest() {
     engine::SceneObject* button = missionAdButton.Get();
-    if (!button || !button->ActiveSelf()) return;
+    // Only while the board is open: the stand's closed board asks nothing of the advertising SDK.
+    if (!button || !button->ActiveInHierarchy()) return;
     if (isDoubleCoin || !VideoReady()) button->SetActive(false);
 }
