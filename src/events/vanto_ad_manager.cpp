@@ -97,8 +97,11 @@ void VantoAdManager::OnCreate() {
 }
 
 // The world select menu is made with the game scene: its prize button comes with it, once the online switches
-// have been read.
+// have been read. The gift's panel and the mission board's button are read now too, so that neither stalls the
+// frame that first shows it.
 void VantoAdManager::OnStart() {
+    engine::Resources::Load<engine::Template>(std::string(kFreeGiftPanel));
+    engine::Resources::Load<engine::Template>(std::string(kMissionButton));
     showGachaAdButtonMenu();
     refreshGachaAdButtonMenu();
 }
