@@ -163,7 +163,10 @@ void MainButtons::UpdateFreeGiftButton() {
     const int32_t games = inventory.Games->Value();
     const bool quickMatchPopUp = games >= 1 && games == inventory.LastForcedQuickmatchPopupForGame->Value();
     const bool delivering = deliveryTruck && deliveryTruck->ActiveSelf();
-    if (due && !game->IsChallengeLoaded() && !quickMatchPopUp && !delivering && !button->Owner().ActiveSelf()) {
+    // A new player's first gift still waits for the seventh run, as at the fall.
+    const bool firstGiftWaits = inventory.GiftsOpened->Value() == 0 && games <= kGamesBeforeFirstGift;
+    if (due && !game->IsChallengeLoaded() && !quickMatchPopUp && !delivering && !firstGiftWaits &&
+        !button->Owner().ActiveSelf()) {
         button->Owner().SetActive(true);
         if (watchAdButton) watchAdButton->Owner().SetActive(false);
     }

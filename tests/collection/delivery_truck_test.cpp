@@ -200,7 +200,7 @@ TEST(GiftCountDown, ShowsMinutesAndSecondsBelowAnHourAndHoursAndMinutesFromThere
 }
 
 // After a gift the next one is on its way: a button shown meanwhile cannot be pressed and says how long it still
-// needs; once the gift is due it can be pressed and the count-down goes.
+// needs; once the gift is due the button is out, it can be pressed and the count-down goes.
 TEST_F(Gift, AButtonShownBeforeTheGiftIsDueCountsDownAndOpensOnceDue) {
     ASSERT_TRUE(menu->timeTillFreeGiftText);
     inventory().TimeOfNextFreeGift->SetTimeUntil(2min);
@@ -217,8 +217,11 @@ TEST_F(Gift, AButtonShownBeforeTheGiftIsDueCountsDownAndOpensOnceDue) {
     const int32_t coins = inventory().Coins->Value();
     menu->FreeGiftButtonPressed();
     EXPECT_FALSE(truck->Owner().ActiveSelf()) << "no delivery before the gift is due";
+    // Hidden meanwhile, it comes back by itself once the gift falls due.
+    button->Owner().SetActive(false);
     Wait(2min + 1s);
     scene.Frames(2);
+    EXPECT_TRUE(button->Owner().ActiveSelf());
     EXPECT_TRUE(button->interactable());
     EXPECT_FALSE(text->Owner().ActiveSelf());
     EXPECT_EQ(inventory().Coins->Value(), coins);
