@@ -166,6 +166,7 @@ void Game::ListenToFallsAndRevives() {
     o.Listen<FigureFell>([](const FigureFell& fell) { ReportActivityFailure(fell.deathType); });
     o.Listen<FigureFell>([this](const FigureFell& fell) {
         if (!fell.isPlayer || fell.willAutoRevive) return;
+        VantoLoyalty::runEnded = true;
         PlayerDied();
         ReportDeath(*this, fell.deathType);
     });

@@ -12,10 +12,14 @@
 #include "publisher/vadz/vanto_kz3_vadz.h"
 #include "publisher/vanto_community_sdk_manager.h"
 #include "publisher/vanto_gdpr_control.h"
+#include "publisher/vanto_loyalty.h"
 
 void RegisterPublisherTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
     r.Register<VantoCommunitySDKManager>("VantoCommunitySDKManager");
+    r.Register<VantoCommunityCallback>("VantoCommunityCallback");
+    r.Register<VantoLoyaltyCallback>("VantoLoyaltyCallback");
+    r.Register<VantoLoyaltyEndGameButton>("VantoLoyaltyEndGameButton");
     r.Register<Vanto::Async::VantoQueueManager>("VantoQueueManager");
     r.Register<Vanto::Async::VantoSyncQueue>("VantoSyncQueue");
     r.Register<Vanto::Async::VantoAsyncQueue>("VantoAsyncQueue");
