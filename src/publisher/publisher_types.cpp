@@ -2,6 +2,7 @@
 
 #include "engine/scene/type.h"
 #include "presentation/sound/play_music_with_steps.h"
+#include "publisher/analytics/loyalty_reports.h"
 #include "publisher/async/vanto_async.h"
 #include "publisher/async/vanto_queues.h"
 #include "publisher/audio/audio_adverts.h"
@@ -19,6 +20,12 @@ void RegisterPublisherTypes() {
     r.Register<VantoCommunitySDKManager>("VantoCommunitySDKManager");
     r.Register<VantoCommunityCallback>("VantoCommunityCallback");
     r.Register<VantoLoyaltyCallback>("VantoLoyaltyCallback");
+    LoyaltyReports::action = [](std::string_view action, const AnalyticsParams& data) {
+        VantoLoyalty::trackAction(action, data);
+    };
+    LoyaltyReports::balance = [](std::string_view type, int64_t amount, int64_t balance, std::string_view why) {
+        VantoLoyalty::trackBalance(type, amount, balance, why);
+    };
     r.Register<VantoLoyaltyEndGameButton>("VantoLoyaltyEndGameButton");
     r.Register<Vanto::Async::VantoQueueManager>("VantoQueueManager");
     r.Register<Vanto::Async::VantoSyncQueue>("VantoSyncQueue");
