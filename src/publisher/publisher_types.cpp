@@ -3,6 +3,8 @@
 #include "engine/scene/type.h"
 #include "presentation/sound/play_music_with_steps.h"
 #include "publisher/analytics/loyalty_reports.h"
+#include "publisher/anti_addiction/vanto_kz3_anti_addiction.h"
+#include "publisher/anti_addiction_manager.h"
 #include "publisher/async/vanto_async.h"
 #include "publisher/async/vanto_queues.h"
 #include "publisher/audio/audio_adverts.h"
@@ -20,6 +22,8 @@ void RegisterPublisherTypes() {
     r.Register<VantoCommunitySDKManager>("VantoCommunitySDKManager");
     r.Register<VantoCommunityCallback>("VantoCommunityCallback");
     r.Register<VantoLoyaltyCallback>("VantoLoyaltyCallback");
+    r.Register<AntiAddictionUI>("AntiAddictionUI");
+    r.Register<Vanto::AntiAddiction::VantoKz3AntiDelegate>("VantoKz3AntiDelegate");
     LoyaltyReports::action = [](std::string_view action, const AnalyticsParams& data) {
         VantoLoyalty::trackAction(action, data);
     };
