@@ -16,6 +16,7 @@
 #include "publisher/vanto_community_sdk_manager.h"
 #include "publisher/vanto_gdpr_control.h"
 #include "publisher/vanto_loyalty.h"
+#include "ui/you_died_animator.h"
 
 void RegisterPublisherTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
@@ -23,6 +24,7 @@ void RegisterPublisherTypes() {
     r.Register<VantoCommunityCallback>("VantoCommunityCallback");
     r.Register<VantoLoyaltyCallback>("VantoLoyaltyCallback");
     r.Register<AntiAddictionUI>("AntiAddictionUI");
+    LanguageChangeButton::localeFollowsLanguage = VantoLoyalty::ChangeToThisLanguage;
     r.Register<Vanto::AntiAddiction::VantoKz3AntiDelegate>("VantoKz3AntiDelegate");
     LoyaltyReports::action = [](std::string_view action, const AnalyticsParams& data) {
         VantoLoyalty::trackAction(action, data);
