@@ -22,6 +22,7 @@
 #include "publisher/bridges/publisher_settings.h"
 #include "publisher/bridges/vanto_kz3_native.h"
 #include "publisher/bridges/vanto_kz3_utils.h"
+#include "publisher/granted_ids.h"
 #include "publisher/net/vanto_json_object.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
@@ -63,29 +64,6 @@ int32_t Amount(std::string_view text) {
     std::optional<int64_t> number = WholeNumber(text);
     if (!number || *number <= 0) return 0;
     return static_cast<int32_t>(std::min<int64_t>(*number, std::numeric_limits<int32_t>::max()));
-}
-
-std::vector<std::string> Lines(std::string_view key) {
-    std::vector<std::string> lines;
-    if (!engine::Engine::Exists()) return lines;
-    std::string saved = engine::Engine::Instance().Store().GetString(key);
-    size_t from = 0;
-    while (from < saved.size()) {
-        size_t end = std::min(saved.find('\n', from), saved.size());
-        if (end > from) lines.push_back(saved.substr(from, end - from));
-        from = end + 1;
-    }
-    return lines;
-}
-
-void AddLine(std::string_view key, const std::string& line, size_t keep) {
-    if (!engine::Engine::Exists()) return;
-    std::vector<std::string> lines = Lines(key);
-    lines.push_back(line);
-    if (lines.size() > keep) lines.erase(lines.begin(), lines.end() - static_cast<ptrdiff_t>(keep));
-    std::string saved;
-    for (const std::string& each : lines) saved += each + '\n';
-    engine::Engine::Instance().Store().SetString(key, saved);
 }
 
 const std::string* TextMember(const VantoJSONObject::Map& map, std::string_view key) {
@@ -294,12 +272,12 @@ void VantoCommunitySDKManager::Receive(const std::string& text) {
             engine::Log::Warning("VantoCommunitySDKManager -> rewards without a dispatch id or a list are dropped");
             return;
         }
-        std::vector<std::string> granted = Lines(kGrantedKey);
-        if (std::find(granted.begin(), granted.end(), *dispatch) != granted.end()) {
+        GrantedIds granted(kGrantedKey, kRememberedDispatches);
+        if (granted.Has(*dispatch)) {
             engine::Log::Info("VantoCommunitySDKManager -> rewards {} were granted before", *dispatch);
             return;
         }
-        AddLine(kGrantedKey, *dispatch, kRememberedDispatches);
+        granted.Add(*dispatch);
         engine::Log::Info("VantoCommunitySDKManager -> {} rewards", list->size());
         for (const Json& item : *list) {
             const VantoJSONObject::Map* reward = item.AsMap();

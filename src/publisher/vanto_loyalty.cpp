@@ -23,6 +23,7 @@
 #include "publisher/bridges/publisher_settings.h"
 #include "publisher/bridges/vanto_kz3_native.h"
 #include "publisher/bridges/vanto_kz3_utils.h"
+#include "publisher/granted_ids.h"
 #include "publisher/net/vanto_json_object.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
@@ -67,36 +68,8 @@ std::string LettersAndDigits(std::string_view text) {
     return out;
 }
 
-/// The redemptions already granted, oldest first, as the save store keeps them: one id a line.
-std::vector<std::string> RedeemedIds() {
-    std::vector<std::string> ids;
-    if (!engine::Engine::Exists()) return ids;
-    std::string saved = engine::Engine::Instance().Store().GetString(VantoLoyalty::kRedeemedKey);
-    size_t from = 0;
-    while (from < saved.size()) {
-        size_t end = saved.find('\n', from);
-        if (end == std::string::npos) end = saved.size();
-        if (end > from) ids.push_back(saved.substr(from, end - from));
-        from = end + 1;
-    }
-    return ids;
-}
-
-void RememberRedeemed(const std::string& id) {
-    if (!engine::Engine::Exists()) return;
-    std::vector<std::string> ids = RedeemedIds();
-    ids.push_back(id);
-    if (ids.size() > VantoLoyalty::kRememberedRedemptions)
-        ids.erase(ids.begin(), ids.end() - static_cast<ptrdiff_t>(VantoLoyalty::kRememberedRedemptions));
-    std::string saved;
-    for (const std::string& each : ids) saved += each + '\n';
-    engine::Engine::Instance().Store().SetString(VantoLoyalty::kRedeemedKey, saved);
-}
-
-bool AlreadyRedeemed(const std::string& id) {
-    std::vector<std::string> ids = RedeemedIds();
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
+/// The redemptions already granted.
+GrantedIds Redeemed() { return GrantedIds(VantoLoyalty::kRedeemedKey, VantoLoyalty::kRememberedRedemptions); }
 
 /// A clone of the loyalty button under `parentPath`, opening the loyalty view for `referrer`; nothing when the
 /// template or the parent is missing.
@@ -304,7 +277,7 @@ bool VantoLoyalty::redeemDelegate(const std::string& redeemableItem, const std::
     if (redeemableItem.empty()) return false;
     bool granted = false;
     // The same redemption told again is confirmed as it was, and pays nothing more.
-    if (!redemptionId.empty() && AlreadyRedeemed(redemptionId)) {
+    if (!redemptionId.empty() && Redeemed().Has(redemptionId)) {
         engine::Log::Info("VantoLoyalty -> redemption {} was granted before", redemptionId);
         CallNative(kClass, "confirmRedemption", {true, redemptionId});
         return false;
@@ -329,7 +302,7 @@ bool VantoLoyalty::redeemDelegate(const std::string& redeemableItem, const std::
         VantoCurrentAnalytics::customEventMetrics("LoyaltyRedeem", WithQuantity("Time", removeAdsXSeconds));
         granted = true;
     }
-    if (granted && !redemptionId.empty()) RememberRedeemed(redemptionId);
+    if (granted && !redemptionId.empty()) Redeemed().Add(redemptionId);
     CallNative(kClass, "confirmRedemption", {granted, redemptionId});
     return granted;
 }

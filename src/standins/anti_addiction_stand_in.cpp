@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/native_bridge.h"
+#include "standins/native_args.h"
 #include "standins/stand_ins.h"
 
 namespace standins {
@@ -15,15 +16,10 @@ using engine::NativeValue;
 
 constexpr const char* kClass = "com.vanto.anti.OrbisVantoAntiAddiction";
 
-std::string TextAt(const Args& args, size_t i) {
-    const std::string* s = i < args.size() ? std::get_if<std::string>(&args[i]) : nullptr;
-    return s ? *s : std::string();
-}
-
 /// Answers to the object and method named by the call's last two arguments.
 void Answer(Bridge& bridge, const Args& args, const nlohmann::json& message) {
     if (args.size() < 2) return;
-    bridge.SendMessage(TextAt(args, args.size() - 2), TextAt(args, args.size() - 1), message.dump());
+    bridge.SendMessage(TextArg(args, args.size() - 2), TextArg(args, args.size() - 1), message.dump());
 }
 
 }  // namespace

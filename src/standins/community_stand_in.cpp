@@ -7,6 +7,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/platform/native_bridge.h"
+#include "standins/native_args.h"
 #include "standins/stand_ins.h"
 
 namespace standins {
@@ -26,11 +27,6 @@ struct State {
     bool configured = false;
 };
 
-std::string TextAt(const Args& args, size_t i) {
-    const std::string* s = i < args.size() ? std::get_if<std::string>(&args[i]) : nullptr;
-    return s ? *s : std::string();
-}
-
 void Send(State& s, Bridge& b, const nlohmann::json& message) { b.SendMessage(s.object, s.method, message.dump()); }
 
 }  // namespace
@@ -42,22 +38,22 @@ void InstallCommunityStandIn(Bridge& bridge, const CommunitySettings& settings) 
     community
         .StaticMethod("configure",
                       [s](const Args& a, Bridge&) {
-                          s->configured = !TextAt(a, 0).empty() && !TextAt(a, 1).empty();
+                          s->configured = !TextArg(a, 0).empty() && !TextArg(a, 1).empty();
                           return NativeValue();
                       })
         .StaticMethod("isEnabled",
                       [s](const Args&, Bridge&) { return NativeValue(s->settings.enabled && s->configured); })
         .StaticMethod("registerCallbacks",
                       [s](const Args& a, Bridge& b) {
-                          s->object = TextAt(a, 0);
-                          s->method = TextAt(a, 1);
+                          s->object = TextArg(a, 0);
+                          s->method = TextArg(a, 1);
                           Send(*s, b, {{"event", "availability"}, {"available", s->settings.enabled && s->configured}});
                           return NativeValue();
                       })
         .StaticMethod("isLoggedIn", [s](const Args&, Bridge&) { return NativeValue(s->loggedIn); })
         .StaticMethod("loginWithGameUser",
                       [s](const Args& a, Bridge& b) {
-                          s->loggedIn = s->settings.loginAccepted && !TextAt(a, 0).empty();
+                          s->loggedIn = s->settings.loginAccepted && !TextArg(a, 0).empty();
                           if (s->loggedIn)
                               Send(*s, b, {{"event", "login"}, {"userId", s->settings.userId}});
                           else
@@ -82,7 +78,7 @@ void InstallCommunityStandIn(Bridge& bridge, const CommunitySettings& settings) 
                       })
         .StaticMethod("setNotificationEnabled", [](const Args&, Bridge&) { return NativeValue(); })
         .StaticMethod("showNotification", [s](const Args& a, Bridge& b) {
-            Send(*s, b, {{"event", "notificationState"}, {"id", TextAt(a, 0)}, {"state", "shown"}});
+            Send(*s, b, {{"event", "notificationState"}, {"id", TextArg(a, 0)}, {"state", "shown"}});
             return NativeValue();
         });
     bridge.RegisterClass(kClass, std::move(community));

@@ -7,6 +7,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/platform/native_bridge.h"
+#include "standins/native_args.h"
 #include "standins/stand_ins.h"
 
 namespace standins {
@@ -24,16 +25,6 @@ struct State {
     std::string object, method;
 };
 
-std::string TextAt(const Args& args, size_t i) {
-    const std::string* s = i < args.size() ? std::get_if<std::string>(&args[i]) : nullptr;
-    return s ? *s : std::string();
-}
-
-bool BoolAt(const Args& args, size_t i) {
-    const bool* b = i < args.size() ? std::get_if<bool>(&args[i]) : nullptr;
-    return b && *b;
-}
-
 }  // namespace
 
 void InstallLoyaltyStandIn(Bridge& bridge, const LoyaltySettings& settings) {
@@ -41,29 +32,29 @@ void InstallLoyaltyStandIn(Bridge& bridge, const LoyaltySettings& settings) {
     s->settings = settings;
     engine::NativeStandIn loyalty;
     loyalty
-        .StaticMethod("startSession",
-                      [s](const Args& a, Bridge& b) {
-                          s->object = TextAt(a, 3);
-                          s->method = TextAt(a, 4);
-                          bool started = s->settings.sessionAccepted && !TextAt(a, 0).empty() && !TextAt(a, 1).empty();
-                          engine::Log::Info("loyalty stand-in: session {} in {}", started ? "started" : "refused",
-                                            TextAt(a, 2));
-                          if (BoolAt(a, 5))
-                              b.SendMessage(s->object, s->method,
-                                            nlohmann::json{{"event", "sessionStarted"}, {"success", started}}.dump());
-                          return NativeValue();
-                      })
+        .StaticMethod(
+            "startSession",
+            [s](const Args& a, Bridge& b) {
+                s->object = TextArg(a, 3);
+                s->method = TextArg(a, 4);
+                bool started = s->settings.sessionAccepted && !TextArg(a, 0).empty() && !TextArg(a, 1).empty();
+                engine::Log::Info("loyalty stand-in: session {} in {}", started ? "started" : "refused", TextArg(a, 2));
+                if (BoolArg(a, 5))
+                    b.SendMessage(s->object, s->method,
+                                  nlohmann::json{{"event", "sessionStarted"}, {"success", started}}.dump());
+                return NativeValue();
+            })
         .StaticMethod("setRedeemCallback",
                       [s](const Args& a, Bridge&) {
-                          s->object = TextAt(a, 0);
-                          s->method = TextAt(a, 1);
+                          s->object = TextArg(a, 0);
+                          s->method = TextArg(a, 1);
                           return NativeValue();
                       })
         .StaticMethod("setViewOrientation", [](const Args&, Bridge&) { return NativeValue(); })
         .StaticMethod("isControlGroup", [s](const Args&, Bridge&) { return NativeValue(s->settings.controlGroup); })
         .StaticMethod("showLoyaltyView",
                       [s](const Args& a, Bridge& b) {
-                          engine::Log::Info("loyalty stand-in: the loyalty view opens from {}", TextAt(a, 0));
+                          engine::Log::Info("loyalty stand-in: the loyalty view opens from {}", TextArg(a, 0));
                           for (const LoyaltySettings::Redemption& r : s->settings.redemptions)
                               b.SendMessage(s->object, s->method,
                                             nlohmann::json{{"event", "redeem"},
@@ -77,24 +68,24 @@ void InstallLoyaltyStandIn(Bridge& bridge, const LoyaltySettings& settings) {
         .StaticMethod("hideLoyaltyButton", [](const Args&, Bridge&) { return NativeValue(); })
         .StaticMethod("trackAction",
                       [](const Args& a, Bridge&) {
-                          engine::Log::Info("loyalty stand-in: action {}", TextAt(a, 0));
+                          engine::Log::Info("loyalty stand-in: action {}", TextArg(a, 0));
                           return NativeValue();
                       })
         .StaticMethod("trackActionWithData",
                       [](const Args& a, Bridge&) {
-                          engine::Log::Info("loyalty stand-in: action {} {}", TextAt(a, 0), TextAt(a, 1));
+                          engine::Log::Info("loyalty stand-in: action {} {}", TextArg(a, 0), TextArg(a, 1));
                           return NativeValue();
                       })
         .StaticMethod("trackBalance",
                       [](const Args& a, Bridge&) {
                           const int* amount = a.size() > 1 ? std::get_if<int>(&a[1]) : nullptr;
-                          engine::Log::Info("loyalty stand-in: balance {} {} for {}", TextAt(a, 0),
-                                            amount ? *amount : 0, TextAt(a, 3));
+                          engine::Log::Info("loyalty stand-in: balance {} {} for {}", TextArg(a, 0),
+                                            amount ? *amount : 0, TextArg(a, 3));
                           return NativeValue();
                       })
         .StaticMethod("confirmRedemption", [](const Args& a, Bridge&) {
-            engine::Log::Info("loyalty stand-in: redemption {} confirmed {}", TextAt(a, 1),
-                              BoolAt(a, 0) ? "granted" : "not granted");
+            engine::Log::Info("loyalty stand-in: redemption {} confirmed {}", TextArg(a, 1),
+                              BoolArg(a, 0) ? "granted" : "not granted");
             return NativeValue();
         });
     bridge.RegisterClass(kClass, std::move(loyalty));
