@@ -11,6 +11,7 @@
 #include "gameplay/finish_line.h"
 #include "gameplay/realtime_score_sharing.h"
 #include "gameplay/score.h"
+#include "gameplay/spawn_bystander_biped.h"
 #include "gameplay/timed_paver_helper.h"
 
 namespace gameplay {
@@ -24,6 +25,7 @@ void RegisterGameplayTypes() {
     r.Register<FigureDriver>("FigureDriver");
     r.Register<FinishLine>("FinishLine");
     r.Register<Score>("Score");
+    r.Register<SpawnBystanderBiPed>("SpawnBystanderBiPed");
     r.Register<RealtimeScoreSharing>("RealtimeScoreSharing");
     r.Register<Checkpoint>("Checkpoint");
     r.Register<CrackDrawing>("CrackDrawing");
