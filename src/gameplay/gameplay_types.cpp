@@ -9,6 +9,7 @@
 #include "gameplay/crack_drawing.h"
 #include "gameplay/figure.h"
 #include "gameplay/finish_line.h"
+#include "gameplay/other_players.h"
 #include "gameplay/realtime_score_sharing.h"
 #include "gameplay/score.h"
 #include "gameplay/spawn_bystander_biped.h"
@@ -24,6 +25,7 @@ void RegisterGameplayTypes() {
     r.Register<ChallengePrepareMenu>("ChallengePrepareMenu");
     r.Register<FigureDriver>("FigureDriver");
     r.Register<FinishLine>("FinishLine");
+    r.Register<OtherPlayers>("OtherPlayers");
     r.Register<Score>("Score");
     r.Register<SpawnBystanderBiPed>("SpawnBystanderBiPed");
     r.Register<RealtimeScoreSharing>("RealtimeScoreSharing");
