@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "gameplay/biped.h"
 #include "gameplay/figure.h"
+#include "gameplay/figure_model.h"
 
 namespace gameplay {
 
@@ -24,6 +25,22 @@ SpawnBystanderBiPed::SpawnBystanderBiPed() = default;
 SpawnBystanderBiPed::~SpawnBystanderBiPed() = default;
 
 BiPed* SpawnBystanderBiPed::GetBiPed() const { return shown ? &shown->legs() : nullptr; }
+
+void SpawnBystanderBiPed::LoadModels() const {
+    const int32_t count = collection::CharacterProperties::NumCharacters();
+    for (int32_t i = 0; i < count; ++i) {
+        const collection::CharacterProperties* c = collection::CharacterProperties::GetCharacterProperties(i);
+        if (!c || c->name != characterName) continue;
+        const collection::CharacterSliceProperties* slices[] = {&c->legs, &c->body, &c->head};
+        try {
+            for (const collection::CharacterSliceProperties* s : slices)
+                FigureModel::Load(s->GetPathToModelFile(beFemale));
+        } catch (const engine::AssetError&) {
+            // Left out when it is built; it says so then.
+        }
+        return;
+    }
+}
 
 void SpawnBystanderBiPed::ResolveName() {
     if (characterName.empty()) {

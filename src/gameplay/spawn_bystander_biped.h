@@ -29,6 +29,9 @@ public:
     /// The legs of the figure shown, or nullptr.
     BiPed* GetBiPed() const;
     Figure* figure() const { return shown.get(); }
+    /// Reads the models of the character named, so that a street built in the middle of a walk does not wait for
+    /// them.
+    void LoadModels() const;
 
     // Authored.
     /// The character shown; none shows nothing. A scene names it by its catalogue name (authored as
