@@ -101,7 +101,10 @@ void ChallengerBiped::SpawnBiped() {
     if (Ground* lane = g ? g->opponentPlayerGround(opponentIndex) : nullptr) b.SetGround(lane);
 }
 
-void ChallengerBiped::DestroyCharacter() { m_figure.reset(); }
+void ChallengerBiped::DestroyCharacter() {
+    m_figure.reset();
+    DestroyScoreTag();
+}
 
 void ChallengerBiped::OnDestroy() { DestroyCharacter(); }
 
