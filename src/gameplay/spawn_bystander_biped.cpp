@@ -12,6 +12,17 @@
 
 namespace gameplay {
 
+namespace {
+const collection::CharacterProperties* CharacterNamed(const std::string& name) {
+    const int32_t count = collection::CharacterProperties::NumCharacters();
+    for (int32_t i = 0; i < count; ++i) {
+        const collection::CharacterProperties* c = collection::CharacterProperties::GetCharacterProperties(i);
+        if (c && c->name == name) return c;
+    }
+    return nullptr;
+}
+}  // namespace
+
 void SpawnBystanderBiPed::Describe(engine::Type<SpawnBystanderBiPed>& type) {
     type.Field("characterToCreate", &SpawnBystanderBiPed::characterName)
         .Field("beFemale", &SpawnBystanderBiPed::beFemale)
@@ -27,18 +38,13 @@ SpawnBystanderBiPed::~SpawnBystanderBiPed() = default;
 BiPed* SpawnBystanderBiPed::GetBiPed() const { return shown ? &shown->legs() : nullptr; }
 
 void SpawnBystanderBiPed::LoadModels() const {
-    const int32_t count = collection::CharacterProperties::NumCharacters();
-    for (int32_t i = 0; i < count; ++i) {
-        const collection::CharacterProperties* c = collection::CharacterProperties::GetCharacterProperties(i);
-        if (!c || c->name != characterName) continue;
-        const collection::CharacterSliceProperties* slices[] = {&c->legs, &c->body, &c->head};
-        try {
-            for (const collection::CharacterSliceProperties* s : slices)
-                FigureModel::Load(s->GetPathToModelFile(beFemale));
-        } catch (const engine::AssetError&) {
-            // Left out when it is built; it says so then.
-        }
-        return;
+    const collection::CharacterProperties* c = characterName.empty() ? nullptr : CharacterNamed(characterName);
+    if (!c) return;
+    const collection::CharacterSliceProperties* slices[] = {&c->legs, &c->body, &c->head};
+    try {
+        for (const collection::CharacterSliceProperties* s : slices) FigureModel::Load(s->GetPathToModelFile(beFemale));
+    } catch (const engine::AssetError&) {
+        // Left out when it is built; it says so then.
     }
 }
 
@@ -48,12 +54,7 @@ void SpawnBystanderBiPed::ResolveName() {
         return;
     }
     if (characterToCreate && characterToCreate->name == characterName) return;
-    characterToCreate = nullptr;
-    const int32_t count = collection::CharacterProperties::NumCharacters();
-    for (int32_t i = 0; i < count && !characterToCreate; ++i) {
-        const collection::CharacterProperties* c = collection::CharacterProperties::GetCharacterProperties(i);
-        if (c && c->name == characterName) characterToCreate = c;
-    }
+    characterToCreate = CharacterNamed(characterName);
 }
 
 bool SpawnBystanderBiPed::NeedsRebuild(const collection::CharacterProperties* wanted) const {
