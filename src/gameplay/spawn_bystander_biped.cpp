@@ -6,6 +6,7 @@
 #include "engine/scene/asset_value.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 #include "gameplay/biped.h"
 #include "gameplay/figure.h"
 #include "gameplay/figure_model.h"
@@ -66,6 +67,8 @@ void SpawnBystanderBiPed::OnFrame() {
     ResolveName();
     const collection::CharacterProperties* wanted = characterToCreate;
     if (NeedsRebuild(wanted)) {
+        // Building a figure is the dearest thing a frame of the walk does: a chunk's onlookers take a frame each.
+        if (wanted && s_lastBuildFrame == engine::Time::frameCount) return;
         DestoryCharacter();
         if (wanted) Build(*wanted);
     }
@@ -89,6 +92,7 @@ void SpawnBystanderBiPed::OnDestroy() { DestoryCharacter(); }
 void SpawnBystanderBiPed::Build(const collection::CharacterProperties& character) {
     engine::Scene* scene = GetScene();
     if (!scene) return;
+    s_lastBuildFrame = engine::Time::frameCount;
     shown =
         std::make_unique<Figure>(character.legs, character.body, character.head, beFemale, CharacterType::Bystander);
     if (useCustomLayer) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,7 @@ private:
     engine::Quat builtFacing = engine::math::Identity();
     const collection::CharacterProperties* failedCharacter = nullptr;  ///< Could not be built, in this gender.
     bool failedFemale = false;
+    static inline int64_t s_lastBuildFrame = -1;  ///< The frame in which an onlooker was last built.
 };
 
 }  // namespace gameplay
