@@ -88,6 +88,17 @@ gameplay::OtherPlayers::PlayerScore FromBoard(const Leaderboards::PlayerScore& s
     return {s.playerId.hash, s.displayName.asString, s.isFriend, s.rank, s.score, s.context};
 }
 
+// The street asks every frame while signed out; the services are asked again only once the sign-in may have changed.
+bool SignedInForTheStreet() {
+    static int32_t askedAt = -1;
+    static bool signedIn = false;
+    if (askedAt != Leaderboards::SignInChanges()) {
+        askedAt = Leaderboards::SignInChanges();
+        signedIn = Leaderboards::IsAuthenticated();
+    }
+    return signedIn;
+}
+
 // The street's leaderboard players are downloaded through the game services.
 void DownloadForTheStreet(int32_t board, gameplay::OtherPlayers::TimeScope time,
                           gameplay::OtherPlayers::PlayerScope players, int32_t firstRank, int32_t count,
@@ -161,7 +172,7 @@ void RegisterCollectionTypes() {
     MainButtons::forgetUnlockedBadge = [] {
         if (BadgeSelectMenu* shop = BadgeSelectMenu::Instance()) shop->overrideIndex = -1;
     };
-    gameplay::OtherPlayers::SetScoreSource({Leaderboards::IsAuthenticated, DownloadForTheStreet});
+    gameplay::OtherPlayers::SetScoreSource({SignedInForTheStreet, DownloadForTheStreet});
     level::PersistentLevelChunk::AddLivePiece({&engine::TypeOf<MissionLandmark>(), "Landmark", MakeLandmark});
     level::PersistentLevelChunk::placeStandBesideGate = Unlockable::ShowUnlockables;
     World::SetAchievementQuery([](const std::string& id) -> std::optional<bool> {
