@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -265,7 +266,8 @@ void ParticleSystem::BuildMesh() {
         WriteFixedParts(data, drawn);
         scratchShape = shape;
     }
-    Bounds around;
+    // The corners of every particle's own box, gathered here rather than box by box.
+    Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     Facing facing = Facing::Towards(inputs.towardsCamera);
     size_t slot = 0;
     for (size_t i = 0; i < particles.size(); ++i) {
@@ -276,9 +278,9 @@ void ParticleSystem::BuildMesh() {
         size_t first = slot++ * layout.vertices;
         std::fill_n(data.colors.begin() + static_cast<ptrdiff_t>(first), layout.vertices, c);
         AddParticleShape(data.positions.data() + first, data.normals.data() + first, particles[i], turns[i],
-                         halfSizes[i], inputs.toLocal, facing, around);
+                         halfSizes[i], inputs.toLocal, facing, low, high);
     }
-    mesh->SwapData(data, around);
+    mesh->SwapData(data, slot > 0 ? Bounds::FromMinMax(low, high) : Bounds());
     std::swap(scratchShape, meshShape);
 }
 
@@ -336,7 +338,7 @@ ParticleSystem::Facing ParticleSystem::Facing::Towards(const Vec3& towardsCamera
 // optimiser's own measure of a function's size would not do.
 [[gnu::flatten]] void ParticleSystem::AddParticleShape(Vec3* position, Vec3* normal, const Particle& p,
                                                        const Vec2& turn, float s, const Mat4& toLocal,
-                                                       const Facing& facing, Bounds& ioBounds) const {
+                                                       const Facing& facing, Vec3& ioLow, Vec3& ioHigh) const {
     Vec3 centre = Vec3(toLocal * Vec4(p.position, 1.0f));
     // Only streaks and birds are drawn along their flight.
     bool flies = shape == ParticleShape::Streak || shape == ParticleShape::Wings;
@@ -409,7 +411,8 @@ ParticleSystem::Facing ParticleSystem::Facing::Towards(const Vec3& towardsCamera
     }
     // A hair more than the sum, so that the rounding of the corners never puts one outside.
     Vec3 margin(reach * kReachMargin);
-    ioBounds.Encapsulate(Bounds::FromMinMax(centre - margin, centre + margin));
+    ioLow = glm::min(ioLow, centre - margin);
+    ioHigh = glm::max(ioHigh, centre + margin);
 }
 
 }  // namespace engine
