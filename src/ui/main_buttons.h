@@ -8,6 +8,7 @@
 #include "engine/math/math.h"
 #include "engine/platform/clock.h"
 #include "engine/scene/component.h"
+#include "foundation/date_time.h"
 
 class DeliveryTruck;
 class FontRenderer;
@@ -33,6 +34,8 @@ struct MainButtonsAdverts {
     bool (*placementPays)() = nullptr;
     /// The coin amounts a coin video may offer; at least one.
     std::vector<int32_t> (*coinAmounts)() = nullptr;
+    /// The panel that doubles a free gift for a video is up: the menu's buttons wait until it goes.
+    bool (*freeGiftOfferUp)() = nullptr;
 };
 
 /// The screen that follows a death, and the owner of every interface element that pops in and out by rule. At a
@@ -56,8 +59,20 @@ public:
         engine::Ref<NamedUIElement> namedUIElement;
     };
 
+    /// A count-down's text, made again only when what it shows has changed: its seconds below an hour, its
+    /// minutes from an hour on.
+    struct CachedTimeSpanString {
+        /// Takes `span` and answers whether `text` changed.
+        bool Update(TimeSpan span);
+        void Reset() { text.clear(); }
+        std::string text;
+        TimeSpan timeSpan{};
+    };
+
     static void Describe(engine::Type<MainButtons>& type);
     static MainButtons* Instance();
+    /// "05h 07m" from an hour on, "04m 09s" below; nothing is shown as negative.
+    static std::string FormattedTimeString(TimeSpan span);
 
     /// Tags register themselves as they are created; only those present when the menu starts are animated.
     void AddNamedElement(NamedUIElement* element);
@@ -122,6 +137,9 @@ public:
     static float DefaultAnimationSpeed(bool shouldBeVisible) { return shouldBeVisible ? 2.0f : 5.0f; }
     /// 40 coins, and 20 more for every 50 points beyond 100.
     static int32_t GetReviveCoinCostForScore(int32_t score);
+    /// The amount a coin video offers for a draw `r` from 0 to the number of amounts, both ends included: the first
+    /// for 0, the one at `r` below the end, the last for the end itself (so the last comes up twice as often).
+    static int32_t CoinAmountForDraw(const std::vector<int32_t>& amounts, int32_t r);
     int32_t currentReviveScoreCost() const;
     /// The camera is nearly at the menu, so its buttons may be pressed.
     static bool CanPressEndGameButton();
@@ -165,6 +183,8 @@ public:
     engine::Ref<engine::SceneObject> badgeUnlockPreview;  ///< Where the new badge of a run stands.
     engine::Ref<MeshButton> worldSelectButton;
     engine::Ref<MeshButton> freeGiftButton;
+    engine::Ref<FontRenderer> timeTillFreeGiftText;  ///< On the gift button while the gift is not due yet.
+    CachedTimeSpanString timeTillFreeGiftText_cachedTimeSpanString;
     engine::Ref<engine::SceneObject> deliveryTruck;  ///< The gift truck's object; switching it on starts a delivery.
     engine::Ref<NumericCounter> reviveMenuCounter;
     engine::Ref<engine::SceneObject> reviveMenuRadialCounter;  ///< Its x scale is the share of the offer left.
@@ -232,7 +252,8 @@ private:
     void StartArmedAdvert(float m);
     void HideCoinBannerWhenDone();
     static bool VideoCandidate();
-    void ChooseFreeGift(bool challenge);
+    void ChooseFreeGift(bool challenge, bool video);
+    void UpdateFreeGiftButton();
     void SendTheTruckHome();
 
     std::vector<engine::Ref<NamedUIElement>> namedUIElements;

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <limits>
 
+#include "collection/character_badge.h"
 #include "collection/character_turn_table.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
@@ -39,7 +41,7 @@ constexpr float kMixerFloor = -80.0f;  // Decibels: the mixer's silence.
 constexpr const char* kFields[] = {
     "scene",     "ready",       "menuState",  "world",      "deathType", "language", "steps",     "score",
     "distance",  "coins",       "buttons",    "hash",       "layout",    "jointGap", "torsoTilt", "link",
-    "sfxVolume", "musicVolume", "soundMuted", "adsWatched", "timeScale", "banner",
+    "sfxVolume", "musicVolume", "soundMuted", "adsWatched", "timeScale", "banner",   "badge",     "listenerVolume",
 };
 
 void Mix(uint64_t& hash, float value) {
@@ -114,6 +116,16 @@ uint64_t LayoutHash(const Game& game, const gameplay::BiPed* biPed) {
     return hash;
 }
 
+// The badge on the figure's chest, as far as it shows: a model in place under a body that is drawn.
+std::string PinnedBadge(const gameplay::BiPed* biPed) {
+    const gameplay::CharacterSlice* body = biPed ? biPed->desiredBodySlice() : nullptr;
+    const CharacterBadge* pin =
+        body && body->gameObject() ? body->gameObject()->GetComponentInChildren<CharacterBadge>(true) : nullptr;
+    const engine::SceneObject* model = pin ? pin->badgeModel() : nullptr;
+    if (!model || !model->ActiveInHierarchy() || !pin->currentLoadedBadgeInfo()) return {};
+    return pin->currentLoadedBadgeInfo()->name;
+}
+
 }  // namespace
 
 void GameProbe::ObserveFrame(engine::Engine&) {
@@ -129,6 +141,9 @@ GameFields GameProbe::Read(engine::Engine&) {
     f.jointGap = worstJointGap;
     f.torsoTilt = worstTorsoTilt;
     worstJointGap = worstTorsoTilt = 0.0f;
+    // An advert may hold the clock and the sound before there is a game, at the launch.
+    f.timeScale = engine::Time::timeScale;
+    f.listenerVolume = engine::AudioListener::volume;
     Game* game = Game::Instance();
     if (!game) return f;
     gameplay::BiPed* biPed = gameplay::BiPed::Instance();
@@ -146,7 +161,6 @@ GameFields GameProbe::Read(engine::Engine&) {
     f.musicVolume = Inventory::Instance().MusicVolume ? Inventory::Instance().MusicVolume->Value() : 0;
     f.soundMuted = engine::Engine::Instance().Audio().Mixer().GetFloat("SFXVol").value_or(0.0f) <= kMixerFloor;
     f.adsWatched = Inventory::Instance().AdsWatched ? Inventory::Instance().AdsWatched->Value() : 0;
-    f.timeScale = engine::Time::timeScale;
     f.link = Inventory::Instance().Store().Has(standins::kDeepLinkKey);
     f.poseHash = PlayHash(*game, biPed);
     f.layout = LayoutHash(*game, biPed);
@@ -154,6 +168,7 @@ GameFields GameProbe::Read(engine::Engine&) {
     if (engine::SceneObject* banner = game->deathBanner(); banner && banner->ActiveInHierarchy())
         if (const FontRenderer* text = banner->GetComponentInChildren<FontRenderer>(true))
             f.banner = text->translationKey.Key();
+    f.badge = PinnedBadge(biPed);
     return f;
 }
 
@@ -221,6 +236,8 @@ nlohmann::ordered_json StateJson(const std::string& sceneName, const GameFields&
     j["adsWatched"] = g.adsWatched;
     j["timeScale"] = g.timeScale;
     j["banner"] = g.banner;
+    j["badge"] = g.badge;
+    j["listenerVolume"] = g.listenerVolume;
     return j;
 }
 
