@@ -305,6 +305,12 @@ private:
     std::array<SliceScrollState, NumSliceTypes> scrollStates;
     ArrowState leftSetArrowState, rightSetArrowState;
     std::vector<int32_t> characterOrder;
+    // How many characters the list shows and how many of their slices are owned, counted again only while the
+    // list is on screen or after a saved value moved: a walk leaves them be.
+    int32_t listedCount = 0;
+    int32_t listedUnlockedSlices = 0;
+    uint64_t listCountedAtChange = 0;
+    bool listCounted = false;
     int32_t frame = 1;
     bool inputWasOn = false;
     float purchasableFlashingTimer = 0.0f;
