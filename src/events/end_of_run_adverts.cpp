@@ -3,6 +3,7 @@
 #include "events/end_of_run_adverts.h"
 
 #include "collection/character_launcher_machine.h"
+#include "events/vanto_activity_control.h"
 #include "events/vanto_ad_manager.h"
 #include "events/vanto_control.h"
 #include "events/wendle_ads.h"
@@ -28,6 +29,8 @@ void InstallEndOfRunAdverts() {
         VantoAdManager::AdPosition.clear();
         return false;
     };
+    // An activity revive video that closes or fails unpaid must not leave the run's clock stopped for good.
+    a.videoClosed = [] { VantoActivityControl::Instance().ReviveVideoEnded(); };
     a.coinAmounts = [] {
         Game* game = Game::Instance();
         return game && game->vantoControl ? game->vantoControl->coinsEarned : VantoControl().coinsEarned;
