@@ -32,17 +32,17 @@ constexpr int kPlainDeathStepBase = 40;
 // Element 0 and 1 bound a target, 2 is what a revive tops it up to, 3 what the win's bonus counts down from.
 constexpr size_t kLow = 0, kHigh = 1, kReviveBase = 2, kRewardBase = 3;
 
-int SavedPlays() {
+}  // namespace
+
+int VantoActivityControl::PlaysLeft() {
     InventoryItem* item = Inventory::Instance().VantoActivityPlayCounts;
     return item ? item->Value() : 0;
 }
 
-std::string Filled(TranslationReference& key, int value) {
+std::string VantoActivityControl::Filled(TranslationReference& key, int value) {
     std::array<FormatArg, 1> args{static_cast<int64_t>(value)};
     return key.Formated(args);
 }
-
-}  // namespace
 
 VantoControl* VantoActivityControl::Control() {
     Game* game = Game::Instance();
@@ -101,7 +101,7 @@ void VantoActivityControl::restart() {
     // Made here rather than at the first death: the revive offer of that death needs it.
     RefreshActivityEndView();
     if (VantoActivityEndView* view = EndView()) view->reset();
-    if (SavedPlays() <= 0 && WendleAds::IsIncentivisedAvailable()) Report("AdForPlayCount", "Show");
+    if (PlaysLeft() <= 0 && WendleAds::IsIncentivisedAvailable()) Report("AdForPlayCount", "Show");
     Report("GameCount", "Click");
 }
 

@@ -15,6 +15,7 @@ namespace gameplay {
 class BiPed;
 }
 class MeshButton;
+class TranslationReference;
 class VantoActivityEndView;
 class VantoControl;
 
@@ -121,6 +122,10 @@ public:
     void Win();
     void ReportWin() const;
 
+    /// The saved plays left today.
+    static int PlaysLeft();
+    /// The key's text in the current language with `value` in its "{0}".
+    static std::string Filled(TranslationReference& key, int value);
     /// The window is open (the edition controller's answer; false without one).
     static bool IsWindowOpen();
     /// The current world runs the activity's rules.

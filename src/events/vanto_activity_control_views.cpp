@@ -85,16 +85,6 @@ void SetText(FontRenderer* renderer, const std::string& text) {
     if (renderer && renderer->text != text) renderer->SetActualText(text);
 }
 
-int SavedPlays() {
-    InventoryItem* item = Inventory::Instance().VantoActivityPlayCounts;
-    return item ? item->Value() : 0;
-}
-
-std::string Filled(TranslationReference& key, int value) {
-    std::array<FormatArg, 1> args{static_cast<int64_t>(value)};
-    return key.Formated(args);
-}
-
 bool WindowEnded() {
     Game* game = Game::Instance();
     return !game || !game->vantoControl || game->vantoControl->isAfterActivity();
@@ -154,7 +144,7 @@ void VantoActivityControl::RefreshActivityCooldownTime() {
     if (!plays) return;
     engine::SceneObject* countObj = plays->Find("ActivityPlayCount");
     engine::SceneObject* buttonObj = plays->Find("AdForPlayCount/Button");
-    const int left = SavedPlays();
+    const int left = VantoActivityControl::PlaysLeft();
     Show(countObj, left > 0);
     Show(buttonObj, left <= 0);
     if (left > 0) {

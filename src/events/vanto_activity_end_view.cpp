@@ -41,16 +41,6 @@ void Show(engine::SceneObject* object, bool shown) {
 
 void Show(MeshButton* button, bool shown) { Show(button ? &button->Owner() : nullptr, shown); }
 
-int SavedPlays() {
-    InventoryItem* item = Inventory::Instance().VantoActivityPlayCounts;
-    return item ? item->Value() : 0;
-}
-
-std::string Filled(TranslationReference& key, int value) {
-    std::array<FormatArg, 1> args{static_cast<int64_t>(value)};
-    return key.Formated(args);
-}
-
 }  // namespace
 
 void VantoActivityEndView::Describe(engine::Type<VantoActivityEndView>& type) {
@@ -136,10 +126,10 @@ void VantoActivityEndView::RefreshEndViewWinOrFailTitle(bool isWon) {
     Game* game = Game::Instance();
     if (game && game->vantoControl && game->vantoControl->isVantoReplayOn) RefreshReplaykitButton(true);
     if (MeshButton* accept = acceptButton.Get()) {
-        const int plays = SavedPlays();
+        const int plays = VantoActivityControl::PlaysLeft();
         accept->SetInteractable(plays > 0);
         if (FontRenderer* count = playCount.Get()) {
-            const std::string text = Filled(Strings::ActivityPlayCount, plays);
+            const std::string text = VantoActivityControl::Filled(Strings::ActivityPlayCount, plays);
             if (count->text != text) count->SetActualText(text);
         }
     }
@@ -196,7 +186,7 @@ void VantoActivityEndView::showReviveMenu(bool isMissionFail) {
         reviveTitle->translationKey = timed ? Strings::ActivityReviveTitle_Time : Strings::ActivityReviveTitle_Step;
         TranslationReference& content =
             timed ? Strings::ActivityReviveContent_Time : Strings::ActivityReviveContent_Step;
-        reviveContent->SetActualText(Filled(content, activity.getMoreForRevive()));
+        reviveContent->SetActualText(VantoActivityControl::Filled(content, activity.getMoreForRevive()));
     } else {
         reviveTitle->translationKey = Strings::ActivityReviveTitle_Dead;
         reviveContent->translationKey = Strings::ReviveTitle;

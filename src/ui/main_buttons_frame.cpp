@@ -164,6 +164,9 @@ void MainButtons::OfferRevive(bool adReady) {
     Inventory& inventory = Inventory::Instance();
     int32_t coins = inventory.Coins->Value();
     int32_t cost = currentReviveScoreCost();
+    // The activity world offers its own revive, on its own end screen.
+    World* world = World::Instance();
+    if (world && world->isActivityWorldType(WorldType::AllWorlds)) return;
     reviveMenuTimer = coins < cost && !adReady ? 0.0f : totalReviveCountDownTime;
     if (reviveMenuTimer <= 0.0f) return;
     inventory.ReviveOptionShowCount->Add(1);
