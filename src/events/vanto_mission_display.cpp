@@ -86,5 +86,10 @@ void VantoMissionDisplay::OnAfterFrame() {
     Show(counter, true);
     if (NumericCounter* c = counter.Get()) c->SetDesiredValue(static_cast<float>(activity.getCurrentStepCount()));
     Show(toastBody, false);
-    ShowPieces(SplitCounterText(counterTranslation.Translation()));
+    // The words change only with the language: split them again only then, not every frame.
+    const std::string& text = counterTranslation.Translation();
+    if (text == splitText && splitOnce) return;
+    splitText = text;
+    splitOnce = true;
+    ShowPieces(SplitCounterText(text));
 }

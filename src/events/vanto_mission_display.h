@@ -38,4 +38,7 @@ public:
 private:
     void OnAfterFrame() override;
     void ShowPieces(const CounterPieces& pieces);
+
+    std::string splitText;  ///< The counter text last split.
+    bool splitOnce = false;
 };
