@@ -5,11 +5,16 @@
 #include "engine/scene/type.h"
 #include "events/end_of_run_adverts.h"
 #include "events/holiday_menu.h"
+#include "events/vanto_activity_control.h"
+#include "events/vanto_activity_end_view.h"
 #include "events/vanto_ad_manager.h"
 #include "events/vanto_control.h"
 #include "events/vanto_halloween_menu.h"
+#include "events/vanto_mission_display.h"
+#include "events/vanto_new_world_entrance.h"
 #include "game/game.h"
 #include "ui/main_buttons.h"
+#include "ui/world_select_menu.h"
 #include "ui/you_died_animator.h"
 
 namespace {
@@ -51,6 +56,24 @@ void TurntableFollowsTheEvents() {
     };
 }
 
+// The end-of-run menu hands the activity world's end to the activity's own view.
+void EndOfRunFollowsTheActivity() {
+    MainButtonsActivityEndView& view = MainButtons::activityEndView;
+    view.replacesEndScreen = [] {
+        return VantoActivityControl::IsWindowOpen() && VantoActivityControl::InActivityWorld();
+    };
+    view.isReviveScreenOpen = [] { return VantoActivityControl::Instance().isActivedReviveMenu(); };
+    view.refresh = [] { VantoActivityControl::Instance().RefreshActivityEndView(); };
+    view.refreshSpecialButtons = [](bool isShow, float scaleInAmount) {
+        if (VantoActivityEndView* end = VantoActivityControl::Instance().EndView())
+            end->RefreshSpecialButtons(isShow, scaleInAmount);
+    };
+    view.updateReviveMenuCounter = [] {
+        if (VantoActivityEndView* end = VantoActivityControl::Instance().EndView()) end->updateReviveMenuCounter();
+    };
+    WorldSelectMenu::worldAccepted = [] { VantoActivityControl::Instance().restart(); };
+}
+
 }  // namespace
 
 void RegisterEventsTypes() {
@@ -61,11 +84,15 @@ void RegisterEventsTypes() {
     r.Register<VantoHalloweenMenu>("VantoHalloweenMenu");
     r.Register<VantoAdManager>("VantoAdManager");
     r.Register<VantoControl>("VantoControl");
+    r.Register<VantoActivityEndView>("VantoActivityEndView");
+    r.Register<VantoMissionDisplay>("VantoMissionDisplay");
+    r.Register<VantoNewWorldEntrance>("VantoNewWorldEntrance");
     LanguageChangeButton::titleLogoFollowsLanguage = TitleLogoFollowsLanguage;
     CharacterLauncherMachine::availability = {
         [](std::string_view name) { return VantoControl::isExclusionCharacterName(name); },
         VantoControl::isDontGachaAndUpsellCharacter, &VantoControl::CNYLaunchIndex};
     TurntableFollowsTheEvents();
+    EndOfRunFollowsTheActivity();
     InstallEndOfRunAdverts();
     // The end-of-run menu plays an interstitial only when the pacing rules allow one.
     MainButtons::adverts.canShowInterstitial = [] {

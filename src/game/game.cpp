@@ -173,6 +173,7 @@ void Game::Describe(engine::Type<Game>& type) {
         .Method("SetIsInSettings", &Game::SetIsInSettings)
         .Method("SetIsInCharacterSelect", &Game::SetIsInCharacterSelect)
         .Method("SetIsInBadgeSelect", &Game::SetIsInBadgeSelect)
+        .Method("SetIsInWorldSelect", &Game::SetIsInWorldSelect)
         .Method("SetIsPaused", &Game::SetIsPaused)
         .Method("ReloadScene", &Game::ReloadScene)
         .Method("InputDown", &Game::InputDown)

@@ -364,6 +364,9 @@ public:
     float unscaledTimeSinceReset() const;
     bool hasPassedTutorial() const;
     bool ShouldShowCountDownTimerThisGame() const;
+    /// The three-two-one before a run is on screen.
+    bool IsCountDownShowing() const;
+    void HideCountDown();
     bool forceRecord() const;
     /// The gameplay recorder is taking frames: the end-of-run menu leaves the world bright.
     bool IsRecordingGameplay() const;

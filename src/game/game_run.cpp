@@ -320,6 +320,12 @@ bool Game::ShouldShowCountDownTimerThisGame() const {
     return VantoActivityControl::Instance().isShowDownTimer();
 }
 
+bool Game::IsCountDownShowing() const { return countdownAnimation && countdownAnimation->ActiveInHierarchy(); }
+
+void Game::HideCountDown() {
+    if (countdownAnimation) countdownAnimation->SetActive(false);
+}
+
 bool Game::forceRecord() const { return developerForcesRecording || StickerEditorWantsRecording(); }
 
 bool Game::ShouldStopRecording() const {

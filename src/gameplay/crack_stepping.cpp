@@ -88,6 +88,8 @@ void Crack::StartedLiftingNextFoot() {
 }
 
 void Crack::SteppedOn(Foot& foot) {
+    // A foot swung round at the activity course's far line has not stepped on the joint it brushes.
+    if (foot.turnedInPlace) return;
     // A filled joint only bites where one of its halves is still open.
     if (crackType == CrackType::FILLED && HalfIsOpenFor(this, foot) && HalfIsOpenFor(prev(), foot)) return;
     if (obstacle && obstacles) obstacles->SteppedOn(*this, foot);
