@@ -8,6 +8,7 @@
 #include "events/vanto_ad_manager.h"
 #include "events/vanto_control.h"
 #include "events/vanto_halloween_menu.h"
+#include "events/vanto_holiday_entrance.h"
 #include "game/game.h"
 #include "ui/main_buttons.h"
 #include "ui/you_died_animator.h"
@@ -56,8 +57,10 @@ void TurntableFollowsTheEvents() {
 void RegisterEventsTypes() {
     engine::SetEnumNames<HolidayMenu::HolidayType>(
         {{"NONE", 0}, {"CHRISTMAS", 1}, {"CHINESENEWYEAR", 2}, {"JANPANHOLIDAY", 3}});
+    engine::SetEnumNames<HolidayMenu::GiftType>({{"COIN", 0}, {"LAUNCHER", 1}});
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
     r.Register<HolidayMenu>("HolidayMenu");
+    r.Register<VantoHolidayEntrance>("VantoHolidayEntrance");
     r.Register<VantoHalloweenMenu>("VantoHalloweenMenu");
     r.Register<VantoAdManager>("VantoAdManager");
     r.Register<VantoControl>("VantoControl");
