@@ -4,6 +4,7 @@
 #include "collection/character_turn_table.h"
 #include "engine/scene/type.h"
 #include "events/end_of_run_adverts.h"
+#include "events/halloween/vanto_halloween_manager.h"
 #include "events/holiday_menu.h"
 #include "events/vanto_ad_manager.h"
 #include "events/vanto_control.h"
@@ -58,10 +59,16 @@ void RegisterEventsTypes() {
     engine::SetEnumNames<HolidayMenu::HolidayType>(
         {{"NONE", 0}, {"CHRISTMAS", 1}, {"CHINESENEWYEAR", 2}, {"JANPANHOLIDAY", 3}});
     engine::SetEnumNames<HolidayMenu::GiftType>({{"COIN", 0}, {"LAUNCHER", 1}});
+    engine::SetEnumNames<MissionItemBase::MissionSaveType>(
+        {{"Daily", 0}, {"Coins", 1}, {"Revive", 2}, {"Gacha", 3}, {"Distance", 4}});
+    engine::SetEnumNames<MissionItemBase::IconType>({{"Points", 0}, {"Items", 1}});
+    engine::SetEnumNames<MissionRewardInfo::RewardType>({{"Points", 0}, {"Clothes", 1}, {"Badge", 2}, {"Coin", 3}});
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
     r.Register<HolidayMenu>("HolidayMenu");
     r.Register<VantoHolidayEntrance>("VantoHolidayEntrance");
     r.Register<VantoHalloweenMenu>("VantoHalloweenMenu");
+    r.Register<MissionItem>("MissionItem");
+    r.Register<MissionProperty>("MissionProperty");
     r.Register<VantoAdManager>("VantoAdManager");
     r.Register<VantoControl>("VantoControl");
     LanguageChangeButton::titleLogoFollowsLanguage = TitleLogoFollowsLanguage;

@@ -240,6 +240,11 @@ void Game::MenuCameraTarget(CameraTarget& target) const {
                 target.lookat = badgeSelectMenu->desiredCameraLookat();
             }
             break;
+        case MenuState::VantoHalloween:
+            // The event's panel stands in front of the main menu's view.
+            target.position = mainMenuCameraPosition();
+            target.lookat = mainMenuCameraLookat();
+            break;
         case MenuState::HolidayMenu:
             if (holidayMenu) {
                 bool portrait = aspectRatio() < 1.0f;

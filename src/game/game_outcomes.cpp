@@ -6,6 +6,7 @@
 #include <string>
 
 #include "collection/achievements.h"
+#include "collection/character_launcher_machine.h"
 #include "collection/mission.h"
 #include "collection/unlockable.h"
 #include "engine/scene/type.h"
@@ -193,6 +194,14 @@ void Game::ListenToFallsAndRevives() {
         Report(Action::Coins, static_cast<float>(paid.coins));
         VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_CoinGet,
                                                   {{"Checkpoint", std::to_string(paid.coins)}});
+    });
+    // The Halloween event counts checkpoints passed in the town and every launch of the prize machine.
+    o.Listen<CheckpointCrossed>([this](const CheckpointCrossed&) {
+        if (currentWorldType() == WorldType::City)
+            VantoHalloweenManager::Instance().addStepCount(MissionItemBase::MissionSaveType::Distance, 1);
+    });
+    o.Listen<PrizeLaunchStarted>([](const PrizeLaunchStarted&) {
+        VantoHalloweenManager::Instance().addStepCount(MissionItemBase::MissionSaveType::Gacha, 1);
     });
     o.Listen<CheckpointCrossed>([this](const CheckpointCrossed&) {
         Report(Action::Checkpoint, 1);
