@@ -98,6 +98,7 @@ void HolidayMenu::Describe(engine::Type<HolidayMenu>& type) {
         .Field("AllGiftButtons", &HolidayMenu::AllGiftButtons)
         .Field("HolidayUpsellFrequency", &HolidayMenu::HolidayUpsellFrequency)
         .Field("backButton", &HolidayMenu::backButton)
+        .Field("openedMarks", &HolidayMenu::openedMarks)
         .Method("gotoHoliday", &HolidayMenu::gotoHoliday)
         .Method("IsInGameplay", &HolidayMenu::IsInGameplay)
         .Method("ForceUpdateButtons", &HolidayMenu::ForceUpdateButtons);
@@ -180,6 +181,8 @@ bool HolidayMenu::IsActionable() const {
 void HolidayMenu::SetGiftsOpened(int32_t items) {
     for (size_t i = 0; i < AllGiftButtons.size() && i < static_cast<size_t>(kMaxGifts); ++i)
         if (MeshButton* b = AllGiftButtons[i].Get()) b->Owner().SetActive((items & (1 << i)) == 0);
+    for (size_t i = 0; i < openedMarks.size() && i < static_cast<size_t>(kMaxGifts); ++i)
+        if (engine::SceneObject* mark = openedMarks[i].Get()) mark->SetActive((items & (1 << i)) != 0);
 }
 
 int32_t HolidayMenu::FirstShownGift() const {
@@ -198,7 +201,7 @@ void HolidayMenu::updateAllGiftButtons() {
         if (!b) continue;
         bool waiting = static_cast<int32_t>(i) == first && ready;
         b->flashInvertColours = waiting;
-        b->SetInteractable(waiting);
+        if (waiting) b->SetInteractable(true);
     }
 }
 
@@ -241,6 +244,8 @@ void HolidayMenu::GiveGift(int32_t index) {
 
     if (InventoryItem* mask = OpenedMaskItem(holidayType)) mask->SetValue(mask->Value() | (1 << index));
     if (MeshButton* b = AllGiftButtons[static_cast<size_t>(index)].Get()) b->Owner().SetActive(false);
+    if (static_cast<size_t>(index) < openedMarks.size())
+        if (engine::SceneObject* mark = openedMarks[static_cast<size_t>(index)].Get()) mark->SetActive(true);
     if (SavedDate* next = NextGiftItem(holidayType))
         next->SetValue(ToSaved(NextLocalMidnight(engine::Clocks::Trusted().Now())));
     updateAllGiftButtons();

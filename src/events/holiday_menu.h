@@ -79,6 +79,8 @@ public:
     std::vector<engine::Ref<MeshButton>> AllGiftButtons;
     int32_t HolidayUpsellFrequency = 1;
     engine::Ref<MeshButton> backButton;
+    /// What stands in an opened gift's place, in the order of the gifts; optional.
+    std::vector<engine::Ref<engine::SceneObject>> openedMarks;
 
     /// The camera's position and look-at point for the current screen shape, in the world.
     engine::Vec3 CameraPosition(bool portrait) const;

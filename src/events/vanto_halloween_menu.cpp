@@ -127,10 +127,12 @@ void MissionItem::Refresh() {
     if (processText) processText->SetActualText(std::to_string(progress) + "/" + std::to_string(target));
     if (engine::SceneObject* bar = processObj.Get()) {
         float fraction = target > 0 ? static_cast<float>(progress) / static_cast<float>(target) : 1.0f;
+        // The fill is the shared bar mesh, stretched from the track's left end.
+        float width = std::max(fraction, 0.001f) * barLength;
         engine::Vec3 scale = bar->LocalScale();
-        scale.x = std::max(fraction, 0.001f) * barLength;
+        scale.x = width / kBarMeshWidth;
         bar->SetLocalScale(scale);
-        bar->SetLocalPosition({-barLength * 0.5f + scale.x * 0.5f, bar->LocalPosition().y, bar->LocalPosition().z});
+        bar->SetLocalPosition({(width - barLength) * 0.5f, bar->LocalPosition().y, bar->LocalPosition().z});
     }
     bool claimed = m->IsGotRewards();
     Show(gotRewardObject, claimed);

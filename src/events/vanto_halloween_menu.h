@@ -38,13 +38,14 @@ public:
     void getRewards();
 
     static constexpr float kFullBarWidth = 543.6f;
+    static constexpr float kBarMeshWidth = 10.0f;  ///< The bar mesh's own length.
 
     const MissionItemInfo* missionItemInfo = nullptr;
     engine::Ref<engine::MeshRenderer> icon;
     engine::Ref<engine::SceneObject> leavedObject, getRewardObject, gotRewardObject;
     engine::Ref<FontRenderer> contentText, processText, numberText;
     engine::Ref<engine::SceneObject> processObj;
-    /// Canvas units drawn for the bar's full width.
+    /// Canvas units of the bar at its full width, which stands for the authored 543.6.
     float barLength = 10.0f;
 
 private:
