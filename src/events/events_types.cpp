@@ -43,7 +43,7 @@ void TurntableFollowsTheEvents() {
     rules.isHalloweenSetOnSale = [](std::string_view name) {
         return Control().isExclusionCharacter(name) && !Control().isAfterHoliday(Control().halloweenHolidayDate);
     };
-    // The Halloween menu is not there yet: its characters show no buy button.
+    // The turntable's characters of the Halloween set show no buy button: the event's own menu sells their slices.
     rules.openHalloweenShop = nullptr;
     rules.presentPrices = [](int32_t rarity) -> const std::array<int32_t, 8>* {
         const VantoControl& c = Control();
