@@ -337,25 +337,25 @@ void HolidayMenu::ShowTimeLeftInEvent() {
     text->numberToInsert = daysLeftShown;
 }
 
+// The count-down to the next gift, then a flashing "00:00:00" until a gift is opened, when it counts down again.
 engine::Routine HolidayMenu::ProcessGiftTimer() {
     FontRenderer* display = TimeTillGiftDisplay.Get();
-    while (!IsReady()) {
-        std::optional<WallTime> due = DueTime(holidayType);
-        if (display && due) {
-            auto left = std::chrono::duration_cast<std::chrono::seconds>(*due - engine::Clocks::Trusted().Now());
-            int64_t s = std::max<int64_t>(left.count(), 0);
-            display->SetActualText(TwoDigits(s / 3600 % 24) + ":" + TwoDigits(s / 60 % 60) + ":" + TwoDigits(s % 60));
-        }
-        co_await engine::WaitUnscaledSeconds(1.0f);
-    }
-    if (display) display->SetActualText("00:00:00");
     while (true) {
-        if (!IsReady()) {
-            GiftTimerCo = StartRoutine(ProcessGiftTimer());
-            co_return;
+        while (!IsReady()) {
+            std::optional<WallTime> due = DueTime(holidayType);
+            if (display && due) {
+                auto left = std::chrono::duration_cast<std::chrono::seconds>(*due - engine::Clocks::Trusted().Now());
+                int64_t s = std::max<int64_t>(left.count(), 0);
+                display->SetActualText(TwoDigits(s / 3600 % 24) + ":" + TwoDigits(s / 60 % 60) + ":" +
+                                       TwoDigits(s % 60));
+            }
+            co_await engine::WaitUnscaledSeconds(1.0f);
         }
-        if (display) std::swap(display->color, display->outlineColor);
-        co_await engine::WaitUnscaledSeconds(1.0f);
+        if (display) display->SetActualText("00:00:00");
+        while (IsReady()) {
+            if (display) std::swap(display->color, display->outlineColor);
+            co_await engine::WaitUnscaledSeconds(1.0f);
+        }
     }
 }
 

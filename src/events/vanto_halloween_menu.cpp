@@ -38,7 +38,6 @@ using Analytics = VantoCurrentAnalytics;
 
 constexpr const char* kRowTemplate = "Vanto/Halloween/MissionsItem";
 constexpr const char* kEndGameEntrance = "Vanto/Halloween/Entrance_endgame";
-constexpr float kPopStart = 10.0f;
 
 VantoHalloweenManager& Event() { return VantoHalloweenManager::Instance(); }
 
