@@ -111,6 +111,9 @@ public:
 
     /// The game's turntable, or nullptr.
     static CharacterTurnTable* Instance();
+    /// The backing of an owned slice and of a locked one, which the event screens share.
+    const engine::Color& UnlockedBackingColor() const { return unlockedBackingColor; }
+    const engine::Color& LockedBackingColor() const { return lockedBackingColor; }
 
     /// Before the game's first frame: the rows from the saved selection, and with them the player's figure.
     void Initialise();

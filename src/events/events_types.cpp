@@ -4,12 +4,14 @@
 #include "collection/character_turn_table.h"
 #include "engine/scene/type.h"
 #include "events/end_of_run_adverts.h"
+#include "events/halloween/vanto_halloween_manager.h"
 #include "events/holiday_menu.h"
 #include "events/vanto_activity_control.h"
 #include "events/vanto_activity_end_view.h"
 #include "events/vanto_ad_manager.h"
 #include "events/vanto_control.h"
 #include "events/vanto_halloween_menu.h"
+#include "events/vanto_holiday_entrance.h"
 #include "events/vanto_mission_display.h"
 #include "events/vanto_new_world_entrance.h"
 #include "game/game.h"
@@ -46,7 +48,7 @@ void TurntableFollowsTheEvents() {
     rules.isHalloweenSetOnSale = [](std::string_view name) {
         return Control().isExclusionCharacter(name) && !Control().isAfterHoliday(Control().halloweenHolidayDate);
     };
-    // The Halloween menu is not there yet: its characters show no buy button.
+    // The turntable's characters of the Halloween set show no buy button: the event's own menu sells their slices.
     rules.openHalloweenShop = nullptr;
     rules.presentPrices = [](int32_t rarity) -> const std::array<int32_t, 8>* {
         const VantoControl& c = Control();
@@ -79,9 +81,17 @@ void EndOfRunFollowsTheActivity() {
 void RegisterEventsTypes() {
     engine::SetEnumNames<HolidayMenu::HolidayType>(
         {{"NONE", 0}, {"CHRISTMAS", 1}, {"CHINESENEWYEAR", 2}, {"JANPANHOLIDAY", 3}});
+    engine::SetEnumNames<HolidayMenu::GiftType>({{"COIN", 0}, {"LAUNCHER", 1}});
+    engine::SetEnumNames<MissionItemBase::MissionSaveType>(
+        {{"Daily", 0}, {"Coins", 1}, {"Revive", 2}, {"Gacha", 3}, {"Distance", 4}});
+    engine::SetEnumNames<MissionItemBase::IconType>({{"Points", 0}, {"Items", 1}});
+    engine::SetEnumNames<MissionRewardInfo::RewardType>({{"Points", 0}, {"Clothes", 1}, {"Badge", 2}, {"Coin", 3}});
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
     r.Register<HolidayMenu>("HolidayMenu");
+    r.Register<VantoHolidayEntrance>("VantoHolidayEntrance");
     r.Register<VantoHalloweenMenu>("VantoHalloweenMenu");
+    r.Register<MissionItem>("MissionItem");
+    r.Register<MissionProperty>("MissionProperty");
     r.Register<VantoAdManager>("VantoAdManager");
     r.Register<VantoControl>("VantoControl");
     r.Register<VantoActivityEndView>("VantoActivityEndView");

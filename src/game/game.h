@@ -545,6 +545,8 @@ public:
     /// The holiday calendar the edition set up, standing where the street's own calendar stood.
     void UseHolidayCalendar(engine::SceneObject* stuff, HolidayMenu* menu);
     engine::Ref<VantoHalloweenMenu> vantoHalloweenMenu;
+    /// The Halloween event's menu, made when the event starts; shown while the menu state is the event's.
+    void UseHalloweenMenu(engine::SceneObject* stuff, VantoHalloweenMenu* menu);
     engine::Ref<MissionDisplay> missionDisplay;
     engine::Ref<gameplay::Score> score;                ///< The run's score and its display.
     engine::Ref<gameplay::OtherPlayers> otherPlayers;  ///< Leaderboard players standing by the street.

@@ -9,6 +9,7 @@
 #include "collection/character_turn_table.h"
 #include "engine/math/random.h"
 #include "engine/scene/scene_object.h"
+#include "events/holiday_menu.h"
 #include "foundation/debug_options.h"
 #include "game/game.h"
 #include "game/world/world.h"
@@ -237,6 +238,18 @@ void Game::MenuCameraTarget(CameraTarget& target) const {
             if (badgeSelectMenu) {
                 target.position = badgeSelectMenu->desiredCameraPosition();
                 target.lookat = badgeSelectMenu->desiredCameraLookat();
+            }
+            break;
+        case MenuState::VantoHalloween:
+            // The event's panel stands in front of the main menu's view.
+            target.position = mainMenuCameraPosition();
+            target.lookat = mainMenuCameraLookat();
+            break;
+        case MenuState::HolidayMenu:
+            if (holidayMenu) {
+                bool portrait = aspectRatio() < 1.0f;
+                target.position = holidayMenu->CameraPosition(portrait);
+                target.lookat = holidayMenu->CameraLookat(portrait);
             }
             break;
         default:

@@ -9,6 +9,7 @@
 #include "gameplay/crack_drawing.h"
 #include "gameplay/figure.h"
 #include "gameplay/finish_line.h"
+#include "gameplay/monster_biped.h"
 #include "gameplay/other_players.h"
 #include "gameplay/realtime_score_sharing.h"
 #include "gameplay/score.h"
@@ -22,6 +23,7 @@ void RegisterGameplayTypes() {
     r.Register<CharacterAttachement>("CharacterAttachement");
     r.Register<CharacterRigidbody>("CharacterRigidbody");
     r.Register<ChallengerBiped>("ChallengerBiped");
+    r.Register<MonsterBiped>("MonsterBiped");
     r.Register<ChallengePrepareMenu>("ChallengePrepareMenu");
     r.Register<FigureDriver>("FigureDriver");
     r.Register<FinishLine>("FinishLine");
