@@ -11,6 +11,7 @@
 #include "collection/dev_gift_manager.h"
 #include "collection/leaderboards.h"
 #include "collection/mission_display.h"
+#include "collection/sticker_editor_menu.h"
 #include "collection/unlockable.h"
 #include "collection/wendle_rewards.h"
 #include "engine/assets/template.h"
@@ -121,6 +122,7 @@ void Game::Describe(engine::Type<Game>& type) {
         .Field("worldSelectMenu", &Game::worldSelectMenu)
         .Field("launcherMachine", &Game::launcherMachine)
         .Field("badgeSelectMenu", &Game::badgeSelectMenu)
+        .Field("stickerEditorMenu", &Game::stickerEditorMenu)
         .Field("holidayMenu", &Game::holidayMenu)
         .Field("vantoHalloweenMenu", &Game::vantoHalloweenMenu)
         .Field("missionDisplay", &Game::missionDisplay)
@@ -291,6 +293,7 @@ void Game::CheckRequiredReferences() const {
         {"worldSelectMenu", bool(worldSelectMenu)},
         {"launcherMachine", bool(launcherMachine)},
         {"badgeSelectMenu", bool(badgeSelectMenu)},
+        {"stickerEditorMenu", bool(stickerEditorMenu)},
         {"holidayMenu", bool(holidayMenu)},
         {"missionDisplay", bool(missionDisplay)},
         {"coinMesh_PostLaunch", bool(coinMesh_PostLaunch)},
