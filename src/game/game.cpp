@@ -14,6 +14,7 @@
 #include "collection/sticker_editor_menu.h"
 #include "collection/unlockable.h"
 #include "collection/wendle_rewards.h"
+#include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/engine.h"
 #include "engine/math/math.h"
@@ -37,6 +38,7 @@
 #include "gameplay/movement_properties.h"
 #include "gameplay/score.h"
 #include "presentation/camera/lag_to_transform.h"
+#include "presentation/capture_frame.h"
 #include "presentation/sound/sound_collection.h"
 #include "publisher/vanto_community_sdk_manager.h"
 #include "ui/main_buttons.h"
@@ -239,6 +241,12 @@ void Game::OnStart() {
     if (characterTurnTable) characterTurnTable->Initialise();
     Leaderboards::Initialize();
     GetScene()->CreateObject("DevGiftManager").AddComponent<DevGiftManager>();
+    // A developer's game can take the store's pictures.
+    if (DebugOptions::panelEnabled)
+        if (auto* pictures = engine::Resources::Load<engine::Template>(CaptureFrame::kTemplatePath))
+            GetScene()
+                ->Instantiate(pictures->Root(), nullptr, engine::Vec3(0.0f), engine::math::Identity())
+                .SetActive(true);
     InitialiseChallenges();
     WendleRewards::Initialise();
     wasLevelFullyBackLastFrame = true;
