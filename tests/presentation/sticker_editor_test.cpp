@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "collection/character_turn_table.h"
 #include "collection/sticker_editor_menu.h"
@@ -168,26 +170,40 @@ TEST(StickerEditor, APartDestroyedWhileHeldLeavesTheFingerHoldingNothing) {
     EXPECT_TRUE(editor.figure().lookatPosition.has_value()) << "it steers the gaze instead";
 }
 
-// Around the end of the clip every part is back in the state it had as recording began, so the sticker loops.
+// Over the clip's last half second the figure is drawn back into the motion it had just before the clip began,
+// however far a finger had pulled it, so the last frames meet the first.
 TEST(StickerEditor, TheClipEndsWhereItBegan) {
     Editor editor;
     StickerEditorMenu& menu = editor.menu();
-    gameplay::CharacterRigidbody* belly = editor.Body("Belly");
-    ASSERT_NE(belly, nullptr);
+    gameplay::CharacterRigidbody* head = editor.Body("Head");
+    ASSERT_NE(head, nullptr);
     menu.StartRecording();
-    engine::Vec3 atStart{0.0f};
+    std::vector<engine::Vec3> beforeTheStart;  // The head's last places before recording began.
     for (int i = 0; i < 600 && !menu.hasStartedRecording; ++i) {
-        atStart = belly->Position();
+        beforeTheStart.push_back(head->Position());
         editor.Frames(1);
     }
     ASSERT_TRUE(menu.hasStartedRecording);
+    auto nearestBeforeTheStart = [&] {
+        float best = 1e9f;
+        for (size_t i = beforeTheStart.size() > 12 ? beforeTheStart.size() - 12 : 0; i < beforeTheStart.size(); ++i)
+            best = std::min(best, glm::distance(head->Position(), beforeTheStart[i]));
+        return best;
+    };
+    const engine::Vec2 start = editor.HeadPoint();
+    editor.Finger(engine::InputEvent::Kind::PointerMove, start);
+    editor.Frames(1);
+    editor.Finger(engine::InputEvent::Kind::PointerDown, start);
+    editor.Frames(1);
+    editor.Finger(engine::InputEvent::Kind::PointerMove, start + engine::Vec2(160.0f, 0.0f));
     editor.Seconds(1.5f);
-    const float midway = glm::distance(belly->Position(), atStart);
-    editor.Seconds(1.45f);
+    const float pulled = nearestBeforeTheStart();
+    ASSERT_GT(pulled, 0.1f) << "the finger took the head away";
+    editor.Seconds(1.4f);
     ASSERT_TRUE(menu.makeBodiesKinematic());
-    EXPECT_TRUE(belly->isKinematic()) << "held still around the end";
-    ASSERT_GT(midway, 0.02f) << "the dance had taken it away from where it began";
-    EXPECT_LT(glm::distance(belly->Position(), atStart), 0.02f) << "back where it began; midway it was " << midway;
+    EXPECT_TRUE(head->isKinematic()) << "held still around the end";
+    EXPECT_LT(nearestBeforeTheStart(), 0.02f) << "back in its motion from before the clip; pulled it was " << pulled;
+    editor.Finger(engine::InputEvent::Kind::PointerUp, start);
     editor.Seconds(0.3f);
     EXPECT_FALSE(menu.makeBodiesKinematic());
 }
