@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform/log.h"
+#include "engine/platform/screen.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/image.h"
@@ -16,7 +17,10 @@ namespace {
 /// The engine's window as the app's display.
 class WindowDisplay final : public Display {
 public:
-    explicit WindowDisplay(std::unique_ptr<engine::Window> w, bool vsync) : window(std::move(w)), vsync(vsync) {}
+    explicit WindowDisplay(std::unique_ptr<engine::Window> w, bool vsync) : window(std::move(w)), vsync(vsync) {
+        engine::Screen::SetResizer([this](int width, int height) { window->SetSize(width, height); });
+    }
+    ~WindowDisplay() override { engine::Screen::SetResizer({}); }
 
     void PollEvents(const std::function<void(const engine::InputEvent&)>& sink) override { window->PollEvents(sink); }
     void Present() override { window->Present(); }

@@ -104,11 +104,14 @@ void Achievements::SumWorldDistances() {
 
 void Achievements::CheckAchievements() {
     SumWorldDistances();
-    // Asked once a check, and only when an unlocked achievement still waits to be reported.
-    std::optional<bool> signedIn;
-    const auto isSignedIn = [&signedIn] {
-        if (!signedIn) signedIn = Leaderboards::IsAuthenticated();
-        return *signedIn;
+    // Asked only when an unlocked achievement still waits to be reported, and then once a change of sign-in: a
+    // player who stays signed out costs the services no question a frame.
+    const auto isSignedIn = [this] {
+        if (signedInAskedAt != Leaderboards::SignInChanges()) {
+            signedInAskedAt = Leaderboards::SignInChanges();
+            signedIn = Leaderboards::IsAuthenticated();
+        }
+        return signedIn;
     };
     for (Achievement& a : achievements) {
         if (a.hasUnlockedThisSession) continue;

@@ -88,4 +88,7 @@ private:
     static void SumWorldDistances();
 
     bool initialised = false;
+    // The game services' last answer to whether the player is signed in, and the sign-in change it was asked at.
+    bool signedIn = false;
+    int32_t signedInAskedAt = -1;
 };

@@ -3,17 +3,24 @@
 #include "collection/delivery_truck.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/math/random.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/scene/type.h"
 #include "foundation/inventory.h"
+#include "foundation/layers.h"
 #include "game/game.h"
 #include "game/world/world.h"
+#include "gameplay/biped.h"
+#include "gameplay/character_rigidbody.h"
 #include "level/traffic/car.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/sound/sound_collection.h"
@@ -30,6 +37,10 @@ constexpr std::chrono::minutes kReminderAfterWait{3};
 constexpr float kQuietestKnock = 0.1f;
 constexpr float kKnockFromSpeed = 1.0f;   // Units a second below which a part lands without a sound.
 constexpr float kKnockSpeedRange = 5.5f;  // And above which speed it knocks at its loudest.
+constexpr float kCorpseQuietSeconds = 2.0f;
+constexpr float kCorpseAsideDistance = 15.0f;  // Up the street from where the menu camera looks.
+constexpr float kCorpseAsideHeight = 0.5f;
+const engine::Vec3 kCorpseAsideEuler{-90.0f, 90.0f, -90.0f};  // Lying on its side.
 
 engine::Ref<DeliveryTruck> s_instance;
 std::vector<engine::RigidBody*> s_bodies;  // Reused: a burst and a reassembly need no allocation once warm.
@@ -95,6 +106,7 @@ void DeliveryTruck::OnEnable() {
     ReassembleCrate();
     ShowCrateAmount();
     Car::RemoveAllCars();
+    MoveTheFallenFigureAside();
     ShowVehicleOfWorld();
 }
 
@@ -116,6 +128,26 @@ void DeliveryTruck::PlaceAtTheMenu() {
     p.z = game->mainMenuCameraLookat().z;
     p.y = world ? world->deliveryTruckHeight : 0.0f;
     Owner().SetPosition(p);
+}
+
+// The truck parks where the last run's figure may have fallen. It lies still for a moment, so the truck's arrival
+// does not set it knocking; where it lies in the crate's way it is laid down further up the street, out of shot.
+void DeliveryTruck::MoveTheFallenFigureAside() {
+    gameplay::BiPed* corpse = gameplay::BiPed::ActiveDeadInstance();
+    if (!corpse || !corpse->hasFallenOver()) return;
+    corpse->MuteImpactSounds(kCorpseQuietSeconds);
+    const engine::SceneObject* bounds = noPlayerBounds.Get();
+    Game* game = Game::Instance();
+    if (!bounds || !game) return;
+    std::array<engine::Collider*, 1> found{};
+    const engine::Vec3 halfExtents = bounds->LossyScale() * 0.5f;
+    if (engine::Engine::Instance().Physics().OverlapBox(bounds->Position(), halfExtents, engine::math::Identity(),
+                                                        Layers::PlayerCorpse.Mask(), found) == 0)
+        return;
+    const gameplay::CharacterRigidbody* pelvis = corpse->pelvis();
+    const float x = pelvis ? pelvis->Position().x : 0.0f;
+    const engine::Vec3 aside{x, kCorpseAsideHeight, game->mainMenuCameraLookat().z + kCorpseAsideDistance};
+    corpse->RebaseWholeBody(aside, engine::math::Euler(kCorpseAsideEuler));
 }
 
 void DeliveryTruck::CrateBodies(std::vector<engine::RigidBody*>& out) const {

@@ -83,6 +83,7 @@ private:
 
     void PlaceAtTheMenu();
     void ReassembleCrate();
+    void MoveTheFallenFigureAside();
     void ShowCrateAmount();
     void ShowVehicleOfWorld();
     void FlyCoins(int32_t coins);

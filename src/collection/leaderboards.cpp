@@ -163,6 +163,7 @@ void Leaderboards::Initialize() {
     Inventory& inventory = Inventory::Instance();
     if (inventory.Store().Has(kOldSignInKey)) inventory.HasTriedSignIn->SetValue(1);
     hasInitialised = true;
+    ++signInChanges;
     if (Service()) GameServicesListener::EnsureInScene();
 }
 
@@ -198,6 +199,7 @@ void Leaderboards::PermitLoginView() {
 
 void Leaderboards::AttemptLogin() {
     loginAttemptsLeft = kLoginAttempts;
+    ++signInChanges;
     PermitLoginView();
 }
 
@@ -252,6 +254,7 @@ void Leaderboards::OnSignInAnswered(const std::string& json) {
     engine::Log::Info("Social Authenticate {} msg:{}", AsText(FlagOf(answer, "success")), TextOf(answer, "message"));
     isAttemptingLogin = false;
     loginAttemptsLeft = 0;
+    ++signInChanges;
 }
 
 void Leaderboards::OnScoreReported(const std::string& json) {
@@ -291,6 +294,7 @@ void Leaderboards::Reset() {
     hasInitialised = false;
     isAttemptingLogin = false;
     loginAttemptsLeft = kLoginAttempts;
+    ++signInChanges;
     activeRequests.clear();
     nextRequestHandle = 1;
 }

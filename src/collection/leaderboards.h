@@ -88,6 +88,9 @@ public:
     static bool HasInitialised() { return hasInitialised; }
     /// A sign-in has been answered since the game started, and the service has the local player signed in.
     static bool IsAuthenticated();
+    /// Counts what may change `IsAuthenticated`: the start of the service, sign-ins asked for and answered. Who
+    /// asks often asks again only once this has moved.
+    static int32_t SignInChanges() { return signInChanges; }
     /// A sign-in has been asked for and not answered yet.
     static bool IsAttemptingLogin() { return isAttemptingLogin; }
     /// The current world's best-score board and its distance board.
@@ -133,6 +136,7 @@ public:
 private:
     static bool hasInitialised;
     static bool isAttemptingLogin;
+    static inline int32_t signInChanges = 0;
     static std::vector<std::unique_ptr<ScoreRequestHandle>> activeRequests;
     static int32_t nextRequestHandle;
 };

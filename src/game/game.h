@@ -69,6 +69,13 @@ public:
         std::vector<Coin> coins;
     };
 
+    /// A glint left behind a flying coin; drawn each frame until its moment is over.
+    struct Sparkle {
+        engine::Vec3 position{0.0f};
+        float scale = 1.0f;
+        float age = std::numeric_limits<float>::max();  ///< Scaled seconds since it appeared.
+    };
+
     /// A holiday present flying along an arc, to the player or from the player to a drop point.
     struct Present {
         bool gotoPlayer = false;
@@ -439,6 +446,10 @@ public:
     engine::Vec3 AddHolidayPresents(int32_t count, const engine::Vec3& pos, bool gotoPlayer, float timeToFly,
                                     float timeForSpawn);
     const std::vector<Present>& presentCollection() const { return m_presentCollection; }
+    /// The glints behind the coins, live or spent: a ring of fixed size, so the newest takes the oldest's place.
+    const std::vector<Sparkle>& sparkles() const { return m_sparkles; }
+    /// Sparkles still showing.
+    int32_t liveSparkleCount() const;
     void UpdateCoins();
     void UpdatePresents();
 
@@ -652,6 +663,8 @@ private:
     void FlyCoin(Coin& coin, float age, float pulledIn, const engine::Vec3& target, float k, float dt);
     void SpawnSparkles(Coin& coin, float age, const engine::Vec3& at);
     void DrawCoin(const Coin& coin, engine::Mesh* mesh, float shrink);
+    void SpawnSparkle(const engine::Vec3& at, float scale);
+    void UpdateSparkles();
     void LaunchPresent(bool gotoPlayer, const engine::Vec3& pos, float timeToFly, float startTime);
     void LandPresent(const Present& present);
 
@@ -736,7 +749,6 @@ private:
     void ResetLevel(int32_t newBase, bool forceRebuild);
     bool CarShouldLeaveForSettings(engine::SceneObject& car) const;
     void ResetObstacles(const engine::Vec3& offset);
-    void SpawnSparkle(const engine::Vec3& at, float scale);
     void PlaySpeedupSound(int32_t level, float volume);
     void UpdateMusic();
     void SnapCameraFollowers();
@@ -833,6 +845,8 @@ private:
     // Coins and presents.
     std::vector<CoinCollection> m_coinCollections;
     std::vector<Present> m_presentCollection;
+    std::vector<Sparkle> m_sparkles;
+    size_t m_nextSparkle = 0;
     bool m_areCoinsFinished = true;
 
     // Input and the developer's replay.

@@ -1,12 +1,16 @@
 // Coins and presents. A coin is credited to the wallet the moment it is collected and then shown flying to a
 // counter; presents fly along arcs to or from the player. Both are plain values drawn immediately each frame.
 
+#include <algorithm>
 #include <cmath>
 
 #include "collection/mission.h"
+#include "engine/assets/template.h"
 #include "engine/math/random.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/time.h"
 #include "events/halloween/vanto_halloween_manager.h"
+#include "foundation/destroy_after_time.h"
 #include "foundation/inventory.h"
 #include "foundation/layers.h"
 #include "foundation/utils.h"
@@ -35,6 +39,12 @@ constexpr float kSparkleScatter = 0.2f;
 constexpr float kSparkleScaleVariance = 0.75f;
 constexpr float kFullSizeUntil = 0.5f;
 constexpr float kGoneAt = 0.95f;
+// A gift bursts a hundred coins at once. The pools are sized for that, once, so a delivery allocates nothing as
+// it flies; past the ring's size the newest sparkle takes the oldest one's place.
+constexpr size_t kCoinsPerValueInFlight = 160;
+constexpr size_t kCoinValuesInFlight = 8;
+constexpr size_t kSparklePoolSize = 48;
+constexpr float kSparkleLifetime = 0.3f;  // Seconds, when the template does not say.
 constexpr float kPresentReuseTime = 0.75f;
 constexpr float kArcPi = 3.14f;  // The arcs were tuned with this value of pi.
 const engine::Vec3 kPresentOffFromPelvis{0.3f, 0.3f, 0.1f};
@@ -68,8 +78,10 @@ void Game::AddCollectedCoins(int32_t valuePerCoin, const engine::Vec3& position,
     for (CoinCollection& c : m_coinCollections)
         if (c.valuePerCoin == valuePerCoin) collection = &c;
     if (!collection) {
+        if (m_coinCollections.capacity() == 0) m_coinCollections.reserve(kCoinValuesInFlight);
         m_coinCollections.push_back({valuePerCoin, nullptr, {}});
         collection = &m_coinCollections.back();
+        collection->coins.reserve(kCoinsPerValueInFlight);
     }
     int32_t value = engine::math::WrapMul(valuePerCoin, count);
     Inventory& inventory = Inventory::Instance();
@@ -159,6 +171,7 @@ void Game::UpdateCoins() {
             ++i;
         }
     }
+    UpdateSparkles();
 }
 
 void Game::FlyCoin(Coin& coin, float age, float p, const engine::Vec3& target, float k, float dt) {
@@ -194,6 +207,39 @@ void Game::SpawnSparkles(Coin& coin, float age, const engine::Vec3& at) {
         SpawnSparkle(at + engine::Random::InsideUnitSphere() * kSparkleScatter,
                      Utils::RandomScalar(kSparkleScaleVariance));
         ++coin.sparklesSpawned;
+    }
+}
+
+void Game::SpawnSparkle(const engine::Vec3& at, float scale) {
+    if (m_sparkles.empty()) m_sparkles.resize(kSparklePoolSize);
+    Sparkle& sparkle = m_sparkles[m_nextSparkle];
+    m_nextSparkle = (m_nextSparkle + 1) % m_sparkles.size();
+    sparkle = {at, scale, 0.0f};
+}
+
+int32_t Game::liveSparkleCount() const {
+    const DestroyAfterTime* timer =
+        sparklePoolable ? sparklePoolable->Root().GetComponent<DestroyAfterTime>() : nullptr;
+    const float lifetime = timer ? timer->afterTime : kSparkleLifetime;
+    return static_cast<int32_t>(
+        std::count_if(m_sparkles.begin(), m_sparkles.end(), [lifetime](const Sparkle& s) { return s.age < lifetime; }));
+}
+
+// Sparkles are values drawn straight from the template's mesh, for as long as its timer would have kept it.
+void Game::UpdateSparkles() {
+    if (m_sparkles.empty()) return;
+    const engine::SceneObject* look = sparklePoolable ? &sparklePoolable->Root() : nullptr;
+    const engine::MeshRenderer* renderer = look ? look->GetComponent<engine::MeshRenderer>() : nullptr;
+    const DestroyAfterTime* timer = look ? look->GetComponent<DestroyAfterTime>() : nullptr;
+    const float lifetime = timer ? timer->afterTime : kSparkleLifetime;
+    const engine::Quat rotation = look ? look->LocalRotation() : engine::math::Identity();
+    for (Sparkle& sparkle : m_sparkles) {
+        if (sparkle.age >= lifetime) continue;
+        sparkle.age += engine::Time::deltaTime;
+        if (sparkle.age >= lifetime || !renderer || !renderer->GetMesh()) continue;
+        engine::Mat4 matrix = engine::math::TRS(sparkle.position, rotation, engine::Vec3(sparkle.scale));
+        SceneRender::DrawMesh(renderer->GetMesh(), matrix, renderer->GetMaterial(), look->Layer(), nullptr, 0, nullptr,
+                              false);
     }
 }
 

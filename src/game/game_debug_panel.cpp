@@ -6,7 +6,7 @@
 #include "collection/mission.h"
 #include "collection/mission_stand.h"
 #include "collection/wendle_rewards.h"
-#include "engine/render/graphics.h"
+#include "engine/platform/screen.h"
 #include "foundation/debug_options.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
@@ -59,7 +59,7 @@ void Game::WireDeveloperPanel() {
         Action{"SetWindowToCaptureSize",
                [] {
                    DebugOptions::Force_9x16_AspectRatio = true;
-                   engine::Graphics::SetScreenSize(kCaptureWidth, kCaptureHeight);
+                   engine::Screen::SetResolution(kCaptureWidth, kCaptureHeight);
                }},
         Action{"CycleLanguage", [] { Translations::CycleLanguage(); }},
         Action{"ResurectPlayer",

@@ -50,14 +50,6 @@ bool Game::CarShouldLeaveForSettings(engine::SceneObject& car) const {
     return driver && (driver->hasDecidedToCrossCrossing() || driver->isOnMainRoad);
 }
 void Game::ResetObstacles(const engine::Vec3& offset) { ObstacleObject::ResetScene(offset); }
-void Game::SpawnSparkle(const engine::Vec3& at, float scale) {
-    if (!sparklePoolable || !GetScene()) return;
-    // The template carries its own timer, so a sparkle releases itself.
-    engine::SceneObject& sparkle = GetScene()->Instantiate(sparklePoolable->Root());
-    sparkle.SetParent(nullptr);
-    sparkle.SetPosition(at);
-    sparkle.SetLocalScale(engine::Vec3(scale));
-}
 void Game::PlaySpeedupSound(int32_t level, float volume) {
     if (World* world = World::Instance()) world->PlaySpeedupSound(level, volume);
 }

@@ -203,6 +203,10 @@ bool BiPed::hasStretchedToFar(bool /*deathCheck*/) const {
     return differenceBetweenSoles() >= (limit - 0.001f) * averageLegLength;
 }
 
+void BiPed::MuteImpactSounds(float seconds) { impactSoundsMutedUntil = engine::Time::unscaledTime + seconds; }
+
+bool BiPed::AreImpactSoundsMuted() const { return engine::Time::unscaledTime < impactSoundsMutedUntil; }
+
 float BiPed::unscaledTimeSinceDeath() const {
     return hasFallenOver() ? engine::Time::unscaledTime - m_unscaledTimeOfDeath : -1.0f;
 }

@@ -136,6 +136,9 @@ public:
     bool AreFeetWithinRegion(float min, float max) const;
     engine::Vec3 wasHitByCarAtPoint{0.0f};  ///< Where the car struck, for the death camera.
     float unscaledTimeSinceDeath() const;
+    /// The fallen figure's parts knock on the street silently for `seconds` of unscaled time.
+    void MuteImpactSounds(float seconds);
+    bool AreImpactSoundsMuted() const;
     /// Physics steps alive since stepping began; a death stops the count unless the world revives by itself.
     int totalFramedAliveStepping() const;
     /// The world stands this death up again by itself.
@@ -227,6 +230,7 @@ public:
     engine::Quat currentHeadForwardsOffset = engine::math::Identity();
     int accelerateForNextNumberOfFrames = 0;
     int dampenAllVelocitiesForNextNumberOfFrames = 0;
+    float impactSoundsMutedUntil = -1.0f;                ///< Unscaled seconds.
     engine::AudioSource* lavaSinkSoundSource = nullptr;  ///< Made once, on the pelvis, by the first sinking.
     bool hasPlayedDeathVO = false;
     float danceScale = 1.0f;            ///< How far this figure moves to the music.

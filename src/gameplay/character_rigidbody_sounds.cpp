@@ -33,7 +33,7 @@ float CharacterRigidbody::ImpactVolume(float speed) {
 void CharacterRigidbody::OnContactBegin(const engine::Contact& contact) {
     if (!Layers::IsWorldCollisionLayer(contact.otherLayer) && contact.otherLayer != Layers::Default) return;
     BiPed* figure = biPed();
-    if (!figure || !figure->hasFallenOver()) return;
+    if (!figure || !figure->hasFallenOver() || figure->AreImpactSoundsMuted()) return;
     if (std::fabs(Position().z - MainCamera::InstancePos().z) >= kHearingDistance) return;
     if (parentSlice && parentSlice->type() == CharacterSlice::Type::Legs &&
         figure->unscaledTimeSinceDeath() <= kLegsQuietAfterFall)

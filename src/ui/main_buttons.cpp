@@ -2,6 +2,7 @@
 
 #include "ui/main_buttons.h"
 
+#include <fmt/format.h>
 #include <glm/gtx/norm.hpp>
 
 #include <algorithm>
@@ -142,6 +143,7 @@ void MainButtons::Describe(engine::Type<MainButtons>& type) {
         .Field("costumeReminderButton", &MainButtons::costumeReminderButton)
         .Field("badgeUnlockPreview", &MainButtons::badgeUnlockPreview)
         .Field("freeGiftButton", &MainButtons::freeGiftButton)
+        .Field("timeTillFreeGiftText", &MainButtons::timeTillFreeGiftText)
         .Field("deliveryTruck", &MainButtons::deliveryTruck)
         .Field("worldSelectButton", &MainButtons::worldSelectButton)
         .Field("reviveMenuCounter", &MainButtons::reviveMenuCounter)
@@ -401,6 +403,24 @@ void MainButtons::ModeSelectButtonPressed() {
 
 void MainButtons::SettingsButtonPressed() {
     if (Game* game = G()) game->SetIsInSettings(true);
+}
+
+std::string MainButtons::FormattedTimeString(TimeSpan span) {
+    using namespace std::chrono;
+    const int64_t totalSeconds = std::max<int64_t>(0, duration_cast<seconds>(span).count());
+    const int64_t hours = totalSeconds / 3600, minutes = totalSeconds / 60 % 60, secs = totalSeconds % 60;
+    if (hours > 0) return fmt::format("{:02}h {:02}m", hours, minutes);
+    return fmt::format("{:02}m {:02}s", minutes, secs);
+}
+
+bool MainButtons::CachedTimeSpanString::Update(TimeSpan span) {
+    using namespace std::chrono;
+    const bool sameMinutes = duration_cast<minutes>(span) == duration_cast<minutes>(timeSpan);
+    const bool sameSeconds = duration_cast<seconds>(span) == duration_cast<seconds>(timeSpan);
+    if (!text.empty() && sameMinutes && (span >= hours(1) || sameSeconds)) return false;
+    timeSpan = span;
+    text = FormattedTimeString(span);
+    return true;
 }
 
 void MainButtons::FreeGiftButtonPressed() {

@@ -8,6 +8,7 @@
 #include "engine/math/math.h"
 #include "engine/platform/clock.h"
 #include "engine/scene/component.h"
+#include "foundation/date_time.h"
 
 class DeliveryTruck;
 class FontRenderer;
@@ -56,8 +57,20 @@ public:
         engine::Ref<NamedUIElement> namedUIElement;
     };
 
+    /// A count-down's text, made again only when what it shows has changed: its seconds below an hour, its
+    /// minutes from an hour on.
+    struct CachedTimeSpanString {
+        /// Takes `span` and answers whether `text` changed.
+        bool Update(TimeSpan span);
+        void Reset() { text.clear(); }
+        std::string text;
+        TimeSpan timeSpan{};
+    };
+
     static void Describe(engine::Type<MainButtons>& type);
     static MainButtons* Instance();
+    /// "05h 07m" from an hour on, "04m 09s" below; nothing is shown as negative.
+    static std::string FormattedTimeString(TimeSpan span);
 
     /// Tags register themselves as they are created; only those present when the menu starts are animated.
     void AddNamedElement(NamedUIElement* element);
@@ -165,6 +178,8 @@ public:
     engine::Ref<engine::SceneObject> badgeUnlockPreview;  ///< Where the new badge of a run stands.
     engine::Ref<MeshButton> worldSelectButton;
     engine::Ref<MeshButton> freeGiftButton;
+    engine::Ref<FontRenderer> timeTillFreeGiftText;  ///< On the gift button while the gift is not due yet.
+    CachedTimeSpanString timeTillFreeGiftText_cachedTimeSpanString;
     engine::Ref<engine::SceneObject> deliveryTruck;  ///< The gift truck's object; switching it on starts a delivery.
     engine::Ref<NumericCounter> reviveMenuCounter;
     engine::Ref<engine::SceneObject> reviveMenuRadialCounter;  ///< Its x scale is the share of the offer left.
@@ -232,7 +247,8 @@ private:
     void StartArmedAdvert(float m);
     void HideCoinBannerWhenDone();
     static bool VideoCandidate();
-    void ChooseFreeGift(bool challenge);
+    void ChooseFreeGift(bool challenge, bool video);
+    void UpdateFreeGiftButton();
     void SendTheTruckHome();
 
     std::vector<engine::Ref<NamedUIElement>> namedUIElements;

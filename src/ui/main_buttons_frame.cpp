@@ -37,6 +37,7 @@ constexpr float kRowStagger = 0.25f;  // The far ends of the row start this shar
 constexpr float kRowDrop = -8.0f;     // Local units the row sits below its place when out.
 constexpr float kGroupHiddenBelow = 0.1f;
 constexpr float kGroupCurveStart = 0.15f;
+constexpr float kWaitingGiftChance = 0.5f;   // A gift not due yet is shown, counting down, at half the deaths.
 constexpr float kReviveChoiceOffset = 4.0f;  // Canvas units either side of the middle, for two choices.
 constexpr float kReviveChoiceWidth = 13.0f;
 constexpr float kReviveChoiceWidthOfTwo = 7.5f;
@@ -94,9 +95,9 @@ void MainButtons::ResetMenuButtons(bool (*reviveRule)()) {
     if (forcedAdIsReady() && !shouldShowAnyUpsellsBeforeGameOver() && !hideButtonsAndWatchAd() &&
         adverts.canShowInterstitial && adverts.canShowInterstitial())
         hideButtonsAndWatchInterstitialAd = true;
-    ChooseFreeGift(challenge);
     bool video = watchAdWasShown && adReady;
     if (!shouldShowAnyUpsellsBeforeGameOver()) video = ChooseVideoOffer(videoCandidate);
+    ChooseFreeGift(challenge, video);
     if (watchAdButton) watchAdButton->Owner().SetActive(video);
     if (video) ChooseWatchAdButton();
     specialButtonsInAmount = 11.0f;
@@ -126,8 +127,9 @@ bool MainButtons::ChooseVideoOffer(bool videoCandidate) {
 }
 
 // A fresh gift waits for the player's seventh run, so that a new player first learns to walk; a gift that has
-// waited through two menus already is offered whenever the menu is free of other offers.
-void MainButtons::ChooseFreeGift(bool challenge) {
+// waited through two menus already is offered whenever the menu is free of other offers. A gift on its way is
+// shown now and then, locked, with the time it still needs: a reason to come back.
+void MainButtons::ChooseFreeGift(bool challenge, bool video) {
     Inventory& inventory = Inventory::Instance();
     const bool due = Inventory::CanOpenNextFreeGift();
     const bool fresh = due && inventory.FreeGiftSeenCountSinceAvaiable->Value() < 2;
@@ -135,15 +137,48 @@ void MainButtons::ChooseFreeGift(bool challenge) {
     if (!shouldShowAnyUpsellsBeforeGameOver() && !challenge) {
         if (fresh || inventory.GiftsOpened->Value() == 0)
             gift = due && inventory.Games->Value() > kGamesBeforeFirstGift;
+        else if (due)
+            gift = true;
         else
-            gift = due;
+            gift = !video && engine::Random::Value() < kWaitingGiftChance;
     }
     if (DebugOptions::NoEndGameButtons) gift = false;
-    if (gift) {
+    if (gift && due) {
         inventory.FreeGiftSeenCountSinceAvaiable->Add(1);
         VantoCurrentAnalytics::customEventMetrics("FreeGift", {{"Show", "1"}});
     }
+    timeTillFreeGiftText_cachedTimeSpanString.Reset();
     if (MeshButton* button = freeGiftButton.Get()) button->Owner().SetActive(gift);
+}
+
+// While the menu is up: a gift that falls due brings its button out (unless the truck is on its way already), and
+// the button can be pressed exactly when the gift is due; until then it counts down the time left.
+void MainButtons::UpdateFreeGiftButton() {
+    MeshButton* button = freeGiftButton.Get();
+    Game* game = G();
+    if (!button || !game || !mainMenuCanvas || !mainMenuCanvas->ActiveInHierarchy() || DebugOptions::NoEndGameButtons)
+        return;
+    Inventory& inventory = Inventory::Instance();
+    const bool due = Inventory::CanOpenNextFreeGift();
+    const int32_t games = inventory.Games->Value();
+    const bool quickMatchPopUp = games >= 1 && games == inventory.LastForcedQuickmatchPopupForGame->Value();
+    const bool delivering = deliveryTruck && deliveryTruck->ActiveSelf();
+    // A new player's first gift still waits for the seventh run, as at the fall.
+    const bool firstGiftWaits = inventory.GiftsOpened->Value() == 0 && games <= kGamesBeforeFirstGift;
+    if (due && !game->IsChallengeLoaded() && !quickMatchPopUp && !delivering && !firstGiftWaits &&
+        !button->Owner().ActiveSelf()) {
+        button->Owner().SetActive(true);
+        if (watchAdButton) watchAdButton->Owner().SetActive(false);
+    }
+    button->SetInteractable(due);
+    FontRenderer* text = timeTillFreeGiftText.Get();
+    if (!text) return;
+    text->Owner().SetActive(!due);
+    if (due) return;
+    CachedTimeSpanString& cached = timeTillFreeGiftText_cachedTimeSpanString;
+    if (!cached.Update(inventory.TimeOfNextFreeGift->TimeUntil())) return;
+    text->stringToInsert = cached.text;
+    text->UpdateText();
 }
 
 // A new run sends the truck away, and so does the camera's return to the street.
@@ -217,6 +252,7 @@ void MainButtons::UpdateEndGameButtons() {
     EndGameWhenOffersAreOver();
     ScheduleFetches();
     SendTheTruckHome();
+    UpdateFreeGiftButton();
     // The opening view looks along the street past where the menu stands, and flies through it on its way out:
     // the menu waits until that view has ended.
     const bool away = game->transitionBackTotal() > 0.99f || MainCamera::overrideCameraState.IsValid() ||

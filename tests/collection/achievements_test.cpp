@@ -281,3 +281,37 @@ TEST(Achievements, AreReportedOnceSignedInAndOnceAStart) {
     EXPECT_FALSE(t.table.achievements[1].hasUnlockedThisSession);
     Leaderboards::Reset();
 }
+
+// A player who declined the sign-in keeps an unlocked achievement waiting: the game services are asked once after
+// each change of sign-in, not every frame.
+TEST(Achievements, WaitingSignedOutAsksTheServicesOnceASignInChange) {
+    Leaderboards::Reset();
+    testing_support::GameScene scene(10, 30, [](testing_support::TestWorlds&) { Item("walked")->SetValue(5); });
+    TestTable t({Goal("Walked", {{"walked", 5}})});
+    t.table.achievements[0].androidId = "ach.walked";
+    int asks = 0;
+    int reports = 0;
+    scene.engine.Bridge().SetCallObserver(
+        [&asks, &reports](std::string_view cls, std::string_view method, const engine::NativeArgs&) {
+            if (cls != "platform.GameServices") return;
+            if (method == "isAuthenticated") ++asks;
+            if (method == "reportProgress") ++reports;
+        });
+    standins::GameServicesSettings services;
+    services.signInAccepted = false;
+    standins::InstallGameServicesStandIn(scene.engine.Bridge(), services);
+    scene.UntilInGameplay();
+    Leaderboards::AttemptLogin();
+    scene.Frames(30);
+    ASSERT_FALSE(Leaderboards::IsAttemptingLogin()) << "the refusal has come";
+    EXPECT_TRUE(t.table.achievements[0].IsUnlocked());
+    const int afterRefusal = asks;
+    EXPECT_GE(afterRefusal, 1) << "asked once the answer came";
+    scene.Frames(120);
+    EXPECT_EQ(asks, afterRefusal) << "two seconds signed out, and no sign-in has changed";
+    Leaderboards::AttemptLogin();
+    scene.Frames(30);
+    EXPECT_LE(asks, afterRefusal + 2) << "once a change: the new attempt and its answer";
+    EXPECT_EQ(reports, 0);
+    Leaderboards::Reset();
+}

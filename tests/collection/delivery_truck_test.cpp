@@ -3,14 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/run_program.h"
 #include "collection/delivery_truck.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "game/game_test_support.h"
 #include "gameplay/biped.h"
+#include "gameplay/character_rigidbody.h"
 #include "ui/main_buttons.h"
+#include "ui/mesh_button.h"
+#include "ui/text/font_renderer.h"
 
 namespace {
 
@@ -135,6 +143,90 @@ TEST_F(Gift, AWholeDeliveryBurstsTheCrateAndSavesItsCoinsBeforeTheyLand) {
     EXPECT_EQ(inventory().Coins->Value(), before + 100);
 }
 
+// The truck parks on the street: a fallen figure lying where the crate lands is laid further up the street, one
+// lying clear of it stays where it fell; either lies quiet while the truck arrives.
+TEST_F(Gift, AFallenFigureInTheCratesWayIsMovedUpTheStreet) {
+    gameplay::BiPed* figure = gameplay::BiPed::Instance();
+    ASSERT_NE(figure, nullptr);
+    figure->FallOver(gameplay::BiPed::DeathType::Crack, nullptr);
+    scene.Seconds(3.0f);
+    ASSERT_EQ(gameplay::BiPed::ActiveDeadInstance(), figure);
+    engine::SceneObject* bounds = truck->noPlayerBounds.Get();
+    ASSERT_NE(bounds, nullptr);
+    const float lookAt = scene.game->mainMenuCameraLookat().z;
+    const struct { bool inTheWay; } cases[] = {{true}, {false}};
+    for (const auto& [inTheWay] : cases) {
+        truck->Owner().SetActive(false);
+        // Where the truck will park, so that the box stands where it will be.
+        engine::Vec3 park = truck->Owner().Position();
+        park.z = lookAt;
+        truck->Owner().SetPosition(park);
+        const engine::Vec3 box = bounds->Position();
+        const engine::Vec3 at = inTheWay ? engine::Vec3(box.x, 0.0f, box.z) : engine::Vec3(box.x, 0.0f, box.z - 6.0f);
+        figure->RebaseWholeBody(at, engine::math::Euler({-90.0f, 0.0f, 0.0f}));
+        scene.Frames(2);
+        truck->Owner().SetActive(true);
+        EXPECT_TRUE(figure->AreImpactSoundsMuted()) << inTheWay;
+        const float z = figure->pelvis()->Position().z;
+        if (inTheWay)
+            EXPECT_GT(z, lookAt + 10.0f) << "laid down out of the crate's way";
+        else
+            EXPECT_LT(z, box.z - 4.0f) << "left where it lay";
+        scene.Seconds(2.5f);
+        EXPECT_FALSE(figure->AreImpactSoundsMuted()) << inTheWay;
+    }
+}
+
+TEST(GiftCountDown, ShowsMinutesAndSecondsBelowAnHourAndHoursAndMinutesFromThere) {
+    using namespace std::chrono_literals;
+    const struct {
+        TimeSpan span;
+        const char* text;
+    } cases[] = {
+        {0s, "00m 00s"},          {59s, "00m 59s"}, {119s, "01m 59s"},
+        {59min + 59s, "59m 59s"}, {1h, "01h 00m"},  {3h + 7min + 30s, "03h 07m"},
+        {-5s, "00m 00s"},
+    };
+    for (const auto& [span, text] : cases) EXPECT_EQ(MainButtons::FormattedTimeString(span), text);
+    // Made again only when what it shows changes: each second below an hour, each minute above.
+    MainButtons::CachedTimeSpanString cached;
+    EXPECT_TRUE(cached.Update(119s));
+    EXPECT_FALSE(cached.Update(119s + 400ms));
+    EXPECT_TRUE(cached.Update(118s));
+    EXPECT_EQ(cached.text, "01m 58s");
+    EXPECT_TRUE(cached.Update(2h + 10min + 5s));
+    EXPECT_FALSE(cached.Update(2h + 10min + 1s));
+    EXPECT_TRUE(cached.Update(2h + 9min + 59s));
+}
+
+// After a gift the next one is on its way: a button shown meanwhile cannot be pressed and says how long it still
+// needs; once the gift is due the button is out, it can be pressed and the count-down goes.
+TEST_F(Gift, AButtonShownBeforeTheGiftIsDueCountsDownAndOpensOnceDue) {
+    ASSERT_TRUE(menu->timeTillFreeGiftText);
+    inventory().TimeOfNextFreeGift->SetTimeUntil(2min);
+    gameplay::BiPed::Instance()->FallOver(gameplay::BiPed::DeathType::Crack, nullptr);
+    scene.Seconds(5.0f);
+    ASSERT_TRUE(menu->mainMenuCanvas && menu->mainMenuCanvas->ActiveInHierarchy());
+    MeshButton* button = menu->freeGiftButton.Get();
+    button->Owner().SetActive(true);
+    scene.Frames(2);
+    EXPECT_FALSE(button->interactable());
+    FontRenderer* text = menu->timeTillFreeGiftText.Get();
+    EXPECT_TRUE(text->Owner().ActiveInHierarchy());
+    EXPECT_TRUE(text->stringToInsert == "01m 59s" || text->stringToInsert == "02m 00s") << text->stringToInsert;
+    const int32_t coins = inventory().Coins->Value();
+    menu->FreeGiftButtonPressed();
+    EXPECT_FALSE(truck->Owner().ActiveSelf()) << "no delivery before the gift is due";
+    // Hidden meanwhile, it comes back by itself once the gift falls due.
+    button->Owner().SetActive(false);
+    Wait(2min + 1s);
+    scene.Frames(2);
+    EXPECT_TRUE(button->Owner().ActiveSelf());
+    EXPECT_TRUE(button->interactable());
+    EXPECT_FALSE(text->Owner().ActiveSelf());
+    EXPECT_EQ(inventory().Coins->Value(), coins);
+}
+
 TEST_F(Gift, WithoutADueGiftTheButtonDoesNothingAndAForcedOpeningPaysNothing) {
     truck->AwardCoins();
     const int32_t coins = inventory().Coins->Value();
@@ -165,3 +257,41 @@ TEST_F(Gift, TheSleighDeliversInTheHolidayWorldAndTheTruckEverywhereElse) {
 }
 
 }  // namespace
+
+// The whole game by the pointer: past the first runs a fall brings out the gift; the truck, the burst crate and its
+// hundred flying coins and their sparkles allocate nothing a frame and stay within the draw budget.
+TEST(GiftInPlay, ADeliveryOfAHundredCoinsAllocatesNothingAFrame) {
+    using testing_support::ProgramResult;
+    using testing_support::RunProgram;
+    testing_support::TemporaryFolder folder;
+    const std::string script =
+        "until ready true\n"
+        "wait 1\n"
+        "walk 12\n"
+        "stumble\n"
+        "until deathType Crack\n"
+        "wait 5\n"
+        "tap FreeGift\n"
+        "wait 0.5\n"
+        "profile\n"
+        "until coins 106\n"
+        "profile\n"
+        "wait 1.5\n"
+        "profile\n"
+        "wait 2\n"
+        "profile\n"
+        "state\n";
+    ProgramResult r =
+        RunProgram({WENDLE_PLAYTEST, "--set", "Games=8", "--set", "Coins=5", folder.Write("gift.play", script)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 5u) << r.out;
+    // The truck's drive, the coins' flight and their landing.
+    for (size_t i : {1u, 2u, 3u}) {
+        EXPECT_EQ(lines[i]["allocationsMedian"], 0) << i;
+        EXPECT_LE(lines[i]["drawsMax"].get<int>(), 200) << i;
+    }
+    EXPECT_EQ(lines[4]["coins"], 106);
+}

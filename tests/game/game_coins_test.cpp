@@ -141,16 +141,36 @@ TEST(GameCoins, PresentsNeedAFigureToFlyToOrFrom) {
 TEST(GameCoins, AFlyingCoinLeavesSparklesThatGoByThemselves) {
     GameScene scene;
     scene.UntilInGameplay();
-    auto sparkles = [&scene] {
-        std::vector<DestroyAfterTime*> timed;
-        scene.engine.CurrentScene().FindComponents(timed);
-        return std::count_if(timed.begin(), timed.end(),
-                             [](DestroyAfterTime* t) { return t->Owner().Name() == "Sparkle"; });
-    };
     scene.game->AddCollectedCoins(1, kSlab, engine::math::Identity(), Coin::Destination::CoinCounter_MainMenu, 1, 0.05f,
                                   true, false);
     scene.Seconds(0.5f);
-    EXPECT_GT(sparkles(), 0) << "a trail behind the coin in flight";
+    EXPECT_GT(scene.game->liveSparkleCount(), 0) << "a trail behind the coin in flight";
     scene.Seconds(1.5f);
-    EXPECT_EQ(sparkles(), 0) << "each one released after its moment";
+    EXPECT_EQ(scene.game->liveSparkleCount(), 0) << "each one gone after its moment";
+}
+
+// A gift's hundred coins at once: the flight makes no scene object, and its sparkles stay within one ring.
+TEST(GameCoins, AHundredCoinsFlyWithoutASceneObjectEachAndWithinOneRingOfSparkles) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    engine::Random::Seed(11);
+    std::vector<DestroyAfterTime*> timed;
+    scene.engine.CurrentScene().FindComponents(timed);
+    const size_t timersBefore = timed.size();
+    scene.game->AddCollectedCoins(1, kSlab, engine::math::Identity(), Coin::Destination::CoinCounter_MainMenu, 100,
+                                  0.005f, true, false);
+    size_t ring = 0;
+    int32_t mostLive = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        scene.Frames(1);
+        if (ring == 0) ring = scene.game->sparkles().size();
+        EXPECT_EQ(scene.game->sparkles().size(), ring) << frame;
+        mostLive = std::max(mostLive, scene.game->liveSparkleCount());
+    }
+    EXPECT_GT(mostLive, 0);
+    EXPECT_LE(static_cast<size_t>(mostLive), ring);
+    EXPECT_LE(ring, 64u) << "each sparkle is a draw";
+    timed.clear();
+    scene.engine.CurrentScene().FindComponents(timed);
+    EXPECT_EQ(timed.size(), timersBefore) << "no sparkle object was made";
 }

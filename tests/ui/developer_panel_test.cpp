@@ -9,7 +9,7 @@
 #include "collection/character_launcher_machine.h"
 #include "collection/delivery_truck.h"
 #include "collection/mission.h"
-#include "engine/render/graphics.h"
+#include "engine/platform/screen.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/flat_canvas.h"
 #include "engine/ui/flat_widgets.h"
@@ -272,11 +272,13 @@ TEST_F(DevGame, TheGamesActionsActOnTheRunningGame) {
     options.Run("TriggerCapsuleReward");
     EXPECT_GE(machine->desiredLandingTile, 0) << "a prize is drawn";
 
-    const engine::Vec2 screen = engine::Graphics::ScreenSize();
+    // The window itself is asked for the new size; the frames after it draw at that size.
+    std::pair<int, int> asked{0, 0};
+    engine::Screen::SetResizer([&asked](int width, int height) { asked = {width, height}; });
     options.Run("SetWindowToCaptureSize");
+    engine::Screen::SetResizer({});
     EXPECT_TRUE(DebugOptions::Force_9x16_AspectRatio);
-    EXPECT_EQ(engine::Graphics::ScreenSize(), engine::Vec2(1440.0f, 1920.0f));
-    engine::Graphics::SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    EXPECT_EQ(asked, std::make_pair(1440, 1920));
     DebugOptions::Force_9x16_AspectRatio = false;
 }
 

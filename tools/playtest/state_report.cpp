@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "collection/character_badge.h"
 #include "collection/character_turn_table.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
@@ -39,7 +40,7 @@ constexpr float kMixerFloor = -80.0f;  // Decibels: the mixer's silence.
 constexpr const char* kFields[] = {
     "scene",     "ready",       "menuState",  "world",      "deathType", "language", "steps",     "score",
     "distance",  "coins",       "buttons",    "hash",       "layout",    "jointGap", "torsoTilt", "link",
-    "sfxVolume", "musicVolume", "soundMuted", "adsWatched", "timeScale", "banner",
+    "sfxVolume", "musicVolume", "soundMuted", "adsWatched", "timeScale", "banner",   "badge",
 };
 
 void Mix(uint64_t& hash, float value) {
@@ -114,6 +115,16 @@ uint64_t LayoutHash(const Game& game, const gameplay::BiPed* biPed) {
     return hash;
 }
 
+// The badge on the figure's chest, as far as it shows: a model in place under a body that is drawn.
+std::string PinnedBadge(const gameplay::BiPed* biPed) {
+    const gameplay::CharacterSlice* body = biPed ? biPed->desiredBodySlice() : nullptr;
+    const CharacterBadge* pin =
+        body && body->gameObject() ? body->gameObject()->GetComponentInChildren<CharacterBadge>(true) : nullptr;
+    const engine::SceneObject* model = pin ? pin->badgeModel() : nullptr;
+    if (!model || !model->ActiveInHierarchy() || !pin->currentLoadedBadgeInfo()) return {};
+    return pin->currentLoadedBadgeInfo()->name;
+}
+
 }  // namespace
 
 void GameProbe::ObserveFrame(engine::Engine&) {
@@ -154,6 +165,7 @@ GameFields GameProbe::Read(engine::Engine&) {
     if (engine::SceneObject* banner = game->deathBanner(); banner && banner->ActiveInHierarchy())
         if (const FontRenderer* text = banner->GetComponentInChildren<FontRenderer>(true))
             f.banner = text->translationKey.Key();
+    f.badge = PinnedBadge(biPed);
     return f;
 }
 
@@ -221,6 +233,7 @@ nlohmann::ordered_json StateJson(const std::string& sceneName, const GameFields&
     j["adsWatched"] = g.adsWatched;
     j["timeScale"] = g.timeScale;
     j["banner"] = g.banner;
+    j["badge"] = g.badge;
     return j;
 }
 

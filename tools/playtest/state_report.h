@@ -40,6 +40,7 @@ struct GameFields {
     int64_t adsWatched = 0;            ///< The saved count of rewarded videos watched to the end.
     float timeScale = 1.0f;            ///< The engine's time scale: 0 while an advert stands in front.
     std::string banner;                ///< The text key of the banner after a fall or a finish; empty while none.
+    std::string badge;                 ///< The name of the badge pinned on the player's figure; empty while none.
 };
 
 /// Reads the game's side of `state`, watching every frame for the worst values.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <utility>
 
 namespace engine {
@@ -22,8 +23,17 @@ public:
     /// its shape is one they rule out, else as it is.
     static std::pair<int, int> FittingSize(int width, int height);
 
+    /// Asks the display for a screen of `width` by `height` pixels. A desktop window takes that size; a display
+    /// that cannot change size, or none at all, ignores it. The new size reaches the game with the next frame.
+    static void SetResolution(int width, int height) {
+        if (resize) resize(width, height);
+    }
+    /// How the display that is open takes `SetResolution`; an empty function once it closes.
+    static void SetResizer(std::function<void(int, int)> resizer) { resize = std::move(resizer); }
+
 private:
     static inline ScreenOrientations orientations;
+    static inline std::function<void(int, int)> resize;
 };
 
 }  // namespace engine
