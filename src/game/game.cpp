@@ -385,7 +385,6 @@ void Game::CreateEditionObjects() {
     vantoAdManager = &sdk.AddComponent<VantoAdManager>();
     vantoCommunitySDKManager = &sdk.AddComponent<VantoCommunitySDKManager>();
     vantoControl->ChangeLogo();
-    // Not built yet: the social community service, whose object waits here for its component.
     GetScene()->CreateObject("SocialCommunity", rootTransform.Get());
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -278,6 +279,8 @@ public:
     void SetIsInBadgeSelect(bool value);
     bool IsInHolidayMenu() const { return m_menuState == MenuState::HolidayMenu; }
     void SetIsInHolidayMenu(bool value);
+    /// Opens the holiday calendar from a link of `source` ("Community"), which its own entrance analytics names.
+    void OpenHolidayMenuFromLink(std::string_view source);
     bool IsInVantoHalloween() const { return m_menuState == MenuState::VantoHalloween; }
     void SetIsInVantoHalloween(bool value) { SetIsInState(MenuState::VantoHalloween, value); }
     bool IsInSettings() const { return m_menuState == MenuState::Settings; }

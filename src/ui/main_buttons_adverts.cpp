@@ -17,6 +17,7 @@
 #include "game/world/global_references.h"
 #include "gameplay/biped.h"
 #include "presentation/camera/main_camera.h"
+#include "publisher/analytics/loyalty_reports.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
@@ -184,7 +185,12 @@ void MainButtons::SuccessfullyWatchedAd() {
             game->AddCollectedCoin(p, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f), Coin::Destination::CoinCounter_MainMenu,
                                    coinsEarned, kCoinGap, false, false, 1);
         VantoCurrentAnalytics::customEventMetrics("CoinGet", {{"Ads", std::to_string(coinsEarned)}});
+        if (InventoryItem* coins = Inventory::Instance().Coins)
+            LoyaltyReports::Coins(coinsEarned, coins->Value(), "Ads");
     }
+    LoyaltyReports::Report("AD_IMPRESSION", {{"adType", "MANUAL"},
+                                             {"ad_clicked", isIncentivisedAdClicked ? "True" : "False"},
+                                             {"coins_received", std::to_string(std::max(coinsEarned, 0))}});
     specialButtonsInAmount = 0.0f;
     if (MeshButton* button = watchAdButton.Get()) button->Owner().SetActive(false);
 }
@@ -207,6 +213,7 @@ void MainButtons::WatchAdForRevive() {
     Hook("VideoRevive", "CLICK");
     VantoCurrentAnalytics::customEventMetrics("Revive", {{"Ad", "1"}});
     VantoCurrentAnalytics::customEventMetrics("Ads", {{"Revive", "Click"}});
+    LoyaltyReports::Report("REVIVAL", {{"ad_clicked", "True"}});
 }
 
 void MainButtons::WatchAdForDoubleCoins() {
@@ -219,13 +226,18 @@ void MainButtons::SkipDoubleCoinsMenuPressed() {
     if (CanPressEndGameButton()) doubleCoinsMenuTimer = 0.0f;
 }
 
+int32_t MainButtons::CoinAmountForDraw(const std::vector<int32_t>& amounts, int32_t r) {
+    if (amounts.empty()) return 0;
+    const int32_t n = static_cast<int32_t>(amounts.size());
+    return amounts[static_cast<size_t>(r <= 0 ? 0 : r < n ? r : n - 1)];
+}
+
 // One coin amount of the configured ones: the first and the middle ones a chance each, the last the rest.
 void MainButtons::ChooseWatchAdButton() {
     std::vector<int32_t> amounts = adverts.coinAmounts ? adverts.coinAmounts() : std::vector<int32_t>{};
     if (amounts.empty()) return;
     const int32_t n = static_cast<int32_t>(amounts.size());
-    const int32_t r = engine::Random::Range(0, n + 1);
-    coinsEarned = amounts[static_cast<size_t>(r == 0 ? 0 : r < n ? r : n - 1)];
+    coinsEarned = CoinAmountForDraw(amounts, engine::Random::Range(0, n + 1));
     ShowWatchAdButton();
 }
 
