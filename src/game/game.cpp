@@ -36,6 +36,7 @@
 #include "game/world/run_distance.h"
 #include "game/world/world.h"
 #include "gameplay/movement_properties.h"
+#include "gameplay/other_players.h"
 #include "gameplay/score.h"
 #include "presentation/camera/lag_to_transform.h"
 #include "presentation/capture_frame.h"
@@ -120,6 +121,7 @@ void Game::Describe(engine::Type<Game>& type) {
     // Systems.
     type.Field("mainButtons", &Game::mainButtons)
         .Field("score", &Game::score)
+        .Field("otherPlayers", &Game::otherPlayers)
         .Field("characterTurnTable", &Game::characterTurnTable)
         .Field("worldSelectMenu", &Game::worldSelectMenu)
         .Field("launcherMachine", &Game::launcherMachine)

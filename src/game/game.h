@@ -25,6 +25,7 @@ class Template;
 namespace gameplay {
 class ActivityCourse;
 class Ground;
+class OtherPlayers;
 struct MovementProperties;
 class Score;
 }  // namespace gameplay
@@ -546,7 +547,8 @@ public:
     void UseHolidayCalendar(engine::SceneObject* stuff, HolidayMenu* menu);
     engine::Ref<VantoHalloweenMenu> vantoHalloweenMenu;
     engine::Ref<MissionDisplay> missionDisplay;
-    engine::Ref<gameplay::Score> score;  ///< The run's score and its display.
+    engine::Ref<gameplay::Score> score;                ///< The run's score and its display.
+    engine::Ref<gameplay::OtherPlayers> otherPlayers;  ///< Leaderboard players standing by the street.
     engine::Ref<engine::SceneObject> carsRoot;
     engine::Ref<engine::SceneObject> skySphere;
     engine::Ref<engine::SceneObject> rootTransform;
