@@ -16,6 +16,7 @@
 #include "collection/mission_display.h"
 #include "collection/mission_landmark.h"
 #include "collection/mission_stand.h"
+#include "collection/sticker_editor_menu.h"
 #include "collection/unlockable.h"
 #include "collection/vanto_character.h"
 #include "engine/scene/scene_object.h"
@@ -128,6 +129,7 @@ void RegisterCollectionTypes() {
     r.Register<CharacterBadge>("CharacterBadge");
     r.Register<CharacterBadgeControl>("CharacterBadgeControl");
     r.Register<BadgeSelectMenu>("BadgeSelectMenu");
+    r.Register<StickerEditorMenu>("StickerEditorMenu");
     r.Register<BadgeUnlockUI>("BadgeUnlockUI");
     r.Register<BadgeMenuSelectable>("BadgeMenuSelectable");
     r.Register<VantoCharacter>("VantoCharacter");

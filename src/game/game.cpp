@@ -11,8 +11,10 @@
 #include "collection/dev_gift_manager.h"
 #include "collection/leaderboards.h"
 #include "collection/mission_display.h"
+#include "collection/sticker_editor_menu.h"
 #include "collection/unlockable.h"
 #include "collection/wendle_rewards.h"
+#include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/engine.h"
 #include "engine/math/math.h"
@@ -37,6 +39,7 @@
 #include "gameplay/other_players.h"
 #include "gameplay/score.h"
 #include "presentation/camera/lag_to_transform.h"
+#include "presentation/capture_frame.h"
 #include "presentation/sound/sound_collection.h"
 #include "publisher/vanto_community_sdk_manager.h"
 #include "ui/main_buttons.h"
@@ -123,6 +126,7 @@ void Game::Describe(engine::Type<Game>& type) {
         .Field("worldSelectMenu", &Game::worldSelectMenu)
         .Field("launcherMachine", &Game::launcherMachine)
         .Field("badgeSelectMenu", &Game::badgeSelectMenu)
+        .Field("stickerEditorMenu", &Game::stickerEditorMenu)
         .Field("holidayMenu", &Game::holidayMenu)
         .Field("vantoHalloweenMenu", &Game::vantoHalloweenMenu)
         .Field("missionDisplay", &Game::missionDisplay)
@@ -240,6 +244,12 @@ void Game::OnStart() {
     if (characterTurnTable) characterTurnTable->Initialise();
     Leaderboards::Initialize();
     GetScene()->CreateObject("DevGiftManager").AddComponent<DevGiftManager>();
+    // A developer's game can take the store's pictures.
+    if (DebugOptions::panelEnabled)
+        if (auto* pictures = engine::Resources::Load<engine::Template>(CaptureFrame::kTemplatePath))
+            GetScene()
+                ->Instantiate(pictures->Root(), nullptr, engine::Vec3(0.0f), engine::math::Identity())
+                .SetActive(true);
     InitialiseChallenges();
     WendleRewards::Initialise();
     wasLevelFullyBackLastFrame = true;
@@ -294,6 +304,7 @@ void Game::CheckRequiredReferences() const {
         {"worldSelectMenu", bool(worldSelectMenu)},
         {"launcherMachine", bool(launcherMachine)},
         {"badgeSelectMenu", bool(badgeSelectMenu)},
+        {"stickerEditorMenu", bool(stickerEditorMenu)},
         {"holidayMenu", bool(holidayMenu)},
         {"missionDisplay", bool(missionDisplay)},
         {"coinMesh_PostLaunch", bool(coinMesh_PostLaunch)},

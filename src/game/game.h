@@ -48,6 +48,7 @@ class VantoCommunitySDKManager;
 class VantoControl;
 class VantoHalloweenMenu;
 class World;
+class StickerEditorMenu;
 class WorldSelectMenu;
 
 /// The one controller of the game scene, reached everywhere through `Game::Instance()`. It drives every frame and
@@ -368,6 +369,8 @@ public:
     bool IsCountDownShowing() const;
     void HideCountDown();
     bool forceRecord() const;
+    /// The sticker editor holds the figure's bodies still around the end of its clip, so that the loop closes.
+    bool StickerEditorWantsKinematicBodies() const;
     /// The gameplay recorder is taking frames: the end-of-run menu leaves the world bright.
     bool IsRecordingGameplay() const;
     bool ShouldStopRecording() const;
@@ -541,6 +544,7 @@ public:
     engine::Ref<WorldSelectMenu> worldSelectMenu;
     engine::Ref<CharacterLauncherMachine> launcherMachine;
     engine::Ref<BadgeSelectMenu> badgeSelectMenu;
+    engine::Ref<StickerEditorMenu> stickerEditorMenu;
     engine::Ref<HolidayMenu> holidayMenu;
     /// The holiday calendar the edition set up, standing where the street's own calendar stood.
     void UseHolidayCalendar(engine::SceneObject* stuff, HolidayMenu* menu);

@@ -7,6 +7,7 @@
 #include "collection/badge_select_menu.h"
 #include "collection/character_launcher_machine.h"
 #include "collection/character_turn_table.h"
+#include "collection/sticker_editor_menu.h"
 #include "engine/math/random.h"
 #include "engine/scene/scene_object.h"
 #include "events/holiday_menu.h"
@@ -232,6 +233,12 @@ void Game::MenuCameraTarget(CameraTarget& target) const {
             if (launcherMachine) {
                 target.position = launcherMachine->currentCameraPosition();
                 target.lookat = launcherMachine->currentCameraLookat();
+            }
+            break;
+        case MenuState::StickerEditor:
+            if (StickerEditorMenu* editor = stickerEditorMenu.Get()) {
+                target.position = editor->desiredCameraPosition();
+                target.lookat = editor->desiredCameraLookat();
             }
             break;
         case MenuState::BadgeSelector:
