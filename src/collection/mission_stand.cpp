@@ -171,7 +171,7 @@ void MissionStand::ShowMissionStand(bool spawnAtNextCP) {
                               engine::math::Identity())
                 .SetActive(true);
     stand->Offer(std::move(m));
-    // Not built yet: the rewarded advert's button that doubles the mission's coins stays hidden.
+    if (offerDoubleReward) offerDoubleReward();
     Report("Show");
 }
 
@@ -254,6 +254,8 @@ void MissionStand::OnDestroy() {
 void MissionStand::WorldButton() {
     if (m_menuTransitionAmount != 0.0f) return;
     if (Game* game = Game::Instance()) game->ShowInGameMenu(InGameMenuState::MissionStand);
+    // A video that had not loaded when the stand was placed may be there now.
+    if (offerDoubleReward && !hasActivated) offerDoubleReward();
     Report("Check");
 }
 

@@ -33,6 +33,9 @@ public:
     static void ShowMissionStand(bool spawnAtNextCP);
     static float InAmount();
     static MissionStand* ActiveInstance();
+    /// The rewarded adverts' button beside the accept button, which doubles the reward for a video; asked for as
+    /// a stand is placed and as its board opens. Unset, the board has no such button.
+    static inline void (*offerDoubleReward)() = nullptr;
 
     void WorldButton();
     void BackButton();

@@ -3,6 +3,9 @@
 #include "events/end_of_run_adverts.h"
 
 #include "collection/character_launcher_machine.h"
+#include "collection/delivery_truck.h"
+#include "collection/mission.h"
+#include "collection/mission_stand.h"
 #include "events/vanto_ad_manager.h"
 #include "events/vanto_control.h"
 #include "events/wendle_ads.h"
@@ -51,6 +54,25 @@ void InstallEndOfRunAdverts() {
         [](bool paid) {
             if (VantoAdManager* m = VantoAdManager::instance()) m->isVantoPurchaseLaunch = paid;
         },
+    };
+    // The free gift, doubled for a video: the panel takes the coins over and pays them itself.
+    DeliveryTruck::offerToDoubleGift = [](int32_t coins) {
+        VantoAdManager* m = VantoAdManager::instance();
+        return m && m->OfferToDoubleFreeGift(coins);
+    };
+    a.freeGiftOfferUp = [] {
+        VantoAdManager* m = VantoAdManager::instance();
+        return m && m->isShowFreeGiftAdButton;
+    };
+    // The mission stand's video doubles the mission's reward, once: paying it clears the offer.
+    MissionStand::offerDoubleReward = [] {
+        if (VantoAdManager* m = VantoAdManager::instance()) m->showMissionAdButton();
+    };
+    Mission::takeDoubleReward = [] {
+        VantoAdManager* m = VantoAdManager::instance();
+        if (!m || !m->isMissionDoubleCoin()) return false;
+        m->SetIsMissionDoubleCoin(false);
+        return true;
     };
     // The tester's video pays nothing: neither a placement's reward nor the end screen's offer.
     VantoControl::forgetAdvertPurpose = [] {

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "collection/character_launcher_machine.h"
+#include "collection/delivery_truck.h"
+#include "collection/mission_stand.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/platform/log.h"
@@ -24,11 +26,21 @@
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
 #include "ui/text/font_renderer.h"
+#include "ui/world_select_menu.h"
 
 namespace {
 
 constexpr std::string_view kGachaButton = "Vanto/GachaAdButton";
 constexpr std::string_view kRetryButton = "Vanto/GachaAdButtonRetry";
+constexpr std::string_view kMenuButton = "Vanto/GachaAdButtonMenu";
+constexpr std::string_view kFreeGiftPanel = "Vanto/FreeGiftDoubleButton";
+constexpr std::string_view kMissionButton = "Vanto/MissionAdButton";
+constexpr float kGiftCoinsSpreadSeconds = 1.5f;  // However many coins, they all leave the crate in this time.
+// The mission board's bottom row, with the video beside it: back, the video, then a narrower accept.
+const engine::Vec3 kMissionAcceptPlace{5.4f, -4.9f, -0.5f};
+const engine::Vec2 kMissionAcceptSize{6.4f, 4.2f};
+const engine::Vec2 kMissionAcceptTextRect{5.4f, 3.0f};
+const engine::Vec3 kMissionVideoPlace{-0.9f, -4.9f, -0.5f};
 constexpr int32_t kPrizeCost = 100;
 const engine::Vec3 kGachaButtonPlace{6.2f, 0.0f, 0.0f};  // Beside the machine's back button.
 const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -84,6 +96,16 @@ void VantoAdManager::OnCreate() {
     cooldownEnd = std::make_unique<SavedDate>(Inventory::Instance(), showGachaAdButtonTimeKey);
 }
 
+// The world select menu is made with the game scene: its prize button comes with it, once the online switches
+// have been read. The gift's panel and the mission board's button are read now too, so that neither stalls the
+// frame that first shows it.
+void VantoAdManager::OnStart() {
+    engine::Resources::Load<engine::Template>(std::string(kFreeGiftPanel));
+    engine::Resources::Load<engine::Template>(std::string(kMissionButton));
+    showGachaAdButtonMenu();
+    refreshGachaAdButtonMenu();
+}
+
 bool VantoAdManager::Switched(std::string_view key) {
     Game* game = Game::Instance();
     const VantoControl* control = game ? game->vantoControl : nullptr;
@@ -117,6 +139,13 @@ bool VantoAdManager::isVantoAdLogic() {
     } else if (position == ADPOSITION_GACHA_RETRY) {
         VantoPurchaseLaunch();
         isClickRetryButton = true;
+    } else if (position == ADPOSITION_FREEGIFT) {
+        if (isShowFreeGiftAdButton) {
+            if (FontRenderer* number = coinsEarnedText.Get())
+                number->SetActualText(std::to_string(currentFreeGiftCoin * 2));
+            isDoubleCoinForFreeGift = true;
+            backFreeGift();
+        }
     } else if (position == ADPOSITION_MISSION) {
         SetIsMissionDoubleCoin(true);
     } else {
@@ -197,7 +226,10 @@ void VantoAdManager::refreshGachaAdButton() {
     if (!isShowGachaAdButton()) ShowCountDown();
 }
 
+// While the cool-down runs the button cannot be pressed: a second video would skip it.
 void VantoAdManager::ShowCountDown() {
+    if (engine::SceneObject* button = adButtonObj.Get())
+        if (MeshButton* mesh = button->GetComponent<MeshButton>()) mesh->SetInteractable(isShowGachaAdButton());
     if (FontRenderer* time = gachaAdButtonTimeFR.Get()) {
         time->Owner().SetActive(true);
         if (cooldownEnd) time->SetActualText(FormattedTimeString(cooldownEnd->TimeUntil()));
@@ -206,6 +238,8 @@ void VantoAdManager::ShowCountDown() {
 
 // The count-down runs while it shows; at the cool-down's end it goes and the button can be pressed again.
 void VantoAdManager::OnAfterFrame() {
+    KeepFreeGiftPanelHonest();
+    KeepMissionButtonHonest();
     FontRenderer* time = gachaAdButtonTimeFR.Get();
     if (!time || !time->Owner().ActiveSelf() || !cooldownEnd) return;
     if (isShowGachaAdButton()) {
@@ -248,9 +282,40 @@ void VantoAdManager::controlGachaAdButtonObj(bool visible) {
     if (engine::SceneObject* retry = adButtonRetryObj.Get()) retry->SetActive(visible);
 }
 
-// Not built yet: the world-select prize button. Nothing is made, so nothing shows.
-void VantoAdManager::showGachaAdButtonMenu() {}
-void VantoAdManager::refreshGachaAdButtonMenu() {}
+void VantoAdManager::showGachaAdButtonMenu() {
+    if (!Switched("gachaSelectworld")) return;
+    if (engine::SceneObject* button = adButtonMenuObj.Get()) {
+        button->SetActive(true);
+        return;
+    }
+    Game* game = Game::Instance();
+    engine::SceneObject* menu = game && game->worldSelectMenu ? &game->worldSelectMenu->Owner() : nullptr;
+    engine::SceneObject* parent = menu && menu->Parent() ? menu->Parent()->Find(LeaderboardsPath) : nullptr;
+    auto* original = engine::Resources::Load<engine::Template>(std::string(kMenuButton));
+    if (!parent || !original || !GetScene()) return;
+    engine::SceneObject& made = GetScene()->Instantiate(original->Root(), parent);
+    made.SetLocalRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    made.SetLocalScale(engine::Vec3(1.0f));
+    adButtonMenuObj = &made;
+    if (MeshButton* mesh = made.GetComponent<MeshButton>())
+        mesh->AddClickListener([this] { WinAPrizeButtonPressed(); });
+}
+
+// A go the player can pay for, or one a video would pay for, blinks; otherwise the coin waits quietly.
+void VantoAdManager::refreshGachaAdButtonMenu() {
+    engine::SceneObject* button = adButtonMenuObj.Get();
+    MeshButton* mesh = button ? button->GetComponent<MeshButton>() : nullptr;
+    GlobalReferences* refs = GlobalReferences::Instance();
+    if (!mesh || !refs || !Switched("gachaSelectworld")) return;
+    Game* game = Game::Instance();
+    const bool activity = game && game->vantoControl && game->vantoControl->isActiveActivity;
+    const bool coins = Coins() >= kPrizeCost;
+    const bool video = !coins && VideoReady() && isShowGachaAdButton();
+    mesh->icon = video ? refs->VantoUIButtonIconAdForGacha : refs->VantoUIButtonIconCoinForCharacter;
+    mesh->flashInvertColours = (coins || video) && !activity;
+    VantoCurrentAnalytics::OrbisCustomEvent(
+        video ? "OrbisAnalytics_MenuVideoForGacha" : "OrbisAnalytics_MenuCoinForGacha", {{"SHOW", 1}});
+}
 
 void VantoAdManager::WinAPrizeButtonPressed() {
     Game* game = Game::Instance();
@@ -269,6 +334,139 @@ void VantoAdManager::WinAPrizeButtonPressed() {
 // Not built yet: the end-of-run prize button. The machine's video is never offered there.
 bool VantoAdManager::isShowGachaAdButtonEndGame() { return false; }
 
-// Not built yet: the mission stand's video button. Nothing is made, so nothing shows; a mission video that
-// completes still sets the doubling flag.
-void VantoAdManager::showMissionAdButton() {}
+bool VantoAdManager::OfferToDoubleFreeGift(int32_t coins) {
+    if (!isShowFreeGiftDoubleAdButton()) return false;
+    isShowFreeGiftAdButton = true;
+    currentFreeGiftCoin = coins;
+    isDoubleCoinForFreeGift = false;
+    // The video's button shows what it adds: as much again.
+    if (engine::SceneObject* extra = giftDoubleButtonObj ? giftDoubleButtonObj->Find("Inner/Coins") : nullptr)
+        if (FontRenderer* text = extra->GetComponent<FontRenderer>()) text->SetActualText(fmt::format("+{}", coins));
+    return true;
+}
+
+bool VantoAdManager::isShowFreeGiftDoubleAdButton() {
+    if (!Switched("freegift") || !VideoReady()) return false;
+    if (!freeGiftDoubleButtonObj) {
+        Game* game = Game::Instance();
+        auto* original = engine::Resources::Load<engine::Template>(std::string(kFreeGiftPanel));
+        if (!original || !GetScene()) return false;
+        engine::SceneObject& made =
+            GetScene()->Instantiate(original->Root(), game ? game->rootTransform.Get() : nullptr);
+        engine::SceneObject* panel = made.ChildCount() > 0 ? &made.Child(0) : nullptr;
+        engine::SceneObject* back = panel ? panel->Find("back") : nullptr;
+        engine::SceneObject* twice = panel ? panel->Find("DoubleButton") : nullptr;
+        if (!back || !twice) {
+            engine::Log::Warning(
+                "VantoAdManager -> the free gift's panel lacks its buttons: the gift is paid as it is");
+            GetScene()->Destroy(made);
+            return false;
+        }
+        freeGiftDoubleButtonObj = panel;
+        giftDoubleButtonObj = twice;
+        if (MeshButton* mesh = back->GetComponent<MeshButton>()) mesh->AddClickListener([this] { BackFromFreeGift(); });
+        if (MeshButton* mesh = twice->GetComponent<MeshButton>())
+            mesh->AddClickListener([this] { showVideo(ADPOSITION_FREEGIFT); });
+    }
+    if (DeliveryTruck* truck = DeliveryTruck::Instance()) coinsEarnedText = truck->coinsEarnedText;
+    freeGiftDoubleButtonObj->SetActive(true);
+    giftDoubleButtonObj->SetActive(true);
+    if (FontRenderer* number = coinsEarnedText.Get()) number->Owner().SetActive(true);
+    if (MeshButton* mesh = giftDoubleButtonObj->GetComponent<MeshButton>()) {
+        if (GlobalReferences* refs = GlobalReferences::Instance()) {
+            mesh->icon = refs->VantoUIButtonIconAdForDoubleCoins;
+            mesh->mainColor = refs->FootStepEffectColour;
+            mesh->borderColor = kWhite;
+        }
+    }
+    VantoCurrentAnalytics::OrbisCustomEvent("OrbisAnalytics_VideoGiftDoubleCoin", {{"SHOW", "1"}});
+    return true;
+}
+
+void VantoAdManager::BackFromFreeGift() {
+    if (!isShowFreeGiftAdButton) return;
+    isDoubleCoinForFreeGift = false;
+    backFreeGift();
+}
+
+void VantoAdManager::backFreeGift() {
+    if (!isShowFreeGiftAdButton) return;
+    isShowFreeGiftAdButton = false;
+    if (engine::SceneObject* panel = freeGiftDoubleButtonObj.Get()) panel->SetActive(false);
+    AddFreeGiftCoins(isDoubleCoinForFreeGift ? currentFreeGiftCoin * 2 : currentFreeGiftCoin);
+}
+
+// The coins leave the crate's number one by one for the menu's counter; the wallet has them all at once.
+void VantoAdManager::AddFreeGiftCoins(int32_t coins) {
+    Game* game = Game::Instance();
+    if (!game || coins <= 0) return;
+    FontRenderer* number = coinsEarnedText.Get();
+    const engine::Vec3 at = number ? number->Owner().Position() : Owner().Position();
+    game->AddCollectedCoins(1, at, engine::math::Identity(), Coin::Destination::CoinCounter_MainMenu, coins,
+                            kGiftCoinsSpreadSeconds / static_cast<float>(coins), true, false);
+    VantoCurrentAnalytics::customEventMetrics("CoinGet", {{"FreeGift", std::to_string(coins)}});
+}
+
+// While the panel is up its video button is there only when a video is: without one the player still has the
+// other button, and never presses into nothing.
+void VantoAdManager::KeepFreeGiftPanelHonest() {
+    if (!isShowFreeGiftAdButton) return;
+    engine::SceneObject* twice = giftDoubleButtonObj.Get();
+    const bool ready = VideoReady();
+    if (twice && twice->ActiveSelf() != ready) twice->SetActive(ready);
+}
+
+void VantoAdManager::showMissionAdButton() {
+    if (!Switched("mission") || !VideoReady()) return;
+    MissionStand* stand = MissionStand::ActiveInstance();
+    engine::SceneObject* accept = stand && stand->acceptButton ? &stand->acceptButton->Owner() : nullptr;
+    if (!accept) return;
+    engine::SceneObject* button = missionAdButton.Get();
+    if (!button) {
+        auto* original = engine::Resources::Load<engine::Template>(std::string(kMissionButton));
+        if (!original || !GetScene()) return;
+        accept->SetLocalPosition(kMissionAcceptPlace);
+        stand->acceptButton->size = kMissionAcceptSize;
+        for (const engine::Ref<FontRenderer>& text : stand->acceptButton->fontRenderers)
+            if (FontRenderer* t = text.Get()) {
+                t->maxRect = kMissionAcceptTextRect;
+                t->UpdateText();
+            }
+        button = &GetScene()->Instantiate(original->Root(), accept->Parent());
+        button->SetLocalPosition(kMissionVideoPlace);
+        button->SetLocalRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        button->SetLocalScale(engine::Vec3(1.0f));
+        missionAdButton = button;
+        if (MeshButton* mesh = button->GetComponent<MeshButton>())
+            mesh->AddClickListener([this] { showVideo(ADPOSITION_MISSION); });
+    }
+    button->SetActive(true);
+    if (MeshButton* mesh = button->GetComponent<MeshButton>())
+        if (GlobalReferences* refs = GlobalReferences::Instance()) {
+            mesh->icon = refs->VantoUIButtonIconAdForDoubleCoins;
+            mesh->mainColor = refs->FootStepEffectColour;
+            mesh->borderColor = kWhite;
+        }
+    VantoCurrentAnalytics::OrbisCustomEvent("OrbisAnalytics_VideoMissionDoubleCoin", {{"SHOW", "1"}});
+    VantoCurrentAnalytics::customEventMetrics("Ads", {{"Missions", "Show"}});
+}
+
+void VantoAdManager::SetIsMissionDoubleCoin(bool value) {
+    const bool doubling = value && !isDoubleCoin;
+    isDoubleCoin = value;
+    MissionStand* stand = MissionStand::ActiveInstance();
+    if (!doubling || !stand) return;
+    if (FontRenderer* reward = stand->rewardText.Get()) {
+        reward->numberToInsert *= 2;
+        reward->UpdateText();
+    }
+    if (engine::SceneObject* button = missionAdButton.Get()) button->SetActive(false);
+}
+
+// The mission's video button goes with a video that is no longer there, and once the reward is doubled.
+void VantoAdManager::KeepMissionButtonHonest() {
+    engine::SceneObject* button = missionAdButton.Get();
+    // Only while the board is open: the stand's closed board asks nothing of the advertising SDK.
+    if (!button || !button->ActiveInHierarchy()) return;
+    if (isDoubleCoin || !VideoReady()) button->SetActive(false);
+}

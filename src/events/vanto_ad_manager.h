@@ -16,8 +16,8 @@ class FontRenderer;
 class MeshButton;
 
 /// Turns rewarded videos into rewards at the game's placements: the prize machine's video launch with its
-/// cool-down and the prize retry. Not built yet: the world-select and end-of-run prize buttons, the free gift
-/// doubled, the mission stand's button and the activity's placements; none of their buttons shows.
+/// cool-down, the prize retry, the world-select prize button, the free gift doubled and the mission stand's doubled
+/// reward. The activity's placements are paid here too; their buttons belong to the activity world.
 /// A placement asks for a video (`showVideo`), and when a video reports its reward complete the end-of-run menu asks
 /// here first (`isVantoAdLogic`), so that the placement that asked is paid. Buttons show only when their online
 /// switch is on and a video is ready.
@@ -63,10 +63,21 @@ public:
     /// Whether the end-of-run prize button offers the machine's video.
     bool isShowGachaAdButtonEndGame();
 
-    /// Mission stand: doubles the next mission reward.
+    /// The delivery truck opens a free gift of `coins`: true when the panel that doubles it for a video is up, and
+    /// then the panel pays the gift, doubled or not.
+    bool OfferToDoubleFreeGift(int32_t coins);
+    /// Whether the panel that doubles a free gift can be offered now; puts it up when it can.
+    bool isShowFreeGiftDoubleAdButton();
+    /// The panel's other button: the gift as it is.
+    void BackFromFreeGift();
+    /// Takes the panel down and pays the crate's number of coins.
+    void backFreeGift();
+
+    /// Mission stand: the button beside its accept button that doubles the mission's reward for a video.
     void showMissionAdButton();
     bool isMissionDoubleCoin() const { return isDoubleCoin; }
-    void SetIsMissionDoubleCoin(bool value) { isDoubleCoin = value; }
+    /// Set while a stand is open, its board shows the doubled reward and the video button goes.
+    void SetIsMissionDoubleCoin(bool value);
     bool isActivityDoublePresent() const { return isDoublePresent; }
     void SetIsActivityDoublePresent(bool value) { isDoublePresent = value; }
 
@@ -77,10 +88,10 @@ public:
 
     bool isVantoPurchaseLaunch = false;  ///< The current prize launch was paid by a video.
     bool isIncentivisedAdClicked = false;
-    // Where the buttons go: the first two within the prize machine, the third in the scene.
+    // Where the buttons go: the first two within the prize machine, the third beside the world select menu.
     std::string buttonPath = "LauncherMachine/LauncherBackCanvas/BottomButtons";
     std::string buttonRetryPath = "LauncherMachine/LauncherDoneCanvas/SafeAreaSizer/CapsuleRewardInfo";
-    std::string LeaderboardsPath = "WorldSelectMenu/WorldSelectCanvas/CanvasSafeArea/BottomOffset/Buttons";
+    std::string LeaderboardsPath = "WorldSelectMenu/WorldSelectCanvas/BottomOffset/Buttons";
     std::string showGachaAdButtonTimeKey = "VantoGachaAdButtonTime";
     engine::Ref<engine::SceneObject> adButtonObj, adButtonRetryObj, adButtonMenuObj;
     engine::Ref<FontRenderer> gachaAdButtonTimeFR;
@@ -89,12 +100,18 @@ public:
     /// Free-gift waits by the number of gifts opened so far; the last one stands for every later gift.
     std::vector<TimeSpan> giftTimes{std::chrono::minutes(2), std::chrono::minutes(20), std::chrono::hours(1),
                                     std::chrono::hours(3)};
+    engine::Ref<engine::SceneObject> freeGiftDoubleButtonObj, giftDoubleButtonObj;
+    engine::Ref<FontRenderer> coinsEarnedText;  ///< The number on the gift crate.
+    int32_t currentFreeGiftCoin = 0;            ///< The coins of the gift waiting on the panel.
+    bool isDoubleCoinForFreeGift = false;
+    bool isShowFreeGiftAdButton = false;  ///< The panel is up, and holds the gift's coins.
     engine::Ref<engine::SceneObject> missionAdButton;
     bool isDoubleCoin = false;
     bool isDoublePresent = false;
 
 private:
     void OnCreate() override;
+    void OnStart() override;
     void OnAfterFrame() override;
 
     /// The online switch of a placement, by its key.
@@ -104,6 +121,9 @@ private:
                                const engine::Vec3& localPosition);
     void DressAsVideoButton(engine::SceneObject* button) const;
     void ShowCountDown();
+    void KeepFreeGiftPanelHonest();
+    void KeepMissionButtonHonest();
+    void AddFreeGiftCoins(int32_t coins);
 
     std::unique_ptr<SavedDate> cooldownEnd;
 };

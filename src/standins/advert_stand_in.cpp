@@ -1,5 +1,5 @@
 // The advertising SDK on the desktop. It starts at once; each advert format loads, fails or is skipped as the
-// settings say, and a shown advert is a plain card with a count-down. Like the SDK, it answers in messages
+// settings say, and a shown advert is a short film of our own with a count-down. Like the SDK, it answers in messages
 // {"flag": n, "data": "<JSON text>"} to the object and method it was started with, always in a later frame.
 #include <fmt/format.h>
 
@@ -35,9 +35,9 @@ struct Format {
 };
 
 constexpr Format kFormats[] = {
-    {"rewarded", 1, "loadRewardAdV2", "showRewardAdV2", "isRewardedAdLoadedV2", "A rewarded advert"},
-    {"interstitial", 2, "loadInterstitialAdV2", "showInterstitialAdV2", "isInterstitialAdLoadedV2", "An advert"},
-    {"appOpen", 6, "loadAppOpenAd", "showAppOpenAd", "isAppOpenAdLoaded", "An advert"},
+    {"rewarded", 1, "loadRewardAdV2", "showRewardAdV2", "isRewardedAdLoadedV2", "Rewarded advert"},
+    {"interstitial", 2, "loadInterstitialAdV2", "showInterstitialAdV2", "isInterstitialAdLoadedV2", "Advert"},
+    {"appOpen", 6, "loadAppOpenAd", "showAppOpenAd", "isAppOpenAdLoaded", "Advert"},
 };
 
 struct State {

@@ -34,6 +34,8 @@ struct MainButtonsAdverts {
     bool (*placementPays)() = nullptr;
     /// The coin amounts a coin video may offer; at least one.
     std::vector<int32_t> (*coinAmounts)() = nullptr;
+    /// The panel that doubles a free gift for a video is up: the menu's buttons wait until it goes.
+    bool (*freeGiftOfferUp)() = nullptr;
 };
 
 /// The screen that follows a death, and the owner of every interface element that pops in and out by rule. At a
@@ -135,6 +137,9 @@ public:
     static float DefaultAnimationSpeed(bool shouldBeVisible) { return shouldBeVisible ? 2.0f : 5.0f; }
     /// 40 coins, and 20 more for every 50 points beyond 100.
     static int32_t GetReviveCoinCostForScore(int32_t score);
+    /// The amount a coin video offers for a draw `r` from 0 to the number of amounts, both ends included: the first
+    /// for 0, the one at `r` below the end, the last for the end itself (so the last comes up twice as often).
+    static int32_t CoinAmountForDraw(const std::vector<int32_t>& amounts, int32_t r);
     int32_t currentReviveScoreCost() const;
     /// The camera is nearly at the menu, so its buttons may be pressed.
     static bool CanPressEndGameButton();

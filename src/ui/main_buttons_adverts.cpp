@@ -219,13 +219,18 @@ void MainButtons::SkipDoubleCoinsMenuPressed() {
     if (CanPressEndGameButton()) doubleCoinsMenuTimer = 0.0f;
 }
 
+int32_t MainButtons::CoinAmountForDraw(const std::vector<int32_t>& amounts, int32_t r) {
+    if (amounts.empty()) return 0;
+    const int32_t n = static_cast<int32_t>(amounts.size());
+    return amounts[static_cast<size_t>(r <= 0 ? 0 : r < n ? r : n - 1)];
+}
+
 // One coin amount of the configured ones: the first and the middle ones a chance each, the last the rest.
 void MainButtons::ChooseWatchAdButton() {
     std::vector<int32_t> amounts = adverts.coinAmounts ? adverts.coinAmounts() : std::vector<int32_t>{};
     if (amounts.empty()) return;
     const int32_t n = static_cast<int32_t>(amounts.size());
-    const int32_t r = engine::Random::Range(0, n + 1);
-    coinsEarned = amounts[static_cast<size_t>(r == 0 ? 0 : r < n ? r : n - 1)];
+    coinsEarned = CoinAmountForDraw(amounts, engine::Random::Range(0, n + 1));
     ShowWatchAdButton();
 }
 

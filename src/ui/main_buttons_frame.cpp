@@ -313,6 +313,9 @@ void MainButtons::SlideButtonGroups(float m, float dt) {
         specialButtonsInAmount = bottomButtonsInAmount = 0.0f;
     }
     float speed = kGroupInSpeed * dt;
+    if (canvas && mainMenuCanvas && !mainMenuCanvas->ActiveSelf() && adverts.freeGiftOfferUp &&
+        adverts.freeGiftOfferUp())
+        canvas = false;
     if (mainMenuCanvas && canvas != mainMenuCanvas->ActiveSelf()) {
         mainMenuCanvas->SetActive(canvas);
         speed = kSnapSpeed;

@@ -8,6 +8,7 @@
 #include "game/game_test_support.h"
 #include "standins/analytics_stand_in.h"
 #include "ui/main_buttons.h"
+#include "ui/mesh_button.h"
 
 using namespace std::chrono;
 using Event = standins::AnalyticsStandIn::Event;
@@ -69,4 +70,21 @@ TEST(AdManager, TheMachinesVideoButtonWaitsOutItsCoolDown) {
     EXPECT_FALSE(manager.isShowGachaAdButton());
     manager.showGachaAdButtonTime()->SetTimeUntil(-seconds(1));
     EXPECT_TRUE(manager.isShowGachaAdButton());
+}
+
+TEST(AdManager, TheMachinesVideoPaidStartsTheCoolDownAndTheButtonCannotBePressedUntilItEnds) {
+    testing_support::GameScene scene;
+    scene.UntilInGameplay();
+    VantoAdManager& manager = *scene.game->vantoAdManager;
+    manager.showGachaAdButton();
+    ASSERT_TRUE(manager.adButtonObj);
+    MeshButton* button = manager.adButtonObj->GetComponent<MeshButton>();
+    ASSERT_NE(button, nullptr);
+    VantoAdManager::AdPosition = std::string(VantoAdManager::ADPOSITION_GACHA);
+    EXPECT_TRUE(manager.isVantoAdLogic());
+    EXPECT_FALSE(manager.isShowGachaAdButton());
+    EXPECT_FALSE(button->interactable()) << "a second video would skip the cool-down";
+    manager.showGachaAdButtonTime()->SetTimeUntil(-seconds(1));
+    scene.Seconds(0.1f);
+    EXPECT_TRUE(button->interactable());
 }

@@ -24,6 +24,9 @@ bool showOpens = true;
 
 struct AdvertMenu {
     AdvertMenu() {
+        // Each test counts its own shows, whichever ran before it in this process.
+        shows = 0;
+        showOpens = true;
         analytics = standins::AnalyticsStandIn::Install(scene.engine.Bridge(), {});
         MainButtons::adverts.incentivisedAvailable = [] { return true; };
         MainButtons::adverts.showIncentivised = [] { return ++shows, showOpens; };
@@ -143,4 +146,17 @@ TEST(EndOfRunAdvert, ACoinVideoIsReportedAsItIsOfferedClickedAndPaid) {
     // The publisher's "Ads" event goes out as its counted companion.
     EXPECT_TRUE(m.HasEvent({"trackEvent", "All_Ads", R"({"Success":"1"})"}));
     EXPECT_TRUE(m.HasEvent({"trackEvent", "CoinGet", R"({"Ads":"30"})"}));
+}
+
+// With 20, 30 and 50 the four draws give 20, 30, 50 and 50: a quarter, a quarter and a half.
+TEST(EndOfRunAdvert, TheCoinVideosAmountComesFromADrawThatIncludesBothEnds) {
+    const struct {
+        std::vector<int32_t> amounts;
+        int32_t draw, coins;
+    } cases[] = {
+        {{20, 30, 50}, 0, 20}, {{20, 30, 50}, 1, 30}, {{20, 30, 50}, 2, 50},
+        {{20, 30, 50}, 3, 50}, {{100}, 0, 100},       {{100}, 1, 100},
+    };
+    for (const auto& [amounts, draw, coins] : cases)
+        EXPECT_EQ(MainButtons::CoinAmountForDraw(amounts, draw), coins) << "draw " << draw << " of " << amounts.size();
 }

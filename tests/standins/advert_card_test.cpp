@@ -54,7 +54,7 @@ TEST(AdvertCard, CanAlwaysBeClosedInTheEnd) {
     for (float seconds : cases) {
         engine::Engine engine;
         standins::AdvertCard& card = standins::AdvertCard::Open("Advert", seconds, [] {});
-        engine::SceneObject* countdown = card.Owner().Find("Backdrop/Card/Countdown");
+        engine::SceneObject* countdown = card.Owner().Find("Backdrop/Badge/Countdown");
         ASSERT_NE(countdown, nullptr);
         const std::string& shown = countdown->GetComponent<engine::FlatText>()->Text();
         EXPECT_TRUE(shown.empty() || std::all_of(shown.begin(), shown.end(), ::isdigit)) << seconds << ": " << shown;

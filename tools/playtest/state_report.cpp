@@ -11,6 +11,7 @@
 
 #include "collection/character_badge.h"
 #include "collection/character_turn_table.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
@@ -40,7 +41,7 @@ constexpr float kMixerFloor = -80.0f;  // Decibels: the mixer's silence.
 constexpr const char* kFields[] = {
     "scene",     "ready",       "menuState",  "world",      "deathType", "language", "steps",     "score",
     "distance",  "coins",       "buttons",    "hash",       "layout",    "jointGap", "torsoTilt", "link",
-    "sfxVolume", "musicVolume", "soundMuted", "adsWatched", "timeScale", "banner",   "badge",
+    "sfxVolume", "musicVolume", "soundMuted", "adsWatched", "timeScale", "banner",   "badge",     "listenerVolume",
 };
 
 void Mix(uint64_t& hash, float value) {
@@ -140,6 +141,9 @@ GameFields GameProbe::Read(engine::Engine&) {
     f.jointGap = worstJointGap;
     f.torsoTilt = worstTorsoTilt;
     worstJointGap = worstTorsoTilt = 0.0f;
+    // An advert may hold the clock and the sound before there is a game, at the launch.
+    f.timeScale = engine::Time::timeScale;
+    f.listenerVolume = engine::AudioListener::volume;
     Game* game = Game::Instance();
     if (!game) return f;
     gameplay::BiPed* biPed = gameplay::BiPed::Instance();
@@ -157,7 +161,6 @@ GameFields GameProbe::Read(engine::Engine&) {
     f.musicVolume = Inventory::Instance().MusicVolume ? Inventory::Instance().MusicVolume->Value() : 0;
     f.soundMuted = engine::Engine::Instance().Audio().Mixer().GetFloat("SFXVol").value_or(0.0f) <= kMixerFloor;
     f.adsWatched = Inventory::Instance().AdsWatched ? Inventory::Instance().AdsWatched->Value() : 0;
-    f.timeScale = engine::Time::timeScale;
     f.link = Inventory::Instance().Store().Has(standins::kDeepLinkKey);
     f.poseHash = PlayHash(*game, biPed);
     f.layout = LayoutHash(*game, biPed);
@@ -234,6 +237,7 @@ nlohmann::ordered_json StateJson(const std::string& sceneName, const GameFields&
     j["timeScale"] = g.timeScale;
     j["banner"] = g.banner;
     j["badge"] = g.badge;
+    j["listenerVolume"] = g.listenerVolume;
     return j;
 }
 

@@ -39,6 +39,7 @@ struct GameFields {
     bool soundMuted = false;           ///< The game's own sound effects are silent in the mixer this frame.
     int64_t adsWatched = 0;            ///< The saved count of rewarded videos watched to the end.
     float timeScale = 1.0f;            ///< The engine's time scale: 0 while an advert stands in front.
+    float listenerVolume = 1.0f;       ///< The whole mix's loudness: 0 while an advert has the sound.
     std::string banner;                ///< The text key of the banner after a fall or a finish; empty while none.
     std::string badge;                 ///< The name of the badge pinned on the player's figure; empty while none.
 };

@@ -111,9 +111,9 @@ TEST(StartUp, ReachesTheGameWithAnyStandInMissing) {
 
 TEST(StartUp, AnAppOpenAdvertShowsAndItsCloseButtonLoadsTheGame) {
     TemporaryFolder folder;
-    // Close sits at the bottom of the card, in the middle of the screen.
+    // Close comes in the advert's top right corner, where its count-down was.
     ProgramResult r = LaterStart(folder, 30, R"({"adverts": {"appOpen": "load"}, "advertSeconds": 1})",
-                                 "wait 3.5\nstate\nclick 0.5 0.6\nwait 0.2\nstate\nwait 1\nclick 0.5 0.598\n"
+                                 "wait 3.5\nstate\nclick 0.83 0.044\nwait 0.2\nstate\nwait 1\nclick 0.83 0.044\n"
                                  "until scene game\n");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> calls = NativeCalls(r.err);
