@@ -263,10 +263,11 @@ TEST(WornBadge, TheChosenBadgeSitsOnTheChestInPlayAndHidesUnderTheShop) {
     EXPECT_EQ(pin->currentLoadedBadgeInfo()->name, "Star");
     EXPECT_TRUE(model->ActiveInHierarchy());
     EXPECT_NE(model->GetComponentInChildren<engine::MeshRenderer>(), nullptr);
-    // On the front of the chest: ahead of the belly, between the belly and the head.
+    // The pin's point is on the front of the chest: ahead of the belly, between the belly and the head. (The model
+    // itself moves to the back while the camera sees the figure from behind.)
     gameplay::Figure& figure = *scene.game->characterTurnTable->SelectedFigure();
     const engine::Vec3 chest = figure.body().gameObject()->FindDeep("Shoulders")->Position();
-    const engine::Vec3 at = model->Position();
+    const engine::Vec3 at = pin->Owner().Position();
     EXPECT_NEAR(at.y, chest.y, 0.2f);
     EXPECT_GT(at.z, chest.z + 0.05f) << "in front, facing the way the figure walks";
     scene.game->SetIsInCharacterSelect(true);
