@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/type.h"
+#include "publisher/anti_addiction/vanto_kz3_anti_addiction.h"
 #include "publisher/async/vanto_async.h"
 #include "publisher/net/vanto_request_manager.h"
 
@@ -21,6 +22,12 @@ void LoadFirstScene(engine::Engine& engine, const std::string& name) {
         // The publisher's request layer and dispatcher come up once, with the first scene, and stay.
         if (!Vanto::Net::VantoRequestManager::Instance()) Vanto::Net::VantoRequestManager::Create();
         if (!Vanto::Async::VantoQueueManager::Instance()) Vanto::Async::VantoQueueManager::Create();
+        // The anti-addiction SDK starts by itself, once, when its settings say so.
+        static bool antiAddictionStarted = false;
+        if (!antiAddictionStarted) {
+            antiAddictionStarted = true;
+            Vanto::AntiAddiction::VantoKz3AntiAddiction::AutoInit();
+        }
     });
 }
 

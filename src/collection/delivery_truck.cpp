@@ -24,6 +24,7 @@
 #include "level/traffic/car.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/sound/sound_collection.h"
+#include "publisher/analytics/loyalty_reports.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 #include "ui/main_buttons.h"
 #include "ui/text/font_renderer.h"
@@ -231,6 +232,9 @@ void DeliveryTruck::PayFreeGift() {
     if (!(offerToDoubleGift && offerToDoubleGift(coins))) {
         FlyCoins(coins);
         VantoCurrentAnalytics::customEventMetrics("CoinGet", {{"FreeGift", std::to_string(coins)}});
+        LoyaltyReports::Coins(coins, inventory.Coins->Value(), "FreeGift");
+        LoyaltyReports::Report("SPECIAL_DELIVERY_CLAIMED",
+                               {{"coins_received", std::to_string(coins)}, {"ad_watched", "False"}});
     }
     inventory.GiftsOpened->Add(1);
     awardedCoinsAtTime = engine::Time::time;

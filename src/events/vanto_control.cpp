@@ -6,6 +6,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/engine.h"
+#include "engine/platform/http_digest.h"
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
 #include "engine/render/mesh_renderer.h"
@@ -207,12 +208,14 @@ void VantoControl::SetUpHoliday() {
 
 bool VantoControl::isShowAdButton(std::string_view id) const {
     if (deviceId.empty() || id.empty()) return false;
-    if (deviceId.find(',') == std::string::npos) return deviceId == id;
+    // The community service's id is kept as its digest; a save from before that keeps it as it came.
+    auto matches = [id](std::string_view item) { return item == id || engine::Md5Hex(item) == id; };
+    if (deviceId.find(',') == std::string::npos) return matches(deviceId);
     std::string_view list = deviceId;
     for (size_t from = 0; from <= list.size();) {
         size_t comma = std::min(list.find(',', from), list.size());
         std::string_view item = list.substr(from, comma - from);
-        if (!item.empty() && item == id) return true;
+        if (!item.empty() && matches(item)) return true;
         from = comma + 1;
     }
     return false;
@@ -220,7 +223,7 @@ bool VantoControl::isShowAdButton(std::string_view id) const {
 
 void VantoControl::AdsDebugButton() {
     std::string id = engine::Engine::Exists() ? engine::Engine::Instance().Store().GetString(kTesterIdKey) : "";
-    engine::Log::Info("VaantoSDK userId: {}", id);
+    engine::Log::Info("VaantoSDK userId {}", id.empty() ? "absent" : "kept");
     if (!isShowAdButton(id)) return;
     Game* game = Game::Instance();
     CanvasRect* top = game && game->worldSelectMenu ? game->worldSelectMenu->topOffset.Get() : nullptr;

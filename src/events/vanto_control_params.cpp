@@ -12,6 +12,8 @@
 #include "game/game.h"
 #include "publisher/bridges/vanto_kz3_utils.h"
 #include "publisher/net/vanto_json_object.h"
+#include "publisher/vanto_community_sdk_manager.h"
+#include "publisher/vanto_loyalty.h"
 
 namespace {
 
@@ -258,6 +260,7 @@ void VantoControl::getStringParams(const ParamSource& source, VantoAdManager* ad
         {"CommunityEnable", "StringParams _isShowCommunity: ",
          [&](const std::string& v) {
              isShowCommunity = Lower(v) == kOn;
+             VantoCommunitySDKManager::isShowCommunity = isShowCommunity;
              isGetStringParams = true;
          }},
         {"deviceId", "", [&](const std::string& v) { deviceId = v; }},
@@ -268,6 +271,7 @@ void VantoControl::getStringParams(const ParamSource& source, VantoAdManager* ad
         {"isActiveLoyalty", "StringParams _isActiveLoyalty ",
          [&](const std::string& v) {
              isActiveLoyalty = Lower(v) == kOn;
+             VantoLoyalty::isActiveLoyalty = isActiveLoyalty;
              isGetStringParams = true;
          }},
         {"vedioForCoins", "StringParams _coinsEarned",

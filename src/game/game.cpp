@@ -34,6 +34,7 @@
 #include "game/world/run_distance.h"
 #include "game/world/world.h"
 #include "gameplay/movement_properties.h"
+#include "gameplay/other_players.h"
 #include "gameplay/score.h"
 #include "presentation/camera/lag_to_transform.h"
 #include "presentation/sound/sound_collection.h"
@@ -117,6 +118,7 @@ void Game::Describe(engine::Type<Game>& type) {
     // Systems.
     type.Field("mainButtons", &Game::mainButtons)
         .Field("score", &Game::score)
+        .Field("otherPlayers", &Game::otherPlayers)
         .Field("characterTurnTable", &Game::characterTurnTable)
         .Field("worldSelectMenu", &Game::worldSelectMenu)
         .Field("launcherMachine", &Game::launcherMachine)
@@ -374,7 +376,6 @@ void Game::CreateEditionObjects() {
     vantoAdManager = &sdk.AddComponent<VantoAdManager>();
     vantoCommunitySDKManager = &sdk.AddComponent<VantoCommunitySDKManager>();
     vantoControl->ChangeLogo();
-    // Not built yet: the social community service, whose object waits here for its component.
     GetScene()->CreateObject("SocialCommunity", rootTransform.Get());
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,7 @@ class Template;
 namespace gameplay {
 class ActivityCourse;
 class Ground;
+class OtherPlayers;
 struct MovementProperties;
 class Score;
 }  // namespace gameplay
@@ -277,6 +279,8 @@ public:
     void SetIsInBadgeSelect(bool value);
     bool IsInHolidayMenu() const { return m_menuState == MenuState::HolidayMenu; }
     void SetIsInHolidayMenu(bool value);
+    /// Opens the holiday calendar from a link of `source` ("Community"), which its own entrance analytics names.
+    void OpenHolidayMenuFromLink(std::string_view source);
     bool IsInVantoHalloween() const { return m_menuState == MenuState::VantoHalloween; }
     void SetIsInVantoHalloween(bool value) { SetIsInState(MenuState::VantoHalloween, value); }
     bool IsInSettings() const { return m_menuState == MenuState::Settings; }
@@ -539,7 +543,8 @@ public:
     void UseHolidayCalendar(engine::SceneObject* stuff, HolidayMenu* menu);
     engine::Ref<VantoHalloweenMenu> vantoHalloweenMenu;
     engine::Ref<MissionDisplay> missionDisplay;
-    engine::Ref<gameplay::Score> score;  ///< The run's score and its display.
+    engine::Ref<gameplay::Score> score;                ///< The run's score and its display.
+    engine::Ref<gameplay::OtherPlayers> otherPlayers;  ///< Leaderboard players standing by the street.
     engine::Ref<engine::SceneObject> carsRoot;
     engine::Ref<engine::SceneObject> skySphere;
     engine::Ref<engine::SceneObject> rootTransform;

@@ -240,6 +240,13 @@ void Game::SetIsInHolidayMenu(bool value) {
     SetIsInState(MenuState::HolidayMenu, value);
 }
 
+void Game::OpenHolidayMenuFromLink(std::string_view source) {
+    if (vantoControl) vantoControl->notNormalAnalytic = true;
+    SetIsInHolidayMenu(true);
+    VantoCurrentAnalytics::customEventMetrics("VantoAnalytics_HolidayEntrance",
+                                              {{engine::EnumName(HolidayMenu::holidayType), std::string(source)}});
+}
+
 void Game::SetIsInSettings(bool value) {
     SetIsInState(MenuState::Settings, value);
     VantoCurrentAnalytics::customEventMetrics("Setting", {{"Click", "1"}});

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "collection/achievements.h"
+#include "collection/character_badge_property.h"
+#include "collection/character_launcher_machine.h"
 #include "collection/mission.h"
 #include "collection/unlockable.h"
 #include "engine/scene/type.h"
@@ -22,6 +24,7 @@
 #include "gameplay/score.h"
 #include "gameplay/step_outcomes.h"
 #include "level/traffic/car.h"
+#include "publisher/analytics/loyalty_reports.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 #include "publisher/vanto_loyalty.h"
 
@@ -144,9 +147,25 @@ void Game::ListenToSteps() {
         Analytics::customEventMetrics(Analytics::VantoMetrics_Coffe, {{"Coffe", "1"}});
     });
     o.Listen<CoffeeDrunk>([](const CoffeeDrunk&) { ++VantoLoyalty::coffeecaps; });
+    // The loyalty service hears of every coin taken off the pavement, once the wallet holds it.
+    o.Listen<CoinTaken>([](const CoinTaken& taken) {
+        LoyaltyReports::Coins(taken.coins, Inventory::Instance().Coins->Value(), "Floor");
+    });
 
     o.Listen<ActivityCourseWon>([&activity](const ActivityCourseWon&) { activity.Win(); });
     o.Listen<ActivityCourseWon>([&activity](const ActivityCourseWon&) { activity.ReportWin(); });
+
+    o.Listen<BadgeBought>([](const BadgeBought& bought) {
+        LoyaltyReports::Coins(-int64_t{bought.cost}, bought.coinsNow, "Badge");
+        LoyaltyReports::Report(
+            "ITEM_BOUGHT",
+            {{"item_name", bought.name}, {"coins_spent", std::to_string(bought.cost)}, {"gatcha", "False"}});
+    });
+    o.Listen<PrizeLaunchStarted>([](const PrizeLaunchStarted& launch) {
+        if (launch.funding == PrizeLaunchStarted::Funding::Coins)
+            LoyaltyReports::Coins(-int64_t{CharacterLauncherMachine::kLaunchCost}, Inventory::Instance().Coins->Value(),
+                                  "Gacha");
+    });
 }
 
 void Game::ListenToFallsAndRevives() {
@@ -166,6 +185,7 @@ void Game::ListenToFallsAndRevives() {
     o.Listen<FigureFell>([](const FigureFell& fell) { ReportActivityFailure(fell.deathType); });
     o.Listen<FigureFell>([this](const FigureFell& fell) {
         if (!fell.isPlayer || fell.willAutoRevive) return;
+        VantoLoyalty::runEnded = true;
         PlayerDied();
         ReportDeath(*this, fell.deathType);
     });
@@ -194,6 +214,10 @@ void Game::ListenToFallsAndRevives() {
         VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_CoinGet,
                                                   {{"Checkpoint", std::to_string(paid.coins)}});
     });
+    o.Listen<CheckpointCoinsPaid>([](const CheckpointCoinsPaid& paid) {
+        LoyaltyReports::Coins(paid.coins, Inventory::Instance().Coins->Value(), "Checkpoint");
+    });
+    o.Listen<CheckpointCrossed>([](const CheckpointCrossed&) { ++VantoLoyalty::checkpoint_passed; });
     o.Listen<CheckpointCrossed>([this](const CheckpointCrossed&) {
         Report(Action::Checkpoint, 1);
         Inventory& inventory = Inventory::Instance();

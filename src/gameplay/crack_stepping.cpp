@@ -18,6 +18,7 @@
 #include "gameplay/foot.h"
 #include "gameplay/ground.h"
 #include "gameplay/joint_obstacles.h"
+#include "gameplay/other_players.h"
 #include "gameplay/score.h"
 #include "gameplay/step_outcomes.h"
 
@@ -135,6 +136,9 @@ void Crack::SteppedInBetween(Foot& foot) {
         const Foot* other = foot.otherFoot();
         Announce(StepLanded{*this, foot,
                             other ? std::optional<float>(foot.solePos().z - other->solePos().z) : std::nullopt});
+        // Someone from the leaderboards may come to stand by the chunk the player has reached.
+        ::Game* g = ::Game::Instance();
+        if (OtherPlayers* others = g ? g->otherPlayers.Get() : nullptr) others->CheckShouldSpawnNextDancer();
     }
     int32_t after = w ? w->GetLastCheckpointAtDistance(b.CurrentDistanceReached()) : 0;
     if (stepCount == 0)

@@ -2,6 +2,9 @@
 
 #include "engine/scene/type.h"
 #include "presentation/sound/play_music_with_steps.h"
+#include "publisher/analytics/loyalty_reports.h"
+#include "publisher/anti_addiction/vanto_kz3_anti_addiction.h"
+#include "publisher/anti_addiction_manager.h"
 #include "publisher/async/vanto_async.h"
 #include "publisher/async/vanto_queues.h"
 #include "publisher/audio/audio_adverts.h"
@@ -12,10 +15,24 @@
 #include "publisher/vadz/vanto_kz3_vadz.h"
 #include "publisher/vanto_community_sdk_manager.h"
 #include "publisher/vanto_gdpr_control.h"
+#include "publisher/vanto_loyalty.h"
+#include "ui/you_died_animator.h"
 
 void RegisterPublisherTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
     r.Register<VantoCommunitySDKManager>("VantoCommunitySDKManager");
+    r.Register<VantoCommunityCallback>("VantoCommunityCallback");
+    r.Register<VantoLoyaltyCallback>("VantoLoyaltyCallback");
+    r.Register<AntiAddictionUI>("AntiAddictionUI");
+    LanguageChangeButton::localeFollowsLanguage = VantoLoyalty::ChangeToThisLanguage;
+    r.Register<Vanto::AntiAddiction::VantoKz3AntiDelegate>("VantoKz3AntiDelegate");
+    LoyaltyReports::action = [](std::string_view action, const AnalyticsParams& data) {
+        VantoLoyalty::trackAction(action, data);
+    };
+    LoyaltyReports::balance = [](std::string_view type, int64_t amount, int64_t balance, std::string_view why) {
+        VantoLoyalty::trackBalance(type, amount, balance, why);
+    };
+    r.Register<VantoLoyaltyEndGameButton>("VantoLoyaltyEndGameButton");
     r.Register<Vanto::Async::VantoQueueManager>("VantoQueueManager");
     r.Register<Vanto::Async::VantoSyncQueue>("VantoSyncQueue");
     r.Register<Vanto::Async::VantoAsyncQueue>("VantoAsyncQueue");

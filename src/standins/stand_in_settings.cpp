@@ -21,7 +21,7 @@ constexpr std::pair<const char*, AdvertBehaviour> kBehaviours[] = {
     {"failOpen", AdvertBehaviour::FailOpen}, {"skip", AdvertBehaviour::Skip},
 };
 constexpr const char* kFormats[] = {"appOpen", "rewarded", "interstitial"};
-constexpr const char* kStandIns[] = {"gameSdk", "advertising", "analytics", "audioAdvert"};
+constexpr const char* kStandIns[] = {"gameSdk", "advertising", "analytics", "audioAdvert", "antiAddiction"};
 constexpr std::string_view kInStandIns = "standIns.";
 
 void Warn(const std::string& file, const std::string& what) {
@@ -157,6 +157,60 @@ void ReadGameServices(const Json& section, StandInSettings& settings, const std:
     settings.gameServices = std::move(services);
 }
 
+bool IsText(const Json& object, const char* key) { return object.contains(key) && object[key].is_string(); }
+
+void ReadLoyalty(const Json& section, StandInSettings& settings, const std::string& file) {
+    if (!section.is_object()) return Warn(file, "\"standIns.loyalty\" is not an object");
+    LoyaltySettings loyalty;
+    for (const auto& [name, value] : section.items()) {
+        if ((name == "sessionAccepted" || name == "controlGroup") && value.is_boolean()) {
+            (name == "sessionAccepted" ? loyalty.sessionAccepted : loyalty.controlGroup) = value.get<bool>();
+        } else if (name == "redemptions" && value.is_array()) {
+            for (const Json& r : value) {
+                if (r.is_object() && IsText(r, "sku") && IsText(r, "redemptionId") && r.contains("quantity") &&
+                    r["quantity"].is_number_integer())
+                    loyalty.redemptions.push_back({r["sku"].get<std::string>(), r["redemptionId"].get<std::string>(),
+                                                   r["quantity"].get<int64_t>()});
+                else
+                    Warn(file, "a loyalty redemption is skipped: it needs a sku, a redemptionId and a whole quantity");
+            }
+        } else {
+            Warn(file, "\"standIns.loyalty." + name + "\" is not an entry of its kind");
+        }
+    }
+    settings.loyalty = std::move(loyalty);
+}
+
+void ReadCommunity(const Json& section, StandInSettings& settings, const std::string& file) {
+    if (!section.is_object()) return Warn(file, "\"standIns.community\" is not an object");
+    CommunitySettings community;
+    for (const auto& [name, value] : section.items()) {
+        if ((name == "enabled" || name == "loginAccepted") && value.is_boolean()) {
+            (name == "enabled" ? community.enabled : community.loginAccepted) = value.get<bool>();
+        } else if ((name == "userId" || name == "deepLink") && value.is_string()) {
+            (name == "userId" ? community.userId : community.deepLink) = value.get<std::string>();
+        } else if (name == "dispatches" && value.is_array()) {
+            for (const Json& d : value) {
+                if (!d.is_object() || !IsText(d, "id") || !d.contains("rewards") || !d["rewards"].is_array()) {
+                    Warn(file, "a community dispatch is skipped: it needs an id and a list of rewards");
+                    continue;
+                }
+                CommunitySettings::Dispatch dispatch{d["id"].get<std::string>(), {}};
+                for (const Json& r : d["rewards"])
+                    if (r.is_object() && IsText(r, "typeId") && IsText(r, "value"))
+                        dispatch.rewards.push_back({IsText(r, "name") ? r["name"].get<std::string>() : std::string(),
+                                                    r["typeId"].get<std::string>(), r["value"].get<std::string>()});
+                    else
+                        Warn(file, "a community reward is skipped: it needs a typeId and a value as text");
+                community.dispatches.push_back(std::move(dispatch));
+            }
+        } else {
+            Warn(file, "\"standIns.community." + name + "\" is not an entry of its kind");
+        }
+    }
+    settings.community = std::move(community);
+}
+
 void ReadEntry(const std::string& name, const Json& value, StandInSettings& settings, const std::string& file) {
     if (name == "onlineParameters") {
         ReadOnlineParameters(value, settings, file);
@@ -179,6 +233,10 @@ void ReadEntry(const std::string& name, const Json& value, StandInSettings& sett
             Warn(file, "\"standIns.audioAdvert\" is not true or false");
     } else if (name == "gameServices") {
         ReadGameServices(value, settings, file);
+    } else if (name == "loyalty") {
+        ReadLoyalty(value, settings, file);
+    } else if (name == "community") {
+        ReadCommunity(value, settings, file);
     } else if (name == "remoteSettings") {
         ReadRemoteSettings(value, settings, file);
     } else if (name == "channelCode") {

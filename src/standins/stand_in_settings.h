@@ -38,6 +38,36 @@ struct GameServicesSettings {
     std::map<std::string, std::vector<BoardPlayer>> leaderboards;
 };
 
+/// The loyalty service on the desktop: whether its session starts, whether the player is in its control group
+/// (whose buttons stay hidden), and what the player redeems each time its loyalty view is opened.
+struct LoyaltySettings {
+    struct Redemption {
+        std::string sku;           ///< "coin...", "badge_NAME", "item_CHARACTER.SET", "time..."
+        std::string redemptionId;  ///< The service's id of this redemption: told again, it pays nothing more.
+        int64_t quantity = 0;
+    };
+    bool sessionAccepted = true;
+    bool controlGroup = false;
+    std::vector<Redemption> redemptions;
+};
+
+/// The social community service on the desktop: whether it is enabled and accepts the login, the rewards it
+/// dispatches and the deep link it follows with each time its community view is opened.
+struct CommunitySettings {
+    struct Reward {
+        std::string name, typeId, value;
+    };
+    struct Dispatch {
+        std::string id;  ///< Told again, a dispatch grants nothing more.
+        std::vector<Reward> rewards;
+    };
+    bool enabled = true;
+    bool loginAccepted = true;
+    std::string userId = "community-player";
+    std::vector<Dispatch> dispatches;
+    std::string deepLink;  ///< "go_map", "go_store", "go_gacha", "go_chinesenewyear", or none.
+};
+
 /// What the desktop stand-ins answer in place of the phone's SDKs: the "standIns" object of the settings file
 /// (docs/settings.md). Without a file they have nothing to offer: no advert, no online parameter.
 struct StandInSettings {
@@ -56,6 +86,9 @@ struct StandInSettings {
     std::string channelCode = "GooglePlay";  ///< The publish channel the game SDK reports.
     /// The platform's game services; without them the device has none.
     std::optional<GameServicesSettings> gameServices;
+    /// The loyalty and community services; without them the device has neither.
+    std::optional<LoyaltySettings> loyalty;
+    std::optional<CommunitySettings> community;
     /// The remote settings' values by key, as text.
     std::map<std::string, std::string> remoteSettings;
 

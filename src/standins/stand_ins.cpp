@@ -11,6 +11,9 @@ std::shared_ptr<AnalyticsStandIn> InstallStandIns(engine::NativeBridge& bridge, 
     if (settings.Has("advertising")) InstallAdvertStandIn(bridge, settings);
     if (settings.Has("audioAdvert")) InstallAudioAdvertStandIn(bridge, settings);
     if (settings.gameServices) InstallGameServicesStandIn(bridge, *settings.gameServices);
+    if (settings.Has("antiAddiction")) InstallAntiAddictionStandIn(bridge);
+    if (settings.loyalty) InstallLoyaltyStandIn(bridge, *settings.loyalty);
+    if (settings.community) InstallCommunityStandIn(bridge, *settings.community);
     InstallRemoteSettingsStandIn(bridge, settings);
     return settings.Has("analytics") ? AnalyticsStandIn::Install(bridge, settings) : nullptr;
 }

@@ -23,6 +23,11 @@ void InstallAdvertStandIn(engine::NativeBridge& bridge, const StandInSettings& s
 void InstallAudioAdvertStandIn(engine::NativeBridge& bridge, const StandInSettings& settings);
 /// The platform's game services: installed only where the settings describe them, since a device may have none.
 void InstallGameServicesStandIn(engine::NativeBridge& bridge, const GameServicesSettings& settings);
+/// The anti-addiction SDK: it starts, certifies every account as a player of age and accepts online and offline.
+void InstallAntiAddictionStandIn(engine::NativeBridge& bridge);
+/// The loyalty and community services: installed only where the settings describe them.
+void InstallLoyaltyStandIn(engine::NativeBridge& bridge, const LoyaltySettings& settings);
+void InstallCommunityStandIn(engine::NativeBridge& bridge, const CommunitySettings& settings);
 void InstallRemoteSettingsStandIn(engine::NativeBridge& bridge, const StandInSettings& settings);
 
 void RegisterStandInTypes();

@@ -1,6 +1,7 @@
 // The end-of-run menu's data, the named elements it animates and the handlers of its buttons.
 
 #include "ui/main_buttons.h"
+#include "publisher/analytics/loyalty_reports.h"
 
 #include <fmt/format.h>
 #include <glm/gtx/norm.hpp>
@@ -25,6 +26,12 @@
 #include "ui/text/numeric_counter.h"
 
 namespace {
+
+/// The name of the world played, as reports name maps.
+std::string CurrentWorldName() {
+    Game* game = Game::Instance();
+    return std::string(engine::EnumName(game ? game->currentWorldType() : WorldType::City));
+}
 
 constexpr float kSnap = 100.0f;         // A frame this long puts every element straight at its target.
 constexpr float kOfferWindow = 10.0f;   // Seconds after a death in which an offer may still show.
@@ -378,6 +385,9 @@ void MainButtons::PayForRevive() {
     coins->SetValue(coins->Value() - cost);
     VantoCurrentAnalytics::customEventMetrics("Revive", {{"Coin", "1"}});
     VantoCurrentAnalytics::customEventMetrics("CoinConsume", {{"Revive", std::to_string(cost)}});
+    LoyaltyReports::Coins(-int64_t{cost}, coins->Value(), "Revive");
+    LoyaltyReports::Report(
+        "REVIVAL", {{"map_name", CurrentWorldName()}, {"coins_spent", std::to_string(cost)}, {"ad_clicked", "False"}});
 }
 
 void MainButtons::SkipBadgeUnlockMenuPressed() {

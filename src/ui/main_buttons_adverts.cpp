@@ -17,6 +17,7 @@
 #include "game/world/global_references.h"
 #include "gameplay/biped.h"
 #include "presentation/camera/main_camera.h"
+#include "publisher/analytics/loyalty_reports.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
@@ -184,7 +185,12 @@ void MainButtons::SuccessfullyWatchedAd() {
             game->AddCollectedCoin(p, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f), Coin::Destination::CoinCounter_MainMenu,
                                    coinsEarned, kCoinGap, false, false, 1);
         VantoCurrentAnalytics::customEventMetrics("CoinGet", {{"Ads", std::to_string(coinsEarned)}});
+        if (InventoryItem* coins = Inventory::Instance().Coins)
+            LoyaltyReports::Coins(coinsEarned, coins->Value(), "Ads");
     }
+    LoyaltyReports::Report("AD_IMPRESSION", {{"adType", "MANUAL"},
+                                             {"ad_clicked", isIncentivisedAdClicked ? "True" : "False"},
+                                             {"coins_received", std::to_string(std::max(coinsEarned, 0))}});
     specialButtonsInAmount = 0.0f;
     if (MeshButton* button = watchAdButton.Get()) button->Owner().SetActive(false);
 }
@@ -207,6 +213,7 @@ void MainButtons::WatchAdForRevive() {
     Hook("VideoRevive", "CLICK");
     VantoCurrentAnalytics::customEventMetrics("Revive", {{"Ad", "1"}});
     VantoCurrentAnalytics::customEventMetrics("Ads", {{"Revive", "Click"}});
+    LoyaltyReports::Report("REVIVAL", {{"ad_clicked", "True"}});
 }
 
 void MainButtons::WatchAdForDoubleCoins() {

@@ -132,6 +132,8 @@ void LanguageChangeButton::ChangeToThisLanguage() {
     // A language of -1 follows the device again; its record is the language the game now reads.
     int current = language >= 0 ? language : Translations::currentLanguage();
     if (Translations* table = Translations::Instance())
-        if (const Translations::Language* record = table->GetLanguage(current))
+        if (const Translations::Language* record = table->GetLanguage(current)) {
             Translations::SetLocalisationCode(record->localeID);
+            if (localeFollowsLanguage) localeFollowsLanguage(record->localeID);
+        }
 }

@@ -55,6 +55,8 @@ public:
     /// Dresses the title logo for the language just chosen. The logo is the edition controller's, above the menus,
     /// which gives this at start-up.
     static inline void (*titleLogoFollowsLanguage)() = nullptr;
+    /// Told the locale of the language chosen, for the services that speak to the player in it.
+    static inline void (*localeFollowsLanguage)(const std::string& localeID) = nullptr;
 
     int language = -1;  ///< Found from the object's name; -1 follows the device.
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "engine/platform/http_digest.h"
 #include "engine/platform/native_bridge.h"
 #include "engine/platform/store.h"
 #include "engine/scene/scene.h"
@@ -95,6 +96,10 @@ TEST(VantoControl, ShowsTheTesterPanelInWorldSelectToAListedDevice) {
         EXPECT_NE(top->Find(name), nullptr) << name;
     EXPECT_EQ(top->Find("ShowVideo/Inner/text")->GetComponent<FontRenderer>()->text, "视频");
     EXPECT_EQ(top->Find("ShowInterstitial/Inner/text")->GetComponent<FontRenderer>()->text, "插屏");
+
+    // The id as the community service's login keeps it, a digest, finds the same tester.
+    scene.engine.Store().SetString("VantoCommunityUserId", engine::Md5Hex("tester-2"));
+    EXPECT_TRUE(scene.game->vantoControl->isShowAdButton(scene.engine.Store().GetString("VantoCommunityUserId")));
 
     // Without a social id the panel is never made.
     scene.engine.Store().SetString("VantoCommunityUserId", "");

@@ -16,6 +16,9 @@ inline constexpr std::string_view kPushNotification = "com.vanto.sdk.VantoPushNo
 inline constexpr std::string_view kVadz = "com.vanto.vadz.OrbisVantoVadz";
 inline constexpr std::string_view kVadzAdRevenue = "com.vanto.vadz.VantoVadzAdRevenue";
 inline constexpr std::string_view kAudioAdverts = "audioads.AudioAdverts";
+inline constexpr std::string_view kLoyalty = "com.vanto.loyalty.VantoLoyaltySDK";
+inline constexpr std::string_view kCommunity = "com.vanto.community.VantoCommunitySDK";
+inline constexpr std::string_view kAntiAddiction = "com.vanto.anti.OrbisVantoAntiAddiction";
 }  // namespace VantoKz3Classes
 
 /// One static call into a native class. Without an engine, or when the class or method is missing, the call is

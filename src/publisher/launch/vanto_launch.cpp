@@ -198,6 +198,8 @@ bool VantoLaunch::IsChinaChannel() { return Lower(State().channelCode) != kGoogl
 
 bool VantoLaunch::IsOfflineEnterGameEnable() { return VantoKz3Utils::BoolParams(kOfflineSwitch, false); }
 
+void VantoLaunch::SetChannelCodeForTests(std::string code) { State().channelCode = std::move(code); }
+
 const std::string& VantoLaunch::ChannelCode() { return State().channelCode; }
 
 void VantoLaunch::RefreshLoginButton(bool isShowButton) {

@@ -36,6 +36,8 @@ public:
 
     static bool HasNetwork();
     static bool IsChinaChannel();
+    /// Puts the publish channel in place of the one the game SDK reports at the launch scene's start.
+    static void SetChannelCodeForTests(std::string code);
     static bool IsOfflineEnterGameEnable();
     static void RefreshLoginButton(bool isShowButton);
     /// Shows an audio advert when the unit has one; with no unit, nothing.

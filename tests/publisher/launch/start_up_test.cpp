@@ -66,6 +66,9 @@ TEST(StartUp, CallsTheSdksInOrderWithConsentFlagsFromTheStoredAge) {
         const std::string advertArgument =
             R"({"adPlacement":"","customData":"","autoDelayIfLoadFail":false,"payRevenueEventCount":0})";
         std::vector<std::string> expected = {
+            // The anti-addiction SDK starts by itself with the first scene, before any age is known.
+            "com.vanto.anti.OrbisVantoAntiAddiction.OrbisInit(, , , VantoKz3AntiAddictionSDK, "
+            "VantoKz3SDKCallBackResult)",
             sdk + "VantoGameSDK.setTagForUnderAgeOfConsent(" + Flag(c.underAge) + ")",
             sdk + "VantoGameSDK.setUserConsent(" + Flag(c.consent) + ")",
             sdk + "VantoGameSDK.setDoNotSell(" + Flag(c.doNotSell) + ")",
