@@ -17,6 +17,8 @@ constexpr float kRestWithin = 1.5f;
 constexpr float kPreferredScore = 0.1f;
 /// How much a step off the line of a move counts against a neighbour, against a step along it.
 constexpr float kOffLineWeight = 2.0f;
+/// A neighbour lies that way when it is at most this many steps off the line for each step along it.
+constexpr float kWidestOffLine = 2.0f;
 
 using Direction = RemoteFocusHandler::MoveDirection;
 
@@ -176,8 +178,8 @@ MeshButton* TVOSInputModule::FindNeighbour(const MeshButton& from, Direction dir
         if (!ScreenPlace(*b, place)) continue;
         const engine::Vec2 d = place - origin;
         const float along = glm::dot(d, axis);
-        if (along <= 1e-3f) continue;
         const float off = std::abs(d.x * axis.y - d.y * axis.x);
+        if (along <= 1e-3f || off > kWidestOffLine * along) continue;
         const float score = along + kOffLineWeight * off;
         if (score < bestScore) {
             bestScore = score;
