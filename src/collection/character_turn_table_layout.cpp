@@ -390,9 +390,10 @@ engine::Color CharacterTurnTable::BoxColor(int t, int32_t k) const {
         c = engine::Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, 1.0f};
     }
     if (k == s.selectedIndex && RowHasRemoteFocus(t)) {
-        // The remote control's focus: the centre box of the row glows, breathing once a second.
-        const float glow = 0.55f + 0.25f * std::sin(Game::unscaledTime() * 6.2831853f);
-        c = engine::Color{c.r + (1.0f - c.r) * glow, c.g + (0.84f - c.g) * glow, c.b + (0.18f - c.b) * glow, 1.0f};
+        // The remote control's focus: the centre box of the row glows white, breathing once a second, as the
+        // buttons' focus frame does.
+        const float glow = 0.7f + 0.2f * std::sin(Game::unscaledTime() * 6.2831853f);
+        c = engine::Color{c.r + (1.0f - c.r) * glow, c.g + (1.0f - c.g) * glow, c.b + (1.0f - c.b) * glow, 1.0f};
     }
     c.a = 1.0f;
     return c;

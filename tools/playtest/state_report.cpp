@@ -242,8 +242,8 @@ nlohmann::ordered_json StateJson(const std::string& sceneName, const GameFields&
     j["timeScale"] = g.timeScale;
     j["banner"] = g.banner;
     j["badge"] = g.badge;
-    j["focus"] = g.focus;
     j["listenerVolume"] = g.listenerVolume;
+    j["focus"] = g.focus;
     return j;
 }
 
