@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
 #include "engine/platform/screen.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/scene.h"
 
 namespace app {
@@ -59,6 +60,7 @@ int RunGame(const Setup& setup) {
     bool shownFirstFrame = false;
     while (!input.QuitRequested() && !engine.HasEndedAsFailed()) {
         display->PollEvents([&input](const engine::InputEvent& e) { input.Feed(e); });
+        if (auto asked = engine::Graphics::TakeRequestedScreenSize()) display->Resize({asked->first, asked->second});
         KeepToAllowedOrientations(*display, input);
         Clock::time_point now = Clock::now();
         engine.RunFrame({std::chrono::duration<float>(now - last).count(), true});

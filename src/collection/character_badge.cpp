@@ -6,6 +6,7 @@
 #include "collection/catalogue/character_properties.h"
 #include "engine/assets/template.h"
 #include "engine/math/random.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -19,6 +20,10 @@
 namespace {
 
 using Badges = CharacterBadgeProperty;
+
+// The street camera sees the figure from behind and to one side, where a pin flat on the chest shows its edge. The
+// pin leans towards the camera by up to this much; further, and it would stand out of the chest like a sign.
+constexpr float kMaxLeanTowardsCamera = 75.0f;  // Degrees.
 
 void SetLayerTree(engine::SceneObject& object, int layer) {
     object.SetLayer(layer);
@@ -87,6 +92,39 @@ void CharacterBadge::OnFrame() {
     UpdateMaterials();
 }
 
+// After the frame, when the body has taken its pose for the cameras. Seen from behind, the pin moves to the back of
+// the body part that carries it, so that the player reads it on the street as well as on the turntable.
+void CharacterBadge::OnAfterFrame() {
+    engine::SceneObject* model = badge.Get();
+    engine::Camera* camera = model && model->ActiveSelf() ? engine::Camera::Main() : nullptr;
+    engine::SceneObject* pin = Owner().Parent();
+    engine::SceneObject* part = pin ? pin->Parent() : nullptr;
+    if (!camera || !part) return;
+    const engine::Vec3 viewer = camera->Owner().Position();
+    const engine::Vec3 front = Owner().TransformPoint(badgeRestPosition);
+    const engine::Vec3 chestNormal = pin->Forward();
+    engine::Vec3 at = front;
+    engine::Quat rest = Owner().Rotation() * badgeRestRotation;
+    if (glm::dot(viewer - front, chestNormal) < 0.0f) {
+        at = BackOfBody(front, chestNormal, part->Position());
+        rest = rest * engine::math::AngleAxis(180.0f, engine::math::kUp);
+    }
+    const engine::Vec3 toViewer = glm::inverse(rest) * (viewer - at);
+    model->SetPositionAndRotation(at, rest * TurnTowardsViewer(toViewer, kMaxLeanTowardsCamera));
+}
+
+engine::Vec3 CharacterBadge::BackOfBody(const engine::Vec3& front, const engine::Vec3& chestNormal,
+                                        const engine::Vec3& bodyCentre) {
+    return front - chestNormal * (2.0f * glm::dot(front - bodyCentre, chestNormal));
+}
+
+engine::Quat CharacterBadge::TurnTowardsViewer(const engine::Vec3& toViewer, float maxDegrees) {
+    // Straight above or below the pin there is no way to lean that shows more of it.
+    const engine::Vec3 across{toViewer.x, 0.0f, toViewer.z};
+    if (!(glm::length(across) > 1e-4f)) return engine::math::Identity();
+    return engine::math::RotateTowards(engine::math::Identity(), engine::math::LookRotation(toViewer), maxDegrees);
+}
+
 void CharacterBadge::OnDestroy() { DestroyBadge(); }
 
 void CharacterBadge::DestroyBadge() {
@@ -107,6 +145,8 @@ void CharacterBadge::CreateBadge(int32_t index) {
     SetLayerTree(made, Owner().Layer());
     made.SetActive(true);
     badge = &made;
+    badgeRestPosition = source.LocalPosition();
+    badgeRestRotation = source.LocalRotation();
     std::vector<engine::MeshRenderer*> renderers;
     made.GetComponentsInChildren(renderers, true);
     for (engine::MeshRenderer* r : renderers) {

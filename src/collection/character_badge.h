@@ -43,9 +43,17 @@ public:
     /// The record a figure shows for badge `index`: a random badge draws one of the owned badges with a model.
     static const CharacterBadgeProperty::BadgeInfo* ChooseShownBadge(const CharacterBadgeProperty& catalogue,
                                                                      int32_t index);
+    /// The turn of a pin that faces +z towards a viewer in direction `toViewer` (both in the pin's resting frame),
+    /// at most `maxDegrees` away from resting, so that it leans towards the camera without leaving the chest.
+    static engine::Quat TurnTowardsViewer(const engine::Vec3& toViewer, float maxDegrees);
+    /// Where a pin at `front` on the chest sits on the back: mirrored through the plane across `chestNormal` (a unit
+    /// vector) that holds the body's middle, `bodyCentre`.
+    static engine::Vec3 BackOfBody(const engine::Vec3& front, const engine::Vec3& chestNormal,
+                                   const engine::Vec3& bodyCentre);
 
 private:
     void OnFrame() override;
+    void OnAfterFrame() override;
     void OnDestroy() override;
 
     void DestroyBadge();
@@ -60,6 +68,8 @@ private:
     InventoryItem* selectedBadgeItem = nullptr;  ///< Looked up once, so that a frame reads it without a search.
     int32_t loadedBadgeIndex = -1;
     engine::Ref<engine::SceneObject> badge;
+    engine::Vec3 badgeRestPosition{0.0f};                       ///< The model's own place under the pin.
+    engine::Quat badgeRestRotation = engine::math::Identity();  ///< The model's own turn under the pin.
     const CharacterBadgeProperty::BadgeInfo* m_currentLoadedBadgeInfo = nullptr;
     std::vector<BadgeMaterialTracker> trackers;
 };

@@ -195,6 +195,10 @@ int32_t CharacterTurnTable::GetNumCharactersToShowInList(int32_t& unlockedSlices
 void CharacterTurnTable::SortCharacterOrder() {
     int32_t unlockedSlices = 0;
     int32_t count = GetNumCharactersToShowInList(unlockedSlices);
+    listedCount = count;
+    listedUnlockedSlices = unlockedSlices;
+    listCountedAtChange = Inventory::Instance().ChangeCount();
+    listCounted = true;
     characterOrder.clear();
     for (int32_t i = 0; i < collection::CharacterProperties::NumCharacters(); ++i)
         if (IsListed(collection::CharacterProperties::GetCharacterProperties(i))) characterOrder.push_back(i);

@@ -111,6 +111,9 @@ public:
 
     /// The game's turntable, or nullptr.
     static CharacterTurnTable* Instance();
+    /// The backing of an owned slice and of a locked one, which the event screens share.
+    const engine::Color& UnlockedBackingColor() const { return unlockedBackingColor; }
+    const engine::Color& LockedBackingColor() const { return lockedBackingColor; }
 
     /// Before the game's first frame: the rows from the saved selection, and with them the player's figure.
     void Initialise();
@@ -313,6 +316,12 @@ private:
     std::array<SliceScrollState, NumSliceTypes> scrollStates;
     ArrowState leftSetArrowState, rightSetArrowState;
     std::vector<int32_t> characterOrder;
+    // How many characters the list shows and how many of their slices are owned, counted again only while the
+    // list is on screen or after a saved value moved: a walk leaves them be.
+    int32_t listedCount = 0;
+    int32_t listedUnlockedSlices = 0;
+    uint64_t listCountedAtChange = 0;
+    bool listCounted = false;
     int32_t frame = 1;
     bool inputWasOn = false;
     float purchasableFlashingTimer = 0.0f;

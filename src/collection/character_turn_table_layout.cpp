@@ -103,10 +103,14 @@ void CharacterTurnTable::UpdateTurntable() {
     if (buttonsCanvas) buttonsCanvas->SetActive(S > 0.0f && game->IsInCharacterSelect() && !forceHideButtons());
     Pointer pointer = ReadPointer(S);
     bool newPress = pointer.computed && !inputWasOn;
-    int32_t unlockedSlices = 0;
-    if (GetNumCharactersToShowInList(unlockedSlices) != static_cast<int32_t>(characterOrder.size()))
-        SortCharacterOrder();
-    if (FontRenderer* counter = unlockCounterText.Get()) counter->numberToInsert = unlockedSlices;
+    uint64_t change = Inventory::Instance().ChangeCount();
+    if (S > 0.0f || !listCounted || change != listCountedAtChange) {
+        listedCount = GetNumCharactersToShowInList(listedUnlockedSlices);
+        listCountedAtChange = change;
+        listCounted = true;
+    }
+    if (listedCount != static_cast<int32_t>(characterOrder.size())) SortCharacterOrder();
+    if (FontRenderer* counter = unlockCounterText.Get()) counter->numberToInsert = listedUnlockedSlices;
     if (S < 1.0f) hasDoneInitialClickIn = false;
     bool jointsAtStart = SelectedJointsConnected();
     UpdateScrollBounds(newPress);

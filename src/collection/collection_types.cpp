@@ -12,16 +12,19 @@
 #include "collection/dev_gift_manager.h"
 #include "collection/game_services_listener.h"
 #include "collection/launcher_objects.h"
+#include "collection/leaderboards.h"
 #include "collection/mission.h"
 #include "collection/mission_display.h"
 #include "collection/mission_landmark.h"
 #include "collection/mission_stand.h"
+#include "collection/sticker_editor_menu.h"
 #include "collection/unlockable.h"
 #include "collection/vanto_character.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type.h"
 #include "game/game.h"
 #include "game/world/world.h"
+#include "gameplay/other_players.h"
 #include "level/persistent_level_chunk.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/camera/position_in_front_of_camera.h"
@@ -83,6 +86,39 @@ int32_t BadgeUnlockedThisRun(engine::SceneObject* previewHolder) {
     return index;
 }
 
+gameplay::OtherPlayers::PlayerScore FromBoard(const Leaderboards::PlayerScore& s) {
+    return {s.playerId.hash, s.displayName.asString, s.isFriend, s.rank, s.score, s.context};
+}
+
+// The street asks every frame while signed out; the services are asked again only once the sign-in may have changed.
+bool SignedInForTheStreet() {
+    static int32_t askedAt = -1;
+    static bool signedIn = false;
+    if (askedAt != Leaderboards::SignInChanges()) {
+        askedAt = Leaderboards::SignInChanges();
+        signedIn = Leaderboards::IsAuthenticated();
+    }
+    return signedIn;
+}
+
+// The street's leaderboard players are downloaded through the game services.
+void DownloadForTheStreet(int32_t board, gameplay::OtherPlayers::TimeScope time,
+                          gameplay::OtherPlayers::PlayerScope players, int32_t firstRank, int32_t count,
+                          gameplay::OtherPlayers::AnswerCallback answer) {
+    Leaderboards::DownloadScores(board, static_cast<Leaderboards::TimeScope>(time),
+                                 static_cast<Leaderboards::PlayerScope>(players), firstRank, count,
+                                 [answer = std::move(answer)](const Leaderboards::ScoresRequest& request,
+                                                              const std::vector<Leaderboards::PlayerScore>& scores) {
+                                     gameplay::OtherPlayers::ScoresAnswer a;
+                                     a.numScores = request.numScores;
+                                     a.maxRange = request.maxRange;
+                                     a.localPlayerScore = FromBoard(request.localPlayerScore);
+                                     a.scores.reserve(scores.size());
+                                     for (const Leaderboards::PlayerScore& s : scores) a.scores.push_back(FromBoard(s));
+                                     answer(a);
+                                 });
+}
+
 }  // namespace
 
 void RegisterCollectionTypes() {
@@ -94,6 +130,7 @@ void RegisterCollectionTypes() {
     r.Register<CharacterBadge>("CharacterBadge");
     r.Register<CharacterBadgeControl>("CharacterBadgeControl");
     r.Register<BadgeSelectMenu>("BadgeSelectMenu");
+    r.Register<StickerEditorMenu>("StickerEditorMenu");
     r.Register<BadgeUnlockUI>("BadgeUnlockUI");
     r.Register<BadgeMenuSelectable>("BadgeMenuSelectable");
     r.Register<CharacterTurntableSelectableSlot>("CharacterTurntableSelectableSlot");
@@ -140,6 +177,7 @@ void RegisterCollectionTypes() {
     MainButtons::forgetUnlockedBadge = [] {
         if (BadgeSelectMenu* shop = BadgeSelectMenu::Instance()) shop->overrideIndex = -1;
     };
+    gameplay::OtherPlayers::SetScoreSource({SignedInForTheStreet, DownloadForTheStreet});
     level::PersistentLevelChunk::AddLivePiece({&engine::TypeOf<MissionLandmark>(), "Landmark", MakeLandmark});
     level::PersistentLevelChunk::placeStandBesideGate = Unlockable::ShowUnlockables;
     World::SetAchievementQuery([](const std::string& id) -> std::optional<bool> {

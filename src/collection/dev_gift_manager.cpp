@@ -1,5 +1,6 @@
 #include "collection/dev_gift_manager.h"
 
+#include "collection/sticker_editor_menu.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
@@ -7,7 +8,6 @@
 #include "foundation/inventory.h"
 #include "foundation/save_store.h"
 #include "game/game.h"
-#include "presentation/sticker_editor_menu.h"
 #include "ui/text/font_renderer.h"
 
 namespace {
@@ -77,9 +77,10 @@ void DevGiftManager::Act(Game& game, const std::string& payload) {
 
 void DevGiftManager::OpenStickerEditor(Game& game) {
     if (!StickerEditorMenu::CanOpen()) {
-        engine::Log::Info("DevGiftManager -> a link asks for the sticker editor, which the game does not have yet");
+        engine::Log::Info("DevGiftManager -> a link asks for the sticker editor, but there is no figure to pose");
         return;
     }
+    engine::Log::Info("DevGiftManager -> a link opens the sticker editor");
     game.SetIsInStartupCamera(false);
     game.SetIsInStickerEditor(true);
 }

@@ -6,6 +6,7 @@
 #include "collection/delivery_truck.h"
 #include "collection/mission.h"
 #include "collection/mission_stand.h"
+#include "events/vanto_activity_control.h"
 #include "events/vanto_ad_manager.h"
 #include "events/vanto_control.h"
 #include "events/wendle_ads.h"
@@ -31,6 +32,8 @@ void InstallEndOfRunAdverts() {
         VantoAdManager::AdPosition.clear();
         return false;
     };
+    // An activity revive video that closes or fails unpaid must not leave the run's clock stopped for good.
+    a.videoClosed = [] { VantoActivityControl::Instance().ReviveVideoEnded(); };
     a.coinAmounts = [] {
         Game* game = Game::Instance();
         return game && game->vantoControl ? game->vantoControl->coinsEarned : VantoControl().coinsEarned;

@@ -4,12 +4,19 @@
 #include "collection/character_turn_table.h"
 #include "engine/scene/type.h"
 #include "events/end_of_run_adverts.h"
+#include "events/halloween/vanto_halloween_manager.h"
 #include "events/holiday_menu.h"
+#include "events/vanto_activity_control.h"
+#include "events/vanto_activity_end_view.h"
 #include "events/vanto_ad_manager.h"
 #include "events/vanto_control.h"
 #include "events/vanto_halloween_menu.h"
+#include "events/vanto_holiday_entrance.h"
+#include "events/vanto_mission_display.h"
+#include "events/vanto_new_world_entrance.h"
 #include "game/game.h"
 #include "ui/main_buttons.h"
+#include "ui/world_select_menu.h"
 #include "ui/you_died_animator.h"
 
 namespace {
@@ -41,7 +48,7 @@ void TurntableFollowsTheEvents() {
     rules.isHalloweenSetOnSale = [](std::string_view name) {
         return Control().isExclusionCharacter(name) && !Control().isAfterHoliday(Control().halloweenHolidayDate);
     };
-    // The Halloween menu is not there yet: its characters show no buy button.
+    // The turntable's characters of the Halloween set show no buy button: the event's own menu sells their slices.
     rules.openHalloweenShop = nullptr;
     rules.presentPrices = [](int32_t rarity) -> const std::array<int32_t, 8>* {
         const VantoControl& c = Control();
@@ -51,21 +58,51 @@ void TurntableFollowsTheEvents() {
     };
 }
 
+// The end-of-run menu hands the activity world's end to the activity's own view.
+void EndOfRunFollowsTheActivity() {
+    MainButtonsActivityEndView& view = MainButtons::activityEndView;
+    view.replacesEndScreen = [] {
+        return VantoActivityControl::IsWindowOpen() && VantoActivityControl::InActivityWorld();
+    };
+    view.isReviveScreenOpen = [] { return VantoActivityControl::Instance().isActivedReviveMenu(); };
+    view.refresh = [] { VantoActivityControl::Instance().RefreshActivityEndView(); };
+    view.refreshSpecialButtons = [](bool isShow, float scaleInAmount) {
+        if (VantoActivityEndView* end = VantoActivityControl::Instance().EndView())
+            end->RefreshSpecialButtons(isShow, scaleInAmount);
+    };
+    view.updateReviveMenuCounter = [] {
+        if (VantoActivityEndView* end = VantoActivityControl::Instance().EndView()) end->updateReviveMenuCounter();
+    };
+    WorldSelectMenu::worldAccepted = [] { VantoActivityControl::Instance().restart(); };
+}
+
 }  // namespace
 
 void RegisterEventsTypes() {
     engine::SetEnumNames<HolidayMenu::HolidayType>(
         {{"NONE", 0}, {"CHRISTMAS", 1}, {"CHINESENEWYEAR", 2}, {"JANPANHOLIDAY", 3}});
+    engine::SetEnumNames<HolidayMenu::GiftType>({{"COIN", 0}, {"LAUNCHER", 1}});
+    engine::SetEnumNames<MissionItemBase::MissionSaveType>(
+        {{"Daily", 0}, {"Coins", 1}, {"Revive", 2}, {"Gacha", 3}, {"Distance", 4}});
+    engine::SetEnumNames<MissionItemBase::IconType>({{"Points", 0}, {"Items", 1}});
+    engine::SetEnumNames<MissionRewardInfo::RewardType>({{"Points", 0}, {"Clothes", 1}, {"Badge", 2}, {"Coin", 3}});
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
     r.Register<HolidayMenu>("HolidayMenu");
+    r.Register<VantoHolidayEntrance>("VantoHolidayEntrance");
     r.Register<VantoHalloweenMenu>("VantoHalloweenMenu");
+    r.Register<MissionItem>("MissionItem");
+    r.Register<MissionProperty>("MissionProperty");
     r.Register<VantoAdManager>("VantoAdManager");
     r.Register<VantoControl>("VantoControl");
+    r.Register<VantoActivityEndView>("VantoActivityEndView");
+    r.Register<VantoMissionDisplay>("VantoMissionDisplay");
+    r.Register<VantoNewWorldEntrance>("VantoNewWorldEntrance");
     LanguageChangeButton::titleLogoFollowsLanguage = TitleLogoFollowsLanguage;
     CharacterLauncherMachine::availability = {
         [](std::string_view name) { return VantoControl::isExclusionCharacterName(name); },
         VantoControl::isDontGachaAndUpsellCharacter, &VantoControl::CNYLaunchIndex};
     TurntableFollowsTheEvents();
+    EndOfRunFollowsTheActivity();
     InstallEndOfRunAdverts();
     // The end-of-run menu plays an interstitial only when the pacing rules allow one.
     MainButtons::adverts.canShowInterstitial = [] {

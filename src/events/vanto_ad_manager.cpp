@@ -11,10 +11,13 @@
 #include "collection/mission_stand.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/engine.h"
 #include "engine/platform/log.h"
+#include "engine/platform/store.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type.h"
+#include "events/vanto_activity_control.h"
 #include "events/vanto_control.h"
 #include "events/wendle_ads.h"
 #include "foundation/inventory.h"
@@ -42,6 +45,7 @@ const engine::Vec2 kMissionAcceptSize{6.4f, 4.2f};
 const engine::Vec2 kMissionAcceptTextRect{5.4f, 3.0f};
 const engine::Vec3 kMissionVideoPlace{-0.9f, -4.9f, -0.5f};
 constexpr int32_t kPrizeCost = 100;
+constexpr std::string_view kPlaysBoughtToday = "ActivityPlayCount";
 const engine::Vec3 kGachaButtonPlace{6.2f, 0.0f, 0.0f};  // Beside the machine's back button.
 const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -148,6 +152,12 @@ bool VantoAdManager::isVantoAdLogic() {
         }
     } else if (position == ADPOSITION_MISSION) {
         SetIsMissionDoubleCoin(true);
+    } else if (position == ADPOSITION_ACTIVITY_DOUBLE) {
+        PayActivityDouble();
+    } else if (position == ADPOSITION_ACTIVITY_PLAYCOUNT) {
+        PayActivityPlays();
+    } else if (position == ADPOSITION_ACTIVITY_REVIVE) {
+        VantoActivityControl::Instance().ReviveRewarded();
     } else {
         handled = false;
     }
@@ -159,6 +169,31 @@ bool VantoAdManager::isVantoAdLogic() {
     inventory.TimeOfLastAdWatch->SetToNow();
     inventory.WatchAdSeenCountSinceAvailable->SetValue(0);
     return true;
+}
+
+void VantoAdManager::PayActivityDouble() {
+    SetIsActivityDoublePresent(true);
+    const int presents = VantoActivityControl::Instance().getCurrentPresentCounts();
+    if (InventoryItem* saved = Inventory::Instance().VantoActivityPresentCounts) saved->Add(presents);
+    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Moxbellow,
+                                              {{"PresentCount", std::to_string(presents)}});
+    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Moxbellow,
+                                              {{"AdForDouble", "Success"}});
+}
+
+void VantoAdManager::PayActivityPlays() {
+    Game* game = Game::Instance();
+    const int32_t plays =
+        game && game->vantoControl ? game->vantoControl->activityPlayCount : VantoControl().activityPlayCount;
+    if (InventoryItem* saved = Inventory::Instance().VantoActivityPlayCounts) saved->SetValue(plays);
+    if (MainButtons* menu = MainButtons::Instance()) menu->SpawnConfettiInFrontOfCamera();
+    engine::KeyValueStore& store = engine::Engine::Instance().Store();
+    const int bought = store.GetInt(kPlaysBoughtToday) + 1;
+    store.SetInt(kPlaysBoughtToday, bought);
+    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Moxbellow,
+                                              {{"AdForPlayCount", "Success"}});
+    VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_Moxbellow,
+                                              {{"AdForPlayCount_n", std::to_string(bought)}});
 }
 
 void VantoAdManager::VantoPurchaseLaunch() {

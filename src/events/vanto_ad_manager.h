@@ -117,6 +117,8 @@ private:
     /// The online switch of a placement, by its key.
     static bool Switched(std::string_view key);
     static bool VideoReady();
+    void PayActivityDouble();
+    void PayActivityPlays();
     engine::SceneObject* Clone(std::string_view templatePath, std::string_view parentPath,
                                const engine::Vec3& localPosition);
     void DressAsVideoButton(engine::SceneObject* button) const;

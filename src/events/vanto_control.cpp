@@ -189,6 +189,8 @@ void VantoControl::SetUpHoliday() {
         if (engine::SceneObject* button = CloneTemplate("HolidayEntranceButton", FindInGame(kEntranceParentPath))) {
             PlaceAt(*button, button->LocalPosition());
             button->SetActive(false);
+            if (auto* mesh = button->GetComponent<MeshButton>())
+                mesh->AddClickListener([] { HolidayMenu::Instance().gotoHoliday(); });
             HolidayEntranceButton = button;
         }
     } else {

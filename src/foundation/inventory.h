@@ -72,6 +72,10 @@ public:
     /// `Version` as the previous run of the program left it: 0 on a first run.
     int32_t PreviousVersion() const { return previousVersion; }
     int32_t GenerationId() const { return currentGenerationId; }
+    /// Grows whenever a saved value may have changed (a value set, a save reloaded): what is worked out from saved
+    /// values can be kept until it moves.
+    uint64_t ChangeCount() const { return changeCount + static_cast<uint64_t>(currentGenerationId); }
+    void NoteChange() { ++changeCount; }
     SaveStore& Store() const { return *store; }
     const SaveClock& Clock() const { return *clock; }
 
@@ -150,6 +154,7 @@ private:
     std::unique_ptr<SaveStore> store;
     std::unique_ptr<SaveClock> clock;
     int32_t currentGenerationId = 1;
+    uint64_t changeCount = 0;
     int32_t previousVersion = 0;
     std::map<std::string, std::unique_ptr<InventoryItem>, std::less<>> inventoryItems;
     std::map<std::string, std::unique_ptr<SavedDate>, std::less<>> savedDates;

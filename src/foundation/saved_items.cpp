@@ -22,6 +22,7 @@ const T& SavedItem<T>::Value() const {
 template <class T>
 void SavedItem<T>::SetValue(T value) {
     if (hasChangedSinceLoaded && Same(value, Value())) return;
+    owner->NoteChange();
     tempValue = std::move(value);
     hasChangedSinceLoaded = true;
     loadedGenerationId = owner->GenerationId();

@@ -11,8 +11,10 @@
 #include "collection/dev_gift_manager.h"
 #include "collection/leaderboards.h"
 #include "collection/mission_display.h"
+#include "collection/sticker_editor_menu.h"
 #include "collection/unlockable.h"
 #include "collection/wendle_rewards.h"
+#include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/engine.h"
 #include "engine/math/math.h"
@@ -34,8 +36,10 @@
 #include "game/world/run_distance.h"
 #include "game/world/world.h"
 #include "gameplay/movement_properties.h"
+#include "gameplay/other_players.h"
 #include "gameplay/score.h"
 #include "presentation/camera/lag_to_transform.h"
+#include "presentation/capture_frame.h"
 #include "presentation/sound/sound_collection.h"
 #include "publisher/vanto_community_sdk_manager.h"
 #include "ui/main_buttons.h"
@@ -118,10 +122,12 @@ void Game::Describe(engine::Type<Game>& type) {
     // Systems.
     type.Field("mainButtons", &Game::mainButtons)
         .Field("score", &Game::score)
+        .Field("otherPlayers", &Game::otherPlayers)
         .Field("characterTurnTable", &Game::characterTurnTable)
         .Field("worldSelectMenu", &Game::worldSelectMenu)
         .Field("launcherMachine", &Game::launcherMachine)
         .Field("badgeSelectMenu", &Game::badgeSelectMenu)
+        .Field("stickerEditorMenu", &Game::stickerEditorMenu)
         .Field("holidayMenu", &Game::holidayMenu)
         .Field("vantoHalloweenMenu", &Game::vantoHalloweenMenu)
         .Field("missionDisplay", &Game::missionDisplay)
@@ -172,6 +178,7 @@ void Game::Describe(engine::Type<Game>& type) {
         .Method("SetIsInSettings", &Game::SetIsInSettings)
         .Method("SetIsInCharacterSelect", &Game::SetIsInCharacterSelect)
         .Method("SetIsInBadgeSelect", &Game::SetIsInBadgeSelect)
+        .Method("SetIsInWorldSelect", &Game::SetIsInWorldSelect)
         .Method("SetIsPaused", &Game::SetIsPaused)
         .Method("ReloadScene", &Game::ReloadScene)
         .Method("InputDown", &Game::InputDown)
@@ -242,6 +249,12 @@ void Game::OnStart() {
     if (characterTurnTable) characterTurnTable->Initialise();
     Leaderboards::Initialize();
     GetScene()->CreateObject("DevGiftManager").AddComponent<DevGiftManager>();
+    // A developer's game can take the store's pictures.
+    if (DebugOptions::panelEnabled)
+        if (auto* pictures = engine::Resources::Load<engine::Template>(CaptureFrame::kTemplatePath))
+            GetScene()
+                ->Instantiate(pictures->Root(), nullptr, engine::Vec3(0.0f), engine::math::Identity())
+                .SetActive(true);
     InitialiseChallenges();
     WendleRewards::Initialise();
     wasLevelFullyBackLastFrame = true;
@@ -297,6 +310,7 @@ void Game::CheckRequiredReferences() const {
         {"worldSelectMenu", bool(worldSelectMenu)},
         {"launcherMachine", bool(launcherMachine)},
         {"badgeSelectMenu", bool(badgeSelectMenu)},
+        {"stickerEditorMenu", bool(stickerEditorMenu)},
         {"holidayMenu", bool(holidayMenu)},
         {"missionDisplay", bool(missionDisplay)},
         {"coinMesh_PostLaunch", bool(coinMesh_PostLaunch)},

@@ -25,6 +25,7 @@ class Template;
 namespace gameplay {
 class ActivityCourse;
 class Ground;
+class OtherPlayers;
 struct MovementProperties;
 class Score;
 }  // namespace gameplay
@@ -48,6 +49,7 @@ class VantoCommunitySDKManager;
 class VantoControl;
 class VantoHalloweenMenu;
 class World;
+class StickerEditorMenu;
 class WorldSelectMenu;
 
 /// The one controller of the game scene, reached everywhere through `Game::Instance()`. It drives every frame and
@@ -364,7 +366,12 @@ public:
     float unscaledTimeSinceReset() const;
     bool hasPassedTutorial() const;
     bool ShouldShowCountDownTimerThisGame() const;
+    /// The three-two-one before a run is on screen.
+    bool IsCountDownShowing() const;
+    void HideCountDown();
     bool forceRecord() const;
+    /// The sticker editor holds the figure's bodies still around the end of its clip, so that the loop closes.
+    bool StickerEditorWantsKinematicBodies() const;
     /// The gameplay recorder is taking frames: the end-of-run menu leaves the world bright.
     bool IsRecordingGameplay() const;
     bool ShouldStopRecording() const;
@@ -538,12 +545,16 @@ public:
     engine::Ref<WorldSelectMenu> worldSelectMenu;
     engine::Ref<CharacterLauncherMachine> launcherMachine;
     engine::Ref<BadgeSelectMenu> badgeSelectMenu;
+    engine::Ref<StickerEditorMenu> stickerEditorMenu;
     engine::Ref<HolidayMenu> holidayMenu;
     /// The holiday calendar the edition set up, standing where the street's own calendar stood.
     void UseHolidayCalendar(engine::SceneObject* stuff, HolidayMenu* menu);
     engine::Ref<VantoHalloweenMenu> vantoHalloweenMenu;
+    /// The Halloween event's menu, made when the event starts; shown while the menu state is the event's.
+    void UseHalloweenMenu(engine::SceneObject* stuff, VantoHalloweenMenu* menu);
     engine::Ref<MissionDisplay> missionDisplay;
-    engine::Ref<gameplay::Score> score;  ///< The run's score and its display.
+    engine::Ref<gameplay::Score> score;                ///< The run's score and its display.
+    engine::Ref<gameplay::OtherPlayers> otherPlayers;  ///< Leaderboard players standing by the street.
     engine::Ref<engine::SceneObject> carsRoot;
     engine::Ref<engine::SceneObject> skySphere;
     engine::Ref<engine::SceneObject> rootTransform;

@@ -7,8 +7,10 @@
 #include "collection/badge_select_menu.h"
 #include "collection/character_launcher_machine.h"
 #include "collection/character_turn_table.h"
+#include "collection/sticker_editor_menu.h"
 #include "engine/math/random.h"
 #include "engine/scene/scene_object.h"
+#include "events/holiday_menu.h"
 #include "foundation/debug_options.h"
 #include "game/game.h"
 #include "game/world/world.h"
@@ -233,10 +235,28 @@ void Game::MenuCameraTarget(CameraTarget& target) const {
                 target.lookat = launcherMachine->currentCameraLookat();
             }
             break;
+        case MenuState::StickerEditor:
+            if (StickerEditorMenu* editor = stickerEditorMenu.Get()) {
+                target.position = editor->desiredCameraPosition();
+                target.lookat = editor->desiredCameraLookat();
+            }
+            break;
         case MenuState::BadgeSelector:
             if (badgeSelectMenu) {
                 target.position = badgeSelectMenu->desiredCameraPosition();
                 target.lookat = badgeSelectMenu->desiredCameraLookat();
+            }
+            break;
+        case MenuState::VantoHalloween:
+            // The event's panel stands in front of the main menu's view.
+            target.position = mainMenuCameraPosition();
+            target.lookat = mainMenuCameraLookat();
+            break;
+        case MenuState::HolidayMenu:
+            if (holidayMenu) {
+                bool portrait = aspectRatio() < 1.0f;
+                target.position = holidayMenu->CameraPosition(portrait);
+                target.lookat = holidayMenu->CameraLookat(portrait);
             }
             break;
         default:

@@ -5,6 +5,7 @@
 #include "engine/scene/time.h"
 #include "events/holiday_menu.h"
 #include "events/vanto_control.h"
+#include "events/vanto_halloween_menu.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
 #include "game/game.h"
@@ -40,4 +41,9 @@ bool Game::ADPrefs::CanShowInterstitial() const {
 void Game::UseHolidayCalendar(engine::SceneObject* stuff, HolidayMenu* menu) {
     holidayStuff = stuff;
     holidayMenu = menu;
+}
+
+void Game::UseHalloweenMenu(engine::SceneObject* stuff, VantoHalloweenMenu* menu) {
+    vantoHalloweenStuff = stuff;
+    vantoHalloweenMenu = menu;
 }

@@ -106,6 +106,11 @@ void Game::UpdatePlayAndMenus() {
     if (worldSelectMenu)
         worldSelectMenu->UpdateMenu(vantoControl && vantoControl->isActiveActivity && !vantoControl->isAfterActivity(),
                                     characterTurnTable ? characterTurnTable->arrowScale() : 1.0f);
+    if (worldSelectMenu) {
+        VantoActivityControl& activity = VantoActivityControl::Instance();
+        activity.RefreshCostumesButton();
+        activity.RefreshActivityCooldownTime();
+    }
     UpdateLaunchGroundAndShaderGlobals();
     PCFFont::Instance().Update();
     UpdateCoins();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "collection/sticker_editor_menu.h"
 #include "engine/assets/template.h"
 #include "engine/scene/scene.h"
 #include "game/game.h"
@@ -78,4 +79,11 @@ bool Game::IsRecordingGameplay() const {
     RecordGameplay* recorder = RecordGameplay::Instance();
     return recorder && recorder->IsRecording();
 }
-bool Game::StickerEditorWantsRecording() const { return false; }
+bool Game::StickerEditorWantsRecording() const {
+    StickerEditorMenu* editor = stickerEditorMenu.Get();
+    return editor && editor->shouldBeRecording();
+}
+bool Game::StickerEditorWantsKinematicBodies() const {
+    StickerEditorMenu* editor = stickerEditorMenu.Get();
+    return editor && editor->makeBodiesKinematic();
+}

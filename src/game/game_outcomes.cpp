@@ -214,6 +214,14 @@ void Game::ListenToFallsAndRevives() {
         VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_CoinGet,
                                                   {{"Checkpoint", std::to_string(paid.coins)}});
     });
+    // The Halloween event counts checkpoints passed in the town and every launch of the prize machine.
+    o.Listen<CheckpointCrossed>([this](const CheckpointCrossed&) {
+        if (currentWorldType() == WorldType::City)
+            VantoHalloweenManager::Instance().addStepCount(MissionItemBase::MissionSaveType::Distance, 1);
+    });
+    o.Listen<PrizeLaunchStarted>([](const PrizeLaunchStarted&) {
+        VantoHalloweenManager::Instance().addStepCount(MissionItemBase::MissionSaveType::Gacha, 1);
+    });
     o.Listen<CheckpointCoinsPaid>([](const CheckpointCoinsPaid& paid) {
         LoyaltyReports::Coins(paid.coins, Inventory::Instance().Coins->Value(), "Checkpoint");
     });

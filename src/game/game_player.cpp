@@ -14,6 +14,7 @@
 #include "gameplay/checkpoint.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
+#include "gameplay/other_players.h"
 #include "gameplay/realtime_score_sharing.h"
 #include "gameplay/score.h"
 
@@ -125,7 +126,9 @@ bool Game::FirstChallengeOpponent(std::string& username, bool& hasSetScore) cons
 }
 bool Game::OpponentsOverrideMainMenuDepth(float&) const { return false; }
 void Game::RefreshNearbyScoreShare() { gameplay::RealtimeScoreSharing::UpdateShareData(); }
-void Game::MoveBystandersBy(const engine::Vec3&) {}
+void Game::MoveBystandersBy(const engine::Vec3& offset) {
+    if (gameplay::OtherPlayers* others = otherPlayers.Get()) others->Offset(offset);
+}
 
 void Game::ResetLanes() {
     if (gameplay::Ground* lane = mainPlayerGround()) lane->ResetCracks();

@@ -257,10 +257,13 @@ void Game::ResetEntrancesAfterReload(const engine::Vec3& offset) {
     if (vantoControl && vantoControl->isShowHolidayEntranceForPlaying()) {
         vantoControl->isShowHolidayEntrance = false;
         VantoHolidayEntrance::ResetScene(offset, true);
-    } else if (!VantoHolidayEntrance::ActiveInstance() ||
-               !VantoHolidayEntrance::ActiveInstance()->ActiveInHierarchy()) {
-        MissionStand::ResetScene(offset, true);
-        ResetObstacles(offset);
+    } else {
+        // The entrance is placed once a program run; one that stands moves with the level, or goes with its world.
+        VantoHolidayEntrance::FollowReload(offset);
+        if (!VantoHolidayEntrance::ActiveInstance() || !VantoHolidayEntrance::ActiveInstance()->ActiveInHierarchy()) {
+            MissionStand::ResetScene(offset, true);
+            ResetObstacles(offset);
+        }
     }
     overridenMainMenuCameraZOffset = std::numeric_limits<float>::lowest();
     ++s_sceneReloads;
@@ -318,6 +321,12 @@ bool Game::ShouldShowCountDownTimerThisGame() const {
     World* world = World::Instance();
     if (IsTimed(world) || m_isChallengeLoaded) return true;
     return VantoActivityControl::Instance().isShowDownTimer();
+}
+
+bool Game::IsCountDownShowing() const { return countdownAnimation && countdownAnimation->ActiveInHierarchy(); }
+
+void Game::HideCountDown() {
+    if (countdownAnimation) countdownAnimation->SetActive(false);
 }
 
 bool Game::forceRecord() const { return developerForcesRecording || StickerEditorWantsRecording(); }

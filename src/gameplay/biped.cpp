@@ -41,8 +41,11 @@ void BiPed::NewBodyAdded(CharacterRigidbody& body) {
 
 void BiPed::SliceCreated() {
     groinOffset = Vec3(0.0f);
-    breathingTimer = engine::Random::Value() * 100.0f;
-    dancingTimerOffset = engine::Random::Value();
+    // An onlooker's timing is authored; drawing it would shift every draw after it whenever one comes into view.
+    if (!isBystander()) {
+        breathingTimer = engine::Random::Value() * 100.0f;
+        dancingTimerOffset = engine::Random::Value();
+    }
     int thighs = 0;
     for (const auto& ref : bodies()) {
         CharacterRigidbody& body = *ref;

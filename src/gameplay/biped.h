@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,8 @@ public:
     float danceScale = 1.0f;            ///< How far this figure moves to the music.
     float dancingTimerOffset = 0.0f;    ///< Beats: figures side by side need not move as one.
     float currentDancingScalar = 0.0f;  ///< Eases towards the music's groove; 0 just after a fall.
+    /// A point the head turns towards, over any other; a finger in the sticker editor shows it one.
+    std::optional<engine::Vec3> lookatPosition;
 
 private:
     void SinkInLava();

@@ -101,7 +101,9 @@ void BiPed::SinkInLava() {
     bool sank = false;
     ForAllBodies([&](CharacterRigidbody& body) {
         const auto* collider = body.Owner().GetComponent<engine::Collider>();
-        if (!collider || collider->WorldBounds().min.y >= surface || body.isKinematic()) return;
+        // Where the coming step starts each body from, as it last left it: asking for no more spares bringing the
+        // whole world up to date once for every body.
+        if (!collider || collider->WorldBoundsAsLastStepped().min.y >= surface || body.isKinematic()) return;
         sank = true;
         body.SetVelocity(body.Velocity() * kSinkDrag);
         body.SetAngularVelocity(body.AngularVelocity() * kSinkDrag);

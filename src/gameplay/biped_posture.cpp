@@ -127,9 +127,11 @@ bool BiPed::HasMatchingProperty(const collection::CharacterProperties& character
 // player's figure while it walks, or on the world carousel's model.
 bool BiPed::ShouldDance() const {
     if (isBystander()) return true;
+    ::Game* game = ::Game::Instance();
+    // In the sticker editor the figure dances whatever it wears.
+    if (game && game->stickerEditorMenuAmount > 0.0f) return true;
     const collection::CharacterProperties* own = legsProperties.characterProperties;
     if (!legsProperties.danceWhileWalking || !own || !HasMatchingProperty(*own, true)) return false;
-    ::Game* game = ::Game::Instance();
     return game && ((game->IsInGameplay() && Instance() == this) || game->IsInWorldSelect());
 }
 
@@ -220,13 +222,15 @@ void BiPed::SwingArms(const Vec3& right, const Vec3& up, const Vec3& forward) {
             GetHandPosForForearm(*ahead));
 }
 
-// Where the head wants to look: a bystander at the player's head, a head told to at the camera; nowhere otherwise.
+// Where the head wants to look: a bystander at the player's head, a head told to at the camera, any head where it
+// is shown; nowhere otherwise.
 Vec3 BiPed::HeadLookVector() const {
     Vec3 L(0.0f);
     Vec3 own = headCenter();
     BiPed* player = Instance();
     if (isBystander() && player && player != this) L = player->headCenter() - own;
     if (forcedHeadSlice && forcedHeadSlice->lookAtCamera) L = MainCamera::InstancePos() - own;
+    if (lookatPosition) L = *lookatPosition - own;
     return L;
 }
 

@@ -199,7 +199,9 @@ void BiPed::CarryLiftedFoot() {
         float passed = math::Clamp01(2.0f * (differenceBetweenSoles() - backFootDistanceWhenPickedUp));
         ::Game* g = ::Game::Instance();
         float lift = g ? math::Clamp01(g->backFootPickupCurve.Evaluate(passed)) : 0.0f;
-        foot->MoveForwards(m.footSpeed, m.forwardAcceleration);
+        const World* w = World::Instance();
+        const float k = w ? w->footSpeedScale : 1.0f;
+        foot->MoveForwards(m.footSpeed * k, m.forwardAcceleration * k);
         foot->MoveToHeight(std::max(lift * m.stepTopHeight, foot->CalculateStartingFootHeight()));
     }
     if (!hasGivenUpLiftingCurrentFoot && foot->isAttachedToGround() && !foot->IsStuckToGround())
@@ -283,7 +285,9 @@ void BiPed::PayActivityWin() {
     Announce(ActivityCourseWon{*this});
 }
 
-// Turns the figure towards its walking direction a few degrees a step, taking the feet round their middle.
+// Turns the figure towards its walking direction a few degrees a step, taking the feet round their middle. Two
+// feet that stand either side of a joint sweep across it half-way round: the feet that turned are not judged
+// against joints until each is next lifted, or every turn at the far line would end the run.
 void BiPed::TurnAbout() {
     engine::Quat target = flipDirection ? math::AngleAxis(180.0f, math::kUp) : math::Identity();
     engine::Quat before = rotationOffset;
@@ -306,6 +310,7 @@ void BiPed::TurnAbout() {
     for (auto& f : footList) {
         f->SetCurrentBasePosition(middle + change * (f->currentBasePosition() - middle));
         f->SetCurrentRotation(change * f->currentRotation());
+        f->turnedInPlace = true;
     }
 }
 

@@ -17,12 +17,13 @@ namespace gameplay {
 
 namespace {
 // The automatic player: a pause between presses, how far past the other foot it aims, how often it minds the
-// joints, the span it keeps clear of them and the longest it ever holds.
-constexpr float kPauseMin = 0.1f;
-constexpr float kPauseMax = 0.3f;
+// joints, the span it keeps clear of them and the longest it ever holds. Quick enough to finish the track in about
+// nineteen seconds: a careful player beats it, one who stops to look around does not.
+constexpr float kPauseMin = 0.05f;
+constexpr float kPauseMax = 0.15f;
 constexpr float kAimMin = 0.5f;
 constexpr float kAimMax = 1.4f;
-constexpr float kChanceOfMindingJoints = 0.8f;
+constexpr float kChanceOfMindingJoints = 0.9f;
 constexpr float kFootSpan = 0.6f;
 constexpr float kLongestHold = 2.0f;
 
@@ -100,7 +101,10 @@ void ChallengerBiped::SpawnBiped() {
     if (Ground* lane = g ? g->opponentPlayerGround(opponentIndex) : nullptr) b.SetGround(lane);
 }
 
-void ChallengerBiped::DestroyCharacter() { m_figure.reset(); }
+void ChallengerBiped::DestroyCharacter() {
+    m_figure.reset();
+    DestroyScoreTag();
+}
 
 void ChallengerBiped::OnDestroy() { DestroyCharacter(); }
 

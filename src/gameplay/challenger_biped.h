@@ -5,6 +5,10 @@
 
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
+#include "engine/scene/object.h"
+
+class FontRenderer;
+class NumericCounter;
 
 namespace gameplay {
 
@@ -44,10 +48,21 @@ public:
 
     static constexpr float kNoTarget = -100.0f;
 
+    // The floating score tag of a loaded challenge: the opponent's rolling score, its name and an arrow down to
+    // the figure, drawn above its lane.
+    engine::Ref<NumericCounter> counter;
+    engine::Ref<FontRenderer> nameTag, arrow;
+    float currentNameTagWorldX = kTagUnset;  ///< The tag's smoothed z along the street; kTagUnset or less for none.
+    float currentNameTagWorldXVelocity = 0.0f;
+    static constexpr float kTagUnset = -10.0f;
+
 private:
     void OnFrame() override;
     void OnPhysicsStep() override;
     void OnDestroy() override;
+    void OnAfterFrame() override;
+    void CreateScoreTag();
+    void DestroyScoreTag();
     void StepAutomaticPlayer(BiPed& legs);
     void AimPastTheJoints(BiPed& legs);
 

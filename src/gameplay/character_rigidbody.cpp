@@ -144,6 +144,16 @@ float CharacterRigidbody::DistanceFromStoredFrame() const {
                          (*previousFrames)[static_cast<size_t>(lastStoredFrameIndex)].position);
 }
 
+// A quarter of a step's slack, so that a time a hair past a whole number of steps does not reach one further back.
+RigidbodyState CharacterRigidbody::GetStoredFrame(float seconds) const {
+    if (!previousFrames || lastStoredFrameIndex < 0)
+        return RigidbodyState{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}};
+    const float steps = std::ceil(seconds / engine::Time::kPhysicsStep - 0.25f);
+    const int back = static_cast<int>(std::clamp(steps, 0.0f, float(NumberOfPreviousFramesToStore - 1)));
+    const int index = (lastStoredFrameIndex - back + NumberOfPreviousFramesToStore) % NumberOfPreviousFramesToStore;
+    return (*previousFrames)[static_cast<size_t>(index)];
+}
+
 void CharacterRigidbody::RestoreFrame() {
     if (!previousFrames || lastStoredFrameIndex < 0) return;
     SetCurrentState((*previousFrames)[static_cast<size_t>(lastStoredFrameIndex)]);

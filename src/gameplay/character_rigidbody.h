@@ -66,6 +66,8 @@ public:
     void Teleport(const engine::Vec3& p, const engine::Quat& q);
     /// An acceleration (units per second squared) applied at a world point, so that it also turns the body.
     void AddAccelerationAtPosition(const engine::Vec3& acceleration, const engine::Vec3& point);
+    /// A force in newtons applied at a world point: a heavier part moves less.
+    void AddForceAtPosition(const engine::Vec3& force, const engine::Vec3& point);
     /// A blast from `point` (newtons at the centre, none at `radius`), lifting by `upwardsModifier` units.
     void AddExplosionForce(float force, const engine::Vec3& point, float radius, float upwardsModifier);
     /// An angular acceleration (radians per second squared) about the body's own axes.
@@ -93,6 +95,9 @@ public:
     void SetCurrentState(const RigidbodyState& state);
     void StoreFrame();
     void RestoreFrame();
+    /// The state stored about `seconds` before the newest one, at most the ring's length back; the all-zero state
+    /// before anything was stored. The newest stays where it is.
+    RigidbodyState GetStoredFrame(float seconds) const;
     /// How far the body has moved since its newest stored state; 0 with nothing stored.
     float DistanceFromStoredFrame() const;
 

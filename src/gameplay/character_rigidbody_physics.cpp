@@ -199,6 +199,11 @@ void CharacterRigidbody::AddAccelerationAtPosition(const Vec3& acceleration, con
         physics->body->AddForceAtPosition(acceleration, point, engine::ForceMode::Acceleration);
 }
 
+void CharacterRigidbody::AddForceAtPosition(const Vec3& force, const Vec3& point) {
+    if (physics && physics->body && !physics->body->IsKinematic())
+        physics->body->AddForceAtPosition(force, point, engine::ForceMode::Force);
+}
+
 void CharacterRigidbody::AddExplosionForce(float force, const Vec3& point, float radius, float upwardsModifier) {
     if (physics && physics->body && !physics->body->IsKinematic())
         physics->body->AddExplosionForce(force, point, radius, upwardsModifier);

@@ -10,6 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "foundation/layers.h"
+#include "game/game.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/figure_model.h"
@@ -234,7 +235,9 @@ void CharacterSlice::UpdateBodyProperties() {
         CharacterSlice* head = GetMatchingSlice(Type::Head);
         bool joined = legs && body && head && body->connectFromBody && head->connectFromBody &&
                       body->connectFromBody->jointIsConnected() && head->connectFromBody->jointIsConnected();
-        bool live = legs && legs->fixedFrameCount > 1;
+        const ::Game* game = ::Game::Instance();
+        const bool heldForTheLoop = game && game->StickerEditorWantsKinematicBodies();
+        bool live = legs && legs->fixedFrameCount > 1 && !heldForTheLoop;
         bool simulated = live && joined && zoomedInAmount >= 1.0f;
         for (const auto& b : bodyList)
             if (b) b->SetKinematic(!simulated || b->IsFoot);

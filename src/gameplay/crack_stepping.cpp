@@ -18,6 +18,7 @@
 #include "gameplay/foot.h"
 #include "gameplay/ground.h"
 #include "gameplay/joint_obstacles.h"
+#include "gameplay/other_players.h"
 #include "gameplay/score.h"
 #include "gameplay/step_outcomes.h"
 
@@ -87,6 +88,8 @@ void Crack::StartedLiftingNextFoot() {
 }
 
 void Crack::SteppedOn(Foot& foot) {
+    // A foot swung round at the activity course's far line has not stepped on the joint it brushes.
+    if (foot.turnedInPlace) return;
     // A filled joint only bites where one of its halves is still open.
     if (crackType == CrackType::FILLED && HalfIsOpenFor(this, foot) && HalfIsOpenFor(prev(), foot)) return;
     if (obstacle && obstacles) obstacles->SteppedOn(*this, foot);
@@ -135,6 +138,9 @@ void Crack::SteppedInBetween(Foot& foot) {
         const Foot* other = foot.otherFoot();
         Announce(StepLanded{*this, foot,
                             other ? std::optional<float>(foot.solePos().z - other->solePos().z) : std::nullopt});
+        // Someone from the leaderboards may come to stand by the chunk the player has reached.
+        ::Game* g = ::Game::Instance();
+        if (OtherPlayers* others = g ? g->otherPlayers.Get() : nullptr) others->CheckShouldSpawnNextDancer();
     }
     int32_t after = w ? w->GetLastCheckpointAtDistance(b.CurrentDistanceReached()) : 0;
     if (stepCount == 0)

@@ -101,6 +101,7 @@ void Foot::SetAttachedToGround(bool value) {
     if (value) {
         hasClaimedScoreForLastStep = false;
     } else {
+        turnedInPlace = false;
         isLikelyToLandOnCrack = false;
         firstNeededToTouchGroundAtTime = -1.0f;
         hasPlayedHeelSound = false;

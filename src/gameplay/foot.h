@@ -106,6 +106,8 @@ public:
     float currentAcceleration = 0.0f;
     float desiredYPos = -1.0f;  ///< This step's wish for the height of the lowest foot point; -1 none.
     engine::Vec3 solePosWhenLastTouchingGround{0.0f};
+    /// Swung round where it stood as the figure turned about; not judged against joints until it is next lifted.
+    bool turnedInPlace = false;
     bool needsToTouchGround = false;  ///< Dropped: falls until it lands.
     float firstNeededToTouchGroundAtTime = -1.0f;
     bool isLikelyToLandOnCrack = false;

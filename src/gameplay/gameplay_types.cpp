@@ -9,8 +9,11 @@
 #include "gameplay/crack_drawing.h"
 #include "gameplay/figure.h"
 #include "gameplay/finish_line.h"
+#include "gameplay/monster_biped.h"
+#include "gameplay/other_players.h"
 #include "gameplay/realtime_score_sharing.h"
 #include "gameplay/score.h"
+#include "gameplay/spawn_bystander_biped.h"
 #include "gameplay/timed_paver_helper.h"
 
 namespace gameplay {
@@ -20,10 +23,13 @@ void RegisterGameplayTypes() {
     r.Register<CharacterAttachement>("CharacterAttachement");
     r.Register<CharacterRigidbody>("CharacterRigidbody");
     r.Register<ChallengerBiped>("ChallengerBiped");
+    r.Register<MonsterBiped>("MonsterBiped");
     r.Register<ChallengePrepareMenu>("ChallengePrepareMenu");
     r.Register<FigureDriver>("FigureDriver");
     r.Register<FinishLine>("FinishLine");
+    r.Register<OtherPlayers>("OtherPlayers");
     r.Register<Score>("Score");
+    r.Register<SpawnBystanderBiPed>("SpawnBystanderBiPed");
     r.Register<RealtimeScoreSharing>("RealtimeScoreSharing");
     r.Register<Checkpoint>("Checkpoint");
     r.Register<CrackDrawing>("CrackDrawing");

@@ -52,10 +52,14 @@ constexpr float kCarWatchesFrom = 2.0f;
 CarefulWalker::CarefulWalker(const BiPed& b, const Ground& g, float stride)
     : biPed(b), lane(g), preferredStride(stride) {}
 
+// Distances run along the way the figure walks: on the way home of the activity course, towards -z. The street's
+// vents and cars stand only on the way out.
 float CarefulWalker::ChooseTarget(float limit) const {
+    const float dir = Along();
+    const bool home = dir < 0.0f;
     Foot* standing = biPed.nextFoot();
     if (biPed.hasStoppedLiftingCurrentFoot()) standing = biPed.currentFoot();
-    float from = standing ? standing->solePos().z : 0.0f;
+    float from = standing ? dir * standing->solePos().z : 0.0f;
     const Foot* moving = standing ? standing->otherFoot() : nullptr;
     float reach = biPed.averageLegLength * biPed.movementProperties().maxGroundedDistanceBetweenFeet * kReachShare;
     float wanted = from + preferredStride;
@@ -65,11 +69,11 @@ float CarefulWalker::ChooseTarget(float limit) const {
     auto consider = [&](float nearest) {
         for (size_t i = 0; i < lane.CrackCount(); ++i) {
             const Crack& c = lane.CrackAt(i);
-            float middle = aimAtJoint ? c.centerOfCrackHole() : c.maxPos() + c.length * 0.5f;
+            float middle = dir * (aimAtJoint ? c.centerOfCrackHole() : c.maxPos() + c.length * 0.5f);
             // Past a wide joint the slab's middle may be out of reach while its near end is not.
-            if (!aimAtJoint && middle > from + reach) middle = std::min(c.maxPos() + kJointClearance, middle);
+            if (!aimAtJoint && !home && middle > from + reach) middle = std::min(c.maxPos() + kJointClearance, middle);
             // Before a vent the toe must stay clear of the flame, so the foot comes down short of the slab's end.
-            if (const Crack* n = c.next(); !aimAtJoint && n && n->crackType == Crack::CrackType::GEYSER) {
+            if (const Crack* n = c.next(); !aimAtJoint && !home && n && n->crackType == Crack::CrackType::GEYSER) {
                 float last = c.maxPos() + c.length - kToeClearOfVent;
                 if (last < c.maxPos()) continue;
                 middle = std::min(middle, last);
@@ -86,13 +90,15 @@ float CarefulWalker::ChooseTarget(float limit) const {
     consider(from + kShortestStride);
     // Ice ahead and the next safe slab out of reach: bring the foot up beside the standing one instead, so that
     // the other foot, whose side of the ice is clear, goes first.
-    if (bestMiss < 0.0f && moving) consider(moving->solePos().z + kShortestStride);
+    if (bestMiss < 0.0f && moving) consider(dir * moving->solePos().z + kShortestStride);
     if (bestMiss < 0.0f) {
         avoidTimed = false;
         consider(from + kShortestStride);
     }
-    return best;
+    return dir * best;
 }
+
+float CarefulWalker::Along() const { return biPed.flipDirection ? -1.0f : 1.0f; }
 
 bool CarefulWalker::StandsOnTimedSlab() const {
     for (const Foot* f : {biPed.currentFoot(), biPed.nextFoot()}) {
@@ -178,14 +184,15 @@ bool CarefulWalker::CarCrossing(float to) const {
 bool CarefulWalker::Decide() {
     if (biPed.hasFallenOver()) return false;
     if (!holding) {
-        if (biPed.isFootInTheAir()) return false;
+        // Turning about at the activity course's far line: no step begins until the figure faces home.
+        if (biPed.isFootInTheAir() || biPed.flipDirectioning) return false;
         if (restFor < kRestSteps) {
             ++restFor;
             return false;
         }
         target = ChooseTarget();
-        float vent = VentAhead(target);
-        if (vent < kNoVent || VentAfterTimedSlab(target) || CarCrossing(target)) {
+        float vent = Along() > 0.0f ? VentAhead(target) : kNoVent;
+        if (Along() > 0.0f && (vent < kNoVent || VentAfterTimedSlab(target) || CarCrossing(target))) {
             if (!StandsOnTimedSlab() && !StraddlesVent()) return false;
             // A slab giving way underfoot, or a vent between the feet: bring the foot up short of the vent ahead
             // and wait there instead.
@@ -198,7 +205,7 @@ bool CarefulWalker::Decide() {
     ++heldFor;
     Foot* foot = biPed.currentFoot();
     bool lifted = foot && !foot->isAttachedToGround();
-    bool landsOnTarget = lifted && Foot::CalculateLanding(*foot).solePos().z >= target;
+    bool landsOnTarget = lifted && Along() * Foot::CalculateLanding(*foot).solePos().z >= Along() * target;
     // A web lets go only of a press held without a break.
     bool stuck = foot && foot->IsStuckToGround();
     if (landsOnTarget || heldFor >= kMaxHoldSteps || (heldFor > 1 && !lifted && !stuck)) {

@@ -30,6 +30,8 @@ public:
 private:
     /// Where the middle of the foot should come down: the middle of a slab a comfortable stride ahead.
     float ChooseTarget(float limit = std::numeric_limits<float>::max()) const;
+    /// +1 while the figure walks along the street, -1 while it walks back.
+    float Along() const;
     bool StandsOnTimedSlab() const;
     bool StraddlesVent() const;
     /// The middle of a vent that a step towards `to` would start across too near its next shot; the largest

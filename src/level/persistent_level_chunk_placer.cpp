@@ -14,6 +14,7 @@
 #include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/ground.h"
+#include "gameplay/spawn_bystander_biped.h"
 #include "level/obstacles/obstacle.h"
 #include "level/persistent_level_chunk.h"
 #include "level/pooled_asset_spawner.h"
@@ -99,7 +100,8 @@ void PersistentLevelChunkPlacer::RefreshPlan() {
 }
 
 // A file read in the middle of a walk stalls the frame that needs it, so every piece this world may place is loaded
-// before play: the chunks its environments can pick, then whatever the loaders and spawners inside them can pick,
+// before play: the chunks its environments can pick (with the models of their onlookers), then whatever the loaders
+// and spawners inside them can pick,
 // followed down through the pieces those place. A weight of zero is the only way to be left out. As the scene opens
 // it is all loaded at once, behind the picture still on screen; at a change of world it is spread over frames, and
 // the street does not count as loaded until it is done.
@@ -140,6 +142,9 @@ void PersistentLevelChunkPlacer::LoadPieces(double budgetMs) {
         pieceSpawners.clear();
         t->Root().GetComponentsInChildren(pieceLoaders, true);
         t->Root().GetComponentsInChildren(pieceSpawners, true);
+        pieceOnlookers.clear();
+        t->Root().GetComponentsInChildren(pieceOnlookers, true);
+        for (const gameplay::SpawnBystanderBiPed* b : pieceOnlookers) b->LoadModels();
         for (const TaggedAssetLoader* l : pieceLoaders) wantWhatRulePicks(l->tags);
         for (const PooledAssetSpawner* s : pieceSpawners)
             if (!s->asset) wantWhatRulePicks(s->assetTags);

@@ -15,7 +15,8 @@ class World;
 
 namespace gameplay {
 class Ground;
-}
+class SpawnBystanderBiPed;
+}  // namespace gameplay
 
 namespace level {
 
@@ -101,6 +102,7 @@ private:
     int64_t planRefreshedOnFrame = -1;
     std::vector<TaggedAssetLoader*> pieceLoaders;  ///< Reused while looking inside a loaded piece.
     std::vector<PooledAssetSpawner*> pieceSpawners;
+    std::vector<gameplay::SpawnBystanderBiPed*> pieceOnlookers;
 };
 
 }  // namespace level

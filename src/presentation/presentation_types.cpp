@@ -1,6 +1,7 @@
 #include "presentation/presentation_types.h"
 
 #include "engine/scene/type.h"
+#include "presentation/capture_frame.h"
 #include "presentation/lighting_settings.h"
 #include "presentation/overlay_cameras.h"
 #include "presentation/small_behaviours.h"
@@ -17,6 +18,7 @@ void RegisterPresentationTypes() {
     r.Register<VloggerCamera>("VloggerCamera");
     r.Register<TemporaryCameraOverride>("TemporaryCameraOverride");
     r.Register<FaceCamera>("FaceCamera");
+    r.Register<CaptureFrame>("CaptureFrame");
     r.Register<FaceTowardsTheLight>("FaceTowardsTheLight");
     r.Register<MoveOverTime>("MoveOverTime");
     r.Register<ParticleTimeUnscaled>("ParticleTimeUnscaled");

@@ -299,6 +299,8 @@ bool MainButtons::shouldDarkenWorld() const {
                                                      "BadgeUnlockMenu"};
     Game* game = G();
     if (DebugOptions::NoEndGameButtons) return game && game->currentCameraLerpBetweenInGameAndMenu() > 0.5f;
+    // While the run is still being recorded the clip keeps the world in its own light.
+    if (game && game->IsRecordingGameplay()) return false;
     for (const ButtonState& s : states) {
         if (!s.namedUIElement || s.visibility <= 0.0f) continue;
         const std::string& name = s.namedUIElement->uiName();

@@ -32,10 +32,27 @@ struct MainButtonsAdverts {
     void (*claimVideo)() = nullptr;
     /// A completed video that one of the advert manager's placements asked for is paid there: true then.
     bool (*placementPays)() = nullptr;
+    /// A rewarded video closed, failed or ended without its reward.
+    void (*videoClosed)() = nullptr;
     /// The coin amounts a coin video may offer; at least one.
     std::vector<int32_t> (*coinAmounts)() = nullptr;
     /// The panel that doubles a free gift for a video is up: the menu's buttons wait until it goes.
     bool (*freeGiftOfferUp)() = nullptr;
+};
+
+/// What the end-of-run menu asks of the activity world's own end view, which lives above the menus. Without it the
+/// menu's own buttons always show.
+struct MainButtonsActivityEndView {
+    /// The activity's end view stands in for the menu's own offer group and bottom row now.
+    bool (*replacesEndScreen)() = nullptr;
+    /// The activity's revive count-down is on screen: the rest of the menu waits for it.
+    bool (*isReviveScreenOpen)() = nullptr;
+    /// The menu's canvas was switched on or off.
+    void (*refresh)() = nullptr;
+    /// The offer group's state this frame: shown or not, and its vertical scale.
+    void (*refreshSpecialButtons)(bool isShow, float scaleInAmount) = nullptr;
+    /// Every frame, after the menu's own count-downs.
+    void (*updateReviveMenuCounter)() = nullptr;
 };
 
 /// The screen that follows a death, and the owner of every interface element that pops in and out by rule. At a
@@ -71,6 +88,8 @@ public:
 
     static void Describe(engine::Type<MainButtons>& type);
     static MainButtons* Instance();
+    /// How far the camera has come from play to the menu: 0 at play, 1 at the menu; unclamped.
+    float MenuArrival() const;
     /// "05h 07m" from an hour on, "04m 09s" below; nothing is shown as negative.
     static std::string FormattedTimeString(TimeSpan span);
 
@@ -87,6 +106,7 @@ public:
     // from its registration (`adverts`); without it no advert is ever ready and nothing waits for one.
     using Adverts = MainButtonsAdverts;
     static inline Adverts adverts;
+    static inline MainButtonsActivityEndView activityEndView;
 
     /// An advert is open, or one closed less than 5 s of game clock ago.
     bool isWatchingAd() const;
@@ -112,6 +132,8 @@ public:
     void PlayInterstitialAd();
     /// Pays what the completed rewarded video was for.
     void SuccessfullyWatchedAd();
+    /// The confetti of a video's reward, four units in front of the camera.
+    void SpawnConfettiInFrontOfCamera();
     /// What the armed rewarded video pays. Arming sets exactly one, so that a video skipped earlier never pays
     /// the purpose of the next.
     enum class VideoPurpose { Revive, Coins, DoubleCoins };
@@ -236,7 +258,6 @@ private:
     void AnimateElement(ButtonState& state, float dt);
     void ActivateElement(ButtonState& state);
     void UpdateEndGameButtons();
-    float MenuArrival() const;
     void CountDownRevive(float m, float dt);
     void EndGameWhenOffersAreOver();
     void SlideButtonGroups(float m, float dt);

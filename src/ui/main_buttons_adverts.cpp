@@ -78,6 +78,7 @@ void MainButtons::IncentivisedAdListener(const std::string& adState, const std::
         SetIsWatchingIncentivisedAd(false);
     } else if (adState == "incentivized_result_incomplete" || adState == "failed" || adState == "hide") {
         SetIsWatchingIncentivisedAd(false);
+        if (adverts.videoClosed) adverts.videoClosed();
     } else if (adState == "show") {
         SetIsWatchingIncentivisedAd(true);
     } else if (adState == "available") {
@@ -147,6 +148,13 @@ void MainButtons::PlayInterstitialAd() {
     VantoCurrentAnalytics::customEventMetrics("Interstitials", {{"Interstitial", "Show"}});
 }
 
+void MainButtons::SpawnConfettiInFrontOfCamera() {
+    const engine::Vec3 p =
+        MainCamera::InstancePos() + MainCamera::InstanceRot() * engine::math::kForward * kConfettiDistance;
+    if (const engine::SceneObject* confetti = confettiPrefab.Get(); confetti && GetScene())
+        GetScene()->Instantiate(*confetti, nullptr, p, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
 void MainButtons::SuccessfullyWatchedAd() {
     Game* game = G();
     if (Game::CoinDoublerOwned()) coinsEarned *= 2;
@@ -172,10 +180,9 @@ void MainButtons::SuccessfullyWatchedAd() {
         banner->numberToInsert = coinsEarned;
         banner->UpdateText();
     }
+    SpawnConfettiInFrontOfCamera();
     const engine::Vec3 p =
         MainCamera::InstancePos() + MainCamera::InstanceRot() * engine::math::kForward * kConfettiDistance;
-    if (const engine::SceneObject* confetti = confettiPrefab.Get(); confetti && GetScene())
-        GetScene()->Instantiate(*confetti, nullptr, p, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     const float now = Game::unscaledTime();
     if (coinsEarned <= 0) {
         earnedCoinAdCoinsAtTime = std::max(now - kBannerBeforeNow, 0.01f);

@@ -47,6 +47,8 @@ constexpr int32_t kGamesBeforeFirstGift = 6;
 
 Game* G() { return Game::Instance(); }
 
+bool Asks(bool (*rule)()) { return rule && rule(); }
+
 float EaseInOut(float t) { return Game::GetDistanceForTime(t); }
 
 }  // namespace
@@ -197,6 +199,9 @@ void MainButtons::OfferRevive(bool adReady) {
     Inventory& inventory = Inventory::Instance();
     int32_t coins = inventory.Coins->Value();
     int32_t cost = currentReviveScoreCost();
+    // The activity world offers its own revive, on its own end screen.
+    World* world = World::Instance();
+    if (world && world->isActivityWorldType(WorldType::AllWorlds)) return;
     reviveMenuTimer = coins < cost && !adReady ? 0.0f : totalReviveCountDownTime;
     if (reviveMenuTimer <= 0.0f) return;
     inventory.ReviveOptionShowCount->Add(1);
@@ -260,6 +265,7 @@ void MainButtons::UpdateEndGameButtons() {
     SlideButtonGroups(away ? 0.0f : m, dt);
     StartArmedAdvert(m);
     HideCoinBannerWhenDone();
+    if (activityEndView.updateReviveMenuCounter) activityEndView.updateReviveMenuCounter();
     inputWasHeld = held;
 }
 
@@ -292,6 +298,8 @@ void MainButtons::EndGameWhenOffersAreOver() {
     Game* game = G();
     gameplay::BiPed* player = gameplay::BiPed::Instance();
     if (player && player->isReversingDeath()) return;
+    // The activity's revive count-down still offers to go on: the run is not over while it shows.
+    if (Asks(activityEndView.isReviveScreenOpen)) return;
     if (game->HasPlayerDied() && reviveMenuTimer <= 0.0f && doubleCoinsMenuTimer <= 0.0f && CanPressEndGameButton())
         game->GameEnded(false);
 }
@@ -308,7 +316,7 @@ void MainButtons::SlideButtonGroups(float m, float dt) {
     bool bottom = free && CanPressEndGameButton();
     bool special = free && atMenu;
     // An armed advert waits for both groups to be gone.
-    if (shouldShowAnyUpsellsBeforeGameOver() || hideButtonsAndWatchAd()) {
+    if (shouldShowAnyUpsellsBeforeGameOver() || hideButtonsAndWatchAd() || Asks(activityEndView.isReviveScreenOpen)) {
         bottom = special = false;
         specialButtonsInAmount = bottomButtonsInAmount = 0.0f;
     }
@@ -318,6 +326,7 @@ void MainButtons::SlideButtonGroups(float m, float dt) {
         canvas = false;
     if (mainMenuCanvas && canvas != mainMenuCanvas->ActiveSelf()) {
         mainMenuCanvas->SetActive(canvas);
+        if (activityEndView.refresh) activityEndView.refresh();
         speed = kSnapSpeed;
     }
     auto follow = [speed](float& amount, bool in) {
@@ -332,8 +341,12 @@ void MainButtons::SlideButtonGroups(float m, float dt) {
                       : (scaleCurveY.Empty() ? 1.0f
                                              : scaleCurveY.Evaluate(std::clamp(
                                                    (a - kGroupCurveStart) / (1.0f - kGroupCurveStart), 0.0f, 1.0f)));
-        group->SetActive(a > 0.0f);
+        const bool replaced = Asks(activityEndView.replacesEndScreen);
+        group->SetActive(a > 0.0f && !replaced);
         group->SetLocalScale({1.0f, y, 1.0f});
+        if (activityEndView.refreshSpecialButtons) activityEndView.refreshSpecialButtons(a > 0.0f, y);
+        if (engine::SceneObject* row = bottomButtons.Get(); row && row->ActiveSelf() == replaced)
+            row->SetActive(!replaced);
     }
     PlaceBottomButtons();
 }

@@ -17,7 +17,9 @@
 void RecordGameplay::Describe(engine::Type<RecordGameplay>& type) {
     type.Field("playbackImage", &RecordGameplay::playbackImage)
         .Field("convertProgressBar", &RecordGameplay::convertProgressBar)
-        .Field("gameWebAddress", &RecordGameplay::gameWebAddress);
+        .Field("gameWebAddress", &RecordGameplay::gameWebAddress)
+        .Method("Upload", &RecordGameplay::Upload)
+        .Method("DontUpload", &RecordGameplay::DontUpload);
 }
 
 RecordGameplay::~RecordGameplay() {

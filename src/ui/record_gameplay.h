@@ -42,6 +42,8 @@ public:
     float SaveProgress() const;
     bool HasAttemptedUpload() const { return m_hasAttemptedUpload; }
     bool isStickerCapture() const { return m_isStickerCapture; }
+    /// The frame recorder this drives, on the same object; nullptr without one.
+    reelix::Recorder* recorder() const { return m_Recorder; }
     /// The file the last save wrote; empty until one has.
     std::string LastFile() const;
     /// The text offered with a share, made by the last save.

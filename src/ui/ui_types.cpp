@@ -11,6 +11,7 @@
 #include "ui/menu_effects.h"
 #include "ui/mesh_button.h"
 #include "ui/named_ui_element.h"
+#include "ui/radial_image.h"
 #include "ui/record_gameplay.h"
 #include "ui/run_score.h"
 #include "ui/screen_fit.h"
@@ -64,6 +65,7 @@ void RegisterUiTypes() {
     r.Register<DeveloperPanel>("DeveloperPanel");
     r.Register<MainButtons>("MainButtons");
     r.Register<RecordGameplay>("RecordGameplay");
+    r.Register<RadialImage>("RadialImage");
     r.Register<MeshButton>("MeshButton");
     r.Register<NamedUIElement>("NamedUIElement");
     r.Register<SizeCanvasToAspectRatio>("SizeCanvasToAspectRatio");

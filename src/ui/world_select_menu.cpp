@@ -156,6 +156,7 @@ void WorldSelectMenu::AcceptWorld() {
     game->ReloadScene();
     enterGameWhenWorldIsLoaded = true;
     if (inventory.CheckpointsInCurrentWorld) inventory.CheckpointsInCurrentWorld->SetValue(0);
+    if (worldAccepted) worldAccepted();
 }
 
 WorldSelectMenu::Blends WorldSelectMenu::InAmounts() {

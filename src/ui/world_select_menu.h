@@ -39,6 +39,8 @@ public:
     void UpdateMenu(bool activityRunning, float arrowScale);
     /// Plays the selected world, when it may be played.
     void AcceptWorld();
+    /// Told after a world is accepted and its run reloaded (the live events start their run there).
+    static inline void (*worldAccepted)() = nullptr;
     /// One world further to the left (-1) or the right (+1) of where the carousel would stop.
     void ScrollInDirection(int32_t direction);
     void StartQuickMatch();

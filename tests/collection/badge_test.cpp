@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -261,10 +263,11 @@ TEST(WornBadge, TheChosenBadgeSitsOnTheChestInPlayAndHidesUnderTheShop) {
     EXPECT_EQ(pin->currentLoadedBadgeInfo()->name, "Star");
     EXPECT_TRUE(model->ActiveInHierarchy());
     EXPECT_NE(model->GetComponentInChildren<engine::MeshRenderer>(), nullptr);
-    // On the front of the chest: ahead of the belly, between the belly and the head.
+    // The pin's point is on the front of the chest: ahead of the belly, between the belly and the head. (The model
+    // itself moves to the back while the camera sees the figure from behind.)
     gameplay::Figure& figure = *scene.game->characterTurnTable->SelectedFigure();
     const engine::Vec3 chest = figure.body().gameObject()->FindDeep("Shoulders")->Position();
-    const engine::Vec3 at = model->Position();
+    const engine::Vec3 at = pin->Owner().Position();
     EXPECT_NEAR(at.y, chest.y, 0.2f);
     EXPECT_GT(at.z, chest.z + 0.05f) << "in front, facing the way the figure walks";
     scene.game->SetIsInCharacterSelect(true);
@@ -333,4 +336,35 @@ TEST(BadgeUnlock, TheEndOfRunMenuShowsTheBadgeARunUnlockedAndTheShopOpensOnIt) {
     EXPECT_EQ(preview->shownModel()->LocalScale(), preview->badgeScale);
     preview->SetBadge(0);
     EXPECT_EQ(preview->shownModel(), nullptr) << "no badge has no model";
+}
+
+// The pin leans towards the camera, but never further than the limit from facing straight out of the chest.
+TEST(CharacterBadge, LeansTowardsTheViewerWithinTheLimit) {
+    using engine::math::kForward;
+    const struct {
+        engine::Vec3 toViewer;
+        float expectedLean;  // Degrees between the pin's face and straight out.
+    } cases[] = {
+        {{0.0f, 0.0f, 5.0f}, 0.0f},     // Straight ahead: no turn.
+        {{1.0f, 0.0f, 1.0f}, 45.0f},    // Within reach: faces the viewer.
+        {{1.0f, 0.0f, 0.0f}, 60.0f},    // Edge on: as far as the limit.
+        {{-1.0f, 0.0f, -1.0f}, 60.0f},  // Behind: still no further.
+        {{0.0f, 3.0f, 0.0f}, 0.0f},     // Straight above: nothing to gain.
+    };
+    for (const auto& [toViewer, expectedLean] : cases) {
+        const engine::Vec3 face = CharacterBadge::TurnTowardsViewer(toViewer, 60.0f) * kForward;
+        const float lean = std::acos(std::clamp(face.z, -1.0f, 1.0f)) * engine::math::kRadToDeg;
+        EXPECT_NEAR(lean, expectedLean, 0.1f) << toViewer.x << " " << toViewer.y << " " << toViewer.z;
+        if (expectedLean > 0.0f) {
+            EXPECT_GT(glm::dot(face, toViewer), 0.0f) << "leans the wrong way";
+        }
+    }
+}
+
+TEST(CharacterBadge, ThePinOnTheBackMirrorsTheChestThroughTheBodysMiddle) {
+    // A chest facing -z, 0.1 in front of a body centred at (1, 2, 3), the pin a little to the side and up.
+    const engine::Vec3 back = CharacterBadge::BackOfBody({1.05f, 2.2f, 2.9f}, {0.0f, 0.0f, -1.0f}, {1.0f, 2.0f, 3.0f});
+    EXPECT_NEAR(back.x, 1.05f, 1e-5f);
+    EXPECT_NEAR(back.y, 2.2f, 1e-5f);
+    EXPECT_NEAR(back.z, 3.1f, 1e-5f);
 }

@@ -23,6 +23,7 @@
 #include "ui/mesh_button.h"
 #include "ui/text/font_renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -224,6 +225,25 @@ TEST(CharacterSelect, TheListPutsOwnedCharactersFirstThenCommonerOnesInCatalogue
         const CharacterProperties* b = CharacterProperties::GetCharacterProperties(order[i]);
         EXPECT_TRUE(a->rarity < b->rarity || (a->rarity == b->rarity && order[i - 1] < order[i])) << i;
     }
+}
+
+// The list is counted again only when a saved value moves, so a slice won while the list is off screen (from a
+// stand, on the walk) still puts its character in the list by the next frame.
+TEST(CharacterSelect, ACharacterWonDuringAWalkJoinsTheListAtOnce) {
+    SelectScreen scene;
+    const CharacterProperties* kept = nullptr;
+    for (int32_t i = 0; i < CharacterProperties::NumCharacters() && !kept; ++i)
+        if (CharacterProperties::GetCharacterProperties(i)->dontShowIfFullyLocked)
+            kept = CharacterProperties::GetCharacterProperties(i);
+    ASSERT_NE(kept, nullptr);
+    const std::vector<int32_t>& order = scene.table().CharacterOrder();
+    size_t before = order.size();
+    scene.Frames(3);
+    ASSERT_EQ(order.size(), before) << "nothing changed, nothing moves";
+    kept->GetPropertiesForSliceType(0)->unlockedValue()->SetValue(1);
+    scene.Frames(1);
+    EXPECT_EQ(order.size(), before + 1);
+    EXPECT_NE(std::ranges::find(order, kept->characterIndex), order.end());
 }
 
 TEST(CharacterSelect, AFlingLandsExactlyOnThePredictedSlot) {

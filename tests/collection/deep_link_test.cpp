@@ -77,8 +77,8 @@ TEST_F(DeepLinks, AStickerLinkThatOpenedTheGameIsTakenWithinItsFirstFramesAndAsk
     Leave("wendlejinks://makesticker");
     scene.Frames(3);
     EXPECT_FALSE(Waiting());
-    EXPECT_TRUE(Said("asks for the sticker editor, which the game does not have yet"));
-    EXPECT_EQ(scene.game->menuState(), MenuState::Gameplay) << "no editor, so the player stays where they are";
+    EXPECT_TRUE(Said("a link opens the sticker editor"));
+    EXPECT_EQ(scene.game->menuState(), MenuState::StickerEditor);
 }
 
 TEST_F(DeepLinks, AStickerLinkWhileThePrizeMachineIsOpenIsTakenAndDoesNothing) {
@@ -89,7 +89,7 @@ TEST_F(DeepLinks, AStickerLinkWhileThePrizeMachineIsOpenIsTakenAndDoesNothing) {
     scene.Frames(3);
     EXPECT_FALSE(Waiting());
     EXPECT_TRUE(Said("the game is busy"));
-    EXPECT_FALSE(Said("which the game does not have yet"));
+    EXPECT_FALSE(Said("opens the sticker editor"));
     EXPECT_EQ(scene.game->menuState(), MenuState::LauncherSelect);
 }
 
@@ -108,7 +108,7 @@ TEST_F(DeepLinks, ALinkArrivingAfterTheThirdLookWaitsForTheNextReturnToTheGame) 
     PauseAndResume();
     scene.Frames(2);
     EXPECT_FALSE(Waiting());
-    EXPECT_TRUE(Said("sticker editor"));
+    EXPECT_TRUE(Said("opens the sticker editor"));
 }
 
 TEST_F(DeepLinks, TheGameLooksEachFrameJustAfterItOpensThenOnceASecond) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "events/vanto_activity_control.h"
+#include "events/vanto_control.h"
 #include "figure_fixture.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
@@ -150,6 +151,10 @@ TEST_F(ActivityCourse, TheActivityClockCountsEachPhysicsStepOnceWhateverWalks) {
         return raw;
     }();
     ASSERT_TRUE(other.legs().gameObject());
+    // The clock runs while the activity's window is open and the mission has been accepted.
+    ASSERT_NE(game->vantoControl, nullptr);
+    game->vantoControl->isActiveActivity = true;
+    activity.hasActivated = true;
     int before = activity.fixedFrameCount;
     Run(false, 30);
     EXPECT_EQ(activity.fixedFrameCount - before, 30);
@@ -161,6 +166,7 @@ TEST_F(ActivityCourse, TheActivityClockCountsEachPhysicsStepOnceWhateverWalks) {
     legs().FallOver(BiPed::DeathType::Crack, nullptr);
     Run(false, 5);
     EXPECT_EQ(activity.fixedFrameCount - before, 30) << "so does a fall";
+    game->vantoControl->isActiveActivity = false;
 }
 
 }  // namespace

@@ -52,6 +52,6 @@ TEST(Benchmark, WalksEveryWorldWithoutSearchingTheSceneAndWeighsItsFramesAgainst
         EXPECT_FALSE(line["state"]["hash"].get<std::string>().empty()) << world;
     }
     EXPECT_EQ(worlds, (std::vector<std::string>{"City", "Lava", "Halloween", "Holiday", "CheckpointChallenge",
-                                                "RaceTrack", "City", "City"}));
+                                                "RaceTrack", "City", "City", "Moxbellow"}));
     EXPECT_GE(moments, 10u) << "the moments around the walk follow";
 }

@@ -24,6 +24,7 @@
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
 #include "ui/named_ui_element.h"
+#include "ui/record_gameplay.h"
 #include "ui/text/font_renderer.h"
 #include "ui/text/numeric_counter.h"
 #include "ui/text/pcf_font.h"
@@ -386,6 +387,8 @@ TEST(EndOfRunMenu, TheWorldDimsBehindAnOfferAndBrightensWhenItGoes) {
     GameScene scene(10, 30);
     Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
     scene.UntilInGameplay();
+    // Recording switched off: a run being recorded keeps the world lit (the recorder's own test).
+    RecordGameplay::Instance()->SetCanRecord(false);
     scene.Frames(30);
     MainButtons& menu = *scene.game->mainButtons;
     LightingSettings* lighting = LightingSettings::Instance();

@@ -14,6 +14,7 @@
 #include "engine/platform/links.h"
 #include "engine/platform/log.h"
 #include "engine/platform/native_bridge.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/flat_canvas.h"
 #include "engine/ui/flat_widgets.h"
@@ -116,13 +117,16 @@ Runner::~Runner() = default;
 void Runner::Feed(const engine::InputEvent& event) { engine.GetInput().Feed(event); }
 
 void Runner::Frame() {
+    // The game may ask for another screen size (the developer's store pictures): the surface takes it at once.
+    if (auto asked = engine::Graphics::TakeRequestedScreenSize()) Resize({asked->first, asked->second});
     const bool capturing = capture.Active();
+    const bool asked = engine::Graphics::TakeDrawnFrameRequest();
     if ((filmEvery <= 0 && !capturing) || !display) {
-        RunFrame(false);
+        RunFrame(asked && display);
         return;
     }
     bool take = filmEvery > 0 && filmFrame++ % filmEvery == 0;
-    RunFrame(take || capturing);
+    RunFrame(take || capturing || asked);
     if (capturing && capture.AfterDrawnFrame(kFrameSeconds)) FinishCapture();
     if (!take) return;
     std::string error;

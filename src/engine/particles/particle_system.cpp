@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -97,6 +98,7 @@ void ParticleSystem::OnCreate() {
     maxParticles = std::clamp(maxParticles, 0, kMaxParticles);
     particles.reserve(static_cast<size_t>(maxParticles));
     tints.reserve(static_cast<size_t>(maxParticles));
+    turns.reserve(static_cast<size_t>(maxParticles));
     halfSizes.reserve(static_cast<size_t>(maxParticles));
     randomState = seed == 0 ? 1u : seed;
     MeshRenderer* r = GetComponent<MeshRenderer>();
@@ -151,6 +153,7 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && particles.size() < static_cast<size_t>(maxParticles); ++i) {
         particles.push_back(Spawn());
         tints.push_back(RandomValue() * 2.0f - 1.0f);
+        turns.push_back(TurnOf(particles.back()));
         particlesMoved = true;
     }
 }
@@ -159,6 +162,7 @@ void ParticleSystem::Clear() {
     particlesMoved = particlesMoved || !particles.empty();
     particles.clear();
     tints.clear();
+    turns.clear();
     emitDebt = 0.0f;
 }
 
@@ -176,8 +180,10 @@ void ParticleSystem::Simulate(float seconds) {
                 // Order does not matter, so the last one fills the gap.
                 particles[i] = particles.back();
                 tints[i] = tints.back();
+                turns[i] = turns.back();
                 particles.pop_back();
                 tints.pop_back();
+                turns.pop_back();
                 continue;
             }
             p.velocity = (p.velocity + gravity * dt) * keep;
@@ -204,6 +210,7 @@ size_t ParticleSystem::GetParticles(std::span<Particle> out) const {
 void ParticleSystem::SetParticles(std::span<const Particle> in) {
     size_t n = std::min(in.size(), particles.size());
     std::copy_n(in.begin(), n, particles.begin());
+    for (size_t i = 0; i < n; ++i) turns[i] = TurnOf(particles[i]);
     particlesMoved = particlesMoved || n > 0;
 }
 
@@ -259,7 +266,8 @@ void ParticleSystem::BuildMesh() {
         WriteFixedParts(data, drawn);
         scratchShape = shape;
     }
-    Bounds around;
+    // The corners of every particle's own box, gathered here rather than box by box.
+    Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     Facing facing = Facing::Towards(inputs.towardsCamera);
     size_t slot = 0;
     for (size_t i = 0; i < particles.size(); ++i) {
@@ -269,11 +277,16 @@ void ParticleSystem::BuildMesh() {
             {colour.r + colourRandom.r * t, colour.g + colourRandom.g * t, colour.b + colourRandom.b * t, colour.a});
         size_t first = slot++ * layout.vertices;
         std::fill_n(data.colors.begin() + static_cast<ptrdiff_t>(first), layout.vertices, c);
-        AddParticleShape(data.positions.data() + first, data.normals.data() + first, particles[i], halfSizes[i],
-                         inputs.toLocal, facing, around);
+        AddParticleShape(data.positions.data() + first, data.normals.data() + first, particles[i], turns[i],
+                         halfSizes[i], inputs.toLocal, facing, low, high);
     }
-    mesh->SwapData(data, around);
+    mesh->SwapData(data, slot > 0 ? Bounds::FromMinMax(low, high) : Bounds());
     std::swap(scratchShape, meshShape);
+}
+
+Vec2 ParticleSystem::TurnOf(const Particle& p) {
+    float turn = p.spin * math::kDegToRad;
+    return {std::cos(turn), std::sin(turn)};
 }
 
 ParticleSystem::ShapeLayout ParticleSystem::LayoutOf(ParticleShape shape) {
@@ -323,9 +336,9 @@ ParticleSystem::Facing ParticleSystem::Facing::Towards(const Vec3& towardsCamera
 
 // Run for every particle of every frame: the vector maths it is made of is worth inlining whole, which the
 // optimiser's own measure of a function's size would not do.
-[[gnu::flatten]] void ParticleSystem::AddParticleShape(Vec3* position, Vec3* normal, const Particle& p, float s,
-                                                       const Mat4& toLocal, const Facing& facing,
-                                                       Bounds& ioBounds) const {
+[[gnu::flatten]] void ParticleSystem::AddParticleShape(Vec3* position, Vec3* normal, const Particle& p,
+                                                       const Vec2& turn, float s, const Mat4& toLocal,
+                                                       const Facing& facing, Vec3& ioLow, Vec3& ioHigh) const {
     Vec3 centre = Vec3(toLocal * Vec4(p.position, 1.0f));
     // Only streaks and birds are drawn along their flight.
     bool flies = shape == ParticleShape::Streak || shape == ParticleShape::Wings;
@@ -345,12 +358,15 @@ ParticleSystem::Facing ParticleSystem::Facing::Towards(const Vec3& towardsCamera
     float reach = s;
     switch (shape) {
         case ParticleShape::Quad: {
-            float turn = p.spin * math::kDegToRad;
-            Vec3 r = (right * std::cos(turn) + up * std::sin(turn)) * s;
-            // Wound as a streak is, towards the camera: the other way round the quad is culled.
+            Vec3 r = (right * turn.x + up * turn.y) * s;
+            // Wound as a streak is, towards the camera: the other way round the quad is culled. Its two half
+            // diagonals are s long and square to the camera's line, so the quad faces straight along it and
+            // reaches no further than 2 s from its centre.
             Vec3 u = glm::cross(r, forward);
-            quad(centre - r - u, centre - r + u, centre + r + u, centre + r - u);
-            reach = glm::length(r) + glm::length(u);
+            position[0] = centre - r - u, position[1] = centre - r + u, position[2] = centre + r + u;
+            position[3] = centre + r - u;
+            std::fill_n(normal, 4, forward);
+            reach = 2.0f * s;
             break;
         }
         case ParticleShape::Streak: {
@@ -395,7 +411,8 @@ ParticleSystem::Facing ParticleSystem::Facing::Towards(const Vec3& towardsCamera
     }
     // A hair more than the sum, so that the rounding of the corners never puts one outside.
     Vec3 margin(reach * kReachMargin);
-    ioBounds.Encapsulate(Bounds::FromMinMax(centre - margin, centre + margin));
+    ioLow = glm::min(ioLow, centre - margin);
+    ioHigh = glm::max(ioHigh, centre + margin);
 }
 
 }  // namespace engine

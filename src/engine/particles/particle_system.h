@@ -94,9 +94,11 @@ private:
     /// Writes what does not move with the particles for `drawn` of them: indices, uvs and the puff's normals.
     void WriteFixedParts(MeshData& data, size_t drawn) const;
     /// Writes one particle's vertices at `position` and `normal`, `halfSize` across from its centre, and adds a
-    /// box that holds them to `ioBounds`.
-    void AddParticleShape(Vec3* position, Vec3* normal, const Particle& p, float halfSize, const Mat4& toLocal,
-                          const Facing& facing, Bounds& ioBounds) const;
+    /// box that holds them to the one from `ioLow` to `ioHigh`.
+    void AddParticleShape(Vec3* position, Vec3* normal, const Particle& p, const Vec2& turn, float halfSize,
+                          const Mat4& toLocal, const Facing& facing, Vec3& ioLow, Vec3& ioHigh) const;
+    /// The cosine and sine of `p`'s spin.
+    static Vec2 TurnOf(const Particle& p);
 
     /// Everything besides the particles that the mesh is built from, as the last build saw it.
     struct MeshInputs {
@@ -135,6 +137,7 @@ private:
 
     std::vector<Particle> particles;
     std::vector<float> tints;      ///< A random -1..1 per particle, for its colour.
+    std::vector<Vec2> turns;       ///< The cosine and sine of each particle's spin, worked out once.
     std::vector<float> halfSizes;  ///< Of this build, per particle; nothing is drawn of one at zero.
     float emitDebt = 0.0f;         ///< Part of a particle owed to the next frame.
     uint32_t randomState = 1;

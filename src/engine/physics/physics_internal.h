@@ -327,6 +327,8 @@ struct PhysicsWorld::Impl {
     bool IsBlocked(const BodyRecord& a, const BodyRecord& b) const;
     void UpdateHolderLayers(Holder& holder);
 
+    /// Manifolds and collision algorithms Bullet keeps ready, each: ten times the most pairs seen touching at once.
+    static constexpr int kContactPoolSize = 512;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;

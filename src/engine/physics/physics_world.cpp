@@ -20,10 +20,23 @@ bool ChildPairCallback(const btCollisionShape* a, const btCollisionShape* b) {
     if (!ca || !cb) return true;  // a query shape
     return ca->holder->world->ChildrenMayTouch(*ca, *cb);
 }
+
+// Bullet keeps a pool of contact manifolds and of collision algorithms, and falls back on the heap only when one
+// runs out. Its own default of 4096 of each is some 5 MB held for nothing: the busiest moments of the game (a
+// fall among boxes, the prize machine) touch a few dozen pairs.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = PhysicsWorld::Impl::kContactPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = PhysicsWorld::Impl::kContactPoolSize;
+    return info;
+}
 }  // namespace
 
 PhysicsWorld::Impl::Impl()
-    : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration), filter(*this) {
+    : configuration(PoolSizes()),
+      dispatcher(&configuration),
+      world(&dispatcher, &broadphase, &solver, &configuration),
+      filter(*this) {
     for (uint32_t& row : layerRows) row = kAllLayers;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);

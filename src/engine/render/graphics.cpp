@@ -12,6 +12,8 @@ struct GraphicsState {
     size_t targetDrawCount = 0;
     ShaderProperties globals;
     Vec2 screen{540.0f, 960.0f};
+    std::optional<std::pair<int, int>> requestedScreen;
+    bool drawnFrameRequested = false;
     RenderStats lastFrame;
 };
 
@@ -108,6 +110,16 @@ Vec2 Graphics::ScreenSize() { return State().screen; }
 void Graphics::SetScreenSize(int width, int height) {
     State().screen = Vec2(static_cast<float>(width), static_cast<float>(height));
 }
+
+void Graphics::RequestScreenSize(int width, int height) {
+    if (width > 0 && height > 0) State().requestedScreen = std::pair{width, height};
+}
+std::optional<std::pair<int, int>> Graphics::TakeRequestedScreenSize() {
+    return std::exchange(State().requestedScreen, {});
+}
+
+void Graphics::RequestDrawnFrame() { State().drawnFrameRequested = true; }
+bool Graphics::TakeDrawnFrameRequest() { return std::exchange(State().drawnFrameRequested, false); }
 
 const RenderStats& Graphics::LastFrameStats() { return State().lastFrame; }
 void Graphics::SetLastFrameStats(const RenderStats& stats) { State().lastFrame = stats; }

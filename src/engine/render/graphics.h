@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math/math.h"
@@ -84,6 +86,16 @@ public:
     /// The drawable size in pixels; the renderer keeps it up to date from the window.
     static Vec2 ScreenSize();
     static void SetScreenSize(int width, int height);
+    /// Asks whoever owns the drawing surface (the window, or playtest's) for a new size in pixels, which it takes
+    /// before the next frame and reports as a resize. The latest request wins.
+    static void RequestScreenSize(int width, int height);
+    /// The size asked for since the last call, if any, and forgets it.
+    static std::optional<std::pair<int, int>> TakeRequestedScreenSize();
+    /// Asks that the next frame be drawn even where frames are not (playtest draws only those it is asked for), so
+    /// that a picture of the screen taken at its end shows it.
+    static void RequestDrawnFrame();
+    /// Whether a drawn frame was asked for since the last call, and forgets it.
+    static bool TakeDrawnFrameRequest();
 
     /// Counters of the last frame the renderer ran.
     static const RenderStats& LastFrameStats();

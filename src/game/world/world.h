@@ -143,7 +143,10 @@ public:
     std::string characterStandLarge;
     std::string achievementId;  ///< The achievement that unlocks the world; empty: always unlocked.
     float deliveryTruckHeight = 0.0f;
-    std::vector<float> incrementalSpeeds;    ///< Time scale of each speed level.
+    std::vector<float> incrementalSpeeds;  ///< Time scale of each speed level.
+    /// The carried foot's top speed and its acceleration here, as a share of the walk's own: the activity course
+    /// is walked against its clock, which counts the world's time however fast that runs.
+    float footSpeedScale = 1.0f;
     std::vector<std::string> speedupSounds;  ///< Clip paths, one per speed level.
     bool forceTutorialAtStart = false;
     engine::Vec3 unlockableSpawnOffset{0.0f};  ///< Where unlock stands stand, from their checkpoint.

@@ -72,6 +72,7 @@ void World::Describe(engine::Type<World>& type) {
         .Field("achievementId", &World::achievementId)
         .Field("deliveryTruckHeight", &World::deliveryTruckHeight)
         .Field("incrementalSpeeds", &World::incrementalSpeeds)
+        .Field("footSpeedScale", &World::footSpeedScale)
         .Field("speedupSounds", &World::speedupSounds)
         .Field("forceTutorialAtStart", &World::forceTutorialAtStart)
         .Field("unlockableSpawnOffset", &World::unlockableSpawnOffset)

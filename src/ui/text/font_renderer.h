@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/math/curve.h"
 #include "engine/math/math.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/scene/component.h"
 #include "ui/text/translations.h"
 
@@ -140,8 +142,16 @@ private:
     LetterClock ReadLetterClock() const;
     LetterPose AnimateLetter(float delay, const LetterClock& clock) const;
     engine::Color OutlineColorToDraw() const;
+    /// Joins the letters of `renderingGlyphs`, each as it stands at rest, into `batch`.
+    void BuildBatch(PCFFont& font);
 
     std::vector<GlyphToRender> renderingGlyphs, newGlyphsToRender;
+    // Letters at rest are drawn as one mesh, built again only when the text or its layout changes; letters on the
+    // move are drawn one by one. The two lists keep their storage from one build to the next.
+    std::shared_ptr<engine::Mesh> batch;
+    std::vector<GlyphToRender> batchedGlyphs;
+    engine::MeshData batchScratch;
+    bool batchValid = false;
     int renderingInstertedNumber = 0;
     std::string renderingInsertedString;
     engine::Vec3 newFontTexelBounds{0.0f}, currentFontTexelBounds{0.0f};

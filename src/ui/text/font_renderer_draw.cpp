@@ -27,6 +27,13 @@ bool IsWorldLayer(int layer) {
 
 float CurveLength(const engine::Curve& c) { return c.Empty() ? 0.0f : c.Length(); }
 
+/// Whether two lists place the same letters in the same places.
+bool SameLayout(const std::vector<FontRenderer::GlyphToRender>& a, const std::vector<FontRenderer::GlyphToRender>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.codepoint == y.codepoint && x.position == y.position && x.scale == y.scale;
+    });
+}
+
 }  // namespace
 
 void FontRenderer::SetDefaultOutlineColor(const engine::Color& color) {
@@ -75,13 +82,34 @@ void FontRenderer::Draw() {
     const int uiLayer = engine::Layers::IndexOf("UI");
     const bool secondShadow =
         castShadows && layer >= 0 && layer == engine::Layers::IndexOf("UI_World3D") && uiLayer >= 0;
+    // Every letter is asked for each frame, which also keeps its mesh from being let go of while the text is drawn
+    // whole.
+    bool atRest = true, allBuilt = true;
+    for (int i = 0; i < count; ++i) {
+        const GlyphToRender& g = renderingGlyphs[static_cast<size_t>(i)];
+        if (!font.ReferenceMesh(g.codepoint)) {
+            allBuilt = false;
+            continue;
+        }
+        float order = static_cast<float>(animateInTimePerLetter < 0 ? count - 1 - i : i);
+        LetterPose pose = AnimateLetter(std::abs(animateInTimePerLetter) * order, clock);
+        if (pose.stillGoingOut) fullyOut = false;
+        if (pose.offset != engine::Vec3(0.0f) || pose.sx != 1.0f || pose.sy != 1.0f) atRest = false;
+    }
+    if (atRest && allBuilt) {
+        if (!batchValid || !SameLayout(batchedGlyphs, renderingGlyphs)) BuildBatch(font);
+        engine::Graphics::DrawMesh(batch.get(), base, material, layer, &colorProperties, castShadows);
+        if (secondShadow)
+            engine::Graphics::DrawMesh(batch.get(), base, material, uiLayer, &colorProperties, true, true);
+        if (fullyOut && disableObjectWhenFullyAnimatedOut) disableObjectWhenFullyAnimatedOut->SetActive(false);
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const GlyphToRender& g = renderingGlyphs[static_cast<size_t>(i)];
         const engine::Mesh* mesh = font.ReferenceMesh(g.codepoint);
         if (!mesh) continue;
         float order = static_cast<float>(animateInTimePerLetter < 0 ? count - 1 - i : i);
         LetterPose pose = AnimateLetter(std::abs(animateInTimePerLetter) * order, clock);
-        if (pose.stillGoingOut) fullyOut = false;
         engine::Vec3 c = mesh->GetBounds().Center();
         engine::Vec3 p = g.position;
         engine::Mat4 m = glm::translate(base, engine::Vec3(pose.offset.x + p.x + (1.0f - pose.sx) * c.x / 2.0f,
@@ -91,6 +119,32 @@ void FontRenderer::Draw() {
         if (secondShadow) engine::Graphics::DrawMesh(mesh, m, material, uiLayer, &colorProperties, true, true);
     }
     if (fullyOut && disableObjectWhenFullyAnimatedOut) disableObjectWhenFullyAnimatedOut->SetActive(false);
+}
+
+void FontRenderer::BuildBatch(PCFFont& font) {
+    // As each letter is drawn at rest: moved to its place in the block and scaled about the block's origin.
+    engine::MeshData& data = batchScratch;
+    data.Clear();
+    for (const GlyphToRender& g : renderingGlyphs) {
+        const engine::Mesh* mesh = font.ReferenceMesh(g.codepoint);
+        if (!mesh) continue;
+        const engine::MeshData& letter = mesh->Data();
+        auto first = static_cast<uint32_t>(data.positions.size());
+        for (const engine::Vec3& p : letter.positions) data.positions.push_back(g.position + p * g.scale);
+        data.normals.insert(data.normals.end(), letter.normals.begin(), letter.normals.end());
+        data.colors.insert(data.colors.end(), letter.colors.begin(), letter.colors.end());
+        data.uvs.insert(data.uvs.end(), letter.uvs.begin(), letter.uvs.end());
+        for (uint32_t index : letter.indices) data.indices.push_back(first + index);
+    }
+    // A list that some letters lack cannot go with the positions: it is left empty for all of them.
+    auto fits = [&](size_t n) { return n == data.positions.size(); };
+    if (!fits(data.normals.size())) data.normals.clear();
+    if (!fits(data.colors.size())) data.colors.clear();
+    if (!fits(data.uvs.size())) data.uvs.clear();
+    if (!batch) batch = std::make_shared<engine::Mesh>();
+    batch->SwapData(data);
+    batchedGlyphs.assign(renderingGlyphs.begin(), renderingGlyphs.end());
+    batchValid = true;
 }
 
 void FontRenderer::FaceMainCamera() {

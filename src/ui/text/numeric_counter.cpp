@@ -78,7 +78,7 @@ float NumericCounter::desiredValue() const {
             return static_cast<float>((coins ? coins->Value() : 0) - flying);
         }
         case CounterType::CollectedTime: {
-            InventoryItem* presents = Inventory::Instance().GetItem("VantoActivityPresentCounts", 0);
+            InventoryItem* presents = Inventory::Instance().VantoActivityPresentCounts;
             return static_cast<float>(presents ? presents->Value() : 0);
         }
     }
