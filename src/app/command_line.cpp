@@ -47,6 +47,8 @@ void AddSetupOptions(CLI::App& cli, Setup& setup) {
     cli.add_option("--deep-link", setup.deepLink, "open the game by this link, such as wendlejinks://makesticker")
         ->type_name("URL");
     cli.add_flag("--dev", setup.developerKeys, "let every key through, not only Space, Escape, Enter and the arrows");
+    cli.add_flag("--remote", setup.remoteControl,
+                 "drive the menus as with a TV's remote: the arrow keys move a focus, Enter or Space presses it");
 }
 
 std::optional<int> ParseCommandLine(CLI::App& cli, int argc, const char* const* argv) {

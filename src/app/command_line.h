@@ -17,7 +17,7 @@ inline constexpr int kExitFailed = 1;
 inline constexpr int kExitBadUsage = 2;
 
 /// Adds the options the game and playtest share to `cli`: --assets, --data-dir, --size, --seed, --scene,
-/// --settings, --deep-link and --dev.
+/// --settings, --deep-link, --dev and --remote.
 /// Values are checked as they are parsed.
 void AddSetupOptions(CLI::App& cli, Setup& setup);
 

@@ -19,6 +19,7 @@
 #include "foundation/debug_options.h"
 #include "foundation/engine_save_store.h"
 #include "foundation/inventory.h"
+#include "game/game.h"
 #include "publisher/bridges/publisher_settings.h"
 #include "publisher/launch/vanto_launch.h"
 #include "publisher/privacy/vanto_privacy_policy.h"
@@ -90,6 +91,7 @@ void StartEngine(engine::Engine& engine, const Setup& setup) {
     input.SetDeveloperKeys(setup.developerKeys);
     // The developer panel exists in a developer's build alone: without --dev nothing can open it.
     DebugOptions::panelEnabled = setup.developerKeys;
+    Game::isTV = setup.remoteControl;
     DebugOptions::panelVisible = false;
     input.Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(setup.size.width),
                 static_cast<float>(setup.size.height)});

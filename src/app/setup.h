@@ -29,6 +29,7 @@ struct Setup {
     bool answerAgePrompt = false;           ///< Pre-answer the age prompt, as a player would have on a past start.
     int agePromptAnswer = 30;
     std::optional<std::string> deepLink;  ///< The link that opens the game, as the phone would hand it over.
+    bool remoteControl = false;           ///< The menus follow a focus that the arrow keys move, as with a TV's remote.
     bool verbose = false;  ///< The whole log and the libraries' own chatter, not only warnings and errors.
 };
 

@@ -128,6 +128,19 @@ bool BadgeMenuSelectable::OnMove(Direction direction) {
     return menu->OnMove(direction == Direction::Left ? -1 : 1);
 }
 
+void BadgeMenuSelectable::OnCreate() {
+    if (MeshButton* button = Owner().GetComponent<MeshButton>()) button->focusHandler = this;
+}
+
+void BadgeMenuSelectable::OnDestroy() {
+    if (MeshButton* button = Owner().GetComponent<MeshButton>(); button && button->focusHandler == this)
+        button->focusHandler = nullptr;
+}
+
+void BadgeMenuSelectable::OnRemoteCancel() {
+    if (BadgeSelectMenu* menu = BadgeSelectMenu::Instance()) menu->BackPressed();
+}
+
 void BadgeMenuSelectable::OnSubmit() {
     if (BadgeSelectMenu* menu = BadgeSelectMenu::Instance()) menu->AcceptPressed();
 }

@@ -13,6 +13,7 @@
 #include "engine/scene/component.h"
 #include "foundation/media_types.h"
 #include "ui/arrow_state.h"
+#include "ui/tvos_input_module.h"
 
 class CanvasRect;
 class FontRenderer;
@@ -174,15 +175,26 @@ private:
 /// What a remote control moves and presses on the badge shop: it sits on the accept button. Left and right run the
 /// row until it has nothing further that way; up and down, and left or right past an end, go on to the
 /// neighbouring buttons as any other element would. Pressing it is the accept button's press.
-class BadgeMenuSelectable final : public engine::Component {
+class BadgeMenuSelectable final : public engine::Component, public RemoteFocusHandler {
 public:
-    enum class Direction { Left, Right, Up, Down };
+    using Direction = MoveDirection;
 
     static void Describe(engine::Type<BadgeMenuSelectable>& type);
     /// True when the row took the move; false leaves it to the ordinary navigation.
     bool OnMove(Direction direction);
     void OnSubmit();
+    bool OnRemoteMove(MoveDirection direction) override { return OnMove(direction); }
+    bool OnRemoteSubmit() override {
+        OnSubmit();
+        return true;
+    }
+    void OnRemoteCancel() override;
 
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+public:
     int32_t sliceType = 0;  ///< Kept from the select screen's elements; nothing reads it here.
 };
 

@@ -226,6 +226,12 @@ private:
     void AlignDragAnchors(float dt);
     void ScrollBackToSaved();
     void HandleKeys();
+    /// In the remote-control mode: the rows' stand-ins for the focus, and the figure's on the accept button.
+    void MakeRemoteSelectables();
+    /// Keeps each row's stand-in where its row stands.
+    void PlaceRemoteSelectables();
+    /// Whether the remote control's focus is on row `type`.
+    bool RowHasRemoteFocus(int type) const;
     bool InBand(int type, const engine::Vec3& p) const;
     bool OutsideBands(const engine::Vec3& p) const;
     void PlayTick();
@@ -287,6 +293,8 @@ private:
     engine::Ref<MeshButton> genderChangeButton;
     engine::Ref<MeshButton> createStickerButton;
     engine::Ref<MeshButton> badgeSelectButton;
+    /// The remote control's stand-ins for the rows, legs first, made in the remote-control mode only.
+    std::array<engine::Ref<MeshButton>, 3> uiSelectable;
     engine::Ref<FontRenderer> selectedCharacterFont;
     engine::Ref<FontRenderer> shownPurchasableSliceTypesFont;
     engine::Ref<FontRenderer> unlockCounterText;     ///< Slices won over all slices, shown on the way to this screen.

@@ -23,6 +23,7 @@
 #include "presentation/camera/main_camera.h"
 #include "presentation/camera/scene_render.h"
 #include "ui/text/font_renderer.h"
+#include "ui/tvos_input_module.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ void CharacterTurnTable::UpdateTurntable() {
     if (!game || !initialised) return;
     float dt = engine::Time::deltaTime;
     HandleKeys();
+    if (Game::isTV) PlaceRemoteSelectables();
     ++frame;
     selectionTypeTransitionAmount = math::MoveTowards(
         selectionTypeTransitionAmount, selectionType == SelectionType::Set ? 1.0f : 0.0f, kTransitionSpeed * dt);
@@ -145,13 +147,15 @@ void CharacterTurnTable::HandleKeys() {
         game->characterSelectMenuAmount != 1.0f)
         return;
     const engine::Input& input = engine->GetInput();
-    if (input.GetKeyDown(engine::Key::Enter)) PlayPressed();
+    // With a remote control Return and the arrows go to the focus, and the focused row or figure answers them.
+    const bool remote = TVOSInputModule::current != nullptr;
+    if (!remote && input.GetKeyDown(engine::Key::Enter)) PlayPressed();
     // The back button answers Escape itself when the screen has one.
     if (!buttonsCanvas && game->escapePressed()) {
         game->SetEscapePressed(false);
         BackoutFromMenu();
     }
-    if (forceHideButtons()) return;
+    if (forceHideButtons() || remote) return;
     int step = (input.GetKeyDown(engine::Key::Right) ? 1 : 0) - (input.GetKeyDown(engine::Key::Left) ? 1 : 0);
     if (input.GetKeyDown(engine::Key::Up) || input.GetKeyDown(engine::Key::Down)) ChangeGender();
     if (step == 0) return;
@@ -388,6 +392,12 @@ engine::Color CharacterTurnTable::BoxColor(int t, int32_t k) const {
         const engine::Color& tint = backingColorTints[static_cast<size_t>(
             std::clamp<int>(t, 0, static_cast<int>(backingColorTints.size()) - 1))];
         c = engine::Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, 1.0f};
+    }
+    if (k == s.selectedIndex && RowHasRemoteFocus(t)) {
+        // The remote control's focus: the centre box of the row glows white, breathing once a second, as the
+        // buttons' focus frame does.
+        const float glow = 0.7f + 0.2f * std::sin(Game::unscaledTime() * 6.2831853f);
+        c = engine::Color{c.r + (1.0f - c.r) * glow, c.g + (1.0f - c.g) * glow, c.b + (1.0f - c.b) * glow, 1.0f};
     }
     c.a = 1.0f;
     return c;

@@ -5,6 +5,8 @@
 
 #include "collection/catalogue/character_slice_properties.h"
 #include "collection/character_turn_table.h"
+#include "collection/character_turntable_selectable.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
@@ -14,6 +16,7 @@
 #include "ui/mesh_button.h"
 #include "ui/screen_fit.h"
 #include "ui/text/font_renderer.h"
+#include "ui/tvos_input_module.h"
 
 namespace {
 
@@ -59,6 +62,39 @@ std::string CharacterTurnTable::translatedNameKey(const collection::CharacterPro
 void CharacterTurnTable::OnCreate() {
     // The sticker editor is a screen of its own that this game does not have yet: its button stays away.
     if (MeshButton* sticker = createStickerButton.Get()) SetActive(&sticker->Owner(), false);
+    if (Game::isTV) MakeRemoteSelectables();
+}
+
+void CharacterTurnTable::MakeRemoteSelectables() {
+    engine::SceneObject* canvas = buttonsCanvas.Get();
+    if (!canvas || !GetScene()) return;
+    for (int t = 0; t < NumSliceTypes; ++t) {
+        engine::SceneObject& row = GetScene()->CreateObject("RemoteRow" + std::to_string(t), canvas);
+        MeshButton& button = row.AddComponent<MeshButton>();
+        // Never drawn and never hit: the row's own boxes show the focus, and touches go to the row itself.
+        button.dontDraw = true;
+        button.raycastTarget = false;
+        row.AddComponent<CharacterTurntableSelectableSlot>().sliceType = t;
+        uiSelectable[static_cast<size_t>(t)] = &button;
+    }
+    if (MeshButton* accept = buyButton.Get();
+        accept && !accept->Owner().GetComponent<CharacterTurntableSelectableSets>())
+        accept->Owner().AddComponent<CharacterTurntableSelectableSets>();
+    PlaceRemoteSelectables();
+}
+
+void CharacterTurnTable::PlaceRemoteSelectables() {
+    const engine::Vec3 o = origin();
+    for (int t = 0; t < NumSliceTypes; ++t)
+        if (MeshButton* b = uiSelectable[static_cast<size_t>(t)].Get())
+            b->Owner().SetPosition(
+                {o.x, bottomBackingLayerBoxHeight + distanceBetweenBackingLayerBoxes * static_cast<float>(t), boxZ()});
+}
+
+bool CharacterTurnTable::RowHasRemoteFocus(int type) const {
+    const TVOSInputModule* remote = TVOSInputModule::current;
+    const MeshButton* b = uiSelectable[static_cast<size_t>(type)].Get();
+    return remote && b && remote->selected() == b;
 }
 
 void CharacterTurnTable::SetIsSelectingSets(bool value) {

@@ -7,6 +7,7 @@
 #include "collection/character_launcher_machine.h"
 #include "collection/character_pieces.h"
 #include "collection/character_turn_table.h"
+#include "collection/character_turntable_selectable.h"
 #include "collection/delivery_truck.h"
 #include "collection/dev_gift_manager.h"
 #include "collection/game_services_listener.h"
@@ -132,6 +133,8 @@ void RegisterCollectionTypes() {
     r.Register<StickerEditorMenu>("StickerEditorMenu");
     r.Register<BadgeUnlockUI>("BadgeUnlockUI");
     r.Register<BadgeMenuSelectable>("BadgeMenuSelectable");
+    r.Register<CharacterTurntableSelectableSlot>("CharacterTurntableSelectableSlot");
+    r.Register<CharacterTurntableSelectableSets>("CharacterTurntableSelectableSets");
     r.Register<VantoCharacter>("VantoCharacter");
     r.Register<CharacterLauncherMachine>("CharacterLauncherMachine");
     r.Register<CharacterTurnTable>("CharacterTurnTable");

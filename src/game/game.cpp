@@ -46,6 +46,7 @@
 #include "ui/text/font_renderer.h"
 #include "ui/text/strings.h"
 #include "ui/text/translations.h"
+#include "ui/tvos_input_module.h"
 #include "ui/world_select_menu.h"
 
 namespace {
@@ -217,6 +218,10 @@ void Game::OnCreate() {
     SetTargetFrameRate(kTargetFrameRate);
     openedOnFrame = engine::Time::frameCount;
     s_instance = this;
+    if (isTV && !m_remote) {
+        m_remote = std::make_unique<TVOSInputModule>();
+        m_remote->Activate();
+    }
     World::SetCurrentWorldQuery(CurrentWorldOfTheGame);
     engine::Time::timeScale = desiredTimeScale();
     if (youDied) youDied->SetActive(false);
@@ -269,6 +274,7 @@ void Game::OnStart() {
 }
 
 void Game::OnDestroy() {
+    m_remote.reset();
     if (s_instance.Get() == this) s_instance.Reset();
     // The shared see-through materials outlive the scene; the mask they read goes with it.
     if (m_cuttoutMaskTexture)

@@ -34,6 +34,7 @@ enum class WorldType : int32_t;
 
 class BadgeSelectMenu;
 class Outcomes;
+class TVOSInputModule;
 class CharacterLauncherMachine;
 class CharacterTurnTable;
 class FontRenderer;
@@ -162,7 +163,7 @@ public:
     gameplay::ActivityCourse* activityCourse() const { return m_activityCourse; }
 
     static bool isTablet;  ///< Never set; layouts ask.
-    static bool isTV;
+    static bool isTV;      ///< The remote-control mode: the menus follow a focus moved by the arrow keys.
     static bool stopTime;  ///< Toggled by the developer's Backslash key; nothing reads it in the clock.
     static int32_t s_sceneReloads;
     static constexpr bool IsDemo = false;
@@ -627,6 +628,8 @@ private:
     // Input (game_input.cpp).
     void PressButtonChosenByKey();
     void TrackTouches();
+    /// The remote control's frame: the focus moves, presses and backs out (remote-control mode only).
+    void UpdateRemoteFocus();
     void ReadButtonForStep();
     void ResetInputsDownWhenNothingIsPressed();
     void HandleEscape();
@@ -885,6 +888,8 @@ private:
     std::array<engine::Collider*, 128> nonAllocColliderResults{};
     std::unique_ptr<engine::RenderTexture> m_cuttoutMaskTexture;
     std::unique_ptr<Outcomes> m_outcomes;
+    /// The remote control's focus; only in the remote-control mode.
+    std::unique_ptr<TVOSInputModule> m_remote;
     gameplay::ActivityCourse* m_activityCourse = nullptr;
     engine::Ref<engine::SceneObject> launchModeGround;
 

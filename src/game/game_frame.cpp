@@ -60,6 +60,7 @@ void Game::OnFrame() {
 void Game::BeginFrame() {
     UpdateQualityLevel();
     PressButtonChosenByKey();
+    UpdateRemoteFocus();
     // For a frame without a physics step: a finger that touched down in it still counts.
     TrackTouches();
     ResetInputsDownWhenNothingIsPressed();

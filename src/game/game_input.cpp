@@ -12,6 +12,7 @@
 #include "presentation/camera/scene_render.h"
 #include "ui/mesh_button.h"
 #include "ui/text/translations.h"
+#include "ui/tvos_input_module.h"
 
 namespace {
 
@@ -28,6 +29,23 @@ void Game::PressButtonChosenByKey() {
 }
 
 void Game::ActivateButtonNextUpdate(MeshButton* button) { activateButtonNextUpdate = button; }
+
+void Game::UpdateRemoteFocus() {
+    if (!m_remote) return;
+    RemoteFrame frame;
+    frame.dt = unscaledDeltaTime();
+    frame.now = unscaledTime();
+    // In a run Space walks the figure; only with a menu in front is it the remote's select button.
+    frame.canPause = CanPause();
+    frame.selectHeld = !frame.canPause && !IsInGameplay() && KeyHeld(engine::Key::Space) && !LeftShiftHeld();
+    // Escape keeps the game's own back rule, which every screen's back button answers already.
+    frame.cancelPressed = false;
+    frame.playPressed = KeyWentDown(engine::Key::Enter);
+    frame.steps = {(KeyWentDown(engine::Key::Right) ? 1.0f : 0.0f) - (KeyWentDown(engine::Key::Left) ? 1.0f : 0.0f),
+                   (KeyWentDown(engine::Key::Up) ? 1.0f : 0.0f) - (KeyWentDown(engine::Key::Down) ? 1.0f : 0.0f)};
+    frame.inputBlocked = BlockInput();
+    m_remote->Step(frame);
+}
 
 // The fingers change only with the frame's input, so they are judged once a frame: by its first physics step, or by
 // the frame itself when it has none.

@@ -327,6 +327,19 @@ void AntiAddictionCtrBase::Offline(const std::function<void()>& onDisconnect) {
     });
 }
 
+void AntiAddictionCtrBase::OnResponse(int status, const std::string& actionApi, const std::string& data) {
+    engine::Log::Info("status = {}, actionApi = {}, data = {}", status, actionApi, data);
+    constexpr int kSucceeded = 1;
+    if (status != kSucceeded) return;
+    // An answer that is not an object, or has no "isChina", says nothing of the region.
+    const VantoJSONObject::Value answer = VantoJSONObject::Deserialize(data);
+    const VantoJSONObject::Map* fields = answer.AsMap();
+    const VantoJSONObject::Value* isChina = fields ? fields->Find("isChina") : nullptr;
+    if (!isChina) return;
+    isChinaIPAddress = isChina->ToInt32() == 1;
+    if (IsChineseMainland()) InitAntiAddiction();
+}
+
 std::unique_ptr<AntiAddictionCtrChina> AntiAddictionCtrChina::Create() {
     auto controller = std::make_unique<AntiAddictionCtrChina>();
     controller->Init();

@@ -118,6 +118,9 @@ public:
     virtual bool IsChineseMainland() const;
     virtual void Online(const std::function<void()>& onConnect);
     virtual void Offline(const std::function<void()>& onDisconnect);
+    /// The region service's answer: with status 1 (success) and "isChina" in the answer's object, whether the
+    /// device is in the mainland, and then the SDK's start when it is. Any other answer changes nothing.
+    void OnResponse(int status, const std::string& actionApi, const std::string& data);
 
     bool isChinaIPAddress = false;
     std::string playerId;

@@ -17,6 +17,7 @@
 #include "presentation/camera/main_camera.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 #include "ui/text/font_renderer.h"
+#include "ui/tvos_input_module.h"
 
 namespace {
 
@@ -32,6 +33,11 @@ constexpr float kTextureTiling = 0.6f;  // Repeats of the scrolling picture per 
 constexpr const char* kScrollingKeyword = "_SCROLLING_TEXTURE";
 constexpr float kContentDepth = 0.375f;  // In front of the face: a quarter for the face, an eighth to stand off it.
 constexpr float kIconLift = 0.01f;
+constexpr float kFocusFrameSpeed = 6.0f;   // Of the focus frame coming up and going, per second.
+constexpr float kFocusFrameGrowth = 0.4f;  // Of a unit round the bar, fully up.
+constexpr float kFocusPulse = 0.15f;       // Of the frame's growth, breathing once a second.
+// The focus frame glows white: it reads against every body colour of the menus, gold ones included.
+constexpr engine::Color kFocusFrameColor{1.0f, 1.0f, 1.0f, 1.0f};
 
 bool AllZero(const engine::Color& c) { return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f; }
 
@@ -240,6 +246,40 @@ void MeshButton::Draw(float depth, float scroll, bool inverted, const engine::Co
     piece(refs->UIButtonBorderRight, s * 0.5f, depth * 0.5f, u, material, borderBlock, 1.0f, rightCapOffset);
 }
 
+void MeshButton::DrawFocusFrame(float dt) {
+    const TVOSInputModule* remote = TVOSInputModule::current;
+    const float target = remote && remote->selected() == this && m_interactable ? 1.0f : 0.0f;
+    TVmenuButtonInAmount = target > TVmenuButtonInAmount
+                               ? std::min(target, TVmenuButtonInAmount + kFocusFrameSpeed * dt)
+                               : std::max(target, TVmenuButtonInAmount - kFocusFrameSpeed * dt);
+    GlobalReferences* refs = GlobalReferences::Instance();
+    if (TVmenuButtonInAmount <= 0.0f || dontDraw || !refs) return;
+    const engine::Vec4 r = Rect();
+    const float b = collisionBorder;
+    const float u = (r.w - 2.0f * b) / kUnitHeight;
+    if (u <= 0.0f) return;
+    const float s = std::max(0.0f, r.z - 2.0f * b - kCapsWidth * u);
+    const float breath = 1.0f + kFocusPulse * std::sin(Game::unscaledTime() * 6.2831853f);
+    const float grow = kFocusFrameGrowth * TVmenuButtonInAmount * breath;
+    const float frameU = u * (1.0f + grow);
+    engine::Mat4 base = glm::translate(Owner().LocalToWorld(), engine::Vec3(r.x + r.z * 0.5f, r.y + r.w * 0.5f, 0.0f));
+    MaterialAsset* material = GlobalReferences::GetDefaultMaterialForLayer(Owner().Layer());
+    focusBlock.Clear();
+    focusBlock.SetColor("_Color", kFocusFrameColor);
+    focusBlock.SetTexture("_MainTex", refs->blankTexture);
+    // Behind the bar, so that only its rim shows round the edge.
+    const float z = kPushDepth * zScale;
+    auto piece = [&](MeshAsset* mesh, float x, float width) {
+        if (!mesh) return;
+        engine::Mat4 at =
+            glm::scale(glm::translate(base, engine::Vec3(x, 0.0f, z)), engine::Vec3(width, frameU, zScale));
+        engine::Graphics::DrawMesh(mesh, at, material, Owner().Layer(), &focusBlock, false);
+    };
+    piece(refs->UIButtonBorderMiddle, 0.0f, s + 0.001f);
+    piece(refs->UIButtonBorderLeft, -s * 0.5f, frameU);
+    piece(refs->UIButtonBorderRight, s * 0.5f, frameU);
+}
+
 void MeshButton::OnAfterFrame() {
     const float dt = Game::unscaledDeltaTime();
     MeshAsset* shownIcon = androidIcon ? androidIcon : icon;
@@ -266,6 +306,7 @@ void MeshButton::OnAfterFrame() {
     lastContent = content;
     ShowInnerContent(depth);
     Draw(depth, scroll, inverted, body, border);
+    DrawFocusFrame(dt);
     if (shownIcon && !dontDraw && (m_interactable || !innerTransform)) {
         const engine::Vec4 r = Rect();
         const float u = (r.w - 2.0f * collisionBorder) / kUnitHeight;

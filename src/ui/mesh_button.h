@@ -17,6 +17,8 @@ class InventoryItem;
 /// Every button of the interface: a fat rounded bar drawn as 3D meshes on its rectangle, a border bar behind it
 /// and an optional icon on its face. A press pushes the face in and swaps the colours; letting go springs it back.
 /// It clicks from the pointer, from its key, or from code, and it can flip a saved on/off setting by itself.
+class RemoteFocusHandler;
+
 class MeshButton final : public engine::PointerTarget {
 public:
     static void Describe(engine::Type<MeshButton>& type);
@@ -74,6 +76,10 @@ public:
     float collisionBorder = 0.25f;  ///< Margin between the rectangle and the drawn bar, local units.
     float zScale = 1.0f;
     bool dontDraw = false;
+    /// The remote control's own answer for this button's object, when it is more than a button; set by the handler.
+    RemoteFocusHandler* focusHandler = nullptr;
+    /// 0..1: how far the remote control's focus frame has come up round this button.
+    float TVmenuButtonInAmount = 0.0f;
 
     float pressedAmount = 0.0f;
     float timeSincePressed = 1.0f;  ///< Unscaled seconds.
@@ -90,6 +96,8 @@ private:
     bool ChooseColors(float pushed, engine::Color& body, engine::Color& border, engine::Color& content);
     void ShowInnerContent(float depth);
     void Draw(float depth, float textureScroll, bool inverted, const engine::Color& body, const engine::Color& border);
+    /// The remote control's focus: a glowing frame round the bar, grown by `TVmenuButtonInAmount`.
+    void DrawFocusFrame(float dt);
     /// The bar's material, or its copy that lays the scrolling picture over the bar.
     MaterialAsset* BodyMaterial(MaterialAsset* plain, const TextureAsset* texture);
 
@@ -98,7 +106,7 @@ private:
     InventoryItem* cachedItem = nullptr;
     std::string cachedItemName;
     std::vector<std::function<void()>> clickListeners;
-    engine::MaterialPropertyBlock bodyBlock, borderBlock, contentBlock;
+    engine::MaterialPropertyBlock bodyBlock, borderBlock, contentBlock, focusBlock;
     std::unique_ptr<MaterialAsset> scrollingMaterial;
     MaterialAsset* scrollingMaterialFrom = nullptr;
     float lastDepth = 0.0f;

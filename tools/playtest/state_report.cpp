@@ -28,7 +28,9 @@
 #include "level/asset_pool.h"
 #include "level/box_manager.h"
 #include "standins/deep_link_receiver.h"
+#include "ui/mesh_button.h"
 #include "ui/text/font_renderer.h"
+#include "ui/tvos_input_module.h"
 
 namespace playtest {
 
@@ -39,9 +41,10 @@ constexpr uint64_t kFnvPrime = 1099511628211ull;
 constexpr float kMixerFloor = -80.0f;  // Decibels: the mixer's silence.
 
 constexpr const char* kFields[] = {
-    "scene",     "ready",       "menuState",  "world",      "deathType", "language", "steps",     "score",
-    "distance",  "coins",       "buttons",    "hash",       "layout",    "jointGap", "torsoTilt", "link",
-    "sfxVolume", "musicVolume", "soundMuted", "adsWatched", "timeScale", "banner",   "badge",     "listenerVolume",
+    "scene",     "ready",    "menuState",      "world",       "deathType",  "language",   "steps",
+    "score",     "distance", "coins",          "buttons",     "hash",       "layout",     "jointGap",
+    "torsoTilt", "link",     "sfxVolume",      "musicVolume", "soundMuted", "adsWatched", "timeScale",
+    "banner",    "badge",    "listenerVolume", "focus",
 };
 
 void Mix(uint64_t& hash, float value) {
@@ -149,6 +152,8 @@ GameFields GameProbe::Read(engine::Engine&) {
     gameplay::BiPed* biPed = gameplay::BiPed::Instance();
     f.ready = IsReady(*game, biPed);
     f.menuState = engine::EnumName(game->menuState());
+    if (TVOSInputModule* remote = TVOSInputModule::current)
+        if (MeshButton* focused = remote->activeValidSelectable()) f.focus = focused->Owner().Name();
     f.language = std::string(Translations::LanguageName(Translations::currentLanguage()));
     f.world = engine::EnumName(game->currentWorldType());
     f.deathType = biPed ? std::string(DeathTypeName(biPed->deathType())) : "None";
@@ -238,6 +243,7 @@ nlohmann::ordered_json StateJson(const std::string& sceneName, const GameFields&
     j["banner"] = g.banner;
     j["badge"] = g.badge;
     j["listenerVolume"] = g.listenerVolume;
+    j["focus"] = g.focus;
     return j;
 }
 

@@ -42,6 +42,7 @@ struct GameFields {
     float listenerVolume = 1.0f;       ///< The whole mix's loudness: 0 while an advert has the sound.
     std::string banner;                ///< The text key of the banner after a fall or a finish; empty while none.
     std::string badge;                 ///< The name of the badge pinned on the player's figure; empty while none.
+    std::string focus;                 ///< The object of the remote control's focused button; empty while none.
 };
 
 /// Reads the game's side of `state`, watching every frame for the worst values.

@@ -102,11 +102,12 @@ TEST(Playtest, StateAndProfileAreOneLineOfJsonEachWithTheirFields) {
     ASSERT_EQ(lines.size(), 2u);
     std::vector<std::string> stateFields;
     for (const auto& [key, value] : lines[0].items()) stateFields.push_back(key);
-    EXPECT_EQ(stateFields, (std::vector<std::string>{
-                               "scene",      "ready",      "menuState", "world",  "deathType", "language",
-                               "steps",      "score",      "distance",  "coins",  "buttons",   "hash",
-                               "layout",     "jointGap",   "torsoTilt", "link",   "sfxVolume", "musicVolume",
-                               "soundMuted", "adsWatched", "timeScale", "banner", "badge",     "listenerVolume"}));
+    EXPECT_EQ(stateFields,
+              (std::vector<std::string>{"scene",     "ready",     "menuState",   "world",          "deathType",
+                                        "language",  "steps",     "score",       "distance",       "coins",
+                                        "buttons",   "hash",      "layout",      "jointGap",       "torsoTilt",
+                                        "link",      "sfxVolume", "musicVolume", "soundMuted",     "adsWatched",
+                                        "timeScale", "banner",    "badge",       "listenerVolume", "focus"}));
     EXPECT_TRUE(lines[0]["buttons"].is_array());
     for (const char* field :
          {"frames", "cpuMsMean", "cpuMsP99", "cpuMsMax", "threadMsMax", "physicsMsMean", "bulletMsMean", "drawsMax",
