@@ -14,6 +14,7 @@
 #include "collection/launcher_objects.h"
 #include "collection/leaderboards.h"
 #include "collection/mission.h"
+#include "collection/mission_booth.h"
 #include "collection/mission_display.h"
 #include "collection/mission_landmark.h"
 #include "collection/mission_stand.h"
@@ -152,6 +153,7 @@ void RegisterCollectionTypes() {
     r.Register<MissionInfo>("MissionInfo");
     r.Register<Mission>("Mission");
     r.Register<MissionDisplay>("MissionDisplay");
+    r.Register<MissionBooth>("MissionBooth");
     r.Register<MissionStand>("MissionStand");
     r.Register<MissionLandmark>("MissionLandmark");
     r.Register<DeliveryTruck>("DeliveryTruck");

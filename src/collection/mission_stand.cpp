@@ -27,7 +27,6 @@
 namespace {
 
 constexpr const char* kLastViewed = "missionStandLastViewed";
-constexpr float kNearDistance = 4.0f;      // Units along the path at which the player counts as at the stand.
 constexpr int32_t kCityMinDistance = 200;  // The town's first stretches are for learning to walk.
 constexpr int32_t kMinDistance = 120;
 constexpr float kLevelBackForNextCP = 0.9f;
@@ -43,31 +42,14 @@ int32_t SelectedWorld() {
     return item ? item->Value() : 0;
 }
 
-gameplay::BiPed* Player() {
-    CharacterTurnTable* table = CharacterTurnTable::Instance();
-    return table ? table->GetSelectedLegs() : nullptr;
-}
-
-float Clamp01(float v) { return engine::math::Clamp01(v); }
-
-float MoveTowards(float value, bool up, float step) { return Utils::MoveUnilateralTowards(value, up, step, step); }
-
 }  // namespace
 
 MissionStand::MissionStand() = default;
 MissionStand::~MissionStand() = default;
 
 void MissionStand::Describe(engine::Type<MissionStand>& type) {
-    type.Field("zoomedInMenu", &MissionStand::zoomedInMenu)
-        .Field("worldButton", &MissionStand::worldButton)
-        .Field("gradients", &MissionStand::gradients)
-        .Field("acceptButton", &MissionStand::acceptButton)
-        .Field("cameraOverride", &MissionStand::cameraOverride)
-        .Field("spawnCharacterStandUnder", &MissionStand::spawnCharacterStandUnder)
-        .Field("questAcceptAudio", &MissionStand::questAcceptAudio)
+    type.Base<MissionBooth>()
         .Field("titleText", &MissionStand::titleText)
-        .Field("rewardText", &MissionStand::rewardText)
-        .Field("transitionSpeed", &MissionStand::transitionSpeed)
         .Method("WorldButton", &MissionStand::WorldButton)
         .Method("BackButton", &MissionStand::BackButton)
         .Method("AcceptButton", &MissionStand::AcceptButton);
@@ -77,19 +59,12 @@ MissionStand* MissionStand::ActiveInstance() { return s_active.Get(); }
 
 float MissionStand::InAmount() {
     MissionStand* s = s_active.Get();
-    return s ? s->m_menuTransitionAmount : 0.0f;
+    return s ? s->menuTransitionAmount() : 0.0f;
 }
 
 void MissionStand::ResetScene(const engine::Vec3& offset, bool spawnAtNextCP) {
     Game* game = Game::Instance();
-    if (MissionStand* stand = s_active.Get()) {
-        if (stand->worldSpawnedIn != SelectedWorld() || (game && game->IsChallengeLoaded())) {
-            Utils::DestroyObject(&stand->Owner(), true);
-            s_active = nullptr;
-        } else {
-            stand->Owner().SetPosition(stand->Owner().Position() + offset);
-        }
-    }
+    if (MissionStand* stand = s_active.Get(); stand && !stand->StaysAfterReset(offset)) s_active = nullptr;
     if (!s_active.Get()) ShowMissionStand(spawnAtNextCP && !(game && game->levelBackAmount() > kLevelBackForNextCP));
 }
 
@@ -151,25 +126,11 @@ void MissionStand::ShowMissionStand(bool spawnAtNextCP) {
         return;
     }
 
-    engine::SceneObject& made = game->GetScene()->Instantiate(prefab->Root(), nullptr);
-    made.SetPosition(w->characterDepthOffset + local + engine::math::kForward * p);
-    MissionStand* stand = made.GetComponent<MissionStand>();
-    if (!stand) {
-        Log::Error("The mission stand template has no MissionStand");
-        Utils::DestroyObject(&made, true);
-        return;
-    }
+    auto* stand =
+        static_cast<MissionStand*>(Place(*prefab, w->characterDepthOffset + local + engine::math::kForward * p,
+                                         w->GetNextCheckpointAtDistance(d), engine::TypeOf<MissionStand>()));
+    if (!stand) return;
     s_active = stand;
-    made.SetActive(true);
-    stand->worldSpawnedIn = SelectedWorld();
-    stand->nextCheckPointDistance = w->GetNextCheckpointAtDistance(d);
-    if (stand->zoomedInMenu) stand->zoomedInMenu->SetActive(false);
-    if (!w->characterStandLarge.empty() && stand->spawnCharacterStandUnder)
-        if (auto* large = engine::Resources::Load<engine::Template>(w->characterStandLarge))
-            game->GetScene()
-                ->Instantiate(large->Root(), stand->spawnCharacterStandUnder.Get(), engine::Vec3(0.0f),
-                              engine::math::Identity())
-                .SetActive(true);
     stand->Offer(std::move(m));
     if (offerDoubleReward) offerDoubleReward();
     Report("Show");
@@ -192,56 +153,18 @@ void MissionStand::SetupTitle() {
     if (rewardText) rewardText->numberToInsert = mission->Reward();
 }
 
-void MissionStand::OnCreate() {
-    if (zoomedInMenu) menuScale = zoomedInMenu->LocalScale();
-    if (worldButton) buttonScale = worldButton->Owner().LocalScale();
-}
-
 void MissionStand::OnFrame() {
     Game* game = Game::Instance();
-    gameplay::BiPed* player = Player();
-    const bool near = player && player->HasFeet() && game && game->IsInGameplay() && !game->HasPlayerDied() &&
-                      std::fabs(Owner().Position().z - player->averageFootPos().z) <= kNearDistance;
+    const bool near = PlayerIsNear();
     StampWhenNear(near);
-    BlendMenu(near);
     Mission* missions = Mission::Instance();
+    BlendMenu(near, (missions && missions->HasActiveMission()) || hasActivated);
     const bool busy = (missions && missions->HasActiveMission()) || (game && game->HasPlayerDied());
     if (busy && game) game->ExitInGameMenu();
     World* w = World::Instance();
     const bool passed =
         w && w->DistanceReached && w->DistanceReached->Value() >= nextCheckPointDistance + w->charaterRemoveCPOffset;
     if (passed || SelectedWorld() != worldSpawnedIn) Utils::DestroyObject(&Owner(), true);
-}
-
-void MissionStand::StampWhenNear(bool near) {
-    if (!near || hasComeIntoView) return;
-    hasComeIntoView = true;
-    if (SavedDate* viewed = Inventory::Instance().GetDate(kLastViewed)) viewed->SetToNow();
-}
-
-void MissionStand::BlendMenu(bool near) {
-    Game* game = Game::Instance();
-    const bool menuOpen = game && game->inGameMenuState() == InGameMenuState::MissionStand;
-    const float b = Game::unscaledDeltaTime() * transitionSpeed;
-    m_menuTransitionAmount = MoveTowards(m_menuTransitionAmount, menuOpen, b);
-    m_worldButtonInAmount = MoveTowards(m_worldButtonInAmount, near, 2.0f * b);
-    gradientsAlpha = Utils::MoveUnilateralTowards(gradientsAlpha, m_menuTransitionAmount >= 1.0f, 2.0f * b, 6.0f * b);
-    if (gradients && gradients->ActiveSelf() != (gradientsAlpha > 0.0f)) gradients->SetActive(gradientsAlpha > 0.0f);
-    if (cameraOverride && cameraOverride->ActiveSelf() != menuOpen) cameraOverride->SetActive(menuOpen);
-
-    ShowScaled(zoomedInMenu.Get(), Clamp01((m_menuTransitionAmount - 0.5f) * 2.0f), menuScale);
-    Mission* missions = Mission::Instance();
-    float button = std::fmin(Clamp01((m_menuTransitionAmount - 0.5f) * -2.0f), m_worldButtonInAmount);
-    if ((missions && missions->HasActiveMission()) || hasActivated) button = 0.0f;
-    ShowScaled(worldButton ? &worldButton->Owner() : nullptr, button, buttonScale);
-}
-
-void MissionStand::ShowScaled(engine::SceneObject* object, float amount, const engine::Vec3& scale) const {
-    if (!object) return;
-    const bool shown = amount > 0.0f;
-    if (object->ActiveSelf() != shown) object->SetActive(shown);
-    Game* game = Game::Instance();
-    if (shown && game) object->SetLocalScale(game->GetScaleForInAmount(amount) * scale);
 }
 
 void MissionStand::OnDestroy() {
@@ -252,16 +175,14 @@ void MissionStand::OnDestroy() {
 }
 
 void MissionStand::WorldButton() {
-    if (m_menuTransitionAmount != 0.0f) return;
-    if (Game* game = Game::Instance()) game->ShowInGameMenu(InGameMenuState::MissionStand);
+    if (!OpenBoard()) return;
     // A video that had not loaded when the stand was placed may be there now.
     if (offerDoubleReward && !hasActivated) offerDoubleReward();
     Report("Check");
 }
 
 void MissionStand::BackButton() {
-    if (m_menuTransitionAmount != 1.0f) return;
-    if (Game* game = Game::Instance()) game->ExitInGameMenu();
+    if (!CloseBoard()) return;
     Report("Back");
 }
 

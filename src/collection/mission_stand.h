@@ -3,23 +3,17 @@
 #include <cstdint>
 #include <memory>
 
+#include "collection/mission_booth.h"
 #include "engine/math/math.h"
-#include "engine/scene/component.h"
 #include "engine/scene/object.h"
 
-namespace engine {
-class AudioSource;
-class SceneObject;
-}  // namespace engine
-class FontRenderer;
 class FontRendererExtended;
-class MeshButton;
 class MissionController;
 
 /// The mission stand: a booth beside the path at a checkpoint, with a button that opens a close-up of the mission
 /// it offers, its reward and an accept button. At most one stands in the level; it goes once the player is a
 /// checkpoint or two past it.
-class MissionStand final : public engine::Component {
+class MissionStand final : public MissionBooth {
 public:
     static constexpr float standWorldLength = 1.5f;  ///< Length of path the stand needs free of blocking slabs.
     static constexpr float minTimeToWait = 3.0f;
@@ -46,41 +40,16 @@ public:
 
     const MissionController* OfferedMission() const { return mission.get(); }
     bool HasActivated() const { return hasActivated; }
-    bool HasComeIntoView() const { return hasComeIntoView; }
-    float menuTransitionAmount() const { return m_menuTransitionAmount; }
-    float worldButtonInAmount() const { return m_worldButtonInAmount; }
 
-    engine::Ref<engine::SceneObject> zoomedInMenu;
-    engine::Ref<MeshButton> worldButton;
-    engine::Ref<engine::SceneObject> gradients;
-    engine::Ref<MeshButton> acceptButton;
-    engine::Ref<engine::SceneObject> cameraOverride;
-    engine::Ref<engine::SceneObject> spawnCharacterStandUnder;
-    engine::Ref<engine::AudioSource> questAcceptAudio;
     engine::Ref<FontRendererExtended> titleText;
-    engine::Ref<FontRenderer> rewardText;
-    float transitionSpeed = 1.8f;  ///< Blends a second.
 
     MissionStand();
     ~MissionStand() override;
 
 private:
-    void OnCreate() override;
     void OnFrame() override;
     void OnDestroy() override;
 
-    void StampWhenNear(bool near);
-    void BlendMenu(bool near);
-    void ShowScaled(engine::SceneObject* object, float amount, const engine::Vec3& scale) const;
-    bool IsBehindThePlayer() const;
-
-    float m_worldButtonInAmount = 0.0f;
-    float m_menuTransitionAmount = 0.0f;
-    float gradientsAlpha = 0.0f;
-    int32_t worldSpawnedIn = 0;
     std::unique_ptr<MissionController> mission;
     bool hasActivated = false;
-    bool hasComeIntoView = false;
-    int32_t nextCheckPointDistance = 0;
-    engine::Vec3 menuScale{1.0f}, buttonScale{1.0f};
 };

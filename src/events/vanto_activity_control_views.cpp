@@ -19,6 +19,7 @@
 #include "events/vanto_activity_end_view.h"
 #include "events/vanto_ad_manager.h"
 #include "events/vanto_control.h"
+#include "events/vanto_scene.h"
 #include "events/wendle_ads.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
@@ -46,29 +47,17 @@ constexpr std::string_view kEndScreenPath = "Menus/MainButtons/MenuView/Canvas";
 constexpr float kCostumeIconPeriod = 1.5f;  // Seconds for the costume button's icon to go round once.
 const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-engine::Scene* CurrentScene() {
-    return engine::Engine::Exists() ? &engine::Engine::Instance().CurrentScene() : nullptr;
-}
-
-engine::SceneObject* FindInGame(std::string_view path) {
-    Game* game = Game::Instance();
-    if (game && game->rootTransform)
-        if (engine::SceneObject* found = game->rootTransform->Find(path)) return found;
-    engine::Scene* scene = CurrentScene();
-    return scene ? scene->Find(path) : nullptr;
-}
+using vanto_scene::FindInGame;
 
 /// A hidden clone of "Vanto/`name`" under `parent`; nothing without the template or the parent.
 engine::SceneObject* Clone(std::string_view name, engine::SceneObject* parent) {
-    engine::Scene* scene = CurrentScene();
-    auto* original = scene ? engine::Resources::Load<engine::Template>("Vanto/" + std::string(name)) : nullptr;
-    if (!original || !parent) {
-        engine::Log::Warning("VantoActivityControl -> Vanto/{} has no template or no place: it is left out", name);
+    if (!parent) {
+        engine::Log::Warning("VantoActivityControl -> Vanto/{} has no place: it is left out", name);
         return nullptr;
     }
-    engine::SceneObject& made = scene->Instantiate(original->Root(), parent);
-    made.SetActive(false);
-    return &made;
+    engine::SceneObject* made = vanto_scene::CloneTemplate(name, parent);
+    if (made) made->SetActive(false);
+    return made;
 }
 
 /// Clones once into `slot`; a clone that was destroyed is made again.

@@ -18,6 +18,7 @@
 #include "events/vanto_activity_control.h"
 #include "events/vanto_ad_manager.h"
 #include "events/vanto_control.h"
+#include "events/vanto_scene.h"
 #include "events/wendle_ads.h"
 #include "foundation/inventory.h"
 #include "game/game.h"
@@ -49,29 +50,9 @@ constexpr std::string_view kCalendarBackPath = "TreeSetting/Canvas/CalendarCanva
 constexpr std::string_view kEntranceParentPath = "BlockerCanvas/SafeArea";
 constexpr std::string_view kTesterIdKey = "VantoCommunityUserId";
 
-engine::Scene* CurrentScene() {
-    return engine::Engine::Exists() ? &engine::Engine::Instance().CurrentScene() : nullptr;
-}
-
-/// An object at `path` under the game's root, or anywhere in the scene.
-engine::SceneObject* FindInGame(std::string_view path) {
-    Game* game = Game::Instance();
-    if (game && game->rootTransform)
-        if (engine::SceneObject* found = game->rootTransform->Find(path)) return found;
-    engine::Scene* scene = CurrentScene();
-    return scene ? scene->Find(path) : nullptr;
-}
-
-/// A clone of the edition's template `name`, or nothing when the template is not there.
-engine::SceneObject* CloneTemplate(std::string_view name, engine::SceneObject* parent) {
-    engine::Scene* scene = CurrentScene();
-    auto* original = scene ? engine::Resources::Load<engine::Template>("Vanto/" + std::string(name)) : nullptr;
-    if (!original) {
-        engine::Log::Warning("VantoControl -> there is no template Vanto/{}: it is left out", name);
-        return nullptr;
-    }
-    return &scene->Instantiate(original->Root(), parent);
-}
+using vanto_scene::CloneTemplate;
+using vanto_scene::CurrentScene;
+using vanto_scene::FindInGame;
 
 void PlaceAt(engine::SceneObject& o, const engine::Vec3& position) {
     o.SetLocalPosition(position);

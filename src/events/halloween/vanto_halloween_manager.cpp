@@ -17,6 +17,7 @@
 #include "engine/scene/scene_object.h"
 #include "events/vanto_control.h"
 #include "events/vanto_halloween_menu.h"
+#include "events/vanto_scene.h"
 #include "foundation/inventory.h"
 #include "game/game.h"
 #include "publisher/analytics/vanto_current_analytics.h"
@@ -31,16 +32,6 @@ using Kind = MissionItemBase::MissionSaveType;
 constexpr const char* kClaimPrefix = "Vanto_Halloween_GotRewards_";
 
 engine::KeyValueStore* Store() { return engine::Engine::Exists() ? &engine::Engine::Instance().Store() : nullptr; }
-
-engine::SceneObject* CloneUnder(std::string_view path, engine::SceneObject* parent) {
-    engine::Scene* scene = engine::Engine::Exists() ? &engine::Engine::Instance().CurrentScene() : nullptr;
-    auto* original = scene ? engine::Resources::Load<engine::Template>(std::string(path)) : nullptr;
-    if (!original) {
-        engine::Log::Warning("VantoHalloweenManager -> there is no template {}: it is left out", path);
-        return nullptr;
-    }
-    return &scene->Instantiate(original->Root(), parent);
-}
 
 }  // namespace
 
@@ -166,7 +157,7 @@ void VantoHalloweenManager::initialization() {
     RefreshCurrentMission(currentDay);
 
     engine::SceneObject* root = game ? game->rootTransform.Get() : nullptr;
-    if (engine::SceneObject* menu = CloneUnder("Vanto/Halloween/VantoHalloweenMenu", root)) {
+    if (engine::SceneObject* menu = vanto_scene::CloneTemplate("Halloween/VantoHalloweenMenu", root)) {
         if (game) game->UseHalloweenMenu(menu, menu->GetComponent<VantoHalloweenMenu>());
         // Shown only while the game's menu state is the event's.
         menu->SetActive(false);
@@ -179,7 +170,7 @@ void VantoHalloweenManager::ShowHalloweenEntrance() {
     Game* game = Game::Instance();
     CanvasRect* top = game && game->worldSelectMenu ? game->worldSelectMenu->topOffset.Get() : nullptr;
     if (!top) return;
-    engine::SceneObject* entrance = CloneUnder("Vanto/Halloween/VantoHalloweenEntrance", &top->Owner());
+    engine::SceneObject* entrance = vanto_scene::CloneTemplate("Halloween/VantoHalloweenEntrance", &top->Owner());
     if (auto* button = entrance ? entrance->GetComponent<MeshButton>() : nullptr)
         button->AddClickListener([] {
             Game* g = Game::Instance();
