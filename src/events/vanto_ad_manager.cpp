@@ -104,6 +104,7 @@ void VantoAdManager::OnCreate() {
 // have been read. The gift's panel and the mission board's button are read now too, so that neither stalls the
 // frame that first shows it.
 void VantoAdManager::OnStart() {
+    PayGiftLeftOnThePanel();
     engine::Resources::Load<engine::Template>(std::string(kFreeGiftPanel));
     engine::Resources::Load<engine::Template>(std::string(kMissionButton));
     showGachaAdButtonMenu();
@@ -373,6 +374,8 @@ bool VantoAdManager::OfferToDoubleFreeGift(int32_t coins) {
     if (!isShowFreeGiftDoubleAdButton()) return false;
     isShowFreeGiftAdButton = true;
     currentFreeGiftCoin = coins;
+    // The truck has counted this gift already: until the panel pays, the store remembers what it holds.
+    Inventory::Instance().FreeGiftWaitingOnPanel->SetValue(coins);
     isDoubleCoinForFreeGift = false;
     // The video's button shows what it adds: as much again.
     if (engine::SceneObject* extra = giftDoubleButtonObj ? giftDoubleButtonObj->Find("Inner/Coins") : nullptr)
@@ -429,6 +432,18 @@ void VantoAdManager::backFreeGift() {
     isShowFreeGiftAdButton = false;
     if (engine::SceneObject* panel = freeGiftDoubleButtonObj.Get()) panel->SetActive(false);
     AddFreeGiftCoins(isDoubleCoinForFreeGift ? currentFreeGiftCoin * 2 : currentFreeGiftCoin);
+    Inventory::Instance().FreeGiftWaitingOnPanel->SetValue(0);
+}
+
+// A game closed while the gift's panel was up: the gift is paid as it was, without the video.
+void VantoAdManager::PayGiftLeftOnThePanel() {
+    InventoryItem* waiting = Inventory::Instance().FreeGiftWaitingOnPanel;
+    const int32_t coins = waiting->Value();
+    if (coins == 0) return;
+    waiting->SetValue(0);
+    if (coins < 0) return;
+    Inventory::Instance().Coins->Add(coins);
+    engine::Log::Info("VantoAdManager -> a free gift of {} coins left on its panel is paid", coins);
 }
 
 // The coins leave the crate's number one by one for the menu's counter; the wallet has them all at once.

@@ -126,6 +126,7 @@ private:
     void KeepFreeGiftPanelHonest();
     void KeepMissionButtonHonest();
     void AddFreeGiftCoins(int32_t coins);
+    void PayGiftLeftOnThePanel();
 
     std::unique_ptr<SavedDate> cooldownEnd;
 };

@@ -114,6 +114,8 @@ public:
     InventoryItem* GiftsOpened = nullptr;
     InventoryItem* FreeGiftSeenCountSinceAvaiable = nullptr;
     InventoryItem* CoinsToAwardNextGift = nullptr;
+    /// Coins of a free gift left waiting on the doubling panel: a game closed meanwhile pays them at its next start.
+    InventoryItem* FreeGiftWaitingOnPanel = nullptr;
     InventoryItem* HolidayGiftsOpened = nullptr;
     InventoryItem* VantoHolidayGiftsOpened = nullptr;
     InventoryItem* VantoJanpanHolidayGiftsOpened = nullptr;

@@ -52,6 +52,7 @@ const IntegerItem kIntegerItems[] = {
     {"GiftsOpened", &Inventory::GiftsOpened, 0},
     {"FreeGiftSeenCountSinceAvaiable", &Inventory::FreeGiftSeenCountSinceAvaiable, 0},
     {"CoinsToAwardNextGift", &Inventory::CoinsToAwardNextGift, kFirstGiftCoins},
+    {"FreeGiftWaitingOnPanel", &Inventory::FreeGiftWaitingOnPanel, 0},
     {"HolidayGiftsOpened", &Inventory::HolidayGiftsOpened, 0},
     {"VantoHolidayGiftsOpened", &Inventory::VantoHolidayGiftsOpened, 0},
     {"VantoJanpanHolidayGiftsOpened", &Inventory::VantoJanpanHolidayGiftsOpened, 0},

@@ -88,3 +88,31 @@ TEST(AdManager, TheMachinesVideoPaidStartsTheCoolDownAndTheButtonCannotBePressed
     scene.Seconds(0.1f);
     EXPECT_TRUE(button->interactable());
 }
+
+TEST(AdManager, AFreeGiftLeftOnItsPanelIsPaidOnceAtTheNextStartAndTheBackButtonPaysItOnce) {
+    {
+        // The game closed while the doubling panel held a gift of 120 coins.
+        testing_support::GameScene scene(10, 30, [](testing_support::TestWorlds&) {
+            Inventory::Instance().Coins->SetValue(5);
+            Inventory::Instance().FreeGiftWaitingOnPanel->SetValue(120);
+        });
+        scene.Frames(2);
+        EXPECT_EQ(Inventory::Instance().Coins->Value(), 125);
+        EXPECT_EQ(Inventory::Instance().FreeGiftWaitingOnPanel->Value(), 0);
+    }
+    testing_support::GameScene scene(10, 30, [](testing_support::TestWorlds&) {
+        Inventory::Instance().Coins->SetValue(5);
+        Inventory::Instance().FreeGiftWaitingOnPanel->SetValue(-3);
+    });
+    scene.UntilInGameplay();
+    EXPECT_EQ(Inventory::Instance().Coins->Value(), 5) << "a negative amount pays nothing";
+    EXPECT_EQ(Inventory::Instance().FreeGiftWaitingOnPanel->Value(), 0);
+    VantoAdManager& manager = *scene.game->vantoAdManager;
+    manager.isShowFreeGiftAdButton = true;
+    manager.currentFreeGiftCoin = 100;
+    Inventory::Instance().FreeGiftWaitingOnPanel->SetValue(100);
+    manager.BackFromFreeGift();
+    manager.BackFromFreeGift();
+    EXPECT_EQ(Inventory::Instance().Coins->Value(), 105);
+    EXPECT_EQ(Inventory::Instance().FreeGiftWaitingOnPanel->Value(), 0);
+}
