@@ -1,8 +1,6 @@
 #include "collection/vanto_character.h"
 
 #include "collection/catalogue/character_slice_properties.h"
-#include "engine/platform/log.h"
-#include "engine/scene/asset_value.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/layers.h"
@@ -20,78 +18,38 @@ void VantoCharacter::Describe(engine::Type<VantoCharacter>& type) {
 VantoCharacter::VantoCharacter() = default;
 VantoCharacter::~VantoCharacter() = default;
 
-void VantoCharacter::ResolveName() {
-    if (characterName.empty() || (characterToCreate && characterToCreate->name == characterName)) return;
-    characterToCreate = nullptr;
-    const int32_t count = collection::CharacterProperties::NumCharacters();
-    for (int32_t i = 0; i < count && !characterToCreate; ++i) {
-        const collection::CharacterProperties* c = collection::CharacterProperties::GetCharacterProperties(i);
-        if (c && c->name == characterName) characterToCreate = c;
-    }
-}
-
-bool VantoCharacter::NeedsRebuild(const collection::CharacterProperties* wanted) const {
-    if (!shown) return wanted && (wanted != failedCharacter || beFemale != failedFemale);
-    return shown->headProperties().characterProperties != wanted || shown->isFemale() != beFemale;
-}
-
 void VantoCharacter::OnFrame() {
-    ResolveName();
+    // No name keeps the character a caller chose.
+    if (!characterName.empty()) characterToCreate = gameplay::ShownCharacter::Resolve(characterName, characterToCreate);
     const collection::CharacterProperties* wanted = characterToCreate;
-    if (NeedsRebuild(wanted)) {
-        DestoryCharacter();
-        if (!wanted) return;
-        Build(*wanted);
-        if (!shown) return;
+    if (shown.NeedsRebuild(wanted, beFemale)) {
+        shown.Destroy();
+        if (wanted) Build(*wanted);
     }
-    if (!shown) return;
-    shown->head().lookAtCamera = lookAtCamera;
-    shown->legs().dancingTimerOffset = dancingTimerOffset;
-    FollowObject();
-    shown->FrameUpdate();
+    gameplay::Figure* f = shown.figure();
+    if (!f) return;
+    f->head().lookAtCamera = lookAtCamera;
+    f->legs().dancingTimerOffset = dancingTimerOffset;
+    // Follows the object until the figure takes its first step.
+    if (!f->legs().HasStartedStepping()) shown.Follow(Owner().Position(), Owner().Rotation());
+    f->FrameUpdate();
 }
 
 void VantoCharacter::OnPhysicsStep() {
     // A figure on show walks by no button.
-    if (shown) shown->PhysicsStep(false);
+    if (gameplay::Figure* f = shown.figure()) f->PhysicsStep(false);
 }
 
-void VantoCharacter::OnDisable() { DestoryCharacter(); }
-void VantoCharacter::OnDestroy() { DestoryCharacter(); }
+void VantoCharacter::OnDisable() { shown.Destroy(); }
+void VantoCharacter::OnDestroy() { shown.Destroy(); }
 
 void VantoCharacter::Build(const collection::CharacterProperties& character) {
     engine::Scene* scene = GetScene();
     if (!scene) return;
-    shown = std::make_unique<gameplay::Figure>(character.legs, character.body, character.head, beFemale,
-                                               gameplay::CharacterType::Chaser);
-    gameplay::CharacterSlice* slices[] = {&shown->legs(), &shown->body(), &shown->head()};
-    for (gameplay::CharacterSlice* s : slices) {
-        if (useCustomLayer) s->overrideLayer = Layers::Default;
-        s->zoomedInAmount = 1.0f;
-    }
-    builtAt = Owner().Position();
-    builtFacing = Owner().Rotation();
-    try {
-        shown->Create(*scene, builtAt, builtFacing);
-    } catch (const engine::AssetError& e) {
-        // A character without all three of its slices is not shown at all, and not tried again until it changes.
-        engine::Log::Warning("The showcase shows nothing of '{}': {}", character.name, e.what());
-        shown.reset();
-        failedCharacter = &character;
-        failedFemale = beFemale;
-    }
-}
-
-void VantoCharacter::FollowObject() {
-    const engine::Vec3 at = Owner().Position();
-    const engine::Quat facing = Owner().Rotation();
-    if (shown->legs().HasStartedStepping() || (at == builtAt && facing == builtFacing)) return;
-    builtAt = at;
-    builtFacing = facing;
-    shown->legs().RebaseWholeBody(at, facing);
-}
-
-void VantoCharacter::DestoryCharacter() {
-    shown.reset();
-    failedCharacter = nullptr;
+    // A character without all three of its slices is not shown at all, and not tried again until it changes.
+    shown.Build(*scene, character, beFemale, gameplay::CharacterType::Chaser, Owner().Position(), Owner().Rotation(),
+                "The showcase's figure of", [this](gameplay::CharacterSlice& s) {
+                    if (useCustomLayer) s.overrideLayer = Layers::Default;
+                    s.zoomedInAmount = 1.0f;
+                });
 }

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
+#include "gameplay/shown_character.h"
 
 namespace collection {
 struct CharacterProperties;
-}
-namespace gameplay {
-class Figure;
 }
 
 /// One whole character of the catalogue standing at the object's place, outside the select screen: its legs, body
@@ -23,7 +20,7 @@ public:
     ~VantoCharacter() override;
 
     /// The figure shown, or nullptr.
-    gameplay::Figure* figure() const { return shown.get(); }
+    gameplay::Figure* figure() const { return shown.figure(); }
 
     // Authored.
     /// The character to show; none shows nothing. A scene names it by its catalogue name (authored as
@@ -41,18 +38,7 @@ private:
     void OnDisable() override;
     void OnDestroy() override;
 
-    /// Looks up `characterName` in the catalogue when it names another character than the one to show.
-    void ResolveName();
-    bool NeedsRebuild(const collection::CharacterProperties* wanted) const;
     void Build(const collection::CharacterProperties& character);
-    /// Follows the object until the figure takes its first step.
-    void FollowObject();
-    /// Destroys the figure's three slices.
-    void DestoryCharacter();
 
-    std::unique_ptr<gameplay::Figure> shown;
-    engine::Vec3 builtAt{0.0f};
-    engine::Quat builtFacing = engine::math::Identity();
-    const collection::CharacterProperties* failedCharacter = nullptr;  ///< Could not be built, in this gender.
-    bool failedFemale = false;
+    gameplay::ShownCharacter shown;
 };

@@ -7,6 +7,7 @@
 #include "engine/scene/time.h"
 #include "game/game.h"
 #include "game/world/world.h"
+#include "gameplay/automatic_steps.h"
 #include "gameplay/biped.h"
 #include "gameplay/challenges.h"
 #include "gameplay/figure.h"
@@ -16,16 +17,15 @@
 namespace gameplay {
 
 namespace {
-// The automatic player: a pause between presses, how far past the other foot it aims, how often it minds the
-// joints, the span it keeps clear of them and the longest it ever holds. Quick enough to finish the track in about
-// nineteen seconds: a careful player beats it, one who stops to look around does not.
+// The automatic player: a pause between presses and how often it minds the joints, over the aim every automatic
+// figure shares. Quick enough to finish the track in about nineteen seconds: a careful player beats it, one who
+// stops to look around does not.
 constexpr float kPauseMin = 0.05f;
 constexpr float kPauseMax = 0.15f;
-constexpr float kAimMin = 0.5f;
-constexpr float kAimMax = 1.4f;
 constexpr float kChanceOfMindingJoints = 0.9f;
-constexpr float kFootSpan = 0.6f;
-constexpr float kLongestHold = 2.0f;
+using automatic_steps::kAimMax;
+using automatic_steps::kAimMin;
+using automatic_steps::kLongestHold;
 
 const collection::CharacterProperties* CharacterOrFirst(uint8_t index) {
     const collection::CharacterProperties* c = collection::CharacterProperties::GetCharacterProperties(index);
@@ -185,8 +185,7 @@ void ChallengerBiped::AimPastTheJoints(BiPed& b) {
     float from = next ? next->solePos().z : 0.0f;
     nextPointToLandAt = from + engine::Random::Range(kAimMin, kAimMax);
     if (engine::Random::Value() >= kChanceOfMindingJoints || !b.ground()) return;
-    nextPointToLandAt += b.ground()->MovementNeededToAvoidAnyCracks(
-        nextPointToLandAt, kFootSpan, from + kAimMin - nextPointToLandAt, from + kAimMax - nextPointToLandAt);
+    nextPointToLandAt = automatic_steps::ClearOfJoints(*b.ground(), from, nextPointToLandAt);
 }
 
 }  // namespace gameplay

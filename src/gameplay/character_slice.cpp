@@ -167,11 +167,22 @@ void CharacterSlice::AddDecoration(CharacterRigidbody& above, const FigureNode& 
 
 // An attachment point wears the character's own model of that name, else the one every character shares, at the
 // point and in the model's own pose. With neither there is nothing to wear.
+namespace {
+const engine::Template* WornModel(const std::string& characterName, const std::string& name) {
+    auto* worn = engine::Resources::Load<engine::Template>("Characters/" + characterName + "/" + name);
+    return worn ? worn : engine::Resources::Load<engine::Template>("SharedCharacterAttachments/" + name);
+}
+}  // namespace
+
+void CharacterSlice::LoadWorn(const FigureModel& model, const std::string& characterName) {
+    for (const FigureNode& n : model.nodes)
+        if (n.name.starts_with(kAttachmentPrefix)) WornModel(characterName, n.name.substr(kAttachmentPrefix.size()));
+}
+
 void CharacterSlice::AddAttachment(CharacterRigidbody& above, const FigureNode& point,
                                    const std::string& characterName) {
     std::string name = point.name.substr(kAttachmentPrefix.size());
-    auto* worn = engine::Resources::Load<engine::Template>("Characters/" + characterName + "/" + name);
-    if (!worn) worn = engine::Resources::Load<engine::Template>("SharedCharacterAttachments/" + name);
+    const engine::Template* worn = WornModel(characterName, name);
     if (!worn) return;
     engine::Scene& scene = *above.GetScene();
     engine::SceneObject& socket = scene.CreateObject(point.name, &above.Owner());

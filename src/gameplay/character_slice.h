@@ -92,6 +92,9 @@ public:
     /// How far the red of a fallen figure has faded back, 0 pure red to 1 its own colours, as the green and blue of
     /// its red copies; -1 once the red is gone. A burn's red fades over a second and a half, a catch's over half a
     /// second; both start a little way in, so that the first frame is already pink. Whatever it wears follows it.
+    /// Reads what a slice of `model` would wear for the character `characterName`, so that making it later reads
+    /// no file.
+    static void LoadWorn(const FigureModel& model, const std::string& characterName);
     static float BurnRedFade(float secondsSinceBurn);
     static float CaughtRedFade(float secondsSinceCatch);
 

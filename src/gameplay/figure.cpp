@@ -64,10 +64,21 @@ Figure::~Figure() {
     if (legsSlice) legsSlice->Destroy();
 }
 
+namespace {
+std::string NameOf(const collection::CharacterSliceProperties& p) {
+    return p.characterProperties ? p.characterProperties->name : std::string("Figure");
+}
+}  // namespace
+
+void Figure::Load(const collection::LegsSliceProperties& legs, const collection::BodySliceProperties& body,
+                  const collection::HeadSliceProperties& head, bool female) {
+    const collection::CharacterSliceProperties* slices[] = {&legs, &body, &head};
+    for (const collection::CharacterSliceProperties* s : slices)
+        CharacterSlice::LoadWorn(FigureModel::Load(s->GetPathToModelFile(female)), NameOf(*s));
+}
+
 void Figure::Create(engine::Scene& scene, const Vec3& basePosition, const engine::Quat& baseRotation) {
-    auto nameOf = [](const collection::CharacterSliceProperties& p) {
-        return p.characterProperties ? p.characterProperties->name : std::string("Figure");
-    };
+    auto nameOf = NameOf;
     bodySlice->Create(scene, FigureModel::Load(bodySource.GetPathToModelFile(female)), nameOf(bodySource), basePosition,
                       baseRotation);
     headSlice->Create(scene, FigureModel::Load(headSource.GetPathToModelFile(female)), nameOf(headSource), basePosition,

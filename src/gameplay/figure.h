@@ -30,6 +30,11 @@ public:
     /// The character at "Characters/<name>/<name>.character", with its models beside it.
     static collection::CharacterProperties LoadCharacter(const std::string& name);
 
+    /// Reads the models of the three slices and what they wear, so that building such a figure reads no file.
+    /// Throws `engine::AssetError` as `Create` would.
+    static void Load(const collection::LegsSliceProperties& legs, const collection::BodySliceProperties& body,
+                     const collection::HeadSliceProperties& head, bool female);
+
     Figure(const collection::CharacterProperties& character, CharacterType type);
     /// Legs, body and head of any characters: they share one skeleton, so any three make a figure.
     Figure(const collection::LegsSliceProperties& legs, const collection::BodySliceProperties& body,

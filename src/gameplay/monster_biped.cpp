@@ -16,6 +16,7 @@
 #include "game/game.h"
 #include "game/game_state.h"
 #include "game/world/world.h"
+#include "gameplay/automatic_steps.h"
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/figure.h"
@@ -25,11 +26,9 @@
 namespace gameplay {
 
 namespace {
-// Where the monster aims its lifted foot: this far past its other foot, keeping a foot's span clear of joints.
-constexpr float kAimMin = 0.5f;
-constexpr float kAimMax = 1.4f;
-constexpr float kFootSpan = 0.6f;
-constexpr float kLongestHold = 2.0f;
+using automatic_steps::kAimMax;
+using automatic_steps::kAimMin;
+using automatic_steps::kLongestHold;
 constexpr float kWaitAfterStart = 0.8f;  // Seconds the monster stands after the player passes the chase start.
 constexpr float kLimpBeforeStart = 2.0f;
 constexpr float kDriftNear = 3.0f;
@@ -214,9 +213,8 @@ void MonsterBiped::Chase(BiPed& monster, BiPed& player, float gap, float blend) 
                 float r = engine::Random::Range(from + kAimMin, from + kAimMax);
                 ::Game* g = ::Game::Instance();
                 Ground* lane = g ? g->mainPlayerGround() : nullptr;
-                nextPointToLandAt = r + (lane ? lane->MovementNeededToAvoidAnyCracks(r, kFootSpan, from + kAimMin - r,
-                                                                                     from + kAimMax - r)
-                                              : 0.0f);
+                // Unlike a challenger, the monster minds the joints at every step.
+                nextPointToLandAt = lane ? automatic_steps::ClearOfJoints(*lane, from, r) : r;
             }
             if (Foot::CalculateLanding(*current).solePos().z > nextPointToLandAt || monster.hasStretchedToFar(false)) {
                 monster.autoInputHeld = false;

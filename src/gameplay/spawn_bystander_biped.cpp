@@ -13,17 +13,6 @@
 
 namespace gameplay {
 
-namespace {
-const collection::CharacterProperties* CharacterNamed(const std::string& name) {
-    const int32_t count = collection::CharacterProperties::NumCharacters();
-    for (int32_t i = 0; i < count; ++i) {
-        const collection::CharacterProperties* c = collection::CharacterProperties::GetCharacterProperties(i);
-        if (c && c->name == name) return c;
-    }
-    return nullptr;
-}
-}  // namespace
-
 void SpawnBystanderBiPed::Describe(engine::Type<SpawnBystanderBiPed>& type) {
     type.Field("characterToCreate", &SpawnBystanderBiPed::characterName)
         .Field("beFemale", &SpawnBystanderBiPed::beFemale)
@@ -36,54 +25,41 @@ void SpawnBystanderBiPed::Describe(engine::Type<SpawnBystanderBiPed>& type) {
 SpawnBystanderBiPed::SpawnBystanderBiPed() = default;
 SpawnBystanderBiPed::~SpawnBystanderBiPed() = default;
 
-BiPed* SpawnBystanderBiPed::GetBiPed() const { return shown ? &shown->legs() : nullptr; }
+BiPed* SpawnBystanderBiPed::GetBiPed() const { return shown.figure() ? &shown.figure()->legs() : nullptr; }
 
 void SpawnBystanderBiPed::LoadModels() const {
-    const collection::CharacterProperties* c = characterName.empty() ? nullptr : CharacterNamed(characterName);
+    const collection::CharacterProperties* c = ShownCharacter::Resolve(characterName, characterToCreate);
     if (!c) return;
-    const collection::CharacterSliceProperties* slices[] = {&c->legs, &c->body, &c->head};
     try {
-        for (const collection::CharacterSliceProperties* s : slices) FigureModel::Load(s->GetPathToModelFile(beFemale));
+        Figure::Load(c->legs, c->body, c->head, beFemale);
     } catch (const engine::AssetError&) {
         // Left out when it is built; it says so then.
     }
 }
 
-void SpawnBystanderBiPed::ResolveName() {
-    if (characterName.empty()) {
-        characterToCreate = nullptr;
-        return;
-    }
-    if (characterToCreate && characterToCreate->name == characterName) return;
-    characterToCreate = CharacterNamed(characterName);
-}
-
-bool SpawnBystanderBiPed::NeedsRebuild(const collection::CharacterProperties* wanted) const {
-    if (!shown) return wanted && (wanted != failedCharacter || beFemale != failedFemale);
-    return shown->headProperties().characterProperties != wanted || shown->isFemale() != beFemale;
-}
-
 void SpawnBystanderBiPed::OnFrame() {
-    ResolveName();
+    characterToCreate = ShownCharacter::Resolve(characterName, characterToCreate);
     const collection::CharacterProperties* wanted = characterToCreate;
-    if (NeedsRebuild(wanted)) {
+    if (shown.NeedsRebuild(wanted, beFemale)) {
         // Building a figure is the dearest thing a frame of the walk does: a chunk's onlookers take a frame each.
         if (wanted && s_lastBuildFrame == engine::Time::frameCount) return;
         DestoryCharacter();
         if (wanted) Build(*wanted);
     }
-    if (!shown) return;
-    shown->head().lookAtCamera = lookAtCamera;
-    BiPed& legs = shown->legs();
+    Figure* f = shown.figure();
+    if (!f) return;
+    f->head().lookAtCamera = lookAtCamera;
+    BiPed& legs = f->legs();
     legs.dancingTimerOffset = dancingTimerOffset;
     legs.danceScale = danceScale;
-    FollowObject();
-    shown->FrameUpdate();
+    // Moves with its object, as when the street is shifted back to the origin.
+    shown.Follow(Owner().Position(), Owner().Rotation());
+    f->FrameUpdate();
 }
 
 void SpawnBystanderBiPed::OnPhysicsStep() {
     // An onlooker walks by no button.
-    if (shown) shown->PhysicsStep(false);
+    if (Figure* f = shown.figure()) f->PhysicsStep(false);
 }
 
 void SpawnBystanderBiPed::OnDisable() { DestoryCharacter(); }
@@ -93,37 +69,11 @@ void SpawnBystanderBiPed::Build(const collection::CharacterProperties& character
     engine::Scene* scene = GetScene();
     if (!scene) return;
     s_lastBuildFrame = engine::Time::frameCount;
-    shown =
-        std::make_unique<Figure>(character.legs, character.body, character.head, beFemale, CharacterType::Bystander);
-    if (useCustomLayer) {
-        CharacterSlice* slices[] = {&shown->legs(), &shown->body(), &shown->head()};
-        for (CharacterSlice* s : slices) s->overrideLayer = Owner().Layer();
-    }
-    builtAt = Owner().Position();
-    builtFacing = Owner().Rotation();
-    try {
-        shown->Create(*scene, builtAt, builtFacing);
-    } catch (const engine::AssetError& e) {
-        // A character without all three of its slices stands nowhere; the street goes on without it.
-        engine::Log::Warning("An onlooker of '{}' is left out: {}", character.name, e.what());
-        shown.reset();
-        failedCharacter = &character;
-        failedFemale = beFemale;
-    }
-}
-
-void SpawnBystanderBiPed::FollowObject() {
-    const engine::Vec3 at = Owner().Position();
-    const engine::Quat facing = Owner().Rotation();
-    if (at == builtAt && facing == builtFacing) return;
-    builtAt = at;
-    builtFacing = facing;
-    shown->legs().RebaseWholeBody(at, facing);
-}
-
-void SpawnBystanderBiPed::DestoryCharacter() {
-    shown.reset();
-    failedCharacter = nullptr;
+    // A character without all three of its slices stands nowhere; the street goes on without it.
+    shown.Build(*scene, character, beFemale, CharacterType::Bystander, Owner().Position(), Owner().Rotation(),
+                "An onlooker of", [this](CharacterSlice& s) {
+                    if (useCustomLayer) s.overrideLayer = Owner().Layer();
+                });
 }
 
 }  // namespace gameplay

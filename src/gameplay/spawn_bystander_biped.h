@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
+#include "gameplay/shown_character.h"
 
 namespace collection {
 struct CharacterProperties;
@@ -26,12 +26,12 @@ public:
     ~SpawnBystanderBiPed() override;
 
     /// Destroys the figure's head, body and legs.
-    void DestoryCharacter();
+    void DestoryCharacter() { shown.Destroy(); }
     /// The legs of the figure shown, or nullptr.
     BiPed* GetBiPed() const;
-    Figure* figure() const { return shown.get(); }
-    /// Reads the models of the character named, so that a street built in the middle of a walk does not wait for
-    /// them.
+    Figure* figure() const { return shown.figure(); }
+    /// Reads the models of the character named and what it wears, so that a street built in the middle of a walk
+    /// reads no file for its onlookers.
     void LoadModels() const;
 
     // Authored.
@@ -51,17 +51,9 @@ private:
     void OnDisable() override;
     void OnDestroy() override;
 
-    void ResolveName();
-    bool NeedsRebuild(const collection::CharacterProperties* wanted) const;
     void Build(const collection::CharacterProperties& character);
-    /// Moves the whole figure with its object, as when the street is shifted back to the origin.
-    void FollowObject();
 
-    std::unique_ptr<Figure> shown;
-    engine::Vec3 builtAt{0.0f};
-    engine::Quat builtFacing = engine::math::Identity();
-    const collection::CharacterProperties* failedCharacter = nullptr;  ///< Could not be built, in this gender.
-    bool failedFemale = false;
+    ShownCharacter shown;
     static inline int64_t s_lastBuildFrame = -1;  ///< The frame in which an onlooker was last built.
 };
 

@@ -207,6 +207,21 @@ TEST_F(Onlooker, IsRebuiltOnAChangeAndShowsNothingForNoCharacter) {
     }
 }
 
+// An onlooker read with its chunk is built in a frame that reads no file: its models and what it wears (the
+// Mayor's badge) were read before.
+TEST_F(Onlooker, ReadWithItsChunkIsBuiltWithoutReadingAFile) {
+    engine::Resources::ClearForTests();
+    gameplay::SpawnBystanderBiPed& b = Place("Mayor");
+    b.LoadModels();
+    engine::Resources::TakeLoadWork();
+    const int64_t before = engine::Resources::LoadWorkCount();
+    Run(false, 1);
+    ASSERT_TRUE(b.figure());
+    std::string read;
+    for (const std::string& w : engine::Resources::TakeLoadWork()) read += " " + w;
+    EXPECT_EQ(engine::Resources::LoadWorkCount(), before) << "read:" << read;
+}
+
 INSTANTIATE_TEST_SUITE_P(Worlds, BystanderPlacement,
                          ::testing::Values(WorldType::City, WorldType::Lava, WorldType::Halloween, WorldType::Holiday,
                                            WorldType::CheckpointChallenge, WorldType::RaceTrack, WorldType::Moxbellow),
