@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "collection/achievements.h"
+#include "collection/catalogue/character_slice_properties.h"
 #include "collection/character_badge_property.h"
 #include "collection/leaderboards.h"
 #include "collection/unlockable.h"
@@ -215,6 +216,7 @@ TEST(Achievements, TheShippedTableOpensTheWorldsInOrderAndEveryNameIsReal) {
     Unlockable::ForgetForTests();
     Unlockable::FindUnlockables();
     ASSERT_FALSE(Unlockable::Candidates().empty());
+    int characterStands = 0;
     for (const Unlockable* u : Unlockable::Candidates()) {
         EXPECT_NE(u->achievement(), nullptr) << u->Owner().Name();
         EXPECT_TRUE(!u->switchToWorldOnFirstLoad || u->showAfterUnlock) << u->Owner().Name();
@@ -224,7 +226,20 @@ TEST(Achievements, TheShippedTableOpensTheWorldsInOrderAndEveryNameIsReal) {
             EXPECT_EQ(u->achievementId, target->achievementId) << u->Owner().Name();
             EXPECT_EQ(u->distance, target->unlockRequirementInsertNumber) << u->Owner().Name();
         }
+        // A character's stand gives a whole character that nothing else unlocks, and opens the turntable on it.
+        if (u->gameStateSwitch == Unlockable::GameState::CHARACTER_SELECT) {
+            ++characterStands;
+            const collection::CharacterProperties* given = nullptr;
+            for (int32_t i = 0; i < collection::CharacterProperties::NumCharacters(); ++i) {
+                const auto* c = collection::CharacterProperties::GetCharacterProperties(i);
+                if (c && c->premiumProductName == u->premiumProductName) given = c;
+            }
+            ASSERT_NE(given, nullptr) << u->Owner().Name() << " gives " << u->premiumProductName;
+            EXPECT_EQ(given->rarity, 0) << u->Owner().Name();
+            EXPECT_FALSE(given->hasBeenPurchased()) << u->Owner().Name() << " on a fresh save";
+        }
     }
+    EXPECT_GE(characterStands, 1) << "the whole-set character needs a stand to give him";
     Unlockable::ForgetForTests();
 }
 
