@@ -345,14 +345,14 @@ TEST(UnlockInPlay, AWorldOpenedUnseenIsWhereTheNextStartGoesOnce) {
 // A character's stand: walking past it gives the Mayor, and its button opens the turntable rather than a world.
 TEST(UnlockInPlay, WalkingPastTheMayorsStandGivesHimAndOpensTheTurntable) {
     TemporaryFolder save;
-    ProgramResult walk = PlayOnSave(save,
-                                    "until ready true\nwalk 48\nwait 0.5\nstate\ntap WorldButton\n"
-                                    "until menuState CharacterSelect\nstate\n",
-                                    {"--set", "DistanceReached=690", "--set", "AchievementUnlocked_WorldUnlockedLava=1",
-                                     "--set", "UnlockLava=1", "--set", "hasSeenUnlockUnlockLava=1", "--set",
-                                     "HasSeenWorldLava=1", "--set", "AchievementUnlocked_WorldUnlockedHalloween=1",
-                                     "--set", "UnlockHalloween=1", "--set", "hasSeenUnlockUnlockHalloween=1", "--set",
-                                     "HasSeenWorldHalloween=1"});
+    ProgramResult walk =
+        PlayOnSave(save,
+                   "until ready true\nwalk 48\nwait 0.5\nstate\ntap WorldButton\n"
+                   "until menuState CharacterSelect\nstate\n",
+                   {"--set", "DistanceReached=690", "--set", "AchievementUnlocked_WorldUnlockedLava=1", "--set",
+                    "UnlockLava=1", "--set", "hasSeenUnlockUnlockLava=1", "--set", "HasSeenWorldLava=1", "--set",
+                    "AchievementUnlocked_WorldUnlockedHalloween=1", "--set", "UnlockHalloween=1", "--set",
+                    "hasSeenUnlockUnlockHalloween=1", "--set", "HasSeenWorldHalloween=1"});
     ASSERT_EQ(walk.status, 0) << walk.err;
     auto states = States(walk);
     ASSERT_EQ(states.size(), 2u) << walk.out;
