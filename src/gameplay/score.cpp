@@ -263,6 +263,18 @@ float Score::scaleWhenInMenu() const {
 
 void Score::OnAfterFrame() {
     std::erase_if(spawnedComboTexts, [](const engine::Ref<FontRenderer>& t) { return !t; });
+    // A combo word belongs to the street it was earned on: a menu that takes the screen takes it away.
+    Game* g = Game::Instance();
+    if (g && !spawnedComboTexts.empty() && g->menuState() != MenuState::Gameplay &&
+        g->menuState() != MenuState::Paused && GetScene()) {
+        for (const engine::Ref<FontRenderer>& t : spawnedComboTexts)
+            if (FontRenderer* text = t.Get()) {
+                engine::SceneObject* spawned = &text->Owner();
+                while (spawned->Parent()) spawned = spawned->Parent();
+                GetScene()->Destroy(*spawned);
+            }
+        spawnedComboTexts.clear();
+    }
     UpdateDisplay();
 }
 

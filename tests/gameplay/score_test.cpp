@@ -174,6 +174,23 @@ TEST(Score, ComboWordsCloseAwayOnTheGameClockThoughAFallSlowsTheStreet) {
     EXPECT_LT(WidestLetter(frame, *text), 1e-4f) << "closed, or not drawn at all";
 }
 
+// A combo earned just before a menu takes the screen (a stand's button into the turntable, say) leaves with the
+// street: its words are not drawn over the menu while they would still be fading; a pause keeps them.
+TEST(Score, ComboWordsLeaveWhenAMenuTakesTheScreen) {
+    GameScene scene;
+    scene.UntilInGameplay();
+    Score& s = TheScore(scene);
+    s.GiveCombo(3, 3, 0.0f);
+    scene.game->SetMenuState(MenuState::Paused);
+    scene.Seconds(0.1f);
+    ASSERT_EQ(s.comboTexts().size(), 1u) << "a pause keeps the street as it was";
+    engine::Ref<FontRenderer> text = s.comboTexts()[0];
+    scene.game->SetMenuState(MenuState::CharacterSelect);
+    scene.Seconds(0.1f);
+    EXPECT_TRUE(s.comboTexts().empty());
+    EXPECT_FALSE(text) << "its object is gone too";
+}
+
 TEST(Score, APresentComboIsWorthTwiceItsNumberUpToTen) {
     GameScene scene;
     gameplay::Ground* lane = scene.game->mainPlayerGround();
