@@ -352,6 +352,9 @@ public:
     void Resurect();
     /// A new run in place, at the last checkpoint of the selected world. The scene is never reloaded.
     void ReloadScene();
+    /// The developer's test challenge: a race against the player's own last run (or a scripted one), through the
+    /// prepare screen. Nothing while one is already on its way in.
+    void StartTestChallenge();
     void UpdateSpawnOffset();
 
     bool HasPlayerStartedStepping() const;

@@ -12,6 +12,7 @@
 #include "foundation/saved_items.h"
 #include "game/game.h"
 #include "gameplay/biped.h"
+#include "gameplay/challenges.h"
 #include "ui/developer_panel.h"
 #include "ui/text/translations.h"
 
@@ -78,8 +79,12 @@ void Game::WireDeveloperPanel() {
                [] {
                    if (Mission* missions = Mission::Instance()) missions->ForceComplete();
                }},
-        // Not built yet: the test challenge of the opponents' service.
-        Action{"TestChallenge", {}},
+        // A race against the player's own last run (or a scripted one), through the prepare screen.
+        Action{"TestChallenge",
+               [this] {
+                   DebugOptions::HidePanel();
+                   StartTestChallenge();
+               }},
         Action{"TestReward", [] { WendleRewards::DEBUG_ClaimReward(); }},
         Action{"ResetAdventCalender",
                [&inventory] {

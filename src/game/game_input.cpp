@@ -138,8 +138,14 @@ void Game::HandleDeveloperKeys() {
     if (KeyWentDown(engine::Key::P) && recordedFromDistanceReached >= 0) StartDeveloperPlayback();
     // The characters' screen, until the menus have a button for it.
     if (KeyWentDown(engine::Key::C)) SetIsInCharacterSelect(!IsInCharacterSelect());
-    // A challenge against the player's own last run, through the prepare screen, the reload and the entry.
-    if (KeyWentDown(engine::Key::G) && !IsInChallengePrepare()) gameplay::WendleChallenges::DebugTestChallenge();
+    // T: a challenge against the player's own last run, through the prepare screen, the reload and the entry (G is
+    // the developer panel's).
+    if (KeyWentDown(engine::Key::T)) StartTestChallenge();
+}
+
+void Game::StartTestChallenge() {
+    if (IsInChallengePrepare() || gameplay::WendleChallenges::isWaitingToEnter()) return;
+    gameplay::WendleChallenges::DebugTestChallenge();
 }
 
 void Game::HandleLanguageAndCaptureKeys() {

@@ -20,7 +20,6 @@ namespace {
 constexpr engine::Color kBackdrop{0.98f, 0.83f, 0.36f, 1.0f};
 constexpr engine::Color kCard{1.0f, 0.97f, 0.9f, 1.0f};
 constexpr engine::Color kCover{0.13f, 0.16f, 0.33f, 1.0f};
-constexpr engine::Color kTitle{0.13f, 0.16f, 0.33f, 1.0f};
 constexpr engine::Color kLocalAvatar{0.3f, 0.55f, 0.95f, 1.0f};
 constexpr engine::Color kOpponentAvatar{0.93f, 0.35f, 0.3f, 1.0f};
 constexpr float kCardWidthShare = 0.82f;
@@ -123,22 +122,30 @@ void ChallengePrepareMenu::Build() {
     back.color = kBackdrop;
     back.blocksPointer = true;
     root = &back;
-    auto line = [&](const char* name, float height) {
-        auto& text = scene->CreateObject(name, &backdrop).AddComponent<engine::FlatText>();
-        text.anchor = {0.5f, height};
-        text.color = kTitle;
-        return &text;
-    };
-    title = line("Title", 0.16f);
-    localPlayerUI = BuildBlock(back, 0.38f);
-    versus = line("Versus", 0.53f);
-    opponentPlayerUI = BuildBlock(back, 0.68f);
-    engine::SceneObject& cover = scene->CreateObject("Cover", &canvas);
+    // The cover comes down behind the two cards: it hides the street while it is rebuilt, and the players stay
+    // on show until the race begins.
+    engine::SceneObject& cover = scene->CreateObject("Cover", &backdrop);
     auto& c = cover.AddComponent<engine::FlatPanel>();
     c.color = kCover;
     c.anchor = {0.5f, 0.0f};
     c.pivot = {0.5f, 0.0f};
     screenTransitionTransform = &c;
+    // The title and the "vs" stand on bands of the cover's blue, which it meets seamlessly as it comes down.
+    auto band = [&](const char* name, float height, engine::Ref<engine::FlatPanel>& panelOut) {
+        engine::SceneObject& strip = scene->CreateObject(name, &backdrop);
+        auto& panel = strip.AddComponent<engine::FlatPanel>();
+        panel.anchor = {0.5f, height};
+        panel.color = kCover;
+        panelOut = &panel;
+        auto& text = scene->CreateObject("Words", &strip).AddComponent<engine::FlatText>();
+        text.stretch = true;
+        text.color = kCard;
+        return &text;
+    };
+    title = band("Title", 0.16f, titleBand);
+    localPlayerUI = BuildBlock(back, 0.38f);
+    versus = band("Versus", 0.53f, versusBand);
+    opponentPlayerUI = BuildBlock(back, 0.68f);
     canvas.SetActive(false);
 }
 
@@ -181,15 +188,15 @@ void ChallengePrepareMenu::Show(float blend) {
             name->offset = {-cardH * 0.15f, 0.0f};
         }
     }
+    if (engine::FlatPanel* b = titleBand.Get()) b->size = {screen.x, text * 2.6f};
+    if (engine::FlatPanel* b = versusBand.Get()) b->size = {text * 3.2f, text * 2.2f};
     if (engine::FlatText* t = title.Get()) {
         t->fontSize = text * 1.4f;
-        t->size = {screen.x, text * 2.0f};
         const std::string& words = Strings::ChallengePrepareTitle.Translation();
         if (t->Text() != words) t->SetText(words);
     }
     if (engine::FlatText* v = versus.Get()) {
         v->fontSize = text * 1.2f;
-        v->size = {screen.x, text * 2.0f};
         const std::string& words = Strings::ChallengePrepareVersus.Translation();
         if (v->Text() != words) v->SetText(words);
     }

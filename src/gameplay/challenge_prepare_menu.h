@@ -58,6 +58,7 @@ private:
     engine::Ref<engine::FlatPanel> root;
     engine::Ref<engine::FlatText> title;
     engine::Ref<engine::FlatText> versus;
+    engine::Ref<engine::FlatPanel> titleBand, versusBand;
     engine::Ref<engine::SceneObject> canvasObject;
 };
 

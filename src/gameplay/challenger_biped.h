@@ -56,6 +56,15 @@ public:
     float currentNameTagWorldXVelocity = 0.0f;
     static constexpr float kTagUnset = -10.0f;
 
+    /// What the tag asks of the menus, handed in by them at start-up: how far the pause menu's unpause button is
+    /// shown (the tag shrinks away behind it), and whether the end-of-run menu's canvas is up. Without menus, 0 and
+    /// false.
+    static inline float (*unpauseVisibility)() = nullptr;
+    static inline bool (*menuCanvasActive)() = nullptr;
+    /// Where the best opponent's score settles in the end-of-run menu: below the player's own, at the scale of the
+    /// player's (`scale`); `fallback` without a score.
+    static engine::Vec3 MenuScorePosition(const engine::Vec3& fallback, float& scale);
+
 private:
     void OnFrame() override;
     void OnPhysicsStep() override;
@@ -64,6 +73,8 @@ private:
     void CreateScoreTag();
     void DestroyScoreTag();
     void StepAutomaticPlayer(BiPed& legs);
+    void SetCutoutOnRenderers(float amount);
+    void TurnArrow(FontRenderer& arrow, float tagZ) const;
     void AimPastTheJoints(BiPed& legs);
 
     std::unique_ptr<Figure> m_figure;

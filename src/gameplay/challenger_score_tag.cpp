@@ -5,6 +5,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
@@ -15,6 +16,7 @@
 #include "gameplay/biped.h"
 #include "gameplay/challenger_biped.h"
 #include "gameplay/challenges.h"
+#include "gameplay/character_slice.h"
 #include "gameplay/figure.h"
 #include "gameplay/input_recording.h"
 #include "gameplay/score.h"
@@ -36,6 +38,19 @@ constexpr float kTagWidth = 0.5f;
 constexpr float kScreenEdgeLeft = 0.05f, kScreenEdgeRight = 0.95f;
 constexpr float kFollowTime = 0.1f;
 constexpr float kLargeSpeed = 1e9f;
+constexpr float kHiddenInMenuFrom = 0.2f;
+// In the end-of-run menu the opponent's score stands this far below the player's, in the player's counter's units.
+constexpr float kMenuLineBelow = 1.05f;
+
+/// Where the camera's line of sight through `through` meets the plane of world x `planeX`; false when the line runs
+/// along the plane or the point is behind the camera.
+bool SightMeetsPlaneX(const engine::Camera& camera, const engine::Vec3& through, float planeX, engine::Vec3& out) {
+    const engine::Vec3 eye = camera.Owner().Position();
+    const engine::Vec3 along = through - eye;
+    if (glm::dot(along, camera.Owner().Forward()) <= 0.0f || std::abs(along.x) < 1e-6f) return false;
+    out = eye + along * ((planeX - eye.x) / along.x);
+    return true;
+}
 
 /// The z at which screen column `share` (0 left, 1 right) crosses the line of world x `x` and height `y`; found by
 /// halving, since the column's z moves one way along the line.
@@ -54,6 +69,38 @@ float ZAtScreenColumn(const engine::Camera& camera, float share, float x, float 
     return 0.5f * (lo + hi);
 }
 }  // namespace
+
+engine::Vec3 ChallengerBiped::MenuScorePosition(const engine::Vec3& fallback, float& scale) {
+    const Score* score = Score::Instance();
+    const NumericCounter* own = score ? score->counter() : nullptr;
+    if (!own) return fallback;
+    const engine::SceneObject& o = own->Owner();
+    scale = o.LossyScale().y;
+    // Centred under the player's number, with room for the opponent's name between the two.
+    const engine::Vec3 centre = o.Position() + o.Right() * ((0.5f - own->alignment) * own->LastDrawnWidth() * scale);
+    return centre - o.Up() * (kMenuLineBelow * scale);
+}
+
+void ChallengerBiped::SetCutoutOnRenderers(float amount) {
+    if (!m_figure) return;
+    for (const CharacterSlice* slice :
+         {static_cast<const CharacterSlice*>(&m_figure->legs()), static_cast<const CharacterSlice*>(&m_figure->body()),
+          static_cast<const CharacterSlice*>(&m_figure->head())})
+        for (const CharacterSlice::CharacterMeshRenderer& r : slice->renderers())
+            if (engine::MeshRenderer* renderer = r.renderer.Get())
+                renderer->PropertyBlock().SetFloat("_CuttoutMaskScalar", amount);
+}
+
+// The arrow turns in its own plane to point at the opponent's place on the street, as the camera sees it.
+void ChallengerBiped::TurnArrow(FontRenderer& pointer, float tagZ) const {
+    engine::Camera* camera = MainCamera::Instance();
+    engine::SceneObject& o = pointer.Owner();
+    engine::Vec3 aim;
+    if (!camera || !SightMeetsPlaneX(*camera, {0.0f, 0.0f, tagZ}, o.Position().x, aim)) return;
+    const engine::Vec3 at = o.Position();
+    const float angle = std::atan2(aim.y - at.y, aim.z - at.z) * engine::math::kRadToDeg;
+    o.SetLocalRotation(engine::math::AngleAxis(angle, engine::math::kForward));
+}
 
 void ChallengerBiped::CreateScoreTag() {
     engine::Scene* scene = GetScene();
@@ -125,7 +172,10 @@ void ChallengerBiped::OnAfterFrame() {
         std::min(kTagWidth, name->localBoundsSize().x > 0.0f
                                 ? std::min(name->localBoundsSize().x, kNameMaxWidth * name->unitsPerFontTexel())
                                 : kTagWidth);
-    const float V = 1.0f;  // Full size: the tag keeps its scale behind the pause menu.
+    // None while a shot of its own holds the camera; it shrinks away as the pause menu's unpause button comes in.
+    const float V = MainCamera::overrideCameraState.IsValid()
+                        ? 0.0f
+                        : engine::math::Clamp01(1.0f - (unpauseVisibility ? unpauseVisibility() : 0.0f));
 
     BiPed* legs = this->legs();
     float value = static_cast<float>(bestScore()), M = best ? 1.0f : L, S = best ? L * V : 0.0f, A = 0.5f, d = 1.0f,
@@ -148,6 +198,8 @@ void ChallengerBiped::OnAfterFrame() {
         const BiPed* player = BiPed::Instance();
         const float playerZ = player ? player->averageFootPos().z : currentNameTagWorldX;
         const float c = 0.34f + 0.51f * engine::math::Clamp01(std::abs(playerZ - currentNameTagWorldX) - 0.5f);
+        // Cut out most where it overlaps the player; an opponent on a far lane hides nothing and is not cut.
+        SetCutoutOnRenderers(spawnedPos.x < kOwnLaneX ? 0.0f : 1.0f - c);
         const float X = spawnedPos.x + kColumnOffset;
         const float zL = ZAtScreenColumn(*camera, kScreenEdgeLeft, X, y, currentNameTagWorldX);
         const float zR = ZAtScreenColumn(*camera, kScreenEdgeRight, X, y, currentNameTagWorldX);
@@ -175,13 +227,22 @@ void ChallengerBiped::OnAfterFrame() {
         F = M;
     }
     n->SetDesiredValue(value);
-    n->alignment = A;
     const float m = engine::math::Clamp01(M);
+    if (M > 0.0f) {
+        float menuScale = 1.0f;
+        const engine::Vec3 settle = MenuScorePosition(P, menuScale);
+        P += (settle - P) * m;
+        S *= 1.0f + (menuScale - 1.0f) * m;
+    }
+    const bool active = M < kHiddenInMenuFrom || (menuCanvasActive && menuCanvasActive());
+    if (n->Owner().ActiveSelf() != active) n->Owner().SetActive(active);
+    n->alignment = A;
     name->Owner().SetLocalPosition(
         {-(W * A), kTagLineOffset * F + m * (kNameHeightInMenu - kTagLineOffset * F), name->Owner().LocalPosition().z});
     n->Owner().SetPosition(P);
     n->Owner().SetLocalScale(engine::Vec3(S));
     pointer->Owner().SetLocalPosition({(A - 0.5f) * kArrowShift, kArrowDrop, 0.0f});
+    TurnArrow(*pointer, currentNameTagWorldX);
     pointer->fontSize = (1.0f - M) * kNameFontSize;
     const GlobalReferences* refs = GlobalReferences::Instance();
     const engine::Color colour = refs ? refs->opponentPlayerTextColor : engine::Color{1.0f, 0.0f, 0.0f, 1.0f};

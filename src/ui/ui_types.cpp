@@ -4,6 +4,7 @@
 #include "game/game.h"
 #include "game/world/global_references.h"
 #include "game/world/world.h"
+#include "gameplay/challenger_biped.h"
 #include "presentation/camera/position_in_front_of_camera.h"
 #include "presentation/lighting_settings.h"
 #include "ui/developer_panel.h"
@@ -58,6 +59,18 @@ bool WorldPreviewLook(LightingState& out) {
     return game && game->worldSelectMenu && game->worldSelectMenu->lightingState(out);
 }
 
+// A challenge opponent's score tag shrinks behind the pause menu and shows in the end-of-run menu only with it.
+float UnpauseVisibility() {
+    Game* game = Game::Instance();
+    const MainButtons::ButtonState* unpause = game && game->mainButtons ? game->mainButtons->UnpauseState() : nullptr;
+    return unpause ? unpause->visibility : 0.0f;
+}
+bool MenuCanvasActive() {
+    Game* game = Game::Instance();
+    engine::SceneObject* canvas = game && game->mainButtons ? game->mainButtons->mainMenuCanvas.Get() : nullptr;
+    return canvas && canvas->ActiveSelf();
+}
+
 }  // namespace
 
 void RegisterUiTypes() {
@@ -89,4 +102,6 @@ void RegisterUiTypes() {
     PositionInFrontOfCamera::screenView = ScreenView;
     LightingSettings::menusDimTheWorld = MenusDimTheWorld;
     LightingSettings::worldPreviewLook = WorldPreviewLook;
+    gameplay::ChallengerBiped::unpauseVisibility = UnpauseVisibility;
+    gameplay::ChallengerBiped::menuCanvasActive = MenuCanvasActive;
 }
