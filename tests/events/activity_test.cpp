@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
+#include "app/run_program.h"
 #include "engine/math/random.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/native_bridge.h"
@@ -351,4 +354,29 @@ TEST(ActivityWindow, OnlyAStartInsideTheWindowRefillsThePlaysAndOnlyOnceADay) {
     engine::Clocks::SetDate(engine::ParseWallTime("2031-05-05T00:00:01").value());
     VantoActivityControl::Instance().RefillPlaysOnNewDay();
     EXPECT_EQ(plays.Value(), 5) << "just after midnight";
+}
+
+// The whole game at the fair, by the carousel and the stand: the course raced out and home allocates nothing a frame
+// and reads or decodes nothing on the way, the win's sound included.
+TEST(ActivityInPlay, ARaceAtTheFairAllocatesAndLoadsNothingAFrame) {
+    testing_support::TemporaryFolder folder;
+    std::string script =
+        "until ready true\nwalk 3\nstumble\nwait 4\ntap WorldSelect\nuntil menuState WorldSelect\nwait 1.5\n";
+    for (int i = 0; i < 6; ++i) script += "key Right\nwait 0.8\n";
+    script +=
+        "wait 1.2\ntap Play\nwait 9\ntap ActivityAcceptButton\nuntil ready true\nprofile\nrace 90\nprofile\nstate\n";
+    const std::string settings = std::string(WENDLE_TEST_DATA) + "/../scenarios/activity.json";
+    testing_support::ProgramResult r = testing_support::RunProgram(
+        {WENDLE_PLAYTEST, "--scene", "Launch", "--settings", settings, "--date", "2031-05-04T12:00:00", "--set",
+         "DistanceReached=430", "--set", "UnlockLava=1", "--set", "hasSeenUnlockUnlockLava=1", "--set",
+         "HasSeenWorldLava=1", folder.Write("fair.play", script)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<nlohmann::json> lines;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[2]["world"], "Moxbellow");
+    EXPECT_EQ(lines[2]["deathType"], "ReachedCheckpoint");
+    EXPECT_EQ(lines[1]["allocationsMedian"], 0);
+    EXPECT_EQ(lines[1]["loads"], 0) << lines[1].dump();
 }
