@@ -350,7 +350,7 @@ void CharacterTurnTable::AcceptCharacter() {
     }
     if (Asks(eventRules.isHalloweenSetOnSale, character->name)) {
         // Without the menu there is no button to press here; see `HasNoWayToBuy`.
-        if (!eventRules.openHalloweenShop) return;
+        if (!eventRules.openHalloweenShop || !Asks(eventRules.hasHalloweenShop)) return;
         eventRules.openHalloweenShop();
         VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoHalloween,
                                                   {{"event_button_click", "Shop_" + character->name}});
@@ -391,7 +391,8 @@ void CharacterTurnTable::ExchangePresents(const collection::CharacterProperties&
 }
 
 bool CharacterTurnTable::HasNoWayToBuy(const collection::CharacterProperties& character) const {
-    return !eventRules.openHalloweenShop && Asks(eventRules.isHalloweenSetOnSale, character.name);
+    bool shop = eventRules.openHalloweenShop && Asks(eventRules.hasHalloweenShop);
+    return !shop && Asks(eventRules.isHalloweenSetOnSale, character.name);
 }
 
 void CharacterTurnTable::BackoutFromMenu() {

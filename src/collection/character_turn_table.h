@@ -98,8 +98,10 @@ public:
         bool (*isSortedFirst)(std::string_view name) = nullptr;
         /// A Halloween-set character while its event is on: bought in the Halloween menu.
         bool (*isHalloweenSetOnSale)(std::string_view name) = nullptr;
-        /// Opens the Halloween menu; nullptr while there is none, and such a character then has no buy button.
+        /// Opens the Halloween menu, whose exchange sells the set's slices for points.
         void (*openHalloweenShop)() = nullptr;
+        /// The Halloween menu is there to open; without it such a character has no buy button.
+        bool (*hasHalloweenShop)() = nullptr;
         /// Presents a holiday-set character of this rarity costs, by locked-slice mask; nullptr for none.
         const std::array<int32_t, 8>* (*presentPrices)(int32_t rarity) = nullptr;
     };

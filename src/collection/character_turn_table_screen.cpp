@@ -176,6 +176,11 @@ void CharacterTurnTable::UpdateScreenButtons() {
     if (buying) {
         accept->mainColor = suggested->premiumProductName.empty() ? buyButtonColor : premiumButtonColor;
         accept->icon = refs->UIButtonShopIcon;
+        // A Halloween slice is bought in the event's menu: the button points the way there.
+        if (eventRules.isHalloweenSetOnSale && eventRules.isHalloweenSetOnSale(suggested->name)) {
+            accept->mainColor = refs->VantoHolidayButtonMainColor;
+            accept->icon = refs->VantoUIButtonIconBackRight;
+        }
         accept->SetInteractable(true);
         // The flash of the suggested boxes and this button keep one beat.
         float beat = purchasableFlashingTimer - std::floor(purchasableFlashingTimer);

@@ -48,8 +48,14 @@ void TurntableFollowsTheEvents() {
     rules.isHalloweenSetOnSale = [](std::string_view name) {
         return Control().isExclusionCharacter(name) && !Control().isAfterHoliday(Control().halloweenHolidayDate);
     };
-    // The turntable's characters of the Halloween set show no buy button: the event's own menu sells their slices.
-    rules.openHalloweenShop = nullptr;
+    // The turntable's button on a character of the Halloween set opens the event's menu, which sells its slices.
+    rules.openHalloweenShop = [] {
+        if (Game* game = Game::Instance()) game->SetIsInVantoHalloween(true);
+    };
+    rules.hasHalloweenShop = [] {
+        Game* game = Game::Instance();
+        return game && game->vantoHalloweenMenu;
+    };
     rules.presentPrices = [](int32_t rarity) -> const std::array<int32_t, 8>* {
         const VantoControl& c = Control();
         if (rarity == 3) return &c.activityPresentPriceRare;
@@ -74,6 +80,15 @@ void EndOfRunFollowsTheActivity() {
         if (VantoActivityEndView* end = VantoActivityControl::Instance().EndView()) end->updateReviveMenuCounter();
     };
     WorldSelectMenu::worldAccepted = [] { VantoActivityControl::Instance().restart(); };
+}
+
+// The end-of-run menu offers the holiday calendar by the calendar's own rule, with the time until its next gift.
+void EndOfRunOffersTheHolidayCalendar() {
+    MainButtonsHolidayGift& gift = MainButtons::holidayGift;
+    gift.isActionable = [] { return HolidayMenu::Instance().IsActionable(); };
+    gift.isReady = [] { return HolidayMenu::Instance().IsReady(); };
+    gift.secondsUntilNextGift = [] { return HolidayMenu::Instance().SecondsUntilNextGift(); };
+    gift.open = [] { HolidayMenu::Instance().gotoHoliday(); };
 }
 
 }  // namespace
@@ -103,6 +118,7 @@ void RegisterEventsTypes() {
         VantoControl::isDontGachaAndUpsellCharacter, &VantoControl::CNYLaunchIndex};
     TurntableFollowsTheEvents();
     EndOfRunFollowsTheActivity();
+    EndOfRunOffersTheHolidayCalendar();
     InstallEndOfRunAdverts();
     // The end-of-run menu plays an interstitial only when the pacing rules allow one.
     MainButtons::adverts.canShowInterstitial = [] {

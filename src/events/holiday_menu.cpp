@@ -133,6 +133,13 @@ bool HolidayMenu::IsReady() const {
     return due && *due < engine::Clocks::Trusted().Now();
 }
 
+int64_t HolidayMenu::SecondsUntilNextGift() const {
+    std::optional<WallTime> due = DueTime(holidayType);
+    if (!due) return 0;
+    return std::max<int64_t>(
+        0, std::chrono::duration_cast<std::chrono::seconds>(*due - engine::Clocks::Trusted().Now()).count());
+}
+
 bool HolidayMenu::IsActive() const {
     unsigned month = MonthOf(engine::Clocks::Trusted().Now());
     switch (holidayType) {
@@ -342,10 +349,8 @@ engine::Routine HolidayMenu::ProcessGiftTimer() {
     FontRenderer* display = TimeTillGiftDisplay.Get();
     while (true) {
         while (!IsReady()) {
-            std::optional<WallTime> due = DueTime(holidayType);
-            if (display && due) {
-                auto left = std::chrono::duration_cast<std::chrono::seconds>(*due - engine::Clocks::Trusted().Now());
-                int64_t s = std::max<int64_t>(left.count(), 0);
+            if (display && DueTime(holidayType)) {
+                int64_t s = SecondsUntilNextGift();
                 display->SetActualText(TwoDigits(s / 3600 % 24) + ":" + TwoDigits(s / 60 % 60) + ":" +
                                        TwoDigits(s % 60));
             }

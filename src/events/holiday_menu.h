@@ -40,6 +40,8 @@ public:
 
     /// The next gift's time has been set and has passed, on the trusted clock.
     bool IsReady() const;
+    /// Whole seconds until the next gift, on the trusted clock; 0 once it is due or when none is set.
+    int64_t SecondsUntilNextGift() const;
     /// Whether the holiday's calendar months are on (the spring festival only in January and February).
     bool IsActive() const;
     /// Whether the end-of-run menu should bring the calendar up now.

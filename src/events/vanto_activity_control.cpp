@@ -76,12 +76,14 @@ void VantoActivityControl::Initialize() {
     CurrentMissionInfos[0].action = ActionType::Step;
     CurrentMissionInfos[1].action = ActionType::Time;
     vantoActivityType = ActivityType::Christmas;
-    // The start chain reads the online parameters after this, so a new day refills with the built-in count.
-    if (VantoControl::isNewDay("ActivityYesr", "ActivityMonth", "ActivityDay"))
-        if (InventoryItem* plays = Inventory::Instance().VantoActivityPlayCounts) {
-            const VantoControl* control = Control();
-            plays->SetValue(control ? control->activityPlayCount : VantoControl().activityPlayCount);
-        }
+}
+
+void VantoActivityControl::RefillPlaysOnNewDay() {
+    if (!IsWindowOpen()) return;
+    InventoryItem* plays = Inventory::Instance().VantoActivityPlayCounts;
+    if (!plays || !VantoControl::isNewDay("ActivityYesr", "ActivityMonth", "ActivityDay")) return;
+    // The day's plays were always the built-in count: the refill ran before the online parameters came.
+    plays->SetValue(VantoControl().activityPlayCount);
 }
 
 void VantoActivityControl::restart() {

@@ -42,8 +42,11 @@ public:
     };
     using ActionType = MissionInfo::ActionType;
 
-    /// The game scene starts: the two missions, and the day's plays refilled on a new day.
+    /// The game scene starts: the two missions.
     void Initialize();
+    /// The controller found the window open: on the first such start of a new day the plays are refilled with the
+    /// built-in count, whatever the online parameters say. Outside the window nothing of the activity is saved.
+    void RefillPlaysOnNewDay();
     /// A world was accepted in the world select: a new activity run, when the window is open and it is the
     /// activity world. It costs one play.
     void restart();

@@ -122,7 +122,8 @@ void VantoActivityControl::RefreshActivityCooldownTime() {
     const bool onActivity = selected && selected->isActivityWorldType(selected->worldType);
     Show(cooldown, onActivity);
     Show(playCountObj.Get(), onActivity);
-    if (!onActivity) return;
+    // The texts are made afresh only while the carousel is on screen: during play they would cost every frame.
+    if (!onActivity || !game->IsInWorldSelect()) return;
     if (cooldown)
         if (engine::SceneObject* textObj = cooldown->Find("Text"))
             if (FontRenderer* text = textObj->GetComponent<FontRenderer>()) {

@@ -101,6 +101,7 @@ void VantoControl::OnStart() {
         startingPoint = world->DistanceReached->Value();
     InitializationLoyalty();
     isActiveActivity = isActivedActivity();
+    VantoActivityControl::Instance().RefillPlaysOnNewDay();
     if (!isGetStringParams) {
         recheckRunning = true;
         recheck = StartRoutine(RecheckEveryTenSeconds());
@@ -112,7 +113,9 @@ void VantoControl::OnStart() {
 void VantoControl::ResetOncePerDay() {
     if (engine::Engine::Exists() && isNewDay("MetricsLastYesr", "MetricsLastMonth", "MetricsLastDay")) {
         VantoCurrentAnalytics::AddUserUpdateMetrics({{"MetricsGameStart", "1"}});
-        engine::Engine::Instance().Store().SetInt("ActivityPlayCount", 0);
+        // The plays bought today start again; a player who never met the activity keeps no trace of it.
+        engine::KeyValueStore& store = engine::Engine::Instance().Store();
+        if (store.Has("ActivityPlayCount")) store.SetInt("ActivityPlayCount", 0);
     }
     // Once ever: the consent stored by earlier versions is asked again.
     Inventory& inventory = Inventory::Instance();
@@ -140,6 +143,7 @@ void VantoControl::InitializationAll() {
     Game* game = Game::Instance();
     if (game && game->vantoAdManager) game->vantoAdManager->showGachaAdButtonMenu();
     isActiveActivity = isActivedActivity();
+    VantoActivityControl::Instance().RefillPlaysOnNewDay();
     StartHalloweenIfOpen();
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/assets/template.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -109,6 +110,9 @@ void PersistentLevelChunkPlacer::LoadWhatThePlanMayPlace() {
     const World* world = World::Instance();
     if (!world->checkpointAsset.empty()) engine::Resources::Load<engine::Template>(world->checkpointAsset);
     world->LoadSpeedupSounds();
+    // A checkpoint's sound and the end of a course's play in the middle of a walk: decoded now, not then.
+    for (const std::string* sound : {&world->checkpointCompleteOverrideSound, &world->reachedCheckpointSound})
+        if (!sound->empty()) engine::Resources::Load<engine::AudioClip>(*sound);
     piecesToLoad.clear();
     piecesSeen.clear();
     if (TaggedAssets* db = TaggedAssets::Instance())

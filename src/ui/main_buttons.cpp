@@ -151,6 +151,8 @@ void MainButtons::Describe(engine::Type<MainButtons>& type) {
         .Field("badgeUnlockPreview", &MainButtons::badgeUnlockPreview)
         .Field("freeGiftButton", &MainButtons::freeGiftButton)
         .Field("timeTillFreeGiftText", &MainButtons::timeTillFreeGiftText)
+        .Field("holidayGiftButton", &MainButtons::holidayGiftButton)
+        .Field("holidayGiftText", &MainButtons::holidayGiftText)
         .Field("deliveryTruck", &MainButtons::deliveryTruck)
         .Field("worldSelectButton", &MainButtons::worldSelectButton)
         .Field("reviveMenuCounter", &MainButtons::reviveMenuCounter)
@@ -170,6 +172,7 @@ void MainButtons::Describe(engine::Type<MainButtons>& type) {
         .Field("positionOffsetCurve", &MainButtons::positionOffsetCurve)
         .Method("ContinueButtonPressed", &MainButtons::ContinueButtonPressed)
         .Method("OpenFreeGift", &MainButtons::FreeGiftButtonPressed)
+        .Method("OpenHolidayGift", &MainButtons::HolidayGiftButtonPressed)
         .Method("RestartGameOrUnloadChallenge", &MainButtons::RestartGameOrUnloadChallenge)
         .Method("PayForRevive", &MainButtons::PayForRevive)
         .Method("SkipReviveMenuPressed", &MainButtons::SkipReviveMenuPressed)
@@ -203,6 +206,7 @@ void MainButtons::OnStart() {
     if (watchAdButton) watchAdButton->Owner().SetActive(false);
     if (coinsEarnedFromAdText) coinsEarnedFromAdText->Owner().SetActive(false);
     if (MeshButton* gift = freeGiftButton.Get()) gift->Owner().SetActive(false);
+    if (MeshButton* holiday = holidayGiftButton.Get()) holiday->Owner().SetActive(false);
     BindElements();
     UpdateButtonStates(kSnap);
 }
@@ -436,6 +440,11 @@ bool MainButtons::CachedTimeSpanString::Update(TimeSpan span) {
 void MainButtons::FreeGiftButtonPressed() {
     VantoCurrentAnalytics::customEventMetrics("FreeGift", {{"Click", "1"}});
     OpenFreeGift(false);
+}
+
+void MainButtons::HolidayGiftButtonPressed() {
+    if (!CanPressEndGameButton() || !holidayGift.open) return;
+    holidayGift.open();
 }
 
 void MainButtons::OpenFreeGift(bool forceOpen) {

@@ -55,6 +55,19 @@ struct MainButtonsActivityEndView {
     void (*updateReviveMenuCounter)() = nullptr;
 };
 
+/// What the end-of-run menu asks of the holiday gift calendar, which lives above the menus. Without it the holiday
+/// gift's button never shows.
+struct MainButtonsHolidayGift {
+    /// The calendar wants to be offered after this run.
+    bool (*isActionable)() = nullptr;
+    /// A gift can be opened now.
+    bool (*isReady)() = nullptr;
+    /// Whole seconds until the next gift may be opened.
+    int64_t (*secondsUntilNextGift)() = nullptr;
+    /// Opens the calendar.
+    void (*open)() = nullptr;
+};
+
 /// The screen that follows a death, and the owner of every interface element that pops in and out by rule. At a
 /// death it decides the offers (a revive paid with coins first of all); every frame it counts them down once the
 /// camera has arrived, ends the game when they are over, slides the end-game buttons in and animates the elements.
@@ -107,6 +120,7 @@ public:
     using Adverts = MainButtonsAdverts;
     static inline Adverts adverts;
     static inline MainButtonsActivityEndView activityEndView;
+    static inline MainButtonsHolidayGift holidayGift;
 
     /// An advert is open, or one closed less than 5 s of game clock ago.
     bool isWatchingAd() const;
@@ -149,6 +163,8 @@ public:
     void OpenFreeGift(bool forceOpen);
     /// The free-gift button.
     void FreeGiftButtonPressed();
+    /// The holiday gift's button: the calendar opens.
+    void HolidayGiftButtonPressed();
     /// The collection says whether its truck holds the view.
     static inline bool (*deliveryHoldsTheView)() = nullptr;
     /// The truck is out (the coin counter of the activity world shows while it is).
@@ -207,6 +223,9 @@ public:
     engine::Ref<MeshButton> freeGiftButton;
     engine::Ref<FontRenderer> timeTillFreeGiftText;  ///< On the gift button while the gift is not due yet.
     CachedTimeSpanString timeTillFreeGiftText_cachedTimeSpanString;
+    engine::Ref<MeshButton> holidayGiftButton;
+    engine::Ref<FontRenderer> holidayGiftText;       ///< Under it: a gift waits, or the time until the next.
+    int64_t holidayGiftTextSeconds = -2;             ///< What the text shows: seconds left, -1 for a gift waiting.
     engine::Ref<engine::SceneObject> deliveryTruck;  ///< The gift truck's object; switching it on starts a delivery.
     engine::Ref<NumericCounter> reviveMenuCounter;
     engine::Ref<engine::SceneObject> reviveMenuRadialCounter;  ///< Its x scale is the share of the offer left.
@@ -275,6 +294,7 @@ private:
     static bool VideoCandidate();
     void ChooseFreeGift(bool challenge, bool video);
     void UpdateFreeGiftButton();
+    void UpdateHolidayGiftButton();
     void SendTheTruckHome();
 
     std::vector<engine::Ref<NamedUIElement>> namedUIElements;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/math/random.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/debug_options.h"
@@ -20,6 +22,7 @@
 #include "ui/run_score.h"
 #include "ui/text/font_renderer.h"
 #include "ui/text/numeric_counter.h"
+#include "ui/text/translations.h"
 
 namespace {
 
@@ -151,6 +154,28 @@ void MainButtons::ChooseFreeGift(bool challenge, bool video) {
     }
     timeTillFreeGiftText_cachedTimeSpanString.Reset();
     if (MeshButton* button = freeGiftButton.Get()) button->Owner().SetActive(gift);
+    // The holiday calendar asks for itself by its own rule, every this-many-th run.
+    if (MeshButton* holiday = holidayGiftButton.Get())
+        holiday->Owner().SetActive(!DebugOptions::NoEndGameButtons && holidayGift.isActionable &&
+                                   holidayGift.isActionable());
+    holidayGiftTextSeconds = -2;
+}
+
+// While its button shows: a gift waiting, or the hours, minutes and seconds until the next.
+void MainButtons::UpdateHolidayGiftButton() {
+    MeshButton* button = holidayGiftButton.Get();
+    FontRenderer* text = holidayGiftText.Get();
+    if (!button || !text || !button->Owner().ActiveSelf()) return;
+    const bool ready = holidayGift.isReady && holidayGift.isReady();
+    int64_t seconds = -1;
+    if (!ready && holidayGift.secondsUntilNextGift) seconds = std::max<int64_t>(0, holidayGift.secondsUntilNextGift());
+    if (seconds == holidayGiftTextSeconds) return;
+    holidayGiftTextSeconds = seconds;
+    const char* key = ready ? "Present_Time" : "Next_Gift";
+    if (text->translationKey.Key() != key) text->translationKey = TranslationReference(key, false);
+    text->stringToInsert =
+        ready ? std::string() : fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    text->UpdateText();
 }
 
 // While the menu is up: a gift that falls due brings its button out (unless the truck is on its way already), and
@@ -258,6 +283,7 @@ void MainButtons::UpdateEndGameButtons() {
     ScheduleFetches();
     SendTheTruckHome();
     UpdateFreeGiftButton();
+    UpdateHolidayGiftButton();
     // The opening view looks along the street past where the menu stands, and flies through it on its way out:
     // the menu waits until that view has ended.
     const bool away = game->transitionBackTotal() > 0.99f || MainCamera::overrideCameraState.IsValid() ||

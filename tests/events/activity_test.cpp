@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
+#include "app/run_program.h"
 #include "engine/math/random.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/native_bridge.h"
+#include "engine/platform/store.h"
 #include "engine/scene/scene_object.h"
 #include "events/vanto_activity_control.h"
 #include "events/vanto_activity_end_view.h"
@@ -17,6 +23,7 @@
 #include "foundation/saved_items.h"
 #include "game/game_test_support.h"
 #include "gameplay/biped.h"
+#include "publisher/bridges/vanto_kz3_native.h"
 #include "standins/analytics_stand_in.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
@@ -295,4 +302,81 @@ TEST_F(Activity, TheTimeLeftReadsDaysFromADayOnElseTheClock) {
         {duration_cast<engine::Ticks>(minutes(59) + seconds(59)), "59:59"},
     };
     for (const auto& [span, text] : cases) EXPECT_EQ(VantoActivityControl::FormattedTimeString(span), text);
+}
+
+namespace {
+
+constexpr const char* kMayWindow =
+    R"({"isActive":"on","startDate":"2031.5.1","endDate":"2031.5.20","activityPlayCount":8})";
+
+/// The game scene started on a date, with the activity open from the first to the twentieth of May 2031 online.
+struct ActivityWindowScene {
+    explicit ActivityWindowScene(const char* date) {
+        engine::Clocks::SetDate(engine::ParseWallTime(date).value());
+        engine::NativeStandIn analytics;
+        analytics.StaticMethod("getStringParams", [](const engine::NativeArgs& args, engine::NativeBridge&) {
+            const std::string& key = std::get<std::string>(args.at(0));
+            return engine::NativeValue(std::string(key == "activityActiveDate" ? kMayWindow : ""));
+        });
+        scene.engine.Bridge().RegisterClass(std::string(VantoKz3Classes::kAnalytics), std::move(analytics));
+        scene.Frames(3);
+    }
+    ~ActivityWindowScene() {
+        engine::Clocks::UseSystemClocks();
+        VantoActivityControl::Instance() = VantoActivityControl{};
+    }
+    engine::KeyValueStore& Store() { return scene.engine.Store(); }
+    testing_support::GameScene scene;
+};
+
+}  // namespace
+
+// Before and after the window the game starts without writing any of the activity's keys; inside it the first start
+// of each day refills the plays with the built-in five, whatever the online count.
+TEST(ActivityWindow, OnlyAStartInsideTheWindowRefillsThePlaysAndOnlyOnceADay) {
+    const char* keys[] = {"ActivityYesr", "ActivityMonth", "ActivityDay", "ActivityPlayCount",
+                          "VantoActivityPlayCounts"};
+    for (const char* date : {"2031-04-30T23:00:00", "2031-05-21T01:00:00"}) {
+        ActivityWindowScene s(date);
+        s.scene.Frames(30);
+        ASSERT_FALSE(s.scene.game->vantoControl->isActiveActivity) << date;
+        for (const char* key : keys) EXPECT_FALSE(s.Store().Has(key)) << date << " " << key;
+    }
+
+    ActivityWindowScene s("2031-05-04T12:00:00");
+    ASSERT_TRUE(s.scene.game->vantoControl->isActiveActivity);
+    EXPECT_EQ(s.scene.game->vantoControl->activityPlayCount, 8);
+    InventoryItem& plays = *Inventory::Instance().VantoActivityPlayCounts;
+    EXPECT_EQ(plays.Value(), 5);
+    plays.SetValue(1);
+    VantoActivityControl::Instance().RefillPlaysOnNewDay();
+    EXPECT_EQ(plays.Value(), 1) << "the same day again";
+    engine::Clocks::SetDate(engine::ParseWallTime("2031-05-05T00:00:01").value());
+    VantoActivityControl::Instance().RefillPlaysOnNewDay();
+    EXPECT_EQ(plays.Value(), 5) << "just after midnight";
+}
+
+// The whole game at the fair, by the carousel and the stand: the course raced out and home allocates nothing a frame
+// and reads or decodes nothing on the way, the win's sound included.
+TEST(ActivityInPlay, ARaceAtTheFairAllocatesAndLoadsNothingAFrame) {
+    testing_support::TemporaryFolder folder;
+    std::string script =
+        "until ready true\nwalk 3\nstumble\nwait 4\ntap WorldSelect\nuntil menuState WorldSelect\nwait 1.5\n";
+    for (int i = 0; i < 6; ++i) script += "key Right\nwait 0.8\n";
+    script +=
+        "wait 1.2\ntap Play\nwait 9\ntap ActivityAcceptButton\nuntil ready true\nprofile\nrace 90\nprofile\nstate\n";
+    const std::string settings = std::string(WENDLE_TEST_DATA) + "/../scenarios/activity.json";
+    testing_support::ProgramResult r = testing_support::RunProgram(
+        {WENDLE_PLAYTEST, "--scene", "Launch", "--settings", settings, "--date", "2031-05-04T12:00:00", "--set",
+         "DistanceReached=430", "--set", "UnlockLava=1", "--set", "hasSeenUnlockUnlockLava=1", "--set",
+         "HasSeenWorldLava=1", folder.Write("fair.play", script)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<nlohmann::json> lines;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[2]["world"], "Moxbellow");
+    EXPECT_EQ(lines[2]["deathType"], "ReachedCheckpoint");
+    EXPECT_EQ(lines[1]["allocationsMedian"], 0);
+    EXPECT_EQ(lines[1]["loads"], 0) << lines[1].dump();
 }

@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "collection/catalogue/character_slice_properties.h"
+#include "collection/character_turn_table.h"
 #include "engine/assets/resources.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/native_bridge.h"
@@ -241,4 +243,32 @@ TEST(HalloweenContent, TheMissionTableHasSevenDaysOfRisingTargets) {
     EXPECT_GE(points, 900);
     EXPECT_EQ(slices, (std::set<std::string>{"character.jackolantern.Head", "character.jackolantern.Body",
                                              "character.jackolantern.Legs"}));
+}
+
+// On the turntable a Halloween-set character's button leads to the event's menu, whose exchange then sells it.
+TEST(HalloweenMenu, TheTurntablesButtonOnTheSetLeadsToTheExchange) {
+    HalloweenScene s;
+    s.Close();
+    s.scene.game->SetIsInCharacterSelect(true);
+    s.scene.Seconds(1.0f);
+    CharacterTurnTable& t = *s.scene.game->characterTurnTable;
+    const collection::CharacterProperties& trick =
+        *collection::CharacterProperties::GetCharacterProperties("character.trickortreat");
+    int32_t index = t.Row(0).ListIndexOfCharacter(trick.characterIndex);
+    ASSERT_GE(index, 0) << "listed while the event runs";
+    for (int r = 0; r < 3; ++r) t.Row(r).ScrollToSelectionIndex(index);
+    s.scene.Seconds(2.0f);
+    engine::SceneObject* accept =
+        s.scene.engine.CurrentScene().Root().Find("Menus/TurnTable")->FindDeep("CharactersPlay");
+    ASSERT_NE(accept, nullptr);
+    EXPECT_TRUE(accept->ActiveSelf()) << "the menu is there, so the button is";
+    t.AcceptCharacter();
+    s.scene.Frames(20);
+    ASSERT_EQ(s.scene.game->menuState(), MenuState::VantoHalloween);
+
+    s.Menu().clickExchangeButton();
+    s.Points().SetValue(300);
+    s.Menu().ExchangeItem("body");
+    EXPECT_NE(Inventory::Instance().GetItem("character.trickortreat.Body", 0)->Value(), 0);
+    EXPECT_EQ(s.Points().Value(), 0);
 }

@@ -18,10 +18,14 @@
 #include "events/holiday_menu.h"
 #include "events/vanto_control.h"
 #include "foundation/inventory.h"
+#include "foundation/saved_items.h"
 #include "game/game_state.h"
 #include "game/game_test_support.h"
+#include "gameplay/biped.h"
 #include "publisher/bridges/vanto_kz3_native.h"
+#include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
+#include "ui/text/font_renderer.h"
 
 namespace {
 
@@ -231,4 +235,48 @@ TEST(HolidayMenu, ItsRulesNeitherDivideByNothingNorReadPastTheGifts) {
     ASSERT_EQ(calendar.FirstShownGift(), 3);
     calendar.GiveGift(3);
     EXPECT_EQ(s.Mask(), 15) << "a gift without a kind opens empty, and tomorrow's can follow";
+}
+
+// At the end of a run the calendar is offered by its own rule, beside the big button: inside the window, after every
+// this-many-th game, with a gift waiting or the time until the next; its button opens it.
+TEST(HolidayMenu, TheEndOfARunOffersTheCalendarEveryThisManyThGame) {
+    const struct {
+        const char* date;
+        int32_t games;
+        bool offered;
+    } cases[] = {
+        {"2031-01-03T10:00:00", 9, true}, {"2031-01-03T10:00:00", 10, false}, {"2031-02-20T10:00:00", 9, false}};
+    for (const auto& c : cases) {
+        CalendarScene s(c.date);
+        // Past the first runs, whose falls start the next run at once.
+        Inventory::Instance().Games->SetValue(c.games);
+        Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
+        s.scene.UntilInGameplay();
+        if (HolidayMenu* calendar = HolidayMenu::ActiveInstance()) calendar->HolidayUpsellFrequency = 3;
+        gameplay::BiPed::Instance()->FallOver(gameplay::BiPed::DeathType::Crack, nullptr);
+        s.scene.Seconds(5.0f);
+        MainButtons& menu = *s.scene.game->mainButtons;
+        MeshButton* button = menu.holidayGiftButton.Get();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->Owner().ActiveInHierarchy(), c.offered) << c.date << " " << c.games;
+        if (!c.offered) continue;
+        FontRenderer* text = menu.holidayGiftText.Get();
+        EXPECT_EQ(text->translationKey.Key(), "Present_Time") << "today's gift waits";
+        button->OnPointerClick();
+        s.scene.Frames(2);
+        EXPECT_EQ(s.scene.game->menuState(), MenuState::HolidayMenu);
+
+        // Once today's gift is opened the button counts down to the next local midnight.
+        s.scene.Frames(30);
+        s.Calendar()->GiveGift(s.Calendar()->FirstShownGift());
+        ASSERT_EQ(s.Mask(), 1);
+        s.scene.game->SetMenuState(MenuState::Gameplay);
+        s.scene.Frames(30);
+        Inventory::Instance().Games->SetValue(12);
+        menu.ResetMenuButtons([] { return false; });
+        s.scene.Frames(2);
+        ASSERT_TRUE(button->Owner().ActiveSelf());
+        EXPECT_EQ(text->translationKey.Key(), "Next_Gift");
+        EXPECT_EQ(text->stringToInsert.substr(0, 6), "13:59:") << text->stringToInsert;
+    }
 }
