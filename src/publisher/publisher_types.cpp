@@ -1,5 +1,7 @@
 #include "publisher/publisher_types.h"
 
+#include "engine/engine.h"
+#include "engine/input/input.h"
 #include "engine/scene/type.h"
 #include "presentation/sound/play_music_with_steps.h"
 #include "publisher/analytics/loyalty_reports.h"
@@ -24,6 +26,12 @@ void RegisterPublisherTypes() {
     r.Register<VantoCommunityCallback>("VantoCommunityCallback");
     r.Register<VantoLoyaltyCallback>("VantoLoyaltyCallback");
     r.Register<AntiAddictionUI>("AntiAddictionUI");
+    r.Register<AntiAddictionExitDialog>("AntiAddictionExitDialog");
+    // Leaving the program is what closing its window does.
+    AntiAddictionManager::quitApplication = [] {
+        if (engine::Engine::Exists())
+            engine::Engine::Instance().GetInput().Feed({.kind = engine::InputEvent::Kind::Quit});
+    };
     LanguageChangeButton::localeFollowsLanguage = VantoLoyalty::ChangeToThisLanguage;
     r.Register<Vanto::AntiAddiction::VantoKz3AntiDelegate>("VantoKz3AntiDelegate");
     LoyaltyReports::action = [](std::string_view action, const AnalyticsParams& data) {
