@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "engine/scene/time.h"
@@ -160,6 +161,15 @@ void FlatText::Parse() const {
     wrappedFor = -1.0f;
 }
 
+namespace {
+
+bool NeverStartsALine(char32_t c) {
+    constexpr std::u32string_view kClosers = U",.!?;:)]}，。、；：！？）」』》〉】…";
+    return kClosers.find(c) != std::u32string_view::npos;
+}
+
+}  // namespace
+
 void FlatText::Wrap(float width) const {
     const FlatFont* font = FlatCanvas::Font();
     int lineHeight = font ? font->LineHeight() : 16;
@@ -181,6 +191,8 @@ void FlatText::Wrap(float width) const {
         glyph.advance = font && font->Glyph(glyph.codepoint, g) ? static_cast<float>(g.advance) : 0;
         if (x + glyph.advance > width && i > lineStart) {
             size_t breakAt = lastSpace ? *lastSpace + 1 : i;
+            // A comma or a closing mark never starts a line: the character before it goes down with it.
+            if (!lastSpace && breakAt > lineStart + 1 && NeverStartsALine(glyph.codepoint)) --breakAt;
             lineRanges.emplace_back(lineStart, breakAt);
             lineStart = breakAt;
             lastSpace.reset();

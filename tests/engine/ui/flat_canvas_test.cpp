@@ -140,6 +140,22 @@ TEST(FlatCanvas, TextWrapsAtSpacesAndFindsItsLinks) {
     EXPECT_EQ(s.canvas->DrawList().Quads().size(), 20u * 8) << "one quad a glyph row, none for spaces";
 }
 
+TEST(FlatCanvas, AClosingMarkNeverStartsALine) {
+    CanvasScene s;
+    auto& text = s.Add<FlatText>("Text");
+    text.size = {80, 60};
+    text.fontSize = 10;
+    text.align = FlatText::Align::Left;
+    // Sixteen letters fill the line; the comma after them takes the last letter down with it.
+    text.SetText(R"(aaaaaaaaaaaaaaaa<link="comma">，</link>b)");
+    s.Frame();
+    ASSERT_EQ(text.LineCount(), 2u);
+    FlatRect r = text.Rect();
+    float secondLine = r.y + (r.height - 20) / 2 + 10;
+    EXPECT_EQ(text.LinkAt({r.x + 7, secondLine + 5}), "comma");
+    EXPECT_EQ(text.LinkAt({r.x + 2, secondLine + 5}), std::nullopt);
+}
+
 TEST(Links, OpenOnlyWebAddresses) {
     std::vector<std::string> opened;
     Links::SetOpener([&](const std::string& url) { opened.push_back(url); });
