@@ -6,6 +6,7 @@
 #include "presentation/sound/play_music_with_steps.h"
 #include "publisher/analytics/loyalty_reports.h"
 #include "publisher/anti_addiction/vanto_kz3_anti_addiction.h"
+#include "publisher/anti_addiction/vanto_kz3_sample.h"
 #include "publisher/anti_addiction_manager.h"
 #include "publisher/async/vanto_async.h"
 #include "publisher/async/vanto_queues.h"
@@ -27,6 +28,8 @@ void RegisterPublisherTypes() {
     r.Register<VantoLoyaltyCallback>("VantoLoyaltyCallback");
     r.Register<AntiAddictionUI>("AntiAddictionUI");
     r.Register<AntiAddictionExitDialog>("AntiAddictionExitDialog");
+    r.Register<Vanto::AntiAddiction::Sample>("Sample");
+    r.Register<Vanto::AntiAddiction::Dialog>("Dialog");
     // Leaving the program is what closing its window does.
     AntiAddictionManager::quitApplication = [] {
         if (engine::Engine::Exists())
