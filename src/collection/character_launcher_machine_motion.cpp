@@ -29,6 +29,7 @@
 #include "presentation/camera/main_camera.h"
 #include "presentation/camera/scene_render.h"
 #include "presentation/sound/sound_collection.h"
+#include "publisher/analytics/loyalty_reports.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 #include "ui/mesh_button.h"
 #include "ui/text/font_renderer.h"
@@ -346,6 +347,10 @@ void CharacterLauncherMachine::ShowLandingResult(const CharacterSliceProperties&
         if (!gotNewPiece && type) coins->SetActualText("+" + std::to_string(type->coinsToAward));
         Show(&coins->Owner(), !gotNewPiece && !isVantoPurchaseLaunch);
     }
+    const InventoryItem* unlock = slice.unlockedValue();
+    LoyaltyReports::Report("ITEM_BOUGHT", {{"item_name", unlock ? unlock->Name() : std::string()},
+                                           {"coins_spent", isVantoPurchaseLaunch ? "0" : std::to_string(kLaunchCost)},
+                                           {"gatcha", "True"}});
 }
 
 // --- The result ---
@@ -414,6 +419,7 @@ void CharacterLauncherMachine::PayRepeatCoins() {
     game->AddCollectedCoin(from, math::Identity(), Coin::Destination::CoinCounter_PostLaunch, type->coinsToAward,
                            kCoinSpacing, false, false, 1);
     VantoCurrentAnalytics::customEventMetrics("CoinGet", {{"Gacha", std::to_string(type->coinsToAward)}});
+    LoyaltyReports::Coins(type->coinsToAward, Inventory::Instance().Coins->Value(), "Gacha");
 }
 
 // --- The wheel ---

@@ -15,6 +15,7 @@
 #include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/foot.h"
+#include "publisher/analytics/loyalty_reports.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 #include "ui/text/composite_format.h"
 
@@ -342,10 +343,13 @@ void Mission::Complete() {
     if (sentence.empty()) sentence = controller->mission->startStr.Key();
     const bool doubled = takeDoubleReward && takeDoubleReward();
     if (doubled) reward *= 2;
-    if (questCompleted)
-        questCompleted(
-            std::string(engine::EnumName(Game::Instance() ? Game::Instance()->currentWorldType() : WorldType::City)),
-            sentence, doubled, reward);
+    LoyaltyReports::Report(
+        "QUEST_COMPLETED",
+        {{"map_name",
+          std::string(engine::EnumName(Game::Instance() ? Game::Instance()->currentWorldType() : WorldType::City))},
+         {"reward", sentence},
+         {"ad_clicked", doubled ? "True" : "False"},
+         {"coins_received", std::to_string(reward)}});
     Game* game = Game::Instance();
     if (game && game->missionDisplay) game->missionDisplay->TriggerCompleted(reward);
     if (game) game->thisGame().missionCompleted = true;

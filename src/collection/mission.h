@@ -125,13 +125,9 @@ public:
     void CancelActiveMission();
     const std::vector<MissionInfo*>& Definitions() const { return missionInfo; }
 
-    /// What the services above the collection do with a finished mission, handed in by the controller: whether
-    /// the rewarded advert doubles this one's coins (the answer clears that offer), and the loyalty record of it.
-    /// Without them the reward is paid once and nothing is recorded.
+    /// Whether the rewarded advert doubles a finished mission's coins (the answer clears that offer), handed in by
+    /// the live events. Without it the reward is paid once.
     static inline std::function<bool()> takeDoubleReward;
-    static inline std::function<void(const std::string& mapName, const std::string& sentence, bool adClicked,
-                                     int32_t coins)>
-        questCompleted;
 
     std::vector<MissionInfo*> tutorialMissions;
     engine::Template* incrementPrefab = nullptr;

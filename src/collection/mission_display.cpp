@@ -15,6 +15,7 @@
 #include "game/game.h"
 #include "game/world/world.h"
 #include "presentation/camera/main_camera.h"
+#include "publisher/analytics/loyalty_reports.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 #include "ui/mesh_button.h"
 #include "ui/text/font_renderer.h"
@@ -301,6 +302,7 @@ void MissionDisplay::PayReward(int32_t coins) {
                                      Coin::Destination::CoinCounter_MainMenu, 1, kCoinDelay, false, false);
     VantoCurrentAnalytics::customEventMetrics(VantoCurrentAnalytics::VantoMetrics_CoinGet,
                                               {{"Mission", std::to_string(coins)}});
+    if (InventoryItem* wallet = Inventory::Instance().Coins) LoyaltyReports::Coins(coins, wallet->Value(), "BuyUpsell");
 }
 
 void MissionDisplay::CancelQuest() {

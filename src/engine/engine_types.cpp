@@ -67,6 +67,7 @@ void RegisterEngineTypes() {
     r.Register<FlatText>("FlatText");
     r.Register<FlatButton>("FlatButton");
     r.Register<FlatSlider>("FlatSlider");
+    r.Register<FlatTextField>("FlatTextField");
     r.Register<FlatScrollList>("FlatScrollList");
     r.Register<FlatToast>("FlatToast");
     SetEnumNames<ParticleShape>({{"Quad", 0}, {"Streak", 1}, {"Wings", 2}, {"Puff", 3}});

@@ -1,8 +1,13 @@
-// What the end-of-run menu, below this library, asks of the advert facade and the advert manager.
+// What the end-of-run menu, below this library, asks of the advert facade, the advert manager and the loyalty
+// service.
 
 #include "events/end_of_run_adverts.h"
 
+#include <optional>
+
+#include "collection/catalogue/character_slice_properties.h"
 #include "collection/character_launcher_machine.h"
+#include "collection/character_turn_table.h"
 #include "collection/delivery_truck.h"
 #include "collection/mission.h"
 #include "collection/mission_stand.h"
@@ -10,8 +15,46 @@
 #include "events/vanto_ad_manager.h"
 #include "events/vanto_control.h"
 #include "events/wendle_ads.h"
+#include "foundation/inventory.h"
 #include "game/game.h"
+#include "game/world/world.h"
+#include "publisher/vanto_loyalty.h"
 #include "ui/main_buttons.h"
+
+namespace {
+
+int32_t ValueOf(const InventoryItem* item) { return item ? item->Value() : 0; }
+
+std::string CharacterOfRow(const CharacterTurnTable& table, int type) {
+    const collection::CharacterSliceProperties* slice = table.Row(type).selectedSlice();
+    return slice && slice->characterProperties ? slice->characterProperties->name : std::string();
+}
+
+/// What the run's summary says, from the pieces that know it; nothing without a turntable to name the figure.
+std::optional<LoyaltyWalkFacts> WalkFacts(int32_t revivedIndex) {
+    Game* game = Game::Instance();
+    const CharacterTurnTable* table = CharacterTurnTable::Instance();
+    if (!game || !table) return std::nullopt;
+    const World* world = World::Instance();
+    LoyaltyWalkFacts facts;
+    facts.worldType = game->currentWorldType();
+    facts.coinsNow = ValueOf(Inventory::Instance().Coins);
+    facts.revivedIndex = revivedIndex;
+    facts.bestScore = world ? ValueOf(world->BestScore) : 0;
+    facts.distanceReached = world ? ValueOf(world->DistanceReached) : 0;
+    facts.chunkLength = Game::LengthPerChunk();
+    if (const VantoControl* control = game->vantoControl) {
+        facts.startingPoint = control->startingPoint;
+        facts.runtime = Game::unscaledTime() - control->startingTime;
+    }
+    facts.coinDoubler = Game::CoinDoublerOwned();
+    facts.legs = CharacterOfRow(*table, 0);
+    facts.body = CharacterOfRow(*table, 1);
+    facts.head = CharacterOfRow(*table, 2);
+    return facts;
+}
+
+}  // namespace
 
 void InstallEndOfRunAdverts() {
     MainButtons::Adverts& a = MainButtons::adverts;
@@ -76,6 +119,9 @@ void InstallEndOfRunAdverts() {
         if (!m || !m->isMissionDoubleCoin()) return false;
         m->SetIsMissionDoubleCoin(false);
         return true;
+    };
+    MainButtons::walkCompleted = [](int32_t revivedIndex) {
+        return VantoLoyalty::TrackWalkCompleted([revivedIndex] { return WalkFacts(revivedIndex); });
     };
     // The tester's video pays nothing: neither a placement's reward nor the end screen's offer.
     VantoControl::forgetAdvertPurpose = [] {

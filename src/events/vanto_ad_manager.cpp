@@ -25,6 +25,7 @@
 #include "game/game.h"
 #include "game/world/global_references.h"
 #include "gameplay/score.h"
+#include "publisher/analytics/loyalty_reports.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
@@ -169,6 +170,9 @@ bool VantoAdManager::isVantoAdLogic() {
     inventory.AdsWatched->Add(1);
     inventory.TimeOfLastAdWatch->SetToNow();
     inventory.WatchAdSeenCountSinceAvailable->SetValue(0);
+    LoyaltyReports::Report(
+        "AD_IMPRESSION",
+        {{"adType", "MANUAL"}, {"ad_clicked", isIncentivisedAdClicked ? "True" : "False"}, {"coins_received", "0"}});
     return true;
 }
 
@@ -455,6 +459,9 @@ void VantoAdManager::AddFreeGiftCoins(int32_t coins) {
     game->AddCollectedCoins(1, at, engine::math::Identity(), Coin::Destination::CoinCounter_MainMenu, coins,
                             kGiftCoinsSpreadSeconds / static_cast<float>(coins), true, false);
     VantoCurrentAnalytics::customEventMetrics("CoinGet", {{"FreeGift", std::to_string(coins)}});
+    LoyaltyReports::Coins(coins, Inventory::Instance().Coins->Value(), "FreeGift");
+    LoyaltyReports::Report("SPECIAL_DELIVERY_CLAIMED", {{"coins_received", std::to_string(coins)},
+                                                        {"ad_watched", isDoubleCoinForFreeGift ? "True" : "False"}});
 }
 
 // While the panel is up its video button is there only when a video is: without one the player still has the

@@ -99,6 +99,8 @@ void VantoControl::OnStart() {
     ResetOncePerDay();
     if (World* world = World::Instance(); world && world->DistanceReached)
         startingPoint = world->DistanceReached->Value();
+    // The first run starts here rather than at a reload: its summary counts the coins it brings from here on.
+    if (const InventoryItem* coins = Inventory::Instance().Coins) VantoLoyalty::currentCoins = coins->Value();
     InitializationLoyalty();
     isActiveActivity = isActivedActivity();
     VantoActivityControl::Instance().RefillPlaysOnNewDay();

@@ -379,6 +379,39 @@ bool AntiAddictionCtrChina::IsGuest(const std::shared_ptr<AntiAddictionData>& he
     return true;
 }
 
+std::shared_ptr<TxyybAntiAddictionData> TxyybAntiAddictionData::Create(int code, const std::string& msg,
+                                                                       const std::string& number) {
+    auto data = std::make_shared<TxyybAntiAddictionData>();
+    data->Init(code, msg, number);
+    return data;
+}
+
+bool TxyybAntiAddictionData::Init(int code, const std::string& msg, const std::string& num) {
+    errorCode = code;
+    message = msg;
+    describe = msg;
+    numbers = num;
+    return true;
+}
+
+// ---- The exit dialog
+
+void AntiAddictionExitDialog::Describe(engine::Type<AntiAddictionExitDialog>& type) {
+    type.Field("descTxt", &AntiAddictionExitDialog::descTxt)
+        .Method("OnQuitClick", &AntiAddictionExitDialog::OnQuitClick);
+}
+
+void AntiAddictionExitDialog::RefreshDialog(const std::string& desc) {
+    engine::FlatText* text = descTxt.Get();
+    if (!text) return;
+    text->markup = false;
+    text->SetText(desc);
+}
+
+void AntiAddictionExitDialog::OnQuitClick() {
+    if (AntiAddictionManager::quitApplication) AntiAddictionManager::quitApplication();
+}
+
 // ---- The pop-up
 
 void AntiAddictionUI::Describe(engine::Type<AntiAddictionUI>& type) {

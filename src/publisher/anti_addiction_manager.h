@@ -35,6 +35,14 @@ public:
     std::string describe;  ///< The text shown.
 };
 
+/// A notice in the form one store channel's own anti-addiction service words it: a code, a message that is both
+/// title and text, and a number. Play may always go on after it. Nothing in this edition receives one.
+class TxyybAntiAddictionData final : public AntiAddictionData {
+public:
+    static std::shared_ptr<TxyybAntiAddictionData> Create(int code, const std::string& msg, const std::string& number);
+    bool Init(int code, const std::string& msg, const std::string& num);
+};
+
 /// The anti-addiction rules on top of the SDK: it starts the SDK, has the player certified, tells it when play is
 /// online or offline, queues its play-time notices and shows them one at a time once the game scene is up, and
 /// handles a guest whose time is over and a lost connection. All limits are the SDK's.
@@ -139,6 +147,16 @@ public:
     void RefreshUI() override;
     /// Shows the guest's time-over dialog for a guest notice at the head of the queue; whether it did.
     bool IsGuest(const std::shared_ptr<AntiAddictionData>& head);
+};
+
+/// A dialog that says why play ends, with one button that leaves the program. Nothing in this edition shows it.
+class AntiAddictionExitDialog final : public engine::Component {
+public:
+    static void Describe(engine::Type<AntiAddictionExitDialog>& type);
+    void RefreshDialog(const std::string& desc);
+    void OnQuitClick();
+
+    engine::Ref<engine::FlatText> descTxt;
 };
 
 /// The notice pop-up, made from "Vanto/AntiAddiction/AntiAddictionUI": the notice's text with a Back button, or a

@@ -1,9 +1,12 @@
 #include "publisher/publisher_types.h"
 
+#include "engine/engine.h"
+#include "engine/input/input.h"
 #include "engine/scene/type.h"
 #include "presentation/sound/play_music_with_steps.h"
 #include "publisher/analytics/loyalty_reports.h"
 #include "publisher/anti_addiction/vanto_kz3_anti_addiction.h"
+#include "publisher/anti_addiction/vanto_kz3_sample.h"
 #include "publisher/anti_addiction_manager.h"
 #include "publisher/async/vanto_async.h"
 #include "publisher/async/vanto_queues.h"
@@ -24,6 +27,14 @@ void RegisterPublisherTypes() {
     r.Register<VantoCommunityCallback>("VantoCommunityCallback");
     r.Register<VantoLoyaltyCallback>("VantoLoyaltyCallback");
     r.Register<AntiAddictionUI>("AntiAddictionUI");
+    r.Register<AntiAddictionExitDialog>("AntiAddictionExitDialog");
+    r.Register<Vanto::AntiAddiction::Sample>("Sample");
+    r.Register<Vanto::AntiAddiction::Dialog>("Dialog");
+    // Leaving the program is what closing its window does.
+    AntiAddictionManager::quitApplication = [] {
+        if (engine::Engine::Exists())
+            engine::Engine::Instance().GetInput().Feed({.kind = engine::InputEvent::Kind::Quit});
+    };
     LanguageChangeButton::localeFollowsLanguage = VantoLoyalty::ChangeToThisLanguage;
     r.Register<Vanto::AntiAddiction::VantoKz3AntiDelegate>("VantoKz3AntiDelegate");
     LoyaltyReports::action = [](std::string_view action, const AnalyticsParams& data) {

@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "collection/catalogue/character_slice_properties.h"
 #include "collection/character_badge_property.h"
 #include "engine/assets/resources.h"
@@ -18,6 +20,7 @@
 #include "engine/scene/type.h"
 #include "foundation/inventory.h"
 #include "foundation/saved_items.h"
+#include "foundation/utils.h"
 #include "game/game.h"
 #include "publisher/analytics/vanto_current_analytics.h"
 #include "publisher/bridges/publisher_settings.h"
@@ -34,7 +37,15 @@ namespace {
 
 constexpr std::string_view kClass = VantoKz3Classes::kLoyalty;
 constexpr std::string_view kOrientation = "OPEN";
-const engine::Vec3 kEndGameButtonPlace{9.5f, 0.0f, 0.0f};
+// Among the run's offers, across the big play button from the free gift: on its left when upright; on a wide
+// screen, where the offers stand at the bottom left, beyond the gift.
+const engine::Vec3 kEndGameButtonUpright{-9.6f, 0.0f, 0.0f};
+const engine::Vec3 kEndGameButtonWide{15.5f, 0.0f, 0.0f};
+
+void PlaceEndGameButton() {
+    if (engine::SceneObject* end = VantoLoyalty::loyaltyButtonEndgameObj.Get())
+        end->SetLocalPosition(Game::aspectRatio() >= 1.0f ? kEndGameButtonWide : kEndGameButtonUpright);
+}
 const engine::Vec2 kWorldSelectCorner{-4.5f, -4.5f};
 
 engine::Scene* CurrentScene() {
@@ -66,6 +77,12 @@ std::string LettersAndDigits(std::string_view text) {
     for (char c : text)
         if (std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80) out += c;
     return out;
+}
+
+std::string WorldName(WorldType type) {
+    for (const WorldTypeName& world : kWorldTypeNames)
+        if (world.type == type) return std::string(world.name);
+    return std::to_string(static_cast<int32_t>(type));
 }
 
 /// The redemptions already granted.
@@ -171,6 +188,7 @@ void VantoLoyaltyCallback::OnCreate() {
 }
 
 void VantoLoyaltyEndGameButton::OnFrame() {
+    PlaceEndGameButton();
     MainButtons* menu = MainButtons::Instance();
     bool offersUp = menu && menu->specialButtons.Get() && menu->specialButtons.Get()->ActiveInHierarchy() &&
                     menu->specialButtonsInAmount > 0.5f;
@@ -206,8 +224,7 @@ void VantoLoyalty::Initialization(const std::string& _IDFA) {
         anchor.placement.offset = kWorldSelectCorner;
     }
     loyaltyButtonEndgameObj = CloneButton(kEndGameButtonsPath, "LoyaltyEndgame", "Endgame");
-    // Beside the big play button, among the run's offers, which it comes and goes with.
-    if (engine::SceneObject* end = loyaltyButtonEndgameObj.Get()) end->SetLocalPosition(kEndGameButtonPlace);
+    PlaceEndGameButton();
     // The button itself is hidden most of the time: what brings it up watches from the game scene's root.
     if (engine::Scene* scene = CurrentScene(); scene && loyaltyButtonEndgameObj) {
         std::vector<VantoLoyaltyEndGameButton*> watchers;
@@ -262,6 +279,54 @@ void VantoLoyalty::trackAction(std::string_view action, const AnalyticsParams& d
     VantoJSONObject::Map map;
     for (const auto& [key, value] : data) map.Set(key, value);
     CallNative(kClass, "trackActionWithData", {std::string(action), VantoJSONObject::Serialize(std::move(map))});
+}
+
+AnalyticsParams VantoLoyalty::WalkCompletedData(const LoyaltyWalkFacts& facts) {
+    auto number = [](int64_t n) { return std::to_string(Saturated(n)); };
+    const int32_t chunk = std::max(facts.chunkLength, 1);
+    const bool city = facts.worldType == WorldType::City;
+    AnalyticsParams data = {
+        {"map_name", WorldName(facts.worldType)},
+        {"coins_received", number(int64_t{facts.coinsNow} - currentCoins)},
+        {"revivals", facts.revivedIndex == 1   ? "coins"
+                     : facts.revivedIndex == 2 ? "ad"
+                                               : "no"},
+        {"number_of_revivals", facts.revivedIndex > 0 ? "1" : "0"},
+    };
+    if (facts.worldType == WorldType::RaceTrack) {
+        data.emplace_back("map6_highscore", number(facts.bestScore));
+    } else if (facts.worldType == WorldType::CheckpointChallenge) {
+        // The challenge's checkpoints lie 1, 2, 3 ... units apart: its n-th stands at the n-th triangular number.
+        data.emplace_back("checkpoint_started",
+                          number(Utils::GetNumberThatIsForSumOfAllNumbersUpToNumber(facts.startingPoint)));
+        data.emplace_back("checkpoint_reached",
+                          number(Utils::GetNumberThatIsForSumOfAllNumbersUpToNumber(facts.distanceReached)));
+    } else {
+        data.emplace_back("checkpoint_started", number(facts.startingPoint / chunk));
+        data.emplace_back("checkpoint_reached", number(facts.distanceReached / chunk));
+        if (city) data.emplace_back("coffeecaps", number(coffeecaps));
+    }
+    std::string powerUps = city && coffeecaps >= 1 ? "coffee cup" : "";
+    if (facts.coinDoubler) powerUps += powerUps.empty() ? "double coins" : ", double coins";
+    data.emplace_back("slipped", number(slipped));
+    data.emplace_back("burned", number(burned));
+    data.emplace_back("runtime", fmt::format("{}", facts.runtime));
+    data.emplace_back("powerUps", std::move(powerUps));
+    data.emplace_back("character_legs", facts.legs);
+    data.emplace_back("character_body", facts.body);
+    data.emplace_back("character_head", facts.head);
+    data.emplace_back("meters", number(int64_t{facts.distanceReached} - facts.startingPoint));
+    data.emplace_back("checkpoint_passed", number(checkpoint_passed));
+    return data;
+}
+
+bool VantoLoyalty::TrackWalkCompleted(const std::function<std::optional<LoyaltyWalkFacts>()>& facts) {
+    if (!isLoyaltyWalkerComplete) return false;
+    isLoyaltyWalkerComplete = false;
+    if (!isActive()) return true;
+    if (std::optional<LoyaltyWalkFacts> known = facts ? facts() : std::nullopt)
+        trackAction(Loyalty_WALK_COMPLETED, WalkCompletedData(*known));
+    return true;
 }
 
 void VantoLoyalty::trackBalance(std::string_view balanceType, int64_t amount, int64_t balance,
@@ -346,4 +411,6 @@ void VantoLoyalty::ResetForTests() {
     loyaltyButtonWorldselcetObj = nullptr;
     loyaltyButtonEndgameObj = nullptr;
     showLoyaltyCount = 0;
+    isLoyaltyWalkerComplete = true;
+    currentCoins = coffeecaps = checkpoint_passed = slipped = burned = 0;
 }

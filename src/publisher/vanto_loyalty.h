@@ -1,12 +1,29 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "game/world/world_type.h"
 #include "publisher/bridges/vanto_kz3_analytics.h"
+
+/// What the end of a run tells the loyalty service about it, gathered where the run's pieces are known.
+struct LoyaltyWalkFacts {
+    WorldType worldType = WorldType::City;  ///< The race and the checkpoint challenge say more of themselves.
+    int32_t coinsNow = 0;                   ///< The saved coins.
+    int32_t revivedIndex = 0;               ///< 0 no revive this run, 1 with coins, 2 with a video.
+    int32_t bestScore = 0;                  ///< The world's saved best score.
+    int32_t startingPoint = 0;              ///< Distance units: where the run began.
+    int32_t distanceReached = 0;            ///< Distance units: the world's saved distance reached.
+    int32_t chunkLength = 1;                ///< Distance units of one chunk.
+    float runtime = 0.0f;                   ///< Seconds of unscaled time since the run began.
+    bool coinDoubler = false;
+    std::string legs, body, head;  ///< The characters the turntable's rows have selected.
+};
 
 /// The loyalty service: it rewards players for what they do in the game. The manager starts its session, puts a
 /// loyalty button on the world select and on the end-of-run menu, reports the player's actions and coin balance,
@@ -64,6 +81,11 @@ public:
 
     /// Reports something the player did, with its details.
     static void trackAction(std::string_view action, const AnalyticsParams& data = {});
+    /// The details of "WALK_COMPLETED" for a run, in the order the service reads them.
+    static AnalyticsParams WalkCompletedData(const LoyaltyWalkFacts& facts);
+    /// Reports the run that just ended, once a run (`isLoyaltyWalkerComplete`, set again by every new run):
+    /// whether this call was the run's one. `facts` is asked only then.
+    static bool TrackWalkCompleted(const std::function<std::optional<LoyaltyWalkFacts>()>& facts);
     /// Reports a change of a balance: the signed amount, the balance after it and why.
     static void trackBalance(std::string_view balanceType, int64_t amount, int64_t balance, std::string_view reason);
     /// The store's exits are not reported to this service; kept for the menu that leaves the store.
@@ -91,7 +113,9 @@ public:
     static inline bool runEnded = false;
 
     static inline bool isIntoCharcterSelect = false;
+    /// The run's summary may still go out: set by every new run, taken by its first summary.
     static inline bool isLoyaltyWalkerComplete = true;
+    /// The saved coins when the run began, and what the run has counted since.
     static inline int currentCoins = 0;
     static inline int coffeecaps = 0;
     static inline int checkpoint_passed = 0;

@@ -406,6 +406,11 @@ void MainButtons::SkipReviveMenuPressed() {
     if (!CanPressEndGameButton()) return;
     reviveMenuTimer = 0.0f;
     VantoCurrentAnalytics::customEventMetrics("Revive", {{"Cancel", "1"}});
+    vantoLoyaltyWalkCompleted();
+}
+
+void MainButtons::vantoLoyaltyWalkCompleted() {
+    if (walkCompleted && walkCompleted(revivedIndex)) revivedIndex = 0;
 }
 
 void MainButtons::ModeSelectButtonPressed() {

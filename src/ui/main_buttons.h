@@ -186,6 +186,12 @@ public:
     /// collection hands it in.
     static inline int32_t (*badgeUnlockedThisRun)(engine::SceneObject* preview) = nullptr;
     static inline void (*forgetUnlockedBadge)() = nullptr;
+    /// The run's summary for the loyalty service, which the services hand in: whether this call was the run's one,
+    /// after which the run's revive is forgotten. Unset, no summary goes out.
+    static inline bool (*walkCompleted)(int32_t revivedIndex) = nullptr;
+    /// Sends the run's summary, once a run: at a death with no revive to offer, when the offer is declined, and
+    /// once the offers are up.
+    void vantoLoyaltyWalkCompleted();
 
     bool shouldShowReviveMenu() const { return reviveMenuTimer > 0.0f; }
     void SetShouldShowReviveMenu(bool value) { reviveMenuTimer = value ? totalReviveCountDownTime : 0.0f; }

@@ -12,9 +12,11 @@
 #include "engine/platform/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/type.h"
 #include "foundation/inventory.h"
 #include "game/game.h"
 #include "game/world/global_references.h"
+#include "game/world/world_type.h"
 #include "gameplay/biped.h"
 #include "presentation/camera/main_camera.h"
 #include "publisher/analytics/loyalty_reports.h"
@@ -97,8 +99,13 @@ void MainButtons::IncentivisedAdListener(const std::string& adState, const std::
 void MainButtons::InterstitialAdListener(const std::string& adState, const std::string&) {
     if (adState == "show") {
         SetIsWatchingInterstitialAd(true);
-    } else if (adState == "failed" || adState == "hide") {
+    } else if (adState == "failed") {
         SetIsWatchingInterstitialAd(false);
+    } else if (adState == "hide") {
+        SetIsWatchingInterstitialAd(false);
+        LoyaltyReports::Report("AD_IMPRESSION", {{"adType", "AUTOMATED"},
+                                                 {"ad_clicked", isInterstitialAdClicked ? "True" : "False"},
+                                                 {"coins_received", "0"}});
     } else if (adState == "available") {
         callFetchInterstitialAtTime = Now() + kAfterAvailable;
     } else if (adState == "fetch_failed") {
@@ -220,7 +227,9 @@ void MainButtons::WatchAdForRevive() {
     Hook("VideoRevive", "CLICK");
     VantoCurrentAnalytics::customEventMetrics("Revive", {{"Ad", "1"}});
     VantoCurrentAnalytics::customEventMetrics("Ads", {{"Revive", "Click"}});
-    LoyaltyReports::Report("REVIVAL", {{"ad_clicked", "True"}});
+    LoyaltyReports::Report("REVIVAL", {{"map_name", std::string(engine::EnumName(game->currentWorldType()))},
+                                       {"coins_spent", "0"},
+                                       {"ad_clicked", "True"}});
 }
 
 void MainButtons::WatchAdForDoubleCoins() {

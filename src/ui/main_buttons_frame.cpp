@@ -31,6 +31,7 @@ constexpr float kLaterReviveOffers = 5.0f;
 constexpr int32_t kLongOffersShown = 2;
 constexpr float kCountDownFrom = 0.9f;  // Of the camera's way to the menu before an offer counts down.
 constexpr float kCountDownVolume = 0.3f;
+constexpr float kOffersAreUp = 0.9f;  // Of the offer group's way in: the run has ended for good.
 constexpr float kSettledAfterReset = 0.5f;
 constexpr float kSettingsOpen = 0.001f;
 constexpr float kSelectionMenuHides = 0.7f;
@@ -91,7 +92,11 @@ void MainButtons::ResetMenuButtons(bool (*reviveRule)()) {
     } else {
         offerRevive = !challenge && !reachedGoal && (DebugOptions::ForceAlwaysShowReviveOption || canRevive);
     }
+    World* world = World::Instance();
+    const bool activity = world && world->isActivityWorldType(WorldType::AllWorlds);
     if (offerRevive && revives == 0) OfferRevive(adReady);
+    // No revive to weigh up: the run is over now.
+    if (!((offerRevive || activity) && revives == 0)) vantoLoyaltyWalkCompleted();
     if (!challenge && !shouldShowAnyUpsellsBeforeGameOver() && badgeUnlockedThisRun)
         shouldShowBadgeMenu = badgeUnlockedThisRun(badgeUnlockPreview.Get()) > 0;
     if (!shouldShowAnyUpsellsBeforeGameOver() && revives == 0 && !challenge && adReady && game &&
@@ -289,6 +294,7 @@ void MainButtons::UpdateEndGameButtons() {
     const bool away = game->transitionBackTotal() > 0.99f || MainCamera::overrideCameraState.IsValid() ||
                       game->IsDoingStartupOrTransitionOut() || DeliveryTruckStopsDeepLink();
     SlideButtonGroups(away ? 0.0f : m, dt);
+    if (specialButtonsInAmount > kOffersAreUp) vantoLoyaltyWalkCompleted();
     StartArmedAdvert(m);
     HideCoinBannerWhenDone();
     if (activityEndView.updateReviveMenuCounter) activityEndView.updateReviveMenuCounter();

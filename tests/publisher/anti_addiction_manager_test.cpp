@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/input/input.h"
 #include "engine/platform/native_bridge.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/flat_widgets.h"
 #include "game/game.h"
 #include "game/game_test_support.h"
 #include "publisher/anti_addiction/vanto_kz3_anti_addiction.h"
@@ -63,11 +66,12 @@ struct ControllerTest : testing::Test {
     ~ControllerTest() override {
         VantoDialogUI::OnBack(true);
         AntiAddictionManager::Instance().ResetForTests();
-        AntiAddictionManager::quitApplication = nullptr;
+        AntiAddictionManager::quitApplication = leave;
         VantoKz3AntiAddiction::ResetForTests();
         VantoLaunch::SetChannelCodeForTests("");
     }
     AntiAddictionManager& m = AntiAddictionManager::Instance();
+    const std::function<void()> leave = AntiAddictionManager::quitApplication;
 };
 
 AntiAddictionUI* PopUp(engine::Engine& engine) {
@@ -199,4 +203,29 @@ TEST_F(ControllerTest, OnlyAnExitAnswerOfCodeOneQuitsAndOnlyOnceTheSdkIsOffline)
     sdk.Answer(engine, R"({"result_type":8006,"state":true})");
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(m.IsOnline);
+}
+
+TEST(AntiAddictionNotices, AStoreChannelsNoticeIsItsOwnTitleAndTextAndNeverEndsPlay) {
+    auto notice = TxyybAntiAddictionData::Create(7, "今日游戏时间剩余", "30");
+    EXPECT_EQ(notice->errorCode, 7);
+    EXPECT_EQ(notice->message, "今日游戏时间剩余");
+    EXPECT_EQ(notice->describe, "今日游戏时间剩余");
+    EXPECT_EQ(notice->numbers, "30");
+    EXPECT_FALSE(notice->IsAntiTimeOver());
+    EXPECT_FALSE(notice->IsGuestTimeOver());
+}
+
+TEST(AntiAddictionNotices, TheExitDialogShowsItsReasonAsWrittenAndLeavesTheProgram) {
+    engine::Engine engine;
+    engine::SceneObject& object = engine.CurrentScene().CreateObject("ExitDialog");
+    engine::FlatText& text = object.AddComponent<engine::FlatText>();
+    AntiAddictionExitDialog& dialog = object.AddComponent<AntiAddictionExitDialog>();
+    dialog.descTxt = &text;
+    dialog.RefreshDialog("<b>已到达</b>");
+    EXPECT_EQ(text.Text(), "<b>已到达</b>");
+    EXPECT_FALSE(text.markup) << "the service's words are not read as markup";
+    ASSERT_TRUE(AntiAddictionManager::quitApplication);
+    dialog.OnQuitClick();
+    engine.RunFrame({1.0f / 60.0f, false});
+    EXPECT_TRUE(engine.GetInput().QuitRequested()) << "leaving is what closing the window does";
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,108 @@ TEST_F(LoyaltyTest, ReportsWaitForTheSwitchAndTheSession) {
     ASSERT_EQ(service.reports.size(), 2u);
     EXPECT_EQ(service.reports[0], R"(REVIVAL {"ad_clicked":"False"})");
     EXPECT_EQ(service.reports[1], "Floor 2147483647");
+}
+
+TEST(LoyaltyWalk, TheSummarySaysWhatEachWorldCounts) {
+    VantoLoyalty::ResetForTests();
+    VantoLoyalty::currentCoins = 40;
+    VantoLoyalty::coffeecaps = 2;
+    VantoLoyalty::slipped = 1;
+    VantoLoyalty::burned = 3;
+    VantoLoyalty::checkpoint_passed = 4;
+    LoyaltyWalkFacts facts;
+    facts.coinsNow = 65;
+    facts.bestScore = 321;
+    facts.startingPoint = 60;     // three chunks of 20; the challenge's 10th checkpoint stands at 55
+    facts.distanceReached = 130;  // six whole chunks; the challenge's 15th stands at 120
+    facts.chunkLength = 20;
+    facts.runtime = 12.5f;
+    facts.legs = "Chef";
+    facts.body = "Diver";
+    facts.head = "Chef";
+    const std::vector<std::pair<std::string, std::string>> head = {
+        {"coins_received", "25"}, {"revivals", "coins"}, {"number_of_revivals", "1"}};
+    const std::vector<std::pair<std::string, std::string>> tail = {{"slipped", "1"},
+                                                                   {"burned", "3"},
+                                                                   {"runtime", "12.5"},
+                                                                   {"character_legs", "Chef"},
+                                                                   {"character_body", "Diver"},
+                                                                   {"character_head", "Chef"},
+                                                                   {"meters", "70"},
+                                                                   {"checkpoint_passed", "4"}};
+    struct Case {
+        WorldType world;
+        const char* name;
+        bool doubler;
+        AnalyticsParams worldKeys;
+        std::string powerUps;
+    };
+    const Case cases[] = {
+        {WorldType::City,
+         "City",
+         false,
+         {{"checkpoint_started", "3"}, {"checkpoint_reached", "6"}, {"coffeecaps", "2"}},
+         "coffee cup"},
+        {WorldType::City,
+         "City",
+         true,
+         {{"checkpoint_started", "3"}, {"checkpoint_reached", "6"}, {"coffeecaps", "2"}},
+         "coffee cup, double coins"},
+        {WorldType::Lava, "Lava", true, {{"checkpoint_started", "3"}, {"checkpoint_reached", "6"}}, "double coins"},
+        {WorldType::RaceTrack, "RaceTrack", false, {{"map6_highscore", "321"}}, ""},
+        {WorldType::CheckpointChallenge,
+         "CheckpointChallenge",
+         false,
+         {{"checkpoint_started", "10"}, {"checkpoint_reached", "15"}},
+         ""},
+    };
+    for (const Case& c : cases) {
+        facts.worldType = c.world;
+        facts.coinDoubler = c.doubler;
+        facts.revivedIndex = 1;
+        AnalyticsParams expected = {{"map_name", c.name}};
+        expected.insert(expected.end(), head.begin(), head.end());
+        expected.insert(expected.end(), c.worldKeys.begin(), c.worldKeys.end());
+        expected.insert(expected.end(), tail.begin(), tail.begin() + 3);
+        expected.emplace_back("powerUps", c.powerUps);
+        expected.insert(expected.end(), tail.begin() + 3, tail.end());
+        EXPECT_EQ(VantoLoyalty::WalkCompletedData(facts), expected) << c.name << (c.doubler ? " with the doubler" : "");
+    }
+    const struct {
+        int32_t revivedIndex;
+        const char* revivals;
+        const char* count;
+    } revives[] = {{0, "no", "0"}, {1, "coins", "1"}, {2, "ad", "1"}};
+    for (const auto& [index, revivals, count] : revives) {
+        facts.revivedIndex = index;
+        const AnalyticsParams data = VantoLoyalty::WalkCompletedData(facts);
+        EXPECT_EQ(data[2].second, revivals);
+        EXPECT_EQ(data[3].second, count);
+    }
+    VantoLoyalty::ResetForTests();
+}
+
+TEST_F(LoyaltyTest, TheSummaryGoesOutOnceARun) {
+    int asked = 0;
+    auto facts = [&asked]() -> std::optional<LoyaltyWalkFacts> {
+        ++asked;
+        return LoyaltyWalkFacts{};
+    };
+    EXPECT_TRUE(VantoLoyalty::TrackWalkCompleted(facts)) << "inactive, the run's one call still counts";
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(VantoLoyalty::TrackWalkCompleted(facts));
+
+    VantoLoyalty::isActiveLoyalty = VantoLoyalty::isInitialization = true;
+    VantoLoyalty::isLoyaltyWalkerComplete = true;  // a new run
+    EXPECT_TRUE(VantoLoyalty::TrackWalkCompleted(facts));
+    EXPECT_FALSE(VantoLoyalty::TrackWalkCompleted(facts));
+    ASSERT_EQ(service.reports.size(), 1u);
+    EXPECT_TRUE(service.reports[0].starts_with(R"(WALK_COMPLETED {"map_name":"City","coins_received":"0",)"))
+        << service.reports[0];
+
+    VantoLoyalty::isLoyaltyWalkerComplete = true;
+    EXPECT_TRUE(VantoLoyalty::TrackWalkCompleted([] { return std::optional<LoyaltyWalkFacts>(); }));
+    EXPECT_EQ(service.reports.size(), 1u) << "without a turntable to name the figure nothing goes out";
 }
 
 }  // namespace

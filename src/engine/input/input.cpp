@@ -79,6 +79,7 @@ void Input::EndLastFrame() {
     keyDown.fill(false);
     keyUp.fill(false);
     keyChanged.fill(false);
+    typed.clear();
     fingersChanged.clear();
     fingersWaiting.clear();
     std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
@@ -119,6 +120,7 @@ void Input::Take(const InputEvent& e) {
         case InputEvent::Kind::FocusLost: ApplyFocus(true); break;
         case InputEvent::Kind::FocusGained: ApplyFocus(false); break;
         case InputEvent::Kind::Quit: quitRequested = true; break;
+        case InputEvent::Kind::Character: typed.push_back(e.character); break;
     }
 }
 

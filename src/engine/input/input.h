@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -74,12 +75,14 @@ struct InputEvent {
         FocusLost,  ///< The application's pause.
         FocusGained,
         Quit,
+        Character,  ///< One character typed, `character`: "\b" for a rub-out, "\n" for Return.
     };
     Kind kind = Kind::KeyDown;
     Key key = Key::None;
     int finger = 0;
     float x = 0.0f;  ///< Pixels from the left.
     float y = 0.0f;  ///< Pixels from the top.
+    char32_t character = 0;
 };
 
 inline constexpr size_t kKeyCount = static_cast<size_t>(Key::Digit9) + 1;
@@ -157,6 +160,9 @@ public:
     bool IsPaused() const { return paused; }
     void SetPauseListener(PauseListener listener) { pauseListener = std::move(listener); }
 
+    /// The characters typed this frame, for a text field; they reach no key.
+    std::u32string_view Typed() const { return typed; }
+
     /// The window was closed or the system asked the program to end.
     bool QuitRequested() const { return quitRequested; }
 
@@ -187,6 +193,7 @@ private:
     int keyboardTakers = 0;
     bool paused = false;
     bool quitRequested = false;
+    std::u32string typed;
     InterfaceHitTest interfaceHitTest;
     PauseListener pauseListener;
 };

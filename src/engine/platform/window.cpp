@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/platform/log.h"
+#include "engine/platform/utf8.h"
 #include "engine/render/gl_internal.h"
 
 namespace engine {
@@ -193,9 +194,31 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return w;
 }
 
+namespace {
+
+/// Hands on each character of typed text, and the rub-out and Return keys as characters too.
+void TypedCharacters(const SDL_Event& e, const std::function<void(const InputEvent&)>& handle) {
+    InputEvent out;
+    out.kind = InputEvent::Kind::Character;
+    if (e.type == SDL_KEYDOWN) {
+        if (e.key.keysym.sym == SDLK_BACKSPACE) out.character = U'\b';
+        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) out.character = U'\n';
+        if (out.character) handle(out);
+        return;
+    }
+    if (e.type != SDL_TEXTINPUT) return;
+    for (char32_t c : DecodeUtf8(e.text.text)) {
+        out.character = c;
+        handle(out);
+    }
+}
+
+}  // namespace
+
 void Window::PollEvents(const std::function<void(const InputEvent&)>& handle) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        TypedCharacters(e, handle);
         InputEvent out;
         if (impl->Translate(e, out)) handle(out);
     }

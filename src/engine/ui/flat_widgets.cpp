@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/platform/utf8.h"
 #include "engine/scene/time.h"
 #include "engine/scene/type.h"
 
@@ -26,30 +29,6 @@ Color Faded(Color c, float opacity) {
 float FontPixel(float exact) { return exact >= 1.0f ? std::round(exact) : exact; }
 
 Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-/// Decodes UTF-8; a broken sequence reads as the replacement character.
-std::u32string DecodeUtf8(std::string_view s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xe ? 2 : (c >> 3) == 0x1e ? 3 : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? c : c & (0x3f >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            auto d = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((d >> 6) != 0x2) ok = false;
-            cp = (cp << 6) | (d & 0x3f);
-        }
-        out.push_back(ok ? cp : U'\uFFFD');
-        i += ok ? static_cast<size_t>(extra) + 1 : 1;
-    }
-    return out;
-}
 
 std::optional<Color> ParseHexColor(std::string_view hex) {
     if (hex.empty() || hex[0] != '#' || (hex.size() != 7 && hex.size() != 9)) return std::nullopt;
@@ -160,6 +139,15 @@ void FlatText::Parse() const {
     wrappedFor = -1.0f;
 }
 
+namespace {
+
+bool NeverStartsALine(char32_t c) {
+    constexpr std::u32string_view kClosers = U",.!?;:)]}，。、；：！？）」』》〉】…";
+    return kClosers.find(c) != std::u32string_view::npos;
+}
+
+}  // namespace
+
 void FlatText::Wrap(float width) const {
     const FlatFont* font = FlatCanvas::Font();
     int lineHeight = font ? font->LineHeight() : 16;
@@ -181,6 +169,8 @@ void FlatText::Wrap(float width) const {
         glyph.advance = font && font->Glyph(glyph.codepoint, g) ? static_cast<float>(g.advance) : 0;
         if (x + glyph.advance > width && i > lineStart) {
             size_t breakAt = lastSpace ? *lastSpace + 1 : i;
+            // A comma or a closing mark never starts a line: the character before it goes down with it.
+            if (!lastSpace && breakAt > lineStart + 1 && NeverStartsALine(glyph.codepoint)) --breakAt;
             lineRanges.emplace_back(lineStart, breakAt);
             lineStart = breakAt;
             lastSpace.reset();
@@ -298,6 +288,96 @@ void FlatButton::Click() {
     std::function<void()> handler = clicked;
     onClick.Invoke();
     if (handler) handler();
+}
+
+// ---- Text field
+
+void FlatTextField::Describe(Type<FlatTextField>& type) {
+    type.Base<FlatPanel>()
+        .Field("label", &FlatTextField::label)
+        .Field("maxLength", &FlatTextField::maxLength)
+        .Field("focusColor", &FlatTextField::focusColor);
+}
+
+FlatTextField::~FlatTextField() { SetTyping(false); }
+
+void FlatTextField::SetText(std::string value) {
+    std::u32string characters = DecodeUtf8(value);
+    if (characters.size() > static_cast<size_t>(std::max(maxLength, 0))) {
+        characters.resize(static_cast<size_t>(std::max(maxLength, 0)));
+        value.clear();
+        for (char32_t c : characters) AppendUtf8(value, c);
+    }
+    text = std::move(value);
+    ShowText();
+}
+
+void FlatTextField::SetTyping(bool value) {
+    if (typing == value || !Engine::Exists()) {
+        typing = value && Engine::Exists();
+        return;
+    }
+    typing = value;
+    Input& input = Engine::Instance().GetInput();
+    if (typing)
+        input.TakeKeyboard();
+    else
+        input.ReturnKeyboard();
+}
+
+void FlatTextField::OnFrame() {
+    if (!typing || !Engine::Exists()) return;
+    const Input& input = Engine::Instance().GetInput();
+    // A press anywhere else ends the typing; one on the field itself comes back through its release.
+    if (input.GetPointerDown() && !Rect().Contains(input.PointerPosition())) {
+        SetTyping(false);
+        return;
+    }
+    // Typing can end on Return; what follows it this frame is not the field's.
+    const std::u32string typed(input.Typed());
+    for (char32_t c : typed) {
+        if (!typing) break;
+        TypeCharacter(c);
+    }
+}
+
+void FlatTextField::TypeCharacter(char32_t c) {
+    if (c == U'\n') {
+        SetTyping(false);
+        // The handler may destroy the field, so it is taken first.
+        std::function<void(const std::string&)> handler = submitted;
+        if (handler) handler(text);
+        return;
+    }
+    if (c == U'\b') {
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+        if (!text.empty()) text.pop_back();
+        ShowText();
+        return;
+    }
+    if (c < 0x20 || c == 0x7F) return;
+    if (DecodeUtf8(text).size() >= static_cast<size_t>(std::max(maxLength, 0))) return;
+    AppendUtf8(text, c);
+    ShowText();
+}
+
+void FlatTextField::ShowText() {
+    FlatText* shown = label.Get();
+    if (!shown) return;
+    shown->markup = false;
+    shown->SetText(text);
+}
+
+void FlatTextField::Draw(FlatDrawList& list) const {
+    FlatPanel::Draw(list);
+    if (!typing) return;
+    const FlatRect& r = Rect();
+    const float edge = std::max(2.0f, std::round(PixelsPerUnit() * 3.0f));
+    const Color c = Faded(focusColor, Opacity());
+    list.AddQuad({r.x, r.y, r.width, edge}, c);
+    list.AddQuad({r.x, r.y + r.height - edge, r.width, edge}, c);
+    list.AddQuad({r.x, r.y, edge, r.height}, c);
+    list.AddQuad({r.x + r.width - edge, r.y, edge, r.height}, c);
 }
 
 void FlatSlider::Describe(Type<FlatSlider>& type) {

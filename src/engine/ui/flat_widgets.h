@@ -93,6 +93,41 @@ private:
     bool held = false;
 };
 
+/// A line of text the player types: a press on it starts typing, Return or a press elsewhere ends it. While typing
+/// it takes the keyboard, so that keys move nothing else. `label` shows the text as it stands, with no markup.
+class FlatTextField : public FlatPanel {
+public:
+    static void Describe(Type<FlatTextField>& type);
+    FlatTextField() { blocksPointer = true; }
+    ~FlatTextField() override;
+
+    Ref<FlatText> label;
+    int maxLength = 64;                        ///< Characters.
+    Color focusColor{0.2f, 0.6f, 1.0f, 1.0f};  ///< The frame around it while typing.
+    /// Told the text when Return ends the typing.
+    std::function<void(const std::string&)> submitted;
+
+    const std::string& Text() const { return text; }
+    void SetText(std::string value);
+    bool IsTyping() const { return typing; }
+    void SetTyping(bool value);
+
+    bool TakesPointer() const override { return true; }
+    void Draw(FlatDrawList& list) const override;
+    void OnPointerUp(Vec2, bool inside) override {
+        if (inside) SetTyping(true);
+    }
+
+private:
+    void OnFrame() override;
+    void OnDisable() override { SetTyping(false); }
+    void TypeCharacter(char32_t c);
+    void ShowText();
+
+    std::string text;
+    bool typing = false;
+};
+
 /// A horizontal slider: a track, a filled part and a handle, dragged anywhere along the track.
 class FlatSlider : public FlatWidget {
 public:

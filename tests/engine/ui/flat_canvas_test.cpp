@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/engine.h"
@@ -138,6 +140,65 @@ TEST(FlatCanvas, TextWrapsAtSpacesAndFindsItsLinks) {
     EXPECT_EQ(text.LinkAt({r.x + 2, secondLine + 5}), "x");
     EXPECT_EQ(text.LinkAt({r.x + 2, secondLine - 5}), std::nullopt);
     EXPECT_EQ(s.canvas->DrawList().Quads().size(), 20u * 8) << "one quad a glyph row, none for spaces";
+}
+
+TEST(FlatCanvas, AClosingMarkNeverStartsALine) {
+    CanvasScene s;
+    auto& text = s.Add<FlatText>("Text");
+    text.size = {80, 60};
+    text.fontSize = 10;
+    text.align = FlatText::Align::Left;
+    // Sixteen letters fill the line; the comma after them takes the last letter down with it.
+    text.SetText(R"(aaaaaaaaaaaaaaaa<link="comma">，</link>b)");
+    s.Frame();
+    ASSERT_EQ(text.LineCount(), 2u);
+    FlatRect r = text.Rect();
+    float secondLine = r.y + (r.height - 20) / 2 + 10;
+    EXPECT_EQ(text.LinkAt({r.x + 7, secondLine + 5}), "comma");
+    EXPECT_EQ(text.LinkAt({r.x + 2, secondLine + 5}), std::nullopt);
+}
+
+TEST(FlatCanvas, ATextFieldTakesWhatIsTypedWhileItIsTypedInto) {
+    CanvasScene s;
+    auto& field = s.Add<FlatTextField>("Field");
+    field.size = {200, 40};
+    field.maxLength = 6;
+    auto& label = s.Add<FlatText>("Label", &field.Owner());
+    label.stretch = true;
+    field.label = &label;
+    std::vector<std::string> submitted;
+    field.submitted = [&](const std::string& text) { submitted.push_back(text); };
+    auto type = [&s](std::u32string_view characters) {
+        for (char32_t c : characters) {
+            InputEvent e;
+            e.kind = InputEvent::Kind::Character;
+            e.character = c;
+            s.engine.GetInput().Feed(e);
+        }
+        s.Frame();
+    };
+    type(U"lost");
+    EXPECT_EQ(field.Text(), "") << "typing goes nowhere until the field is pressed";
+
+    s.Click(200, 150);
+    ASSERT_TRUE(field.IsTyping());
+    EXPECT_TRUE(s.engine.GetInput().KeyboardTaken()) << "keys move nothing else while typing";
+    type(U"ab<b>\u7ea2");
+    type(U"\b\b");
+    type(U"c\u5b57\u5b57\u5b57\u5b57");
+    EXPECT_EQ(field.Text(), "ab<bc\u5b57") << "a rub-out takes a whole character; the field holds six";
+    EXPECT_EQ(label.Text(), field.Text());
+    EXPECT_FALSE(label.markup);
+    type(U"\nz");
+    EXPECT_EQ(submitted, std::vector<std::string>{"ab<bc\u5b57"});
+    EXPECT_FALSE(field.IsTyping());
+    EXPECT_FALSE(s.engine.GetInput().KeyboardTaken());
+    EXPECT_EQ(field.Text(), "ab<bc\u5b57") << "what follows Return is not the field's";
+
+    s.Click(200, 150);
+    s.Click(20, 20);
+    EXPECT_FALSE(field.IsTyping()) << "a press elsewhere ends the typing";
+    EXPECT_FALSE(s.engine.GetInput().KeyboardTaken());
 }
 
 TEST(Links, OpenOnlyWebAddresses) {
