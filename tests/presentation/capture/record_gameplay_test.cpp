@@ -7,16 +7,20 @@
 
 #include "engine/assets/resources.h"
 #include "engine/engine.h"
+#include "engine/math/random.h"
+#include "engine/platform/native_bridge.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_test_window.h"  // The tests' shared GL window.
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "foundation/inventory.h"
 #include "game/game_test_support.h"
 #include "gameplay/biped.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/capture/recorder.h"
+#include "ui/main_buttons.h"
 #include "ui/record_gameplay.h"
 #include "ui/text/strings.h"
 
@@ -69,6 +73,83 @@ TEST(RecordGameplay, FollowsTheRunFromTheFirstStepToAfterTheFallWithoutAFrame) {
     gameplay->Save();
     EXPECT_FALSE(gameplay->IsSaving()) << "nothing to save";
     EXPECT_FALSE(gameplay->HasSaved());
+}
+
+TEST(RecordGameplay, ARunIsWorthSharingForANewBestOrAScoreNearTheBestAfterFortyGames) {
+    const struct {
+        bool newBest;
+        int games, score, best;
+        bool worth;
+    } cases[] = {
+        {true, 6, 0, 100, true},       // a new best, more than five games after the prompt
+        {true, 5, 900, 100, false},    // too soon after it
+        {false, 40, 1000, 10, false},  // any other run waits past forty
+        {false, 41, 37, 50, true},     // (37 + 1) / 50 = 0.76
+        {false, 41, 36, 50, false},    // 0.74
+        {false, 41, 37, 10, true},     // a best below 50 counts as 50
+        {false, 41, 74, 100, false},   // exactly three quarters is not above them
+        {false, 100, 16, 100, true},   // each game past forty adds a point: (16 + 60) / 100
+        {false, 41, -200, 50, false},  // below nothing
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainButtons::IsWorthSharing(c.newBest, c.games, c.score, c.best), c.worth)
+            << c.newBest << " " << c.games << " " << c.score << " " << c.best;
+}
+
+// At a death the menu counts a game since the share prompt, and a run worth sharing that is still being recorded
+// asks, four times in ten, for a store review, once the camera has reached the menu. A recording already stopped
+// asks for nothing.
+TEST(RecordGameplay, ARunWorthSharingEndedWhileRecordingAsksForAReviewAtTheMenu) {
+    GameScene scene(15, 60, [](TestWorlds& w) { w[WorldType::City].DistanceReached->SetValue(20); });
+    Game& game = *scene.game;
+    MainButtons& menu = *game.mainButtons;
+    InventoryItem& games = *Inventory::Instance().GamesSinceShowedUploadCanvas;
+    games.SetValue(100);  // (0 + 61) / 50: any score is worth sharing
+    std::vector<int> reviewsAtFrame;
+    int frame = 0;
+    scene.engine.Bridge().SetCallObserver([&](std::string_view cls, std::string_view method, const auto&) {
+        if (cls == MainButtons::kStoreReviewClass && method == "requestReview") reviewsAtFrame.push_back(frame);
+    });
+    scene.UntilInGameplay();
+    for (int i = 0; i < 600 && !game.HasPlayerStartedStepping(); ++i) {
+        scene.HoldButton((i / 20) % 2 == 0);
+        scene.Frames(1);
+    }
+    scene.HoldButton(false);
+    scene.Frames(1);
+    ASSERT_TRUE(game.IsRecordingGameplay());
+    gameplay::BiPed& legs = *gameplay::BiPed::Instance();
+    ASSERT_TRUE(legs.FallOver(gameplay::BiPed::DeathType::Crack, legs.currentFoot()));
+    scene.Frames(1);
+    ASSERT_TRUE(game.HasPlayerDied());
+    EXPECT_EQ(games.Value(), 101) << "one game more since the share prompt, which never showed";
+    ASSERT_TRUE(game.IsRecordingGameplay()) << "the fall is still being recorded";
+
+    engine::Random::Seed(7);
+    int asked = 0;
+    constexpr int kDeaths = 60;
+    for (int i = 0; i < kDeaths; ++i) {
+        menu.ResetMenuButtons(nullptr);
+        asked += menu.requestReviewWhenCameraIsOnMenu ? 1 : 0;
+    }
+    EXPECT_GT(asked, kDeaths * 2 / 10) << "about four in ten";
+    EXPECT_LT(asked, kDeaths * 6 / 10) << "about four in ten";
+
+    menu.requestReviewWhenCameraIsOnMenu = true;
+    EXPECT_TRUE(reviewsAtFrame.empty()) << "not before the camera is at the menu";
+    for (; frame < 900 && !MainButtons::CanPressEndGameButton(); ++frame) scene.Frames(1);
+    scene.Seconds(1.0f);
+    ASSERT_EQ(reviewsAtFrame.size(), 1u) << "once";
+    EXPECT_GT(reviewsAtFrame.front(), 10) << "on arrival, not at the fall";
+    EXPECT_FALSE(menu.requestReviewWhenCameraIsOnMenu);
+
+    for (int i = 0; i < 600 && game.IsRecordingGameplay(); ++i) scene.Frames(1);
+    ASSERT_FALSE(game.IsRecordingGameplay());
+    for (int i = 0; i < kDeaths; ++i) {
+        menu.ResetMenuButtons(nullptr);
+        EXPECT_FALSE(menu.requestReviewWhenCameraIsOnMenu) << "not recording: no review";
+    }
+    scene.engine.Bridge().SetCallObserver(nullptr);
 }
 
 TEST(RecordGameplay, ShareTextTakesTheLineForTheScore) {
