@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/render/graphics.h"
+#include "engine/render/render_texture.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -46,7 +47,24 @@ PixelRect Camera::PixelRectFor(int screenWidth, int screenHeight) const {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+namespace {
+std::vector<Camera::OnceRender> s_onceRenders;
+}  // namespace
+
+void Camera::RenderOnceInto(RenderTexture& texture) { s_onceRenders.push_back({Ref<Camera>(this), &texture}); }
+
+void Camera::TakeOnceRenders(std::vector<OnceRender>& out) {
+    out.clear();
+    std::swap(out, s_onceRenders);
+}
+
+void Camera::ForgetTarget(const RenderTexture* texture) {
+    for (OnceRender& r : s_onceRenders)
+        if (r.target == texture) r.target = nullptr;
+}
+
 PixelRect Camera::GetPixelRect() const {
+    if (target) return PixelRectFor(target->Width(), target->Height());
     Vec2 size = Graphics::ScreenSize();
     return PixelRectFor(static_cast<int>(size.x), static_cast<int>(size.y));
 }
