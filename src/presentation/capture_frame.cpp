@@ -73,6 +73,7 @@ engine::Routine CaptureFrame::Pass() {
         s_screenBefore[0] = w;
         s_screenBefore[1] = h;
         s_languageBefore = Inventory::Instance().CurrentLanguage ? int32_t(*Inventory::Instance().CurrentLanguage) : -1;
+        if (showDeveloperTools) showDeveloperTools(false);
     }
     Game::stopTime = true;
     co_await engine::WaitEndOfFrame{};
@@ -112,6 +113,7 @@ engine::Routine CaptureFrame::Pass() {
 
     if (--s_passesRunning == 0) {
         Game::stopTime = s_stopTimeBeforeFirstPass;
+        if (showDeveloperTools) showDeveloperTools(true);
         engine::Graphics::RequestScreenSize(s_screenBefore[0], s_screenBefore[1]);
         if (s_languageBefore >= 0 && s_languageBefore < Translations::NumSupportedLanguages)
             Translations::SetCurrentLanguage(s_languageBefore);

@@ -39,6 +39,10 @@ public:
     /// "ScreenGrab_<pass>_<size>_<language>.png".
     std::string FileName(const std::string& passId, const std::string& sizeName, const std::string& language) const;
 
+    /// Hides the developer's own tools on screen while passes run (false), and shows them again (true). The menus
+    /// above give it at start-up; without it nothing is hidden.
+    static inline void (*showDeveloperTools)(bool shown) = nullptr;
+
     std::string filename = "ScreenGrab";
     std::vector<ScreenSizes> screenSizes;
     bool GrabAllLanguages = true;

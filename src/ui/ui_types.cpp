@@ -5,6 +5,7 @@
 #include "game/world/global_references.h"
 #include "game/world/world.h"
 #include "presentation/camera/position_in_front_of_camera.h"
+#include "presentation/capture_frame.h"
 #include "presentation/lighting_settings.h"
 #include "ui/developer_panel.h"
 #include "ui/main_buttons.h"
@@ -89,4 +90,8 @@ void RegisterUiTypes() {
     PositionInFrontOfCamera::screenView = ScreenView;
     LightingSettings::menusDimTheWorld = MenusDimTheWorld;
     LightingSettings::worldPreviewLook = WorldPreviewLook;
+    // Store pictures show the game, not the developer's tab over it.
+    CaptureFrame::showDeveloperTools = [](bool shown) {
+        if (DeveloperPanel* panel = DeveloperPanel::Instance()) panel->Owner().SetActive(shown);
+    };
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/graphics.h"
 #include "engine/render/image.h"
 #include "engine/scene/scene.h"
@@ -59,8 +61,8 @@ TEST(CaptureFrame, APictureIsWrittenAtExactlyTheSizeAsked) {
     EXPECT_TRUE(CaptureFrame::ToStoreSize(engine::Image{}, 1290, 2796).Empty()) << "nothing drawn, nothing written";
 }
 
-// S held for two frames begins two passes. While they run the clock stands and the language and screen change;
-// when the last ends, everything is as it was before the first, the clock's flag included.
+// S held for two frames begins two passes. While they run the clock stands, the language and screen change and the
+// developer's tab is hidden; when the last ends, everything is as it was before the first, the clock's flag included.
 TEST(CaptureFrame, OverlappingPassesPutBackWhatWasThereBeforeTheFirst) {
     GameScene scene;
     scene.UntilInGameplay();
@@ -72,6 +74,9 @@ TEST(CaptureFrame, OverlappingPassesPutBackWhatWasThereBeforeTheFirst) {
     pictures.screenSizes = {{"Big", 1080, 1920}, {"Small", 540, 960}};
     pictures.GrabAllLanguages = true;
     pictures.folder = testing::TempDir();
+    static std::vector<bool> toolsShown;
+    toolsShown.clear();
+    CaptureFrame::showDeveloperTools = [](bool shown) { toolsShown.push_back(shown); };
     pictures.BeginPass();
     scene.Frames(1);
     pictures.BeginPass();
@@ -89,6 +94,8 @@ TEST(CaptureFrame, OverlappingPassesPutBackWhatWasThereBeforeTheFirst) {
     EXPECT_FALSE(Game::stopTime) << "as before the first pass, not as the second found it";
     EXPECT_EQ(Translations::currentLanguage(), 3);
     EXPECT_EQ(engine::Graphics::TakeRequestedScreenSize(), (std::pair{540, 960})) << "the screen asked back";
+    EXPECT_EQ(toolsShown, (std::vector<bool>{false, true})) << "the developer's tab hidden for the passes, then back";
+    CaptureFrame::showDeveloperTools = nullptr;
 }
 
 }  // namespace
