@@ -48,18 +48,22 @@ PixelRect Camera::PixelRectFor(int screenWidth, int screenHeight) const {
 }
 
 namespace {
-std::vector<Camera::OnceRender> s_onceRenders;
+// Never destroyed: a render texture that lives to the end of the program still asks it to forget the texture.
+std::vector<Camera::OnceRender>& OnceRenders() {
+    static auto* renders = new std::vector<Camera::OnceRender>();
+    return *renders;
+}
 }  // namespace
 
-void Camera::RenderOnceInto(RenderTexture& texture) { s_onceRenders.push_back({Ref<Camera>(this), &texture}); }
+void Camera::RenderOnceInto(RenderTexture& texture) { OnceRenders().push_back({Ref<Camera>(this), &texture}); }
 
 void Camera::TakeOnceRenders(std::vector<OnceRender>& out) {
     out.clear();
-    std::swap(out, s_onceRenders);
+    std::swap(out, OnceRenders());
 }
 
 void Camera::ForgetTarget(const RenderTexture* texture) {
-    for (OnceRender& r : s_onceRenders)
+    for (OnceRender& r : OnceRenders())
         if (r.target == texture) r.target = nullptr;
 }
 
