@@ -21,18 +21,6 @@ constexpr int kFramesForTheLanguage = 4;
 constexpr int kFramesForGlyphsAtMost = 600;  ///< Ten seconds: a font that never finishes does not hold the pass.
 constexpr int kLargestScale = 1 << 12;
 
-// Each pixel of `picture` becomes a square of `scale` pixels.
-engine::Image ScaledUp(const engine::Image& picture, int scale) {
-    if (scale <= 1) return picture;
-    engine::Image big(picture.width * scale, picture.height * scale);
-    for (int y = 0; y < big.height; ++y)
-        for (int x = 0; x < big.width; ++x) {
-            const uint8_t* from = picture.Pixel(x / scale, y / scale);
-            std::copy(from, from + 4, big.Pixel(x, y));
-        }
-    return big;
-}
-
 std::pair<int, int> CurrentScreen() {
     const engine::Vec2 size = engine::Graphics::ScreenSize();
     return {static_cast<int>(size.x), static_cast<int>(size.y)};
@@ -49,6 +37,13 @@ void CaptureFrame::Describe(engine::Type<CaptureFrame>& type) {
         .Field("GrabAllLanguages", &CaptureFrame::GrabAllLanguages)
         .Field("folder", &CaptureFrame::folder)
         .Method("BeginPass", &CaptureFrame::BeginPass);
+}
+
+engine::Image CaptureFrame::ToStoreSize(const engine::Image& picture, int width, int height) {
+    if (picture.Empty() || width <= 0 || height <= 0) return {};
+    // Grown by nearest pixel: at a whole scale each pixel becomes a square, and a size that does not divide by it
+    // (1290 at a quarter is 322 and a half) still comes out exactly as the store asks.
+    return engine::ScaleImage(picture, width, height);
 }
 
 int CaptureFrame::ScaleToFit(int width, int height, int screenWidth, int screenHeight) {
@@ -78,6 +73,7 @@ engine::Routine CaptureFrame::Pass() {
         s_screenBefore[0] = w;
         s_screenBefore[1] = h;
         s_languageBefore = Inventory::Instance().CurrentLanguage ? int32_t(*Inventory::Instance().CurrentLanguage) : -1;
+        if (showDeveloperTools) showDeveloperTools(false);
     }
     Game::stopTime = true;
     co_await engine::WaitEndOfFrame{};
@@ -110,13 +106,14 @@ engine::Routine CaptureFrame::Pass() {
             const engine::Image picture = engine::CaptureScreen();
             if (picture.Empty())
                 engine::Log::Warning("CaptureFrame -> nothing has been drawn for {}", file.string());
-            else if (!engine::WritePng(file, ScaledUp(picture, s), &error))
+            else if (!engine::WritePng(file, ToStoreSize(picture, size.width, size.height), &error))
                 engine::Log::Warning("CaptureFrame -> {}: {}", file.string(), error);
         }
     }
 
     if (--s_passesRunning == 0) {
         Game::stopTime = s_stopTimeBeforeFirstPass;
+        if (showDeveloperTools) showDeveloperTools(true);
         engine::Graphics::RequestScreenSize(s_screenBefore[0], s_screenBefore[1]);
         if (s_languageBefore >= 0 && s_languageBefore < Translations::NumSupportedLanguages)
             Translations::SetCurrentLanguage(s_languageBefore);

@@ -49,6 +49,24 @@ void ApplyKeepingSun(const LightingState& look) {
 
 }  // namespace
 
+void SharingOverlayCamera::OnBeforeRender() {
+    turnedSun = false;
+    engine::Light* sun = LightingSettings::mainLight();
+    const LightingSettings* lighting = LightingSettings::Instance();
+    if (!sun || !lighting || !lighting->startupSettings) return;
+    const engine::Vec3 direction = lighting->startupSettings->settings().direction;
+    if (direction == engine::Vec3(0.0f)) return;  // The start keeps the day's sun: so does the overlay.
+    sunWas = sun->Owner().Rotation();
+    sun->Owner().SetRotation(engine::math::LookRotation(direction));
+    turnedSun = true;
+}
+
+void SharingOverlayCamera::OnAfterRender() {
+    engine::Light* sun = LightingSettings::mainLight();
+    if (turnedSun && sun) sun->Owner().SetRotation(sunWas);
+    turnedSun = false;
+}
+
 void SecondaryCamera::Describe(engine::Type<SecondaryCamera>& type) {
     type.Field("vignetteShader", &SecondaryCamera::vignetteShader)
         .Field("separableBlurShader", &SecondaryCamera::separableBlurShader)

@@ -56,6 +56,21 @@ private:
     bool m_isSupported = true;
 };
 
+/// On the camera that draws the sharing overlay into a captured frame (the main camera's `sharingOverlayOrthoCamera`):
+/// while it draws, the sun shines from where it stands at the start of the game, so the overlay looks the same in
+/// every frame of a clip, whatever the day or the menus have done to the light.
+class SharingOverlayCamera final : public engine::Component {
+public:
+    static void Describe(engine::Type<SharingOverlayCamera>&) {}
+
+private:
+    void OnBeforeRender() override;
+    void OnAfterRender() override;
+
+    engine::Quat sunWas{1.0f, 0.0f, 0.0f, 0.0f};
+    bool turnedSun = false;
+};
+
 /// Slides the level out of view to the side while menus are in, by drawing it from a camera moved away.
 class WorldCamera final : public engine::Component {
 public:

@@ -13,6 +13,7 @@ void RegisterPresentationTypes() {
     r.Register<LightingStateFile>("LightingStateFile");
     r.Register<LightingSettings::Weather>("Weather");
     r.Register<SecondaryCamera>("SecondaryCamera");
+    r.Register<SharingOverlayCamera>("SharingOverlayCamera");
     r.Register<WorldCamera>("WorldCamera");
     r.Register<CopyMainCamera>("CopyMainCamera");
     r.Register<VloggerCamera>("VloggerCamera");

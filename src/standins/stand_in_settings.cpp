@@ -21,7 +21,8 @@ constexpr std::pair<const char*, AdvertBehaviour> kBehaviours[] = {
     {"failOpen", AdvertBehaviour::FailOpen}, {"skip", AdvertBehaviour::Skip},
 };
 constexpr const char* kFormats[] = {"appOpen", "rewarded", "interstitial"};
-constexpr const char* kStandIns[] = {"gameSdk", "advertising", "analytics", "audioAdvert", "antiAddiction"};
+constexpr const char* kStandIns[] = {"gameSdk",     "advertising",   "analytics",
+                                     "audioAdvert", "antiAddiction", "storeReview"};
 constexpr std::string_view kInStandIns = "standIns.";
 
 void Warn(const std::string& file, const std::string& what) {

@@ -28,6 +28,8 @@ void InstallAntiAddictionStandIn(engine::NativeBridge& bridge);
 /// The loyalty and community services: installed only where the settings describe them.
 void InstallLoyaltyStandIn(engine::NativeBridge& bridge, const LoyaltySettings& settings);
 void InstallCommunityStandIn(engine::NativeBridge& bridge, const CommunitySettings& settings);
+/// The store's review prompt: a line in the log where the phone would show it.
+void InstallStoreReviewStandIn(engine::NativeBridge& bridge);
 void InstallRemoteSettingsStandIn(engine::NativeBridge& bridge, const StandInSettings& settings);
 
 void RegisterStandInTypes();

@@ -193,6 +193,13 @@ public:
     /// once the offers are up.
     void vantoLoyaltyWalkCompleted();
 
+    /// Whether a run is worth sharing: a new best once more than five games have passed since the share prompt,
+    /// or, after forty, a score (with a point for every game past forty) above three quarters of the best (or of
+    /// 50, for a small best).
+    static bool IsWorthSharing(bool newBest, int32_t gamesSinceSharePrompt, int32_t score, int32_t bestScore);
+    /// The phone's class that asks the player for a review in the store.
+    static constexpr const char* kStoreReviewClass = "platform.StoreReview";
+
     bool shouldShowReviveMenu() const { return reviveMenuTimer > 0.0f; }
     void SetShouldShowReviveMenu(bool value) { reviveMenuTimer = value ? totalReviveCountDownTime : 0.0f; }
     bool shouldShowDoubleCoinsMenu() const { return doubleCoinsMenuTimer > 0.0f; }
@@ -255,6 +262,8 @@ public:
     bool shouldShowSetReminderMenuVar = false;  ///< The gift truck asks for the reminder offer (not built yet).
     int32_t coinsAtMainMenuReset = 0;
     int32_t revivedIndex = 0;  ///< 0 no revive this run, 1 with coins, 2 with a video.
+    /// Ask for a store review once the camera reaches the menu: at times when a run worth sharing was recorded.
+    bool requestReviewWhenCameraIsOnMenu = false;
 
     // The rewarded video or interstitial this run end plays: armed, the buttons slide away, then it starts.
     bool hideButtonsAndWatchIncentivisedAd = false;
@@ -299,6 +308,8 @@ private:
     void HideCoinBannerWhenDone();
     static bool VideoCandidate();
     void ChooseFreeGift(bool challenge, bool video);
+    void ConsiderSharing(bool challenge);
+    void RequestReviewOnArrival(float m);
     void UpdateFreeGiftButton();
     void UpdateHolidayGiftButton();
     void SendTheTruckHome();

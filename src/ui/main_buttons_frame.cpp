@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/engine.h"
 #include "engine/math/random.h"
+#include "engine/platform/native_bridge.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/debug_options.h"
 #include "foundation/inventory.h"
@@ -19,6 +21,7 @@
 #include "publisher/analytics/vanto_current_analytics.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
+#include "ui/record_gameplay.h"
 #include "ui/run_score.h"
 #include "ui/text/font_renderer.h"
 #include "ui/text/numeric_counter.h"
@@ -48,6 +51,12 @@ constexpr float kReviveChoiceWidthOfTwo = 7.5f;
 constexpr int32_t kFreshGiftSeen = 2;  // Times a waiting gift is offered before a video may come first.
 constexpr float kVideoChance = 0.33f;
 constexpr int32_t kGamesBeforeFirstGift = 6;
+constexpr int32_t kGamesBetweenBestShares = 5;  // A new best is worth sharing once more than this have passed.
+constexpr int32_t kGamesBeforeAnyShare = 40;    // After this many, a good score is worth sharing too.
+constexpr int32_t kSmallestBestToBeat = 50;
+constexpr float kGoodShareOfBest = 0.75f;
+constexpr float kReviewChance = 0.4f;     // Of the runs worth sharing that end with a review request.
+constexpr float kReviewOnArrival = 0.9f;  // Of the camera's way to the menu.
 
 Game* G() { return Game::Instance(); }
 
@@ -60,6 +69,8 @@ float EaseInOut(float t) { return Game::GetDistanceForTime(t); }
 void MainButtons::ResetMenuButtons(bool (*reviveRule)()) {
     Inventory& inventory = Inventory::Instance();
     Game* game = G();
+    requestReviewWhenCameraIsOnMenu = false;
+    inventory.GamesSinceShowedUploadCanvas->Add(1);
     totalReviveCountDownTime =
         inventory.ReviveOptionShowCount->Value() >= kLongOffersShown ? kLaterReviveOffers : kFirstReviveOffers;
     adWatchIsForRevive = false;
@@ -102,6 +113,7 @@ void MainButtons::ResetMenuButtons(bool (*reviveRule)()) {
     if (!shouldShowAnyUpsellsBeforeGameOver() && revives == 0 && !challenge && adReady && game &&
         game->thisGame().missionCompleted)
         OfferDoubleCoins();
+    ConsiderSharing(challenge);
     if (forcedAdIsReady() && !shouldShowAnyUpsellsBeforeGameOver() && !hideButtonsAndWatchAd() &&
         adverts.canShowInterstitial && adverts.canShowInterstitial())
         hideButtonsAndWatchInterstitialAd = true;
@@ -112,6 +124,35 @@ void MainButtons::ResetMenuButtons(bool (*reviveRule)()) {
     if (video) ChooseWatchAdButton();
     specialButtonsInAmount = 11.0f;
     bottomButtonsInAmount = 1.0f;
+}
+
+bool MainButtons::IsWorthSharing(bool newBest, int32_t gamesSinceSharePrompt, int32_t score, int32_t bestScore) {
+    if (newBest && gamesSinceSharePrompt > kGamesBetweenBestShares) return true;
+    if (gamesSinceSharePrompt <= kGamesBeforeAnyShare) return false;
+    const float share = static_cast<float>(score + gamesSinceSharePrompt - kGamesBeforeAnyShare) /
+                        static_cast<float>(std::max(bestScore, kSmallestBestToBeat));
+    return share > kGoodShareOfBest;
+}
+
+// A run worth sharing, ended while its recording still runs, is a good moment to ask for a review. The share
+// prompt itself never comes up: the achievements button stands where its button would, and the recording holds
+// no frames.
+void MainButtons::ConsiderSharing(bool challenge) {
+    RecordGameplay* recorder = RecordGameplay::Instance();
+    if (shouldShowAnyUpsellsBeforeGameOver() || challenge || !recorder || !recorder->IsRecording()) return;
+    if (DebugOptions::NoEndGameButtons) return;
+    InventoryItem* best = Inventory::BestScore();
+    const bool worth =
+        IsWorthSharing(run_score::IsNewBest(), Inventory::Instance().GamesSinceShowedUploadCanvas->Value(),
+                       run_score::EffectiveScore(), best ? best->Value() : 0);
+    if (worth && Utils::RandomBool(kReviewChance)) requestReviewWhenCameraIsOnMenu = true;
+}
+
+// Once, when the camera has all but reached the menu.
+void MainButtons::RequestReviewOnArrival(float m) {
+    if (m <= kReviewOnArrival || !requestReviewWhenCameraIsOnMenu) return;
+    requestReviewWhenCameraIsOnMenu = false;
+    if (engine::Engine::Exists()) engine::Engine::Instance().Bridge().CallStatic(kStoreReviewClass, "requestReview");
 }
 
 // Whether the end-game buttons offer a video for coins. A gift waiting, or the very first gift, comes before any
@@ -295,6 +336,7 @@ void MainButtons::UpdateEndGameButtons() {
                       game->IsDoingStartupOrTransitionOut() || DeliveryTruckStopsDeepLink();
     SlideButtonGroups(away ? 0.0f : m, dt);
     if (specialButtonsInAmount > kOffersAreUp) vantoLoyaltyWalkCompleted();
+    RequestReviewOnArrival(away ? 0.0f : m);
     StartArmedAdvert(m);
     HideCoinBannerWhenDone();
     if (activityEndView.updateReviveMenuCounter) activityEndView.updateReviveMenuCounter();

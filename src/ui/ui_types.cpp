@@ -6,6 +6,7 @@
 #include "game/world/world.h"
 #include "gameplay/challenger_biped.h"
 #include "presentation/camera/position_in_front_of_camera.h"
+#include "presentation/capture_frame.h"
 #include "presentation/lighting_settings.h"
 #include "ui/developer_panel.h"
 #include "ui/main_buttons.h"
@@ -104,4 +105,8 @@ void RegisterUiTypes() {
     LightingSettings::worldPreviewLook = WorldPreviewLook;
     gameplay::ChallengerBiped::unpauseVisibility = UnpauseVisibility;
     gameplay::ChallengerBiped::menuCanvasActive = MenuCanvasActive;
+    // Store pictures show the game, not the developer's tab over it.
+    CaptureFrame::showDeveloperTools = [](bool shown) {
+        if (DeveloperPanel* panel = DeveloperPanel::Instance()) panel->Owner().SetActive(shown);
+    };
 }

@@ -11,6 +11,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "presentation/camera/main_camera.h"
 #include "presentation/capture/recorder.h"
 
 namespace playtest {
@@ -53,9 +54,13 @@ bool CaptureSession::AfterDrawnFrame(float seconds) {
         const size_t row = static_cast<size_t>(picture.width) * 4;
         for (int y = 0; y < picture.height / 2; ++y)
             std::swap_ranges(picture.Pixel(0, y), picture.Pixel(0, y) + row, picture.Pixel(0, picture.height - 1 - y));
-        // The recorder crops and draws it into its ring as the next frame is drawn, before it changes again.
+        // The recorder crops and draws it into its ring as the next frame is drawn, before it changes again, and
+        // the main camera has its sharing overlay drawn over each frame kept, as the game's own capture would.
         screen->SetImage(std::move(picture));
-        recorder->UpdateAndCaptureFrame(seconds, screen.get());
+        if (MainCamera* camera = MainCamera::Singleton())
+            camera->CaptureSharingFrame(*recorder, seconds, screen.get());
+        else
+            recorder->UpdateAndCaptureFrame(seconds, screen.get());
     }
     left -= seconds;
     return left <= 0.0f;

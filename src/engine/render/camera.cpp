@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/render/graphics.h"
+#include "engine/render/render_texture.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -46,7 +47,28 @@ PixelRect Camera::PixelRectFor(int screenWidth, int screenHeight) const {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+namespace {
+// Never destroyed: a render texture that lives to the end of the program still asks it to forget the texture.
+std::vector<Camera::OnceRender>& OnceRenders() {
+    static auto* renders = new std::vector<Camera::OnceRender>();
+    return *renders;
+}
+}  // namespace
+
+void Camera::RenderOnceInto(RenderTexture& texture) { OnceRenders().push_back({Ref<Camera>(this), &texture}); }
+
+void Camera::TakeOnceRenders(std::vector<OnceRender>& out) {
+    out.clear();
+    std::swap(out, OnceRenders());
+}
+
+void Camera::ForgetTarget(const RenderTexture* texture) {
+    for (OnceRender& r : OnceRenders())
+        if (r.target == texture) r.target = nullptr;
+}
+
 PixelRect Camera::GetPixelRect() const {
+    if (target) return PixelRectFor(target->Width(), target->Height());
     Vec2 size = Graphics::ScreenSize();
     return PixelRectFor(static_cast<int>(size.x), static_cast<int>(size.y));
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 
@@ -20,6 +22,8 @@ struct PixelRect {
 };
 
 enum class ClearMode { Color, DepthOnly, None };
+
+class RenderTexture;
 
 /// Looks along its object's forward (+z) with +y up. Cameras draw in order of `depth`: the main view first, then
 /// overlays over it.
@@ -54,9 +58,28 @@ public:
     float Depth() const { return depth; }
     void SetDepth(float value) { depth = value; }
 
+    /// Draws this camera once more, into `target`, after the cameras of the frame being drawn (or of the next one,
+    /// when asked between frames), whether it is enabled or not; its object's hooks run as for any render. A target
+    /// destroyed before then is forgotten.
+    void RenderOnceInto(RenderTexture& target);
+    /// The picture being drawn into during such a render; nullptr while the camera draws to the screen.
+    RenderTexture* TargetTexture() const { return target; }
+
+    /// For the renderer: a render asked for with `RenderOnceInto`.
+    struct OnceRender {
+        Ref<Camera> camera;
+        RenderTexture* target = nullptr;
+    };
+    /// Moves the renders asked for so far into `out`, oldest first, and forgets them.
+    static void TakeOnceRenders(std::vector<OnceRender>& out);
+    /// For the renderer: draw into `texture` (none: the screen) until told otherwise.
+    void SetTargetTexture(RenderTexture* texture) { target = texture; }
+    /// For a render texture going away: no render still to come draws into it.
+    static void ForgetTarget(const RenderTexture* texture);
+
     /// This camera's part of a screen of the given size.
     PixelRect PixelRectFor(int screenWidth, int screenHeight) const;
-    /// Of the current screen (`Graphics::ScreenSize`).
+    /// Of the current screen (`Graphics::ScreenSize`), or of the target while drawing into one.
     PixelRect GetPixelRect() const;
     float Aspect() const;
     Mat4 ViewMatrix() const;
@@ -79,6 +102,7 @@ private:
     uint32_t cullingMask = 0xffffffffu;
     Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
     float depth = 0.0f;
+    RenderTexture* target = nullptr;
 };
 
 }  // namespace engine

@@ -307,7 +307,8 @@ void GlDevice::EndFrame(int windowWidth, int windowHeight) {
 }
 
 void GlDevice::BeginCamera(const CameraSetup& camera) {
-    glBindFramebuffer(GL_FRAMEBUFFER, state->frameFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER,
+                      camera.target ? PrepareCameraTarget(*camera.target)->framebuffer : state->frameFramebuffer);
     glViewport(camera.rect.x, camera.rect.y, camera.rect.width, camera.rect.height);
     glScissor(camera.rect.x, camera.rect.y, camera.rect.width, camera.rect.height);
     glEnable(GL_SCISSOR_TEST);

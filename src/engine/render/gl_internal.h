@@ -38,6 +38,8 @@ struct GpuMesh {
 struct GpuTexture {
     GLuint id = 0;
     GLuint framebuffer = 0;  ///< A render texture's, to draw into it.
+    GLuint depth = 0;        ///< Its depth buffer, once a camera has drawn into it.
+    uint32_t depthVersion = 0;
     uint32_t version = 0;
     uint32_t context = 0;
 };
@@ -50,6 +52,8 @@ GpuMesh* PrepareMesh(const Mesh& mesh);
 GLuint PrepareTexture(const Texture& texture);
 /// A render texture's storage and the framebuffer that draws into it, made or remade to its size.
 GpuTexture* PrepareRenderTarget(const Texture& texture);
+/// The same with a depth buffer of its size, for a camera to draw into.
+GpuTexture* PrepareCameraTarget(const Texture& texture);
 
 /// A linked program and where its uniforms are.
 struct ShaderProgram {

@@ -71,6 +71,7 @@ struct GLRenderer::Impl {
     std::unique_ptr<GlDevice> device;  ///< Made at the first frame that draws.
 
     std::vector<Camera*> cameras;
+    std::vector<Camera::OnceRender> onceRenders;
     std::vector<MeshRenderer*> renderers;
     std::vector<Light*> lights;
     std::vector<DrawCandidate> candidates;
@@ -85,7 +86,9 @@ struct GLRenderer::Impl {
     void Cull(const Camera& camera, const Frustum& frustum, bool wantCasters, std::vector<DrawItem>& out);
     void Sort(std::vector<DrawItem>& items) const;
     ShadowSetup FitShadow(const Camera& camera, const LightSetup& lights, const RenderSettings& settings) const;
-    void RenderCamera(Camera& camera, Scene& scene, bool draw, size_t& immediatesTaken);
+    /// `once`: a render asked for by `Camera::RenderOnceInto`, which a disabled camera does too.
+    void RenderCamera(Camera& camera, Scene& scene, bool draw, size_t& immediatesTaken, bool once = false);
+    void RenderOnceRenders(Scene& scene, bool draw, size_t& immediatesTaken);
     void Count(const std::vector<DrawItem>& items, bool shadowPass);
     /// Draws into targets asked for since the last time, in order.
     void DrawTargets(bool draw);
@@ -145,6 +148,7 @@ LightSetup GLRenderer::Impl::GatherLights(Scene& scene) {
 
 CameraSetup GLRenderer::Impl::SetUpCamera(const Camera& camera) const {
     CameraSetup s;
+    s.target = camera.TargetTexture();
     s.rect = camera.GetPixelRect();
     s.view = camera.ViewMatrix();
     s.viewProjection = camera.ProjectionMatrix() * s.view;
@@ -255,9 +259,9 @@ void GLRenderer::Impl::DrawTargets(bool draw) {
     if (draw) device->DrawTargets(fresh);
 }
 
-void GLRenderer::Impl::RenderCamera(Camera& camera, Scene& scene, bool draw, size_t& immediatesTaken) {
+void GLRenderer::Impl::RenderCamera(Camera& camera, Scene& scene, bool draw, size_t& immediatesTaken, bool once) {
     RunCameraHook<ComponentHooks::BeforeCull>(camera, "OnBeforeCull");
-    if (!camera.IsLive()) return;
+    if (!once && !camera.IsLive()) return;
     AddImmediateCandidates(immediatesTaken);
     CameraSetup setup = SetUpCamera(camera);
     Cull(camera, Frustum::FromMatrix(setup.viewProjection), false, visible);
@@ -289,6 +293,17 @@ void GLRenderer::Impl::RenderCamera(Camera& camera, Scene& scene, bool draw, siz
     DrawTargets(draw);
 }
 
+void GLRenderer::Impl::RenderOnceRenders(Scene& scene, bool draw, size_t& immediatesTaken) {
+    Camera::TakeOnceRenders(onceRenders);
+    for (const Camera::OnceRender& once : onceRenders) {
+        Camera* camera = once.camera.Get();
+        if (!camera || !once.target || !camera->Owner().ActiveInHierarchy()) continue;
+        camera->SetTargetTexture(once.target);
+        RenderCamera(*camera, scene, draw, immediatesTaken, true);
+        camera->SetTargetTexture(nullptr);
+    }
+}
+
 GLRenderer::GLRenderer(Window* window) : impl(std::make_unique<Impl>()) { impl->window = window; }
 GLRenderer::~GLRenderer() = default;
 
@@ -317,6 +332,7 @@ void GLRenderer::RenderCameras(Scene& scene, bool draw) {
     r.targetDrawsTaken = 0;
     for (Camera* camera : r.cameras)
         if (camera->IsLive()) r.RenderCamera(*camera, scene, drawing, immediatesTaken);
+    r.RenderOnceRenders(scene, drawing, immediatesTaken);
     r.DrawTargets(drawing);
     if (drawing) {
         auto [windowWidth, windowHeight] = r.window ? r.window->DrawableSize() : std::make_pair(width, height);

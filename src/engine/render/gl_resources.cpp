@@ -67,6 +67,7 @@ void GpuTextureDeleter::operator()(GpuTexture* gpu) const {
     if (gpu->context != 0 && gpu->context == gl::CurrentContext()) {
         glDeleteTextures(1, &gpu->id);
         if (gpu->framebuffer) glDeleteFramebuffers(1, &gpu->framebuffer);
+        if (gpu->depth) glDeleteRenderbuffers(1, &gpu->depth);
     }
     delete gpu;
 }
@@ -144,6 +145,22 @@ GpuTexture* PrepareRenderTarget(const Texture& texture) {
     if (scissor) glEnable(GL_SCISSOR_TEST);
     gpu->version = texture.Version();
     return gpu.get();
+}
+
+GpuTexture* PrepareCameraTarget(const Texture& texture) {
+    GpuTexture* gpu = PrepareRenderTarget(texture);
+    if (gpu->depth && gpu->depthVersion == gpu->version) return gpu;
+    if (!gpu->depth) glGenRenderbuffers(1, &gpu->depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, gpu->depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, std::max(1, texture.Width()),
+                          std::max(1, texture.Height()));
+    GLint drawing = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu->framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu->depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
+    gpu->depthVersion = gpu->version;
+    return gpu;
 }
 
 GLuint PrepareTexture(const Texture& texture) {

@@ -17,6 +17,7 @@ public:
     static void Describe(Type<RenderTexture>& type) { type.Base<Texture>(); }
 
     RenderTexture(int width, int height, RenderTextureFormat format = RenderTextureFormat::RGBA8);
+    ~RenderTexture() override;
 
     RenderTextureFormat Format() const { return format; }
 

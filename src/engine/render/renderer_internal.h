@@ -15,6 +15,7 @@
 namespace engine {
 
 class MeshRenderer;
+class RenderTexture;
 
 /// Something that may be drawn this frame: a live mesh renderer or an immediate draw.
 struct DrawCandidate {
@@ -64,6 +65,7 @@ struct ShadowSetup {
 };
 
 struct CameraSetup {
+    RenderTexture* target = nullptr;  ///< None: the frame.
     PixelRect rect;
     Mat4 view{1.0f};
     Mat4 viewProjection{1.0f};

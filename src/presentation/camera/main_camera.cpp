@@ -116,8 +116,17 @@ reelix::Recorder* MainCamera::sharingRecorder() {
 }
 
 void MainCamera::UpdateAndCaptureSharingFrame() {
-    if (reelix::Recorder* r = sharingRecorder())
-        r->UpdateAndCaptureFrame(Game::unscaledDeltaTime(), mainRenderTarget());
+    if (reelix::Recorder* r = sharingRecorder()) CaptureSharingFrame(*r, Game::unscaledDeltaTime(), mainRenderTarget());
+}
+
+void MainCamera::CaptureSharingFrame(reelix::Recorder& r, float dt, engine::Texture* source) {
+    engine::RenderTexture* frame = r.UpdateAndCaptureFrame(dt, source);
+    engine::Camera* overlay = sharingOverlayOrthoCamera.Get();
+    if (!frame || !overlay) return;
+    // Over the picture already in the frame: the overlay's own depth only. The light it is drawn in is its
+    // camera's business (`SharingOverlayCamera`).
+    overlay->SetClear(engine::ClearMode::DepthOnly);
+    overlay->RenderOnceInto(*frame);
 }
 
 void MainCamera::OnDestroy() {

@@ -12,6 +12,7 @@
 namespace engine {
 class Camera;
 class AudioSource;
+class Texture;
 }  // namespace engine
 namespace reelix {
 class Recorder;
@@ -99,10 +100,10 @@ public:
     engine::AudioSource* GetSourceForType(AudioMixerType group) const;
     /// Feeds the recorder among this camera's children the frame's unscaled time and `mainRenderTarget`; with no
     /// target the recorder captures nothing. Called by the overlay camera before it culls.
-    ///
-    /// Not built yet: drawing the sharing overlay into a captured frame. The renderer draws cameras only to the
-    /// screen, so `sharingOverlayOrthoCamera` stays idle.
     void UpdateAndCaptureSharingFrame();
+    /// Feeds `recorder` a frame of `source` (bottom row first, as the graphics side draws); a frame it captures gets
+    /// the sharing overlay drawn over it by `sharingOverlayOrthoCamera`, after this frame's cameras.
+    void CaptureSharingFrame(reelix::Recorder& recorder, float dt, engine::Texture* source);
     /// The recorder fed each frame, or nullptr.
     reelix::Recorder* sharingRecorder();
 
@@ -116,7 +117,7 @@ public:
     static inline float (*closeUpShadowDistance)(float distance, float cameraHeight) = nullptr;
 
     float badgeSelectShadowDistance = 1.75f;
-    /// Draws the sharing overlay into a captured frame.
+    /// Draws the sharing overlay into a captured frame; it never draws to the screen.
     engine::Ref<engine::Camera> sharingOverlayOrthoCamera;
 
 private:

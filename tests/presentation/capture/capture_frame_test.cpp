@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/graphics.h"
+#include "engine/render/image.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
@@ -32,8 +35,34 @@ TEST(CaptureFrame, ASizeIsTakenAtThePowerOfTwoFractionThatFitsTheScreen) {
     EXPECT_EQ(frame.FileName("43202", "Phone6.5", "German"), "ScreenGrab_43202_Phone6.5_German.png");
 }
 
-// S held for two frames begins two passes. While they run the clock stands and the language and screen change;
-// when the last ends, everything is as it was before the first, the clock's flag included.
+// The file has the size the store asks for, even where the size does not divide by the scale it was taken at: a
+// 1290 x 2796 picture on a 540 x 960 screen is taken at a quarter, 322 x 699, and grown back to 1290, not 1288.
+TEST(CaptureFrame, APictureIsWrittenAtExactlyTheSizeAsked) {
+    const struct {
+        int takenWidth, takenHeight, width, height;
+    } cases[] = {
+        {322, 699, 1290, 2796},  // Phone6.7 at a quarter
+        {310, 672, 1242, 2688},  // Phone6.5 at a quarter
+        {270, 480, 1080, 1920},  // a whole quarter: every pixel a 4 x 4 square
+        {540, 960, 540, 960},    // the screen's own size, as it is
+    };
+    for (const auto& c : cases) {
+        engine::Image taken(c.takenWidth, c.takenHeight);
+        taken.Fill(engine::Color{0.0f, 0.0f, 1.0f, 1.0f});
+        taken.Pixel(0, 0)[0] = 255;                                 // top left red
+        taken.Pixel(c.takenWidth - 1, c.takenHeight - 1)[1] = 255;  // bottom right cyan
+        const engine::Image file = CaptureFrame::ToStoreSize(taken, c.width, c.height);
+        EXPECT_EQ(file.width, c.width);
+        EXPECT_EQ(file.height, c.height);
+        EXPECT_EQ(file.Pixel(0, 0)[0], 255) << c.width << ": the corners stay where they were";
+        EXPECT_EQ(file.Pixel(c.width - 1, c.height - 1)[1], 255) << c.width;
+        EXPECT_EQ(file.Pixel(c.width / 2, c.height / 2)[2], 255) << c.width;
+    }
+    EXPECT_TRUE(CaptureFrame::ToStoreSize(engine::Image{}, 1290, 2796).Empty()) << "nothing drawn, nothing written";
+}
+
+// S held for two frames begins two passes. While they run the clock stands, the language and screen change and the
+// developer's tab is hidden; when the last ends, everything is as it was before the first, the clock's flag included.
 TEST(CaptureFrame, OverlappingPassesPutBackWhatWasThereBeforeTheFirst) {
     GameScene scene;
     scene.UntilInGameplay();
@@ -45,6 +74,9 @@ TEST(CaptureFrame, OverlappingPassesPutBackWhatWasThereBeforeTheFirst) {
     pictures.screenSizes = {{"Big", 1080, 1920}, {"Small", 540, 960}};
     pictures.GrabAllLanguages = true;
     pictures.folder = testing::TempDir();
+    static std::vector<bool> toolsShown;
+    toolsShown.clear();
+    CaptureFrame::showDeveloperTools = [](bool shown) { toolsShown.push_back(shown); };
     pictures.BeginPass();
     scene.Frames(1);
     pictures.BeginPass();
@@ -62,6 +94,8 @@ TEST(CaptureFrame, OverlappingPassesPutBackWhatWasThereBeforeTheFirst) {
     EXPECT_FALSE(Game::stopTime) << "as before the first pass, not as the second found it";
     EXPECT_EQ(Translations::currentLanguage(), 3);
     EXPECT_EQ(engine::Graphics::TakeRequestedScreenSize(), (std::pair{540, 960})) << "the screen asked back";
+    EXPECT_EQ(toolsShown, (std::vector<bool>{false, true})) << "the developer's tab hidden for the passes, then back";
+    CaptureFrame::showDeveloperTools = nullptr;
 }
 
 }  // namespace

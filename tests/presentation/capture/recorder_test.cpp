@@ -15,10 +15,16 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/gl_test_window.h"  // The tests' shared GL window.
 #include "engine/render/image.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/screen_capture.h"
+#include "engine/render/shape_builders.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "presentation/camera/main_camera.h"
 #include "presentation/capture/animation_decoders.h"
 #include "presentation/capture/recorder.h"
 
@@ -229,4 +235,72 @@ TEST(Recorder, SavesTheCentredSquareOfRealFramesAsAGifAndAnAnimatedPng) {
             }
     }
     std::filesystem::remove_all(dir);
+}
+
+// The main camera hands each frame the recorder keeps to its sharing camera, which draws the overlay into that
+// frame, over the picture, once, after the frame's cameras, and never onto the screen.
+TEST(Recorder, TheSharingOverlayIsDrawnIntoEachCapturedFrameAndNotOnTheScreen) {
+    engine::Window& window = testing_support::SharedGlWindow();
+    engine::Engine engine;
+    engine.SetRenderer(std::make_unique<engine::GLRenderer>(&window));
+    engine::Resources::SetRoot(WENDLE_ASSET_DIR);
+    engine::Scene& scene = engine.CurrentScene();
+    constexpr int kOverlayLayer = 12;
+
+    engine::SceneObject& main = scene.CreateObject("MainCamera");
+    auto& screenCamera = main.AddComponent<engine::Camera>();
+    screenCamera.SetBackgroundColor({0, 0, 0, 1});
+    screenCamera.SetCullingMask(~(1u << kOverlayLayer));
+    MainCamera& camera = main.AddComponent<MainCamera>();
+    engine::SceneObject& square = scene.CreateObject("SquareCamera", &main);
+    square.AddComponent<engine::Camera>().SetEnabled(false);
+    Recorder& recorder = square.AddComponent<Recorder>();
+    recorder.Setup(false, 32, 32, 15.0f, 1.0f, 0, 10);
+
+    // The overlay: an opaque bar across the lower half of the frame, seen only by the sharing camera.
+    engine::SceneObject& sharing = scene.CreateObject("SharingCamera", &main);
+    sharing.SetLocalPosition({0, -400, 0});
+    auto& overlay = sharing.AddComponent<engine::Camera>();
+    overlay.SetEnabled(false);
+    overlay.SetOrthographic(true);
+    overlay.SetOrthographicSize(1.0f);
+    overlay.SetClear(engine::ClearMode::Color);  // The main camera makes it keep the picture.
+    overlay.SetCullingMask(1u << kOverlayLayer);
+    overlay.SetNearClip(0.1f);
+    overlay.SetFarClip(3.0f);
+    camera.sharingOverlayOrthoCamera = &overlay;
+    engine::Mesh bar{engine::shapes::Box({4.0f, 1.0f, 0.1f}, 0, engine::Color{1, 0.2f, 0.2f, 1})};
+    engine::Material surface{"Main"};
+    engine::SceneObject& barObject = scene.CreateObject("Bar", &sharing);
+    barObject.SetLayer(kOverlayLayer);
+    barObject.SetLocalPosition({0, -0.5f, 1});
+    auto& barRenderer = barObject.AddComponent<engine::MeshRenderer>();
+    barRenderer.SetMesh(&bar);
+    barRenderer.SetMaterial(&surface);
+
+    engine::Image blue(64, 64);
+    blue.Fill(engine::Color{0, 0, 1, 1});
+    engine::Texture source{blue};
+    recorder.Record();
+    camera.CaptureSharingFrame(recorder, 0.01f, &source);
+    EXPECT_EQ(recorder.framesRecorded(), 0) << "not yet a capture period: nothing to draw over";
+    engine.RunFrame({1.0f / 60.0f, true});
+    for (int i = 0; i < 3; ++i) {
+        camera.CaptureSharingFrame(recorder, 1.0f / 15.0f, &source);
+        engine.RunFrame({1.0f / 60.0f, true});
+    }
+    ASSERT_EQ(recorder.framesRecorded(), 3);
+    for (int f = 0; f < 3; ++f) {
+        const engine::Image frame = engine::ReadRenderTexture(*recorder.GetRecordedFrame(f));  // bottom row first
+        ASSERT_EQ(frame.width, 32);
+        EXPECT_LT(frame.Pixel(16, 6)[2], 100) << "frame " << f << ": the bar covers the lower half";
+        EXPECT_GT(frame.Pixel(16, 6)[0], 40) << "frame " << f;
+        EXPECT_GT(frame.Pixel(16, 26)[2], 250) << "frame " << f << ": the picture shows above it";
+        EXPECT_LT(frame.Pixel(16, 26)[0], 5) << "frame " << f;
+    }
+    EXPECT_FALSE(overlay.Enabled()) << "it draws only into frames";
+    const engine::Image screen = engine::CaptureScreen();
+    ASSERT_FALSE(screen.Empty());
+    for (int y = 0; y < screen.height; y += 7)
+        for (int x = 0; x < screen.width; x += 7) ASSERT_LT(screen.Pixel(x, y)[0], 5) << "no overlay on the screen";
 }
