@@ -27,6 +27,13 @@ float FontPixel(float exact) { return exact >= 1.0f ? std::round(exact) : exact;
 
 Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+/// Where a glyph is copied to while text is measured or drawn: one for all text, so that its bitmap's storage,
+/// once grown, serves every later frame.
+FlatGlyph& ScratchGlyph() {
+    static FlatGlyph glyph;
+    return glyph;
+}
+
 /// Decodes UTF-8; a broken sequence reads as the replacement character.
 std::u32string DecodeUtf8(std::string_view s) {
     std::u32string out;
@@ -163,7 +170,7 @@ void FlatText::Parse() const {
 void FlatText::Wrap(float width) const {
     const FlatFont* font = FlatCanvas::Font();
     int lineHeight = font ? font->LineHeight() : 16;
-    FlatGlyph g;
+    FlatGlyph& g = ScratchGlyph();
     size_t lineStart = 0;
     std::vector<std::pair<size_t, size_t>> lineRanges;
     float x = 0;
@@ -233,7 +240,7 @@ void FlatText::Draw(FlatDrawList& list) const {
     float width = Rect().width / pixel;
     if (std::abs(width - wrappedFor) > 0.01f) Wrap(width);
     float top = Rect().y + (middle ? (Rect().height - laidOutHeight * pixel) * 0.5f : 0.0f);
-    FlatGlyph g;
+    FlatGlyph& g = ScratchGlyph();
     for (const Glyph& glyph : glyphs) {
         if (glyph.advance <= 0 || !font->Glyph(glyph.codepoint, g)) continue;
         Color c = Faded(glyph.color, Opacity());
