@@ -48,6 +48,7 @@ constexpr int32_t kPrizeCost = 100;
 constexpr std::string_view kPlaysBoughtToday = "ActivityPlayCount";
 const engine::Vec3 kGachaButtonPlace{6.2f, 0.0f, 0.0f};  // Beside the machine's back button.
 const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const engine::Color kUnset{0.0f, 0.0f, 0.0f, 0.0f};  // A button's own colours, as it was authored without any.
 
 /// One placement's analytics: the engine event and the key of its publisher "Ads" event.
 struct PlacementReport {
@@ -367,8 +368,23 @@ void VantoAdManager::WinAPrizeButtonPressed() {
     refreshGachaAdButton();
 }
 
-// Not built yet: the end-of-run prize button. The machine's video is never offered there.
-bool VantoAdManager::isShowGachaAdButtonEndGame() { return false; }
+// The end-of-run prize button offers the machine's video to a player without the coins for a prize, while a video
+// is ready and the machine's video is not cooling down; otherwise it wears the coin of a prize bought.
+bool VantoAdManager::isShowGachaAdButtonEndGame() {
+    MainButtons* menu = MainButtons::Instance();
+    MeshButton* button = menu ? menu->winAPrizeButton.Get() : nullptr;
+    if (!button || !Switched("gachaEndGame")) return false;
+    const bool video = Coins() < kPrizeCost && VideoReady() && isShowGachaAdButton();
+    if (GlobalReferences* refs = GlobalReferences::Instance())
+        button->icon = video ? refs->VantoUIButtonIconAdForGacha : refs->VantoUIButtonIconWinAPrize;
+    // Dressed as the machine's own video button, which it leads to; the coin offer wears the menu's colours.
+    if (video) {
+        DressAsVideoButton(&button->Owner());
+    } else {
+        button->mainColor = button->borderColor = kUnset;
+    }
+    return video;
+}
 
 bool VantoAdManager::OfferToDoubleFreeGift(int32_t coins) {
     if (!isShowFreeGiftDoubleAdButton()) return false;
@@ -433,6 +449,7 @@ void VantoAdManager::backFreeGift() {
     if (engine::SceneObject* panel = freeGiftDoubleButtonObj.Get()) panel->SetActive(false);
     AddFreeGiftCoins(isDoubleCoinForFreeGift ? currentFreeGiftCoin * 2 : currentFreeGiftCoin);
     Inventory::Instance().FreeGiftWaitingOnPanel->SetValue(0);
+    if (MainButtons* menu = MainButtons::Instance()) menu->RefreshPrizeButtonAfterGift();
 }
 
 // A game closed while the gift's panel was up: the gift is paid as it was, without the video.
