@@ -38,7 +38,9 @@ constexpr std::string_view kRetryButton = "Vanto/GachaAdButtonRetry";
 constexpr std::string_view kMenuButton = "Vanto/GachaAdButtonMenu";
 constexpr std::string_view kFreeGiftPanel = "Vanto/FreeGiftDoubleButton";
 constexpr std::string_view kMissionButton = "Vanto/MissionAdButton";
-constexpr float kGiftCoinsSpreadSeconds = 1.5f;  // However many coins, they all leave the crate in this time.
+constexpr float kGiftCoinsSpreadSeconds = 1.5f;
+constexpr float kVideoGoneMoment = 0.5f;  // Seconds without a video before its buttons stop taking presses.  // However
+                                          // many coins, they all leave the crate in this time.
 // The mission board's bottom row, with the video beside it: back, the video, then a narrower accept.
 const engine::Vec3 kMissionAcceptPlace{5.4f, -4.9f, -0.5f};
 const engine::Vec2 kMissionAcceptSize{6.4f, 4.2f};
@@ -273,10 +275,15 @@ void VantoAdManager::ShowCountDown() {
     }
 }
 
-// The count-down runs while it shows; at the cool-down's end it goes and the button can be pressed again.
 void VantoAdManager::OnAfterFrame() {
     KeepFreeGiftPanelHonest();
     KeepMissionButtonHonest();
+    RunCountDown();
+    KeepMachineButtonsHonest();
+}
+
+// The count-down runs while it shows; at the cool-down's end it goes and the button can be pressed again.
+void VantoAdManager::RunCountDown() {
     FontRenderer* time = gachaAdButtonTimeFR.Get();
     if (!time || !time->Owner().ActiveSelf() || !cooldownEnd) return;
     if (isShowGachaAdButton()) {
@@ -287,6 +294,33 @@ void VantoAdManager::OnAfterFrame() {
     }
     const std::string text = FormattedTimeString(cooldownEnd->TimeUntil());
     if (text != time->text) time->SetActualText(text);
+}
+
+// A video can go after its button came up (skipped, failed, or taken back by the network): once it has been gone a
+// moment, the machine's video buttons cannot be pressed until the next one has loaded, so that no press asks for a
+// video that is not there. The moment lets a video that has just been asked for open over its button. Only what was
+// held back here is given back: the machine has its own reasons to keep a button still.
+void VantoAdManager::KeepMachineButtonsHonest() {
+    engine::SceneObject* machine = adButtonObj.Get();
+    engine::SceneObject* retry = adButtonRetryObj ? adButtonRetryObj->Find("againAPrize") : nullptr;
+    const bool shown = (machine && machine->ActiveInHierarchy()) || (retry && retry->ActiveInHierarchy());
+    if (!shown && !machineHeldBack && !retryHeldBack) return;
+    const bool ready = VideoReady();
+    videoGoneFor = ready ? 0.0f : videoGoneFor + Game::unscaledDeltaTime();
+    const bool gone = videoGoneFor > kVideoGoneMoment;
+    auto keep = [ready, gone](engine::SceneObject* button, bool& heldBack, bool pressableAgain) {
+        MeshButton* mesh = button ? button->GetComponent<MeshButton>() : nullptr;
+        if (!mesh) return;
+        if (gone && mesh->interactable()) {
+            mesh->SetInteractable(false);
+            heldBack = true;
+        } else if (ready && heldBack) {
+            mesh->SetInteractable(pressableAgain);
+            heldBack = false;
+        }
+    };
+    keep(machine, machineHeldBack, isShowGachaAdButton());
+    keep(retry, retryHeldBack, true);
 }
 
 void VantoAdManager::showGachaAdButtonRetry() {

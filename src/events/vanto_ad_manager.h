@@ -123,10 +123,14 @@ private:
                                const engine::Vec3& localPosition);
     void DressAsVideoButton(engine::SceneObject* button) const;
     void ShowCountDown();
+    void RunCountDown();
     void KeepFreeGiftPanelHonest();
     void KeepMissionButtonHonest();
+    void KeepMachineButtonsHonest();
     void AddFreeGiftCoins(int32_t coins);
     void PayGiftLeftOnThePanel();
 
     std::unique_ptr<SavedDate> cooldownEnd;
+    bool machineHeldBack = false, retryHeldBack = false;  ///< Made unpressable here for want of a video.
+    float videoGoneFor = 0.0f;                            ///< Seconds of unscaled clock without a video ready.
 };
