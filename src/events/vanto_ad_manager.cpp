@@ -38,9 +38,9 @@ constexpr std::string_view kRetryButton = "Vanto/GachaAdButtonRetry";
 constexpr std::string_view kMenuButton = "Vanto/GachaAdButtonMenu";
 constexpr std::string_view kFreeGiftPanel = "Vanto/FreeGiftDoubleButton";
 constexpr std::string_view kMissionButton = "Vanto/MissionAdButton";
-constexpr float kGiftCoinsSpreadSeconds = 1.5f;
-constexpr float kVideoGoneMoment = 0.5f;  // Seconds without a video before its buttons stop taking presses.  // However
-                                          // many coins, they all leave the crate in this time.
+constexpr float kGiftCoinsSpreadSeconds = 1.5f;  // However many coins, they all leave the crate in this time.
+constexpr float kVideoGoneMoment = 0.5f;         // Seconds without a video before its buttons stop taking presses.
+constexpr float kVideoAskEvery = 0.2f;           // Seconds between two questions to the SDK while the buttons show.
 // The mission board's bottom row, with the video beside it: back, the video, then a narrower accept.
 const engine::Vec3 kMissionAcceptPlace{5.4f, -4.9f, -0.5f};
 const engine::Vec2 kMissionAcceptSize{6.4f, 4.2f};
@@ -276,10 +276,28 @@ void VantoAdManager::ShowCountDown() {
 }
 
 void VantoAdManager::OnAfterFrame() {
+    AskForVideoNowAndThen();
     KeepFreeGiftPanelHonest();
     KeepMissionButtonHonest();
     RunCountDown();
     KeepMachineButtonsHonest();
+}
+
+// While a button here shows only with a video, whether one is ready is asked of the SDK a few times a second:
+// each question is a call across to it, too dear for every frame. The first frame that needs it asks at once.
+void VantoAdManager::AskForVideoNowAndThen() {
+    auto shown = [](const engine::Ref<engine::SceneObject>& o) { return o && o->ActiveInHierarchy(); };
+    engine::SceneObject* retry = adButtonRetryObj ? adButtonRetryObj->Find("againAPrize") : nullptr;
+    const bool needed = isShowFreeGiftAdButton || shown(missionAdButton) || shown(adButtonObj) ||
+                        (retry && retry->ActiveInHierarchy()) || machineHeldBack || retryHeldBack;
+    if (!needed) {
+        sinceVideoAsked = kVideoAskEvery;
+        return;
+    }
+    sinceVideoAsked += Game::unscaledDeltaTime();
+    if (sinceVideoAsked < kVideoAskEvery) return;
+    sinceVideoAsked = 0.0f;
+    videoWasReady = VideoReady();
 }
 
 // The count-down runs while it shows; at the cool-down's end it goes and the button can be pressed again.
@@ -305,7 +323,7 @@ void VantoAdManager::KeepMachineButtonsHonest() {
     engine::SceneObject* retry = adButtonRetryObj ? adButtonRetryObj->Find("againAPrize") : nullptr;
     const bool shown = (machine && machine->ActiveInHierarchy()) || (retry && retry->ActiveInHierarchy());
     if (!shown && !machineHeldBack && !retryHeldBack) return;
-    const bool ready = VideoReady();
+    const bool ready = videoWasReady;
     videoGoneFor = ready ? 0.0f : videoGoneFor + Game::unscaledDeltaTime();
     const bool gone = videoGoneFor > kVideoGoneMoment;
     auto keep = [ready, gone](engine::SceneObject* button, bool& heldBack, bool pressableAgain) {
@@ -513,7 +531,7 @@ void VantoAdManager::AddFreeGiftCoins(int32_t coins) {
 void VantoAdManager::KeepFreeGiftPanelHonest() {
     if (!isShowFreeGiftAdButton) return;
     engine::SceneObject* twice = giftDoubleButtonObj.Get();
-    const bool ready = VideoReady();
+    const bool ready = videoWasReady;
     if (twice && twice->ActiveSelf() != ready) twice->SetActive(ready);
 }
 
@@ -569,5 +587,5 @@ void VantoAdManager::KeepMissionButtonHonest() {
     engine::SceneObject* button = missionAdButton.Get();
     // Only while the board is open: the stand's closed board asks nothing of the advertising SDK.
     if (!button || !button->ActiveInHierarchy()) return;
-    if (isDoubleCoin || !VideoReady()) button->SetActive(false);
+    if (isDoubleCoin || !videoWasReady) button->SetActive(false);
 }

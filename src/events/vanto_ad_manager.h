@@ -127,10 +127,13 @@ private:
     void KeepFreeGiftPanelHonest();
     void KeepMissionButtonHonest();
     void KeepMachineButtonsHonest();
+    void AskForVideoNowAndThen();
     void AddFreeGiftCoins(int32_t coins);
     void PayGiftLeftOnThePanel();
 
     std::unique_ptr<SavedDate> cooldownEnd;
     bool machineHeldBack = false, retryHeldBack = false;  ///< Made unpressable here for want of a video.
     float videoGoneFor = 0.0f;                            ///< Seconds of unscaled clock without a video ready.
+    float sinceVideoAsked = 1.0f;  ///< Seconds of unscaled clock since the SDK was last asked for a video.
+    bool videoWasReady = false;    ///< Its answer.
 };

@@ -301,4 +301,5 @@ private:
     bool muteSoundForAd = false;
     bool watchingIncentivisedAd = false;
     bool watchingInterstitialAd = false;
+    float prizeOfferAskedAgo = 0.0f;  ///< Seconds of unscaled clock since the prize button's offer was checked.
 };

@@ -44,7 +44,8 @@ constexpr float kReviveChoiceWidthOfTwo = 7.5f;
 constexpr int32_t kFreshGiftSeen = 2;  // Times a waiting gift is offered before a video may come first.
 constexpr float kVideoChance = 0.33f;
 constexpr int32_t kGamesBeforeFirstGift = 6;
-constexpr int32_t kPrizeCost = 100;  // Coins a go of the prize machine costs.
+constexpr int32_t kPrizeCost = 100;          // Coins a go of the prize machine costs.
+constexpr float kPrizeOfferAskEvery = 0.2f;  // Seconds.
 const engine::Vec3 kPrizePlaceTall{-9.6f, 0.0f, 0.0f};
 const engine::Vec3 kPrizePlaceWide{12.2f, 7.0f, 0.0f};
 
@@ -201,6 +202,10 @@ void MainButtons::PlacePrizeButton() {
 void MainButtons::KeepPrizeButtonHonest() {
     MeshButton* button = winAPrizeButton.Get();
     if (!button || !button->Owner().ActiveSelf() || Inventory::Instance().Coins->Value() >= kPrizeCost) return;
+    // Asking for the offer asks the advertising SDK: a few times a second is enough.
+    prizeOfferAskedAgo += Game::unscaledDeltaTime();
+    if (prizeOfferAskedAgo < kPrizeOfferAskEvery) return;
+    prizeOfferAskedAgo = 0.0f;
     if (!(adverts.prizeVideoOffered && adverts.prizeVideoOffered())) button->Owner().SetActive(false);
 }
 

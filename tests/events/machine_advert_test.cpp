@@ -45,11 +45,12 @@ TEST(MachineAdvert, AVideoThatGoesAwayTakesTheButtonsPressesUntilTheNextHasLoade
     provider->ready = false;
     scene.Seconds(0.2f);
     EXPECT_TRUE(button.interactable()) << "a video asked for a moment ago opens over its button";
-    scene.Seconds(0.5f);
+    scene.Seconds(0.8f);
     EXPECT_FALSE(button.interactable());
 
+    // The SDK is asked a few times a second.
     provider->ready = true;
-    scene.Frames(2);
+    scene.Seconds(0.3f);
     EXPECT_TRUE(button.interactable());
 
     // The cool-down keeps the button still whatever the video does.
@@ -57,7 +58,7 @@ TEST(MachineAdvert, AVideoThatGoesAwayTakesTheButtonsPressesUntilTheNextHasLoade
     provider->ready = false;
     scene.Seconds(1.0f);
     provider->ready = true;
-    scene.Frames(2);
+    scene.Seconds(0.3f);
     EXPECT_FALSE(button.interactable());
     provider->ready = false;
 }
