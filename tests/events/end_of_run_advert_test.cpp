@@ -15,6 +15,7 @@
 #include "game/game_test_support.h"
 #include "game/world/global_references.h"
 #include "standins/analytics_stand_in.h"
+#include "test_support.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
 
@@ -183,7 +184,11 @@ public:
 // nothing.
 TEST(EndOfRunAdvert, ThePrizeButtonOffersTheMachinesVideoOnlyWithoutCoinsForAPrize) {
     static const auto provider = std::make_shared<ReadyWhenTold>();
-    WendleAds::RegisterProvider(provider);
+    {
+        // A facade that another test of this process has started says so, as it should, and takes it all the same.
+        testing_support::ExpectLoggedErrors expected(WendleAds::IsInitialised() ? 1 : 0);
+        WendleAds::RegisterProvider(provider);
+    }
     const struct {
         bool switchedOn;
         int32_t coins;
@@ -213,4 +218,19 @@ TEST(EndOfRunAdvert, ThePrizeButtonOffersTheMachinesVideoOnlyWithoutCoinsForAPri
             EXPECT_EQ(button->icon, nullptr) << "a button switched off is left as it is";
     }
     provider->ready = false;
+}
+
+// At a run's end the prize button comes out exactly when its offer stands, and says so to the publisher.
+TEST(EndOfRunAdvert, ThePrizeButtonComesOutWithItsOfferAndIsReported) {
+    const auto installed = MainButtons::adverts.prizeVideoOffered;
+    for (const bool offered : {true, false}) {
+        AdvertMenu m;
+        MainButtons::adverts.prizeVideoOffered = offered ? +[] { return true; } : +[] { return false; };
+        m.menu->ResetMenuButtons(nullptr);
+        MeshButton* button = m.menu->winAPrizeButton.Get();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->Owner().ActiveSelf(), offered);
+        EXPECT_EQ(m.HasEvent({"trackEvent", "Gacha", R"({"EndgameShow":"1"})"}), offered);
+    }
+    MainButtons::adverts.prizeVideoOffered = installed;
 }

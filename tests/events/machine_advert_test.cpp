@@ -10,6 +10,7 @@
 #include "events/vanto_control.h"
 #include "events/wendle_ads.h"
 #include "game/game_test_support.h"
+#include "test_support.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
 
@@ -26,7 +27,11 @@ public:
 
 TEST(MachineAdvert, AVideoThatGoesAwayTakesTheButtonsPressesUntilTheNextHasLoaded) {
     static const auto provider = std::make_shared<ReadyWhenTold>();
-    WendleAds::RegisterProvider(provider);
+    {
+        // A facade that another test of this process has started says so, as it should, and takes it all the same.
+        testing_support::ExpectLoggedErrors expected(WendleAds::IsInitialised() ? 1 : 0);
+        WendleAds::RegisterProvider(provider);
+    }
     provider->ready = true;
     testing_support::GameScene scene;
     scene.UntilInGameplay();
