@@ -247,6 +247,7 @@ void VantoAdManager::showGachaAdButton() {
     if (MeshButton* mesh = button->GetComponent<MeshButton>())
         mesh->AddClickListener([this] { showVideo(ADPOSITION_GACHA); });
     if (engine::SceneObject* time = button->Find("gachaTime")) gachaAdButtonTimeFR = time->GetComponent<FontRenderer>();
+    freeLabel = button->Find("gachaFree");
 }
 
 void VantoAdManager::refreshGachaAdButton() {
@@ -281,6 +282,11 @@ void VantoAdManager::OnAfterFrame() {
     KeepMissionButtonHonest();
     RunCountDown();
     KeepMachineButtonsHonest();
+    // The button says its go is free, except while it counts down to the next.
+    FontRenderer* time = gachaAdButtonTimeFR.Get();
+    if (engine::SceneObject* label = freeLabel.Get();
+        label && time && label->ActiveSelf() == time->Owner().ActiveSelf())
+        label->SetActive(!time->Owner().ActiveSelf());
 }
 
 // While a button here shows only with a video, whether one is ready is asked of the SDK a few times a second:

@@ -95,6 +95,8 @@ public:
     std::string showGachaAdButtonTimeKey = "VantoGachaAdButtonTime";
     engine::Ref<engine::SceneObject> adButtonObj, adButtonRetryObj, adButtonMenuObj;
     engine::Ref<FontRenderer> gachaAdButtonTimeFR;
+    engine::Ref<engine::SceneObject>
+        freeLabel;                    ///< "Free go!" under the machine's video button, but for the count-down.
     bool isClickRetryButton = false;  ///< The retry's video was paid; its launch is under way.
     int32_t gachaAdButtonTime = 6;    ///< Hours the prize machine's advert button cools down.
     /// Free-gift waits by the number of gifts opened so far; the last one stands for every later gift.
