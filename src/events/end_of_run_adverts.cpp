@@ -106,6 +106,13 @@ void InstallEndOfRunAdverts() {
         VantoAdManager* m = VantoAdManager::instance();
         return m && m->OfferToDoubleFreeGift(coins);
     };
+    a.prizeVideoOffered = [] {
+        VantoAdManager* m = VantoAdManager::instance();
+        return m && m->isShowGachaAdButtonEndGame();
+    };
+    a.prizeMachineOpened = [] {
+        if (VantoAdManager* m = VantoAdManager::instance()) m->refreshGachaAdButton();
+    };
     a.freeGiftOfferUp = [] {
         VantoAdManager* m = VantoAdManager::instance();
         return m && m->isShowFreeGiftAdButton;

@@ -40,6 +40,8 @@ constexpr std::string_view kMenuButton = "Vanto/GachaAdButtonMenu";
 constexpr std::string_view kFreeGiftPanel = "Vanto/FreeGiftDoubleButton";
 constexpr std::string_view kMissionButton = "Vanto/MissionAdButton";
 constexpr float kGiftCoinsSpreadSeconds = 1.5f;  // However many coins, they all leave the crate in this time.
+constexpr float kVideoGoneMoment = 0.5f;         // Seconds without a video before its buttons stop taking presses.
+constexpr float kVideoAskEvery = 0.2f;           // Seconds between two questions to the SDK while the buttons show.
 // The mission board's bottom row, with the video beside it: back, the video, then a narrower accept.
 const engine::Vec3 kMissionAcceptPlace{5.4f, -4.9f, -0.5f};
 const engine::Vec2 kMissionAcceptSize{6.4f, 4.2f};
@@ -49,6 +51,7 @@ constexpr int32_t kPrizeCost = 100;
 constexpr std::string_view kPlaysBoughtToday = "ActivityPlayCount";
 const engine::Vec3 kGachaButtonPlace{6.2f, 0.0f, 0.0f};  // Beside the machine's back button.
 const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const engine::Color kUnset{0.0f, 0.0f, 0.0f, 0.0f};  // A button's own colours, as it was authored without any.
 
 /// One placement's analytics: the engine event and the key of its publisher "Ads" event.
 struct PlacementReport {
@@ -248,6 +251,7 @@ void VantoAdManager::showGachaAdButton() {
     if (MeshButton* mesh = button->GetComponent<MeshButton>())
         mesh->AddClickListener([this] { showVideo(ADPOSITION_GACHA); });
     if (engine::SceneObject* time = button->Find("gachaTime")) gachaAdButtonTimeFR = time->GetComponent<FontRenderer>();
+    freeLabel = button->Find("gachaFree");
 }
 
 void VantoAdManager::refreshGachaAdButton() {
@@ -276,10 +280,38 @@ void VantoAdManager::ShowCountDown() {
     }
 }
 
-// The count-down runs while it shows; at the cool-down's end it goes and the button can be pressed again.
 void VantoAdManager::OnAfterFrame() {
+    AskForVideoNowAndThen();
     KeepFreeGiftPanelHonest();
     KeepMissionButtonHonest();
+    RunCountDown();
+    KeepMachineButtonsHonest();
+    // The button says its go is free, except while it counts down to the next.
+    FontRenderer* time = gachaAdButtonTimeFR.Get();
+    if (engine::SceneObject* label = freeLabel.Get();
+        label && time && label->ActiveSelf() == time->Owner().ActiveSelf())
+        label->SetActive(!time->Owner().ActiveSelf());
+}
+
+// While a button here shows only with a video, whether one is ready is asked of the SDK a few times a second:
+// each question is a call across to it, too dear for every frame. The first frame that needs it asks at once.
+void VantoAdManager::AskForVideoNowAndThen() {
+    auto shown = [](const engine::Ref<engine::SceneObject>& o) { return o && o->ActiveInHierarchy(); };
+    engine::SceneObject* retry = adButtonRetryObj ? adButtonRetryObj->Find("againAPrize") : nullptr;
+    const bool needed = isShowFreeGiftAdButton || shown(missionAdButton) || shown(adButtonObj) ||
+                        (retry && retry->ActiveInHierarchy()) || machineHeldBack || retryHeldBack;
+    if (!needed) {
+        sinceVideoAsked = kVideoAskEvery;
+        return;
+    }
+    sinceVideoAsked += Game::unscaledDeltaTime();
+    if (sinceVideoAsked < kVideoAskEvery) return;
+    sinceVideoAsked = 0.0f;
+    videoWasReady = VideoReady();
+}
+
+// The count-down runs while it shows; at the cool-down's end it goes and the button can be pressed again.
+void VantoAdManager::RunCountDown() {
     FontRenderer* time = gachaAdButtonTimeFR.Get();
     if (!time || !time->Owner().ActiveSelf() || !cooldownEnd) return;
     if (isShowGachaAdButton()) {
@@ -290,6 +322,33 @@ void VantoAdManager::OnAfterFrame() {
     }
     const std::string text = FormattedTimeString(cooldownEnd->TimeUntil());
     if (text != time->text) time->SetActualText(text);
+}
+
+// A video can go after its button came up (skipped, failed, or taken back by the network): once it has been gone a
+// moment, the machine's video buttons cannot be pressed until the next one has loaded, so that no press asks for a
+// video that is not there. The moment lets a video that has just been asked for open over its button. Only what was
+// held back here is given back: the machine has its own reasons to keep a button still.
+void VantoAdManager::KeepMachineButtonsHonest() {
+    engine::SceneObject* machine = adButtonObj.Get();
+    engine::SceneObject* retry = adButtonRetryObj ? adButtonRetryObj->Find("againAPrize") : nullptr;
+    const bool shown = (machine && machine->ActiveInHierarchy()) || (retry && retry->ActiveInHierarchy());
+    if (!shown && !machineHeldBack && !retryHeldBack) return;
+    const bool ready = videoWasReady;
+    videoGoneFor = ready ? 0.0f : videoGoneFor + Game::unscaledDeltaTime();
+    const bool gone = videoGoneFor > kVideoGoneMoment;
+    auto keep = [ready, gone](engine::SceneObject* button, bool& heldBack, bool pressableAgain) {
+        MeshButton* mesh = button ? button->GetComponent<MeshButton>() : nullptr;
+        if (!mesh) return;
+        if (gone && mesh->interactable()) {
+            mesh->SetInteractable(false);
+            heldBack = true;
+        } else if (ready && heldBack) {
+            mesh->SetInteractable(pressableAgain);
+            heldBack = false;
+        }
+    };
+    keep(machine, machineHeldBack, isShowGachaAdButton());
+    keep(retry, retryHeldBack, true);
 }
 
 void VantoAdManager::showGachaAdButtonRetry() {
@@ -371,8 +430,23 @@ void VantoAdManager::WinAPrizeButtonPressed() {
     refreshGachaAdButton();
 }
 
-// Not built yet: the end-of-run prize button. The machine's video is never offered there.
-bool VantoAdManager::isShowGachaAdButtonEndGame() { return false; }
+// The end-of-run prize button offers the machine's video to a player without the coins for a prize, while a video
+// is ready and the machine's video is not cooling down; otherwise it wears the coin of a prize bought.
+bool VantoAdManager::isShowGachaAdButtonEndGame() {
+    MainButtons* menu = MainButtons::Instance();
+    MeshButton* button = menu ? menu->winAPrizeButton.Get() : nullptr;
+    if (!button || !Switched("gachaEndGame")) return false;
+    const bool video = Coins() < kPrizeCost && VideoReady() && isShowGachaAdButton();
+    if (GlobalReferences* refs = GlobalReferences::Instance())
+        button->icon = video ? refs->VantoUIButtonIconAdForGacha : refs->VantoUIButtonIconWinAPrize;
+    // Dressed as the machine's own video button, which it leads to; the coin offer wears the menu's colours.
+    if (video) {
+        DressAsVideoButton(&button->Owner());
+    } else {
+        button->mainColor = button->borderColor = kUnset;
+    }
+    return video;
+}
 
 bool VantoAdManager::OfferToDoubleFreeGift(int32_t coins) {
     if (!isShowFreeGiftDoubleAdButton()) return false;
@@ -437,6 +511,7 @@ void VantoAdManager::backFreeGift() {
     if (engine::SceneObject* panel = freeGiftDoubleButtonObj.Get()) panel->SetActive(false);
     AddFreeGiftCoins(isDoubleCoinForFreeGift ? currentFreeGiftCoin * 2 : currentFreeGiftCoin);
     Inventory::Instance().FreeGiftWaitingOnPanel->SetValue(0);
+    if (MainButtons* menu = MainButtons::Instance()) menu->RefreshPrizeButtonAfterGift();
 }
 
 // A game closed while the gift's panel was up: the gift is paid as it was, without the video.
@@ -469,7 +544,7 @@ void VantoAdManager::AddFreeGiftCoins(int32_t coins) {
 void VantoAdManager::KeepFreeGiftPanelHonest() {
     if (!isShowFreeGiftAdButton) return;
     engine::SceneObject* twice = giftDoubleButtonObj.Get();
-    const bool ready = VideoReady();
+    const bool ready = videoWasReady;
     if (twice && twice->ActiveSelf() != ready) twice->SetActive(ready);
 }
 
@@ -525,5 +600,5 @@ void VantoAdManager::KeepMissionButtonHonest() {
     engine::SceneObject* button = missionAdButton.Get();
     // Only while the board is open: the stand's closed board asks nothing of the advertising SDK.
     if (!button || !button->ActiveInHierarchy()) return;
-    if (isDoubleCoin || !VideoReady()) button->SetActive(false);
+    if (isDoubleCoin || !videoWasReady) button->SetActive(false);
 }

@@ -95,6 +95,8 @@ public:
     std::string showGachaAdButtonTimeKey = "VantoGachaAdButtonTime";
     engine::Ref<engine::SceneObject> adButtonObj, adButtonRetryObj, adButtonMenuObj;
     engine::Ref<FontRenderer> gachaAdButtonTimeFR;
+    engine::Ref<engine::SceneObject>
+        freeLabel;                    ///< "Free go!" under the machine's video button, but for the count-down.
     bool isClickRetryButton = false;  ///< The retry's video was paid; its launch is under way.
     int32_t gachaAdButtonTime = 6;    ///< Hours the prize machine's advert button cools down.
     /// Free-gift waits by the number of gifts opened so far; the last one stands for every later gift.
@@ -123,10 +125,17 @@ private:
                                const engine::Vec3& localPosition);
     void DressAsVideoButton(engine::SceneObject* button) const;
     void ShowCountDown();
+    void RunCountDown();
     void KeepFreeGiftPanelHonest();
     void KeepMissionButtonHonest();
+    void KeepMachineButtonsHonest();
+    void AskForVideoNowAndThen();
     void AddFreeGiftCoins(int32_t coins);
     void PayGiftLeftOnThePanel();
 
     std::unique_ptr<SavedDate> cooldownEnd;
+    bool machineHeldBack = false, retryHeldBack = false;  ///< Made unpressable here for want of a video.
+    float videoGoneFor = 0.0f;                            ///< Seconds of unscaled clock without a video ready.
+    float sinceVideoAsked = 1.0f;  ///< Seconds of unscaled clock since the SDK was last asked for a video.
+    bool videoWasReady = false;    ///< Its answer.
 };

@@ -137,8 +137,9 @@ engine::FlatPanel& Boot(engine::Scene& scene, engine::SceneObject& parent, engin
 AdvertCard::Film BuildStreet(engine::Scene& scene, engine::SceneObject& screen) {
     AdvertCard::Film film;
     constexpr float kHouseFoot = kPavementTop + kGrassHeight * 0.5f;
+    // Clear of the roofs on a tall screen, and of the headline and the close button on a wide one.
     auto& sun =
-        Block(scene, screen, "Sun", {0.82f, 1.0f}, {0.5f, 0.5f}, {0.0f, -kHouseFoot - 190.0f}, {96.0f, 96.0f}, kSun);
+        Block(scene, screen, "Sun", {0.82f, 1.0f}, {0.5f, 0.5f}, {0.0f, -kHouseFoot - 200.0f}, {96.0f, 96.0f}, kSun);
     Block(scene, sun.Owner(), "Core", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f}, kSunCore);
     Block(scene, screen, "Cloud", {0.16f, 1.0f}, {0.5f, 0.5f}, {0.0f, -kHouseFoot - 170.0f}, {150.0f, 34.0f}, kCloud);
     Block(scene, screen, "Cloud", {0.6f, 1.0f}, {0.5f, 0.5f}, {0.0f, -kHouseFoot - 120.0f}, {110.0f, 28.0f}, kCloud);

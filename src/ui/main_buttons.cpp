@@ -150,6 +150,7 @@ void MainButtons::Describe(engine::Type<MainButtons>& type) {
         .Field("costumeReminderButton", &MainButtons::costumeReminderButton)
         .Field("badgeUnlockPreview", &MainButtons::badgeUnlockPreview)
         .Field("freeGiftButton", &MainButtons::freeGiftButton)
+        .Field("winAPrizeButton", &MainButtons::winAPrizeButton)
         .Field("timeTillFreeGiftText", &MainButtons::timeTillFreeGiftText)
         .Field("holidayGiftButton", &MainButtons::holidayGiftButton)
         .Field("holidayGiftText", &MainButtons::holidayGiftText)
@@ -178,6 +179,7 @@ void MainButtons::Describe(engine::Type<MainButtons>& type) {
         .Method("SkipReviveMenuPressed", &MainButtons::SkipReviveMenuPressed)
         .Method("SkipBadgeUnlockMenuPressed", &MainButtons::SkipBadgeUnlockMenuPressed)
         .Method("ModeSelectButtonPressed", &MainButtons::ModeSelectButtonPressed)
+        .Method("WinAPrizeButtonPressed", &MainButtons::WinAPrizeButtonPressed)
         .Method("SettingsButtonPressed", &MainButtons::SettingsButtonPressed)
         .Method("WatchAd", &MainButtons::WatchAd)
         .Method("WatchAdForRevive", &MainButtons::WatchAdForRevive)
@@ -207,6 +209,7 @@ void MainButtons::OnStart() {
     if (coinsEarnedFromAdText) coinsEarnedFromAdText->Owner().SetActive(false);
     if (MeshButton* gift = freeGiftButton.Get()) gift->Owner().SetActive(false);
     if (MeshButton* holiday = holidayGiftButton.Get()) holiday->Owner().SetActive(false);
+    if (MeshButton* prize = winAPrizeButton.Get()) prize->Owner().SetActive(false);
     BindElements();
     UpdateButtonStates(kSnap);
 }
@@ -418,6 +421,16 @@ void MainButtons::ModeSelectButtonPressed() {
     if (!game) return;
     Inventory::Instance().HasSeenModeSelectButton->SetValue(1);
     game->SetIsInWorldSelect(true);
+}
+
+void MainButtons::WinAPrizeButtonPressed() {
+    Game* game = G();
+    if (!game || !CanPressEndGameButton()) return;
+    Game::SendEngineAnalytics("prizeMachineOpened",
+                              {{"coinsBefore", std::to_string(Inventory::Instance().Coins->Value())}});
+    VantoCurrentAnalytics::customEventMetrics("Gacha", {{"EndgameClick", "1"}});
+    game->SetIsInLauncherSelect(true);
+    if (adverts.prizeMachineOpened) adverts.prizeMachineOpened();
 }
 
 void MainButtons::SettingsButtonPressed() {

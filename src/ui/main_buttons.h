@@ -38,6 +38,11 @@ struct MainButtonsAdverts {
     std::vector<int32_t> (*coinAmounts)() = nullptr;
     /// The panel that doubles a free gift for a video is up: the menu's buttons wait until it goes.
     bool (*freeGiftOfferUp)() = nullptr;
+    /// Whether the prize button offers the prize machine's video now; it dresses the button for its offer, a
+    /// video or coins.
+    bool (*prizeVideoOffered)() = nullptr;
+    /// The prize button has opened the machine: its video button is brought up to date.
+    void (*prizeMachineOpened)() = nullptr;
 };
 
 /// What the end-of-run menu asks of the activity world's own end view, which lives above the menus. Without it the
@@ -71,8 +76,8 @@ struct MainButtonsHolidayGift {
 /// The screen that follows a death, and the owner of every interface element that pops in and out by rule. At a
 /// death it decides the offers (a revive paid with coins first of all); every frame it counts them down once the
 /// camera has arrived, ends the game when they are over, slides the end-game buttons in and animates the elements.
-/// Offers whose screens are not built yet (the prize button, reminders) are never chosen, and their buttons
-/// stay hidden.
+/// The prize button comes out only for the prize machine's video, or with the coins a free gift brings; offers
+/// whose screens are not built yet (reminders) are never chosen, and their buttons stay hidden.
 class MainButtons final : public engine::Component {
 public:
     /// One animated element: its rules, how far in it is, and where it rests.
@@ -220,6 +225,11 @@ public:
     void SkipBadgeUnlockMenuPressed();
     void ModeSelectButtonPressed();
     void SettingsButtonPressed();
+    /// The prize button: opens the prize machine.
+    void WinAPrizeButtonPressed();
+    /// After a free gift: the prize button stays out only with a prize's worth of coins, and comes out when the
+    /// machine's video is offered.
+    void RefreshPrizeButtonAfterGift();
     /// A video for coins, a video revive now (its video plays at the next run end), a video doubling the run's
     /// coins.
     void WatchAd();
@@ -234,6 +244,7 @@ public:
     engine::Ref<engine::SceneObject> badgeUnlockPreview;  ///< Where the new badge of a run stands.
     engine::Ref<MeshButton> worldSelectButton;
     engine::Ref<MeshButton> freeGiftButton;
+    engine::Ref<MeshButton> winAPrizeButton;         ///< Into the prize machine, for its video or with coins.
     engine::Ref<FontRenderer> timeTillFreeGiftText;  ///< On the gift button while the gift is not due yet.
     CachedTimeSpanString timeTillFreeGiftText_cachedTimeSpanString;
     engine::Ref<MeshButton> holidayGiftButton;
@@ -310,6 +321,10 @@ private:
     void ChooseFreeGift(bool challenge, bool video);
     void ConsiderSharing(bool challenge);
     void RequestReviewOnArrival(float m);
+    void ChoosePrizeButton();
+    void ShowPrizeButton(bool show);
+    void PlacePrizeButton();
+    void KeepPrizeButtonHonest();
     void UpdateFreeGiftButton();
     void UpdateHolidayGiftButton();
     void SendTheTruckHome();
@@ -323,4 +338,5 @@ private:
     bool muteSoundForAd = false;
     bool watchingIncentivisedAd = false;
     bool watchingInterstitialAd = false;
+    float prizeOfferAskedAgo = 0.0f;  ///< Seconds of unscaled clock since the prize button's offer was checked.
 };

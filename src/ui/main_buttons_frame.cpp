@@ -57,6 +57,10 @@ constexpr int32_t kSmallestBestToBeat = 50;
 constexpr float kGoodShareOfBest = 0.75f;
 constexpr float kReviewChance = 0.4f;     // Of the runs worth sharing that end with a review request.
 constexpr float kReviewOnArrival = 0.9f;  // Of the camera's way to the menu.
+constexpr int32_t kPrizeCost = 100;          // Coins a go of the prize machine costs.
+constexpr float kPrizeOfferAskEvery = 0.2f;  // Seconds.
+const engine::Vec3 kPrizePlaceTall{-9.6f, 0.0f, 0.0f};
+const engine::Vec3 kPrizePlaceWide{12.2f, 7.0f, 0.0f};
 
 Game* G() { return Game::Instance(); }
 
@@ -120,6 +124,7 @@ void MainButtons::ResetMenuButtons(bool (*reviveRule)()) {
     bool video = watchAdWasShown && adReady;
     if (!shouldShowAnyUpsellsBeforeGameOver()) video = ChooseVideoOffer(videoCandidate);
     ChooseFreeGift(challenge, video);
+    ChoosePrizeButton();
     if (watchAdButton) watchAdButton->Owner().SetActive(video);
     if (video) ChooseWatchAdButton();
     specialButtonsInAmount = 11.0f;
@@ -222,6 +227,57 @@ void MainButtons::UpdateHolidayGiftButton() {
     text->stringToInsert =
         ready ? std::string() : fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
     text->UpdateText();
+}
+
+// The prize machine is offered at the end of a run for its video alone: the player has fewer coins than a prize
+// costs, a video is ready and the machine's video is not cooling down.
+void MainButtons::ChoosePrizeButton() {
+    const bool show = !shouldShowAnyUpsellsBeforeGameOver() && !DebugOptions::NoEndGameButtons &&
+                      adverts.prizeVideoOffered && adverts.prizeVideoOffered();
+    ShowPrizeButton(show);
+}
+
+void MainButtons::ShowPrizeButton(bool show) {
+    MeshButton* button = winAPrizeButton.Get();
+    if (!button) return;
+    button->Owner().SetActive(show);
+    if (!show) return;
+    button->SetInteractable(true);
+    PlacePrizeButton();
+    VantoCurrentAnalytics::customEventMetrics("Gacha", {{"EndgameShow", "1"}});
+}
+
+void MainButtons::RefreshPrizeButtonAfterGift() {
+    MeshButton* button = winAPrizeButton.Get();
+    if (!button) return;
+    if (button->Owner().ActiveSelf()) {
+        // The offer's icon follows the coins: the gift may just have paid for a prize.
+        if (adverts.prizeVideoOffered) adverts.prizeVideoOffered();
+        if (Inventory::Instance().Coins->Value() < kPrizeCost) button->Owner().SetActive(false);
+    } else if (!DebugOptions::NoEndGameButtons && adverts.prizeVideoOffered && adverts.prizeVideoOffered()) {
+        ShowPrizeButton(true);
+    }
+}
+
+// Left of the big button on a tall screen; on a wide one the big button sits at the left edge, so the prize goes
+// above the gift, clear of the video for coins.
+void MainButtons::PlacePrizeButton() {
+    MeshButton* button = winAPrizeButton.Get();
+    if (!button || !button->Owner().ActiveSelf()) return;
+    const engine::Vec3& at = Game::aspectRatio() >= 1.0f ? kPrizePlaceWide : kPrizePlaceTall;
+    if (button->Owner().LocalPosition() != at) button->Owner().SetLocalPosition(at);
+}
+
+// Without coins for a prize the button is there for the video alone: when that goes (no video ready, or the
+// machine's video cooling down) so does the button, and no press leads into a machine with nothing to launch.
+void MainButtons::KeepPrizeButtonHonest() {
+    MeshButton* button = winAPrizeButton.Get();
+    if (!button || !button->Owner().ActiveSelf() || Inventory::Instance().Coins->Value() >= kPrizeCost) return;
+    // Asking for the offer asks the advertising SDK: a few times a second is enough.
+    prizeOfferAskedAgo += Game::unscaledDeltaTime();
+    if (prizeOfferAskedAgo < kPrizeOfferAskEvery) return;
+    prizeOfferAskedAgo = 0.0f;
+    if (!(adverts.prizeVideoOffered && adverts.prizeVideoOffered())) button->Owner().SetActive(false);
 }
 
 // While the menu is up: a gift that falls due brings its button out (unless the truck is on its way already), and
@@ -330,6 +386,8 @@ void MainButtons::UpdateEndGameButtons() {
     SendTheTruckHome();
     UpdateFreeGiftButton();
     UpdateHolidayGiftButton();
+    KeepPrizeButtonHonest();
+    PlacePrizeButton();
     // The opening view looks along the street past where the menu stands, and flies through it on its way out:
     // the menu waits until that view has ended.
     const bool away = game->transitionBackTotal() > 0.99f || MainCamera::overrideCameraState.IsValid() ||

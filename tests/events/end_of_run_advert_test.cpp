@@ -8,10 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "events/vanto_ad_manager.h"
+#include "events/vanto_control.h"
+#include "events/wendle_ads.h"
 #include "foundation/inventory.h"
 #include "game/game_test_support.h"
+#include "game/world/global_references.h"
 #include "standins/analytics_stand_in.h"
+#include "test_support.h"
 #include "ui/main_buttons.h"
+#include "ui/mesh_button.h"
 
 using testing_support::GameScene;
 using Event = standins::AnalyticsStandIn::Event;
@@ -159,4 +165,72 @@ TEST(EndOfRunAdvert, TheCoinVideosAmountComesFromADrawThatIncludesBothEnds) {
     };
     for (const auto& [amounts, draw, coins] : cases)
         EXPECT_EQ(MainButtons::CoinAmountForDraw(amounts, draw), coins) << "draw " << draw << " of " << amounts.size();
+}
+
+namespace {
+
+/// A rewarded video that is there or not, as the test says.
+class ReadyWhenTold final : public WendleAds::AdProvider {
+public:
+    bool IsIncentivisedAvailable() override { return ready; }
+    std::string GetProviderName() const override { return "test"; }
+    bool ready = false;
+};
+
+}  // namespace
+
+// The end-of-run prize button offers the machine's video to a player short of a prize's 100 coins, with a video
+// ready and the machine's video not cooling down; otherwise it wears the coin, and a switch that is off offers
+// nothing.
+TEST(EndOfRunAdvert, ThePrizeButtonOffersTheMachinesVideoOnlyWithoutCoinsForAPrize) {
+    static const auto provider = std::make_shared<ReadyWhenTold>();
+    {
+        // A facade that another test of this process has started says so, as it should, and takes it all the same.
+        testing_support::ExpectLoggedErrors expected(WendleAds::IsInitialised() ? 1 : 0);
+        WendleAds::RegisterProvider(provider);
+    }
+    const struct {
+        bool switchedOn;
+        int32_t coins;
+        bool ready, coolingDown, offered;
+    } cases[] = {
+        {true, 99, true, false, true}, {true, 100, true, false, false}, {true, 0, false, false, false},
+        {true, 20, true, true, false}, {false, 20, true, false, false},
+    };
+    for (const auto& [switchedOn, coins, ready, coolingDown, offered] : cases) {
+        GameScene scene;
+        scene.UntilInGameplay();
+        VantoControl& control = *scene.game->vantoControl;
+        for (size_t i = 0; i < VantoControl::videoKeys.size(); ++i)
+            if (VantoControl::videoKeys[i] == "gachaEndGame") control.vantoVideoData[i] = switchedOn;
+        provider->ready = ready;
+        Inventory::Instance().Coins->SetValue(coins);
+        VantoAdManager& manager = *scene.game->vantoAdManager;
+        manager.showGachaAdButtonTime()->SetTimeUntil(coolingDown ? std::chrono::hours(6) : -std::chrono::seconds(1));
+        MeshButton* button = scene.game->mainButtons->winAPrizeButton.Get();
+        ASSERT_NE(button, nullptr);
+        button->icon = nullptr;
+        EXPECT_EQ(manager.isShowGachaAdButtonEndGame(), offered) << coins << " coins, ready " << ready;
+        const GlobalReferences& refs = *GlobalReferences::Instance();
+        if (switchedOn)
+            EXPECT_EQ(button->icon, offered ? refs.VantoUIButtonIconAdForGacha : refs.VantoUIButtonIconWinAPrize);
+        else
+            EXPECT_EQ(button->icon, nullptr) << "a button switched off is left as it is";
+    }
+    provider->ready = false;
+}
+
+// At a run's end the prize button comes out exactly when its offer stands, and says so to the publisher.
+TEST(EndOfRunAdvert, ThePrizeButtonComesOutWithItsOfferAndIsReported) {
+    const auto installed = MainButtons::adverts.prizeVideoOffered;
+    for (const bool offered : {true, false}) {
+        AdvertMenu m;
+        MainButtons::adverts.prizeVideoOffered = offered ? +[] { return true; } : +[] { return false; };
+        m.menu->ResetMenuButtons(nullptr);
+        MeshButton* button = m.menu->winAPrizeButton.Get();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->Owner().ActiveSelf(), offered);
+        EXPECT_EQ(m.HasEvent({"trackEvent", "Gacha", R"({"EndgameShow":"1"})"}), offered);
+    }
+    MainButtons::adverts.prizeVideoOffered = installed;
 }

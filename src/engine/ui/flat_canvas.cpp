@@ -58,11 +58,11 @@ void LayoutTree(SceneObject& object, const FlatRect& parentRect, float parentSca
     }
 }
 
-std::vector<FlatWidget*> WidgetsOf(SceneObject& root, const FlatRect& screen) {
-    std::vector<FlatWidget*> order;
+/// Lays out every widget below `root`; with `order`, lists them in drawing order there, in place of what it held.
+void LayoutWidgets(SceneObject& root, const FlatRect& screen, std::vector<FlatWidget*>* order) {
+    if (order) order->clear();
     for (size_t i = 0; i < root.ChildCount(); ++i)
-        if (root.Child(i).ActiveSelf()) LayoutTree(root.Child(i), screen, 1.0f, 1.0f, &order);
-    return order;
+        if (root.Child(i).ActiveSelf()) LayoutTree(root.Child(i), screen, 1.0f, 1.0f, order);
 }
 
 }  // namespace
@@ -136,8 +136,8 @@ FlatRect FlatCanvas::ScreenRect() const {
 }
 
 FlatWidget* FlatCanvas::WidgetAt(Vec2 pixel) const {
-    std::vector<FlatWidget*> order = WidgetsOf(Owner(), ScreenRect());
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
+    LayoutWidgets(Owner(), ScreenRect(), &hitOrder);
+    for (auto it = hitOrder.rbegin(); it != hitOrder.rend(); ++it)
         if ((*it)->TakesPointer() && (*it)->Rect().Contains(pixel)) return *it;
     return nullptr;
 }
@@ -167,7 +167,7 @@ void FlatCanvas::OnFrame() {
     HandlePointer();
 }
 
-void FlatCanvas::Layout() { WidgetsOf(Owner(), ScreenRect()); }
+void FlatCanvas::Layout() { LayoutWidgets(Owner(), ScreenRect(), nullptr); }
 
 void FlatCanvas::HandlePointer() {
     if (!Engine::Exists()) return;
@@ -198,7 +198,8 @@ void FlatCanvas::OnBeforeCull() {
     FlatRect screen = ScreenRect();
     if (Camera* camera = Owner().GetComponent<Camera>()) camera->SetOrthographicSize(screen.height * 0.5f);
     drawList.Clear();
-    for (FlatWidget* w : WidgetsOf(Owner(), screen)) w->Draw(drawList);
+    LayoutWidgets(Owner(), screen, &drawOrder);
+    for (FlatWidget* w : drawOrder) w->Draw(drawList);
     BuildMesh();
     Vec3 origin = Owner().Position();
     Mat4 matrix = glm::translate(Mat4(1.0f), origin + Vec3(-screen.width * 0.5f, screen.height * 0.5f, kQuadDistance));
@@ -209,8 +210,14 @@ void FlatCanvas::OnBeforeCull() {
 void FlatCanvas::BuildMesh() {
     if (drawList.Quads() == drawnQuads) return;
     drawnQuads = drawList.Quads();
-    MeshData data;
+    if (!meshData) meshData = std::make_unique<MeshData>();
+    MeshData& data = *meshData;
+    data.Clear();
     data.positions.reserve(drawnQuads.size() * 4);
+    data.normals.reserve(drawnQuads.size() * 4);
+    data.colors.reserve(drawnQuads.size() * 4);
+    data.uvs.reserve(drawnQuads.size() * 4);
+    data.indices.reserve(drawnQuads.size() * 6);
     for (const FlatDrawList::Quad& q : drawnQuads) {
         // y grows downwards on screen and upwards in the camera's view.
         float x0 = q.rect.x, x1 = q.rect.x + q.rect.width, y0 = -q.rect.y, y1 = -(q.rect.y + q.rect.height);
@@ -223,7 +230,8 @@ void FlatCanvas::BuildMesh() {
         }
         for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) data.indices.push_back(first + i);
     }
-    mesh->SetData(std::move(data));
+    // The mesh hands back its former lists, whose storage the next drawing fills.
+    mesh->SwapData(data);
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@ class Camera;
 class Material;
 class Mesh;
 class FlatWidget;
+struct MeshData;
 
 /// One glyph of a bitmap font, top row first, one byte per pixel (non-zero filled).
 struct FlatGlyph {
@@ -100,6 +101,10 @@ private:
     int sortingOrder = 0;
     FlatDrawList drawList;
     std::vector<FlatDrawList::Quad> drawnQuads;
+    // Kept from frame to frame, so that a canvas whose drawing moves every frame allocates nothing for it.
+    std::vector<FlatWidget*> drawOrder;
+    mutable std::vector<FlatWidget*> hitOrder;
+    std::unique_ptr<MeshData> meshData;
     std::unique_ptr<Mesh> mesh;
     std::unique_ptr<Material> material;
     Ref<FlatWidget> pressed;

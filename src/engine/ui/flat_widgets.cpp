@@ -30,6 +30,13 @@ float FontPixel(float exact) { return exact >= 1.0f ? std::round(exact) : exact;
 
 Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+/// Where a glyph is copied to while text is measured or drawn: one for all text, so that its bitmap's storage,
+/// once grown, serves every later frame.
+FlatGlyph& ScratchGlyph() {
+    static FlatGlyph glyph;
+    return glyph;
+}
+
 std::optional<Color> ParseHexColor(std::string_view hex) {
     if (hex.empty() || hex[0] != '#' || (hex.size() != 7 && hex.size() != 9)) return std::nullopt;
     float channels[4] = {1, 1, 1, 1};
@@ -151,7 +158,7 @@ bool NeverStartsALine(char32_t c) {
 void FlatText::Wrap(float width) const {
     const FlatFont* font = FlatCanvas::Font();
     int lineHeight = font ? font->LineHeight() : 16;
-    FlatGlyph g;
+    FlatGlyph& g = ScratchGlyph();
     size_t lineStart = 0;
     std::vector<std::pair<size_t, size_t>> lineRanges;
     float x = 0;
@@ -223,7 +230,7 @@ void FlatText::Draw(FlatDrawList& list) const {
     float width = Rect().width / pixel;
     if (std::abs(width - wrappedFor) > 0.01f) Wrap(width);
     float top = Rect().y + (middle ? (Rect().height - laidOutHeight * pixel) * 0.5f : 0.0f);
-    FlatGlyph g;
+    FlatGlyph& g = ScratchGlyph();
     for (const Glyph& glyph : glyphs) {
         if (glyph.advance <= 0 || !font->Glyph(glyph.codepoint, g)) continue;
         Color c = Faded(glyph.color, Opacity());
