@@ -55,8 +55,8 @@ constexpr int32_t kGamesBetweenBestShares = 5;  // A new best is worth sharing o
 constexpr int32_t kGamesBeforeAnyShare = 40;    // After this many, a good score is worth sharing too.
 constexpr int32_t kSmallestBestToBeat = 50;
 constexpr float kGoodShareOfBest = 0.75f;
-constexpr float kReviewChance = 0.4f;     // Of the runs worth sharing that end with a review request.
-constexpr float kReviewOnArrival = 0.9f;  // Of the camera's way to the menu.
+constexpr float kReviewChance = 0.4f;        // Of the runs worth sharing that end with a review request.
+constexpr float kReviewOnArrival = 0.9f;     // Of the camera's way to the menu.
 constexpr int32_t kPrizeCost = 100;          // Coins a go of the prize machine costs.
 constexpr float kPrizeOfferAskEvery = 0.2f;  // Seconds.
 const engine::Vec3 kPrizePlaceTall{-9.6f, 0.0f, 0.0f};
