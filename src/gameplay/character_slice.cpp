@@ -249,7 +249,7 @@ void CharacterSlice::UpdateBodyProperties() {
         const ::Game* game = ::Game::Instance();
         const bool heldForTheLoop = game && game->StickerEditorWantsKinematicBodies();
         bool live = legs && legs->fixedFrameCount > 1 && !heldForTheLoop;
-        bool simulated = live && joined && zoomedInAmount >= 1.0f;
+        bool simulated = live && joined && zoomedInAmount >= 1.0f && !resting;
         for (const auto& b : bodyList)
             if (b) b->SetKinematic(!simulated || b->IsFoot);
         return;

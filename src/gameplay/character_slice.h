@@ -128,6 +128,9 @@ public:
     CharacterRigidbody* connectFromBody = nullptr;          ///< Jointed to the slice below.
     CharacterRigidbody* connectChildrenWithBody = nullptr;  ///< The slice above is jointed to this.
     engine::Quat rotationOffset = engine::math::Identity();
+    /// Holds the slice still where it stands: every body kinematic, as a figure not yet live is. Its owner skips
+    /// its physics steps meanwhile.
+    bool resting = false;
 
 protected:
     /// Joins `connectFromBody` to the slice below when both are fully in, and parts them otherwise.

@@ -98,9 +98,15 @@ void Figure::FrameUpdate() {
 }
 
 void Figure::PhysicsStep(bool buttonHeld) {
+    if (isResting()) return;
     legsSlice->PhysicsStep(buttonHeld);
     bodySlice->PhysicsStep(buttonHeld);
     headSlice->PhysicsStep(buttonHeld);
+}
+
+void Figure::SetResting(bool rest) {
+    CharacterSlice* slices[] = {legsSlice.get(), bodySlice.get(), headSlice.get()};
+    for (CharacterSlice* s : slices) s->resting = rest;
 }
 
 float Figure::WorstJointGap() const {

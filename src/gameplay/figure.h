@@ -45,8 +45,12 @@ public:
     void Create(engine::Scene& scene, const engine::Vec3& basePosition,
                 const engine::Quat& baseRotation = engine::math::Identity());
     void FrameUpdate();
-    /// One physics step with the one button as its owner read it for this step.
+    /// One physics step with the one button as its owner read it for this step; none while it rests.
     void PhysicsStep(bool buttonHeld);
+    /// A resting figure stands still in the pose it had, costing the physics almost nothing: every body kinematic
+    /// and no step of its own. Waking, it takes up its motion from that pose.
+    void SetResting(bool rest);
+    bool isResting() const { return legsSlice->resting; }
 
     BiPed& legs() { return *legsSlice; }
     const BiPed& legs() const { return *legsSlice; }

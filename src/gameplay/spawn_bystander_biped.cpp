@@ -10,8 +10,17 @@
 #include "gameplay/biped.h"
 #include "gameplay/figure.h"
 #include "gameplay/figure_model.h"
+#include "presentation/camera/main_camera.h"
 
 namespace gameplay {
+
+namespace {
+// An onlooker dances only near the camera, which passes the nearest at about 8: a street holds a score of them, and
+// a dancing figure costs the physics about as much as the player's own. Farther off it holds the pose it had, as it
+// stood when built; the margin keeps one at the edge from waking and resting by turns.
+constexpr float kWakeDistance = 16.0f;
+constexpr float kRestMargin = 2.0f;
+}  // namespace
 
 void SpawnBystanderBiPed::Describe(engine::Type<SpawnBystanderBiPed>& type) {
     type.Field("characterToCreate", &SpawnBystanderBiPed::characterName)
@@ -54,6 +63,11 @@ void SpawnBystanderBiPed::OnFrame() {
     legs.danceScale = danceScale;
     // Moves with its object, as when the street is shifted back to the origin.
     shown.Follow(Owner().Position(), Owner().Rotation());
+    float away = glm::length(MainCamera::InstancePos() - Owner().Position());
+    if (away < kWakeDistance)
+        f->SetResting(false);
+    else if (away > kWakeDistance + kRestMargin)
+        f->SetResting(true);
     f->FrameUpdate();
 }
 

@@ -25,6 +25,7 @@
 #include "game/world/world.h"
 #include "game/world/world_type.h"
 #include "gameplay/biped.h"
+#include "gameplay/character_rigidbody.h"
 #include "gameplay/figure.h"
 #include "gameplay/spawn_bystander_biped.h"
 #include "presentation/camera/main_camera.h"
@@ -205,6 +206,39 @@ TEST_F(Onlooker, IsRebuiltOnAChangeAndShowsNothingForNoCharacter) {
         Run(false, 2);
         EXPECT_FALSE(b.figure()) << "'" << nobody << "'";
     }
+}
+
+// Away from the camera an onlooker holds still, every body kinematic, and costs the physics no step; brought near,
+// it is simulated again and stands and dances where it was put.
+TEST_F(Onlooker, RestsAwayFromTheCameraAndDancesNearIt) {
+    // Onlookers are built one a frame, and each engine counts its frames from 0: a frame later than the other
+    // tests' first, so that none of them finds its frame already taken.
+    Run(false, 1);
+    gameplay::SpawnBystanderBiPed& b = Place("Granny");
+    const Vec3 near{-2.6f, 0.0f, 3.0f};
+    b.Owner().SetPosition(MainCamera::InstancePos() + Vec3(0.0f, 0.0f, 40.0f));
+    Run(false, 60);
+    ASSERT_TRUE(b.figure());
+    auto simulatedBodies = [&] {
+        int n = 0;
+        b.GetBiPed()->ForAllBodies([&](const gameplay::CharacterRigidbody& body) { n += !body.isKinematic(); });
+        return n;
+    };
+    EXPECT_TRUE(b.figure()->isResting());
+    EXPECT_EQ(simulatedBodies(), 0);
+    const Vec3 held = b.GetBiPed()->groinPos();
+    Run(false, 60);
+    EXPECT_EQ(b.GetBiPed()->groinPos(), held) << "a resting figure does not move";
+
+    b.Owner().SetPosition(near);
+    Run(false, 180);
+    const gameplay::BiPed& legs = *b.GetBiPed();
+    EXPECT_FALSE(b.figure()->isResting());
+    EXPECT_GT(simulatedBodies(), 5);
+    EXPECT_FALSE(legs.hasFallenOver());
+    EXPECT_LT(b.figure()->TorsoTilt(), 30.0f);
+    EXPECT_NEAR(legs.groinPos().x, near.x, 0.3f);
+    EXPECT_NEAR(legs.groinPos().z, near.z, 0.3f);
 }
 
 // An onlooker read with its chunk is built in a frame that reads no file: its models and what it wears (the
