@@ -101,8 +101,6 @@ int32_t World::DistanceReachedBaseValue() const { return Value(DistanceReached);
 void World::LoadSpeedupSounds() const {
     for (const std::string& path : speedupSounds)
         if (!path.empty()) engine::Resources::Load<engine::AudioClip>(path);
-    // And the sound of a course's end, which plays in the middle of the activity's walk.
-    if (!reachedCheckpointSound.empty()) engine::Resources::Load<engine::AudioClip>(reachedCheckpointSound);
 }
 
 void World::PlaySpeedupSound(int32_t level, float volume) const {
