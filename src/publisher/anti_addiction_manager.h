@@ -36,7 +36,7 @@ public:
 };
 
 /// A notice in the form one store channel's own anti-addiction service words it: a code, a message that is both
-/// title and text, and a number. Play may always go on after it. Nothing in this edition receives one.
+/// title and text, and a number. Play may always go on after it. Nothing in the game receives one yet.
 class TxyybAntiAddictionData final : public AntiAddictionData {
 public:
     static std::shared_ptr<TxyybAntiAddictionData> Create(int code, const std::string& msg, const std::string& number);
@@ -149,7 +149,7 @@ public:
     bool IsGuest(const std::shared_ptr<AntiAddictionData>& head);
 };
 
-/// A dialog that says why play ends, with one button that leaves the program. Nothing in this edition shows it.
+/// A dialog that says why play ends, with one button that leaves the program. Nothing in the game shows it yet.
 class AntiAddictionExitDialog final : public engine::Component {
 public:
     static void Describe(engine::Type<AntiAddictionExitDialog>& type);
