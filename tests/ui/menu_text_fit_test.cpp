@@ -11,6 +11,7 @@
 #include "collection/catalogue/character_slice_properties.h"
 #include "collection/character_launcher_machine.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -20,6 +21,7 @@
 #include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/score.h"
+#include "presentation/camera/main_camera.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
 #include "ui/screen_fit.h"
@@ -431,6 +433,23 @@ TEST(MenuTextFit, EveryPageInEveryLanguageFitsEveryShape) {
     }
 }
 
+/// Every button of the page, at its four corners, lies within the screen as the main camera sees it: a page can fit
+/// its canvas and still be cut by a camera whose view is narrower than the canvas.
+void ExpectInTheMainCamerasView(Menus& m, const Shape& shape, const char* canvas, const std::string& where) {
+    const engine::Camera* camera = MainCamera::Instance();
+    ASSERT_NE(camera, nullptr);
+    for (const auto& [b, r] : LookAt(m.Object(canvas)).buttons) {
+        if (!b->Owner().ActiveInHierarchy()) continue;
+        for (float x : {-0.5f, 0.5f})
+            for (float y : {-0.5f, 0.5f}) {
+                engine::Vec3 p =
+                    camera->WorldToScreenPoint(b->Owner().TransformPoint({x * b->size.x, y * b->size.y, 0.0f}));
+                EXPECT_TRUE(p.z > 0.0f && p.x >= 0.0f && p.x <= shape.width && p.y >= 0.0f && p.y <= shape.height)
+                    << where << ": " << PathOf(b->Owner()) << " has a corner at (" << p.x << ", " << p.y << ")";
+            }
+    }
+}
+
 // The remote-control mode draws the pages larger, for a screen seen from across a room, and rings the focused
 // button with a frame: the title, the pause, every page after a fall and the badge shop still fit every shape.
 TEST(MenuTextFit, TheRemoteControlModeFitsEveryPageOnEveryShape) {
@@ -442,6 +461,8 @@ TEST(MenuTextFit, TheRemoteControlModeFitsEveryPageOnEveryShape) {
     for (const Shape& shape : kShapes) {
         m.Resize(shape);
         CheckPage(m, shape, title);
+        ExpectInTheMainCamerasView(m, shape, "MainCamera/HUD",
+                                   std::to_string(shape.width) + "x" + std::to_string(shape.height) + " title");
         CheckPage(m, shape, paused);
         game.SetIsPaused(false);
         m.scene.Seconds(1.0f);
