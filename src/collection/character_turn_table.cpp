@@ -481,8 +481,12 @@ engine::Vec3 CharacterTurnTable::origin() const { return Game::startCharacterOff
 
 float CharacterTurnTable::distanceBetweenCharacters() const {
     float d = m_distanceBetweenCharacters;
-    if (Game::aspectRatio() > kLandscapeAspect) d *= Game::aspectRatio();
-    if (Game::isTV) d *= kTvSlotScale;
+    // The remote's closer spacing takes back part of a wide screen's stretch; a narrow screen has none to give, and
+    // closer there the neighbours would stand in the chosen figure.
+    if (Game::aspectRatio() > kLandscapeAspect) {
+        d *= Game::aspectRatio();
+        if (Game::isTV) d *= kTvSlotScale;
+    }
     return d;
 }
 

@@ -11,6 +11,7 @@
 #include "collection/catalogue/character_slice_properties.h"
 #include "collection/character_launcher_machine.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -20,6 +21,7 @@
 #include "game/world/world.h"
 #include "gameplay/biped.h"
 #include "gameplay/score.h"
+#include "presentation/camera/main_camera.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
 #include "ui/screen_fit.h"
@@ -28,6 +30,7 @@
 #include "ui/text/pcf_font.h"
 #include "ui/text/text_utf16.h"
 #include "ui/text/translations.h"
+#include "ui/tvos_input_module.h"
 #include "ui/world_select_menu.h"
 
 using testing_support::GameScene;
@@ -129,6 +132,7 @@ Page LookAt(const engine::SceneObject& root) {
     root.GetComponentsInChildren(buttons);
     engine::Vec2 screen = page.canvas ? page.canvas->Size() : engine::Vec2(0.0f);
     for (const MeshButton* b : buttons) {
+        if (b->dontDraw) continue;  // Only a target for the remote's focus: nothing on the screen.
         engine::Vec2 half = 0.5f * b->size;
         Rect r = InCanvas(root, b->Owner(), -half, half);
         // A tap area behind a whole screen is no button on it.
@@ -258,7 +262,12 @@ void ExpectTidy(const Page& page, const Shape& shape, const std::string& where) 
 }
 
 struct Menus {
-    Menus() : scene(10, 30, [](testing_support::TestWorlds& worlds) { ShippedTexts(worlds); }) {
+    /// `remote`: in the remote-control mode, where the pages are drawn larger and a focus frame marks one button.
+    explicit Menus(bool remote = false)
+        : scene(10, 30, [remote](testing_support::TestWorlds& worlds) {
+              ShippedTexts(worlds);
+              Game::isTV = remote;
+          }) {
         // Past the first stretch, so that a fall ends the run rather than starting the lesson again.
         Inventory::Instance().GetItem("DistanceReached", 0)->SetValue(30);
         scene.UntilInGameplay();
@@ -305,6 +314,10 @@ struct Menus {
         return *o;
     }
 
+    // Before the scene, so that the mode is left only once the scene has closed.
+    struct LeaveTheMode {
+        ~LeaveTheMode() { Game::isTV = false; }
+    } leaveTheMode;
     GameScene scene;
 };
 
@@ -420,11 +433,67 @@ TEST(MenuTextFit, EveryPageInEveryLanguageFitsEveryShape) {
     }
 }
 
-// The revive offer comes up over the end of a run that beat the best: its words and buttons stay clear of the
-// score, its best and the ribbon under them, in every language and on every shape.
-TEST(MenuTextFit, TheReviveOfferLeavesTheScoreAndItsRibbonClear) {
+/// Every button of the page, at its four corners, lies within the screen as the main camera sees it: a page can fit
+/// its canvas and still be cut by a camera whose view is narrower than the canvas.
+void ExpectInTheMainCamerasView(Menus& m, const Shape& shape, const char* canvas, const std::string& where) {
+    const engine::Camera* camera = MainCamera::Instance();
+    ASSERT_NE(camera, nullptr);
+    for (const auto& [b, r] : LookAt(m.Object(canvas)).buttons) {
+        if (!b->Owner().ActiveInHierarchy()) continue;
+        for (float x : {-0.5f, 0.5f})
+            for (float y : {-0.5f, 0.5f}) {
+                engine::Vec3 p =
+                    camera->WorldToScreenPoint(b->Owner().TransformPoint({x * b->size.x, y * b->size.y, 0.0f}));
+                EXPECT_TRUE(p.z > 0.0f && p.x >= 0.0f && p.x <= shape.width && p.y >= 0.0f && p.y <= shape.height)
+                    << where << ": " << PathOf(b->Owner()) << " has a corner at (" << p.x << ", " << p.y << ")";
+            }
+    }
+}
+
+// The remote-control mode draws the pages larger, for a screen seen from across a room, and rings the focused
+// button with a frame: the title, the pause, every page after a fall and the badge shop still fit every shape.
+TEST(MenuTextFit, TheRemoteControlModeFitsEveryPageOnEveryShape) {
+    Menus m(true);
+    Game& game = *m.scene.game;
+    ASSERT_NE(TVOSInputModule::current, nullptr);
+    const PageToOpen title{"title", {"MainCamera/HUD"}, [](Menus&) {}};
+    const PageToOpen paused{"pause", {"MainCamera/HUD"}, [&](Menus&) { game.SetIsPaused(true); }, "ScoreDisplay"};
     for (const Shape& shape : kShapes) {
-        Menus m;
+        m.Resize(shape);
+        CheckPage(m, shape, title);
+        ExpectInTheMainCamerasView(m, shape, "MainCamera/HUD",
+                                   std::to_string(shape.width) + "x" + std::to_string(shape.height) + " title");
+        CheckPage(m, shape, paused);
+        game.SetIsPaused(false);
+        m.scene.Seconds(1.0f);
+    }
+    FallAfterANewBest(m);
+    if (HasFatalFailure()) return;
+    std::vector<PageToOpen> pages = PagesAfterAFall(game);
+    pages.push_back({"badges", {"Menus/Badges/BadgeCanvas"}, [&](Menus& menus) {
+                         game.SetIsInWorldSelect(false);
+                         menus.scene.Seconds(1.0f);
+                         game.SetIsInCharacterSelect(true);
+                         menus.scene.Seconds(1.5f);
+                         game.SetIsInBadgeSelect(true);
+                     }});
+    for (const Shape& shape : kShapes) {
+        m.Resize(shape);
+        for (const PageToOpen& page : pages) CheckPage(m, shape, page);
+        game.SetIsInBadgeSelect(false);
+        m.scene.Seconds(1.0f);
+        game.SetIsInCharacterSelect(false);
+        m.scene.Seconds(1.0f);
+    }
+}
+
+namespace {
+
+/// The revive offer comes up over the end of a run that beat the best: its words and buttons stay clear of the
+/// score, its best and the ribbon under them, in every language and on every shape.
+void ExpectTheReviveOfferToLeaveTheScoreClear(bool remote) {
+    for (const Shape& shape : kShapes) {
+        Menus m(remote);
         Game& game = *m.scene.game;
         m.Resize(shape);
         game.SetInputHeld(true);
@@ -443,7 +512,8 @@ TEST(MenuTextFit, TheReviveOfferLeavesTheScoreAndItsRibbonClear) {
         menu.SetShouldShowReviveMenu(true);
         m.scene.Seconds(3.0f);
         ASSERT_TRUE(m.Object("Menus/MainButtons/MenuView/Canvas").ActiveInHierarchy());
-        const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        const std::string size =
+            std::to_string(shape.width) + "x" + std::to_string(shape.height) + (remote ? " remote" : "");
         for (int language = 0; language < static_cast<int>(Translations::SupportedLanguage::Count); ++language) {
             Translations::SetCurrentLanguage(language);
             menu.SetShouldShowReviveMenu(true);  // The count-down would run out before the last language.
@@ -458,6 +528,14 @@ TEST(MenuTextFit, TheReviveOfferLeavesTheScoreAndItsRibbonClear) {
         }
         Translations::SetCurrentLanguage(0);
     }
+}
+
+}  // namespace
+
+TEST(MenuTextFit, TheReviveOfferLeavesTheScoreAndItsRibbonClear) { ExpectTheReviveOfferToLeaveTheScoreClear(false); }
+
+TEST(MenuTextFit, TheReviveOfferLeavesTheScoreClearInTheRemoteControlMode) {
+    ExpectTheReviveOfferToLeaveTheScoreClear(true);
 }
 
 namespace {
@@ -499,17 +577,16 @@ void ExpectGlyphs(const Page& page, const std::string& where) {
             }
 }
 
-}  // namespace
-
-// The prize machine's offer, with and without the coins for it, and its prize, a new piece and a repeat's coins.
-TEST(MenuTextFit, ThePrizeMachineFitsInEveryLanguageOnEveryShape) {
+/// The prize machine's offer, with and without the coins for it, and its prize, a new piece and a repeat's coins.
+void ExpectThePrizeMachineToFit(bool remote) {
+    using testing::Test;
     for (const Shape& shape : kShapes) {
-        Menus m;
+        Menus m(remote);
         Game& game = *m.scene.game;
         m.Resize(shape);
         m.scene.Seconds(1.5f);  // Ready to walk.
         FallAfterANewBest(m);
-        if (HasFatalFailure()) return;
+        if (Test::HasFatalFailure()) return;
         game.SetIsInCharacterSelect(true);
         m.scene.Seconds(1.5f);
         Inventory::Instance().Coins->SetValue(0);
@@ -522,7 +599,8 @@ TEST(MenuTextFit, ThePrizeMachineFitsInEveryLanguageOnEveryShape) {
             ASSERT_TRUE(machine.canContinue());
             m.scene.Seconds(1.0f);
         };
-        const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        const std::string size =
+            std::to_string(shape.width) + "x" + std::to_string(shape.height) + (remote ? " remote" : "");
         auto check = [&](const char* moment) {
             for (int language = 0; language < static_cast<int>(Translations::SupportedLanguage::Count); ++language) {
                 Translations::SetCurrentLanguage(language);
@@ -542,15 +620,21 @@ TEST(MenuTextFit, ThePrizeMachineFitsInEveryLanguageOnEveryShape) {
         check("the offer");
         machine.PurchaseLaunch();
         untilResult();
-        if (HasFatalFailure()) return;
+        if (Test::HasFatalFailure()) return;
         ASSERT_TRUE(machine.gotNewPiece);
         check("a new piece");
         for (int32_t t = 0; t < machine.NumTiles(); ++t)
             if (const collection::CharacterSliceProperties* slice = machine.GetPropsForTile(t)) slice->Unlock();
         machine.PurchaseLaunch();
         untilResult();
-        if (HasFatalFailure()) return;
+        if (Test::HasFatalFailure()) return;
         ASSERT_FALSE(machine.gotNewPiece);
         check("a repeat's coins");
     }
 }
+
+}  // namespace
+
+TEST(MenuTextFit, ThePrizeMachineFitsInEveryLanguageOnEveryShape) { ExpectThePrizeMachineToFit(false); }
+
+TEST(MenuTextFit, ThePrizeMachineFitsInTheRemoteControlMode) { ExpectThePrizeMachineToFit(true); }
