@@ -76,12 +76,15 @@ constexpr float kReviewChance = 0.4f;        // Of the runs worth sharing that e
 constexpr float kReviewOnArrival = 0.9f;     // Of the camera's way to the menu.
 constexpr int32_t kPrizeCost = 100;          // Coins a go of the prize machine costs.
 constexpr float kPrizeOfferAskEvery = 0.2f;  // Seconds.
+// Offers placed by the menu, relative to the big button: beside it on a tall screen, the badge shop over the prize
+// machine and a reminder over the holiday gift; on a wide screen, where the holiday gift stands over the free
+// gift, in a row above the coin video.
 const engine::Vec3 kPrizePlaceTall{-9.6f, 0.0f, 0.0f};
-const engine::Vec3 kPrizePlaceWide{12.2f, 7.0f, 0.0f};
+const engine::Vec3 kPrizePlaceWide{-4.5f, 13.8f, 0.0f};
 const engine::Vec3 kBadgePlaceTall{-11.0f, 6.6f, 0.0f};
-const engine::Vec3 kBadgePlaceWide{-4.0f, 12.6f, 0.0f};
-const engine::Vec3 kReminderPlaceTall{0.0f, 12.4f, 0.0f};
-const engine::Vec3 kReminderPlaceWide{3.0f, 12.6f, 0.0f};
+const engine::Vec3 kBadgePlaceWide{2.0f, 13.8f, 0.0f};
+const engine::Vec3 kReminderPlaceTall{11.0f, 13.6f, 0.0f};
+const engine::Vec3 kReminderPlaceWide{8.0f, 13.8f, 0.0f};
 
 Game* G() { return Game::Instance(); }
 
