@@ -10,6 +10,7 @@
 #include "foundation/inventory.h"
 #include "game/game.h"
 #include "game/game_test_support.h"
+#include "game/world/world.h"
 #include "standins/analytics_stand_in.h"
 #include "ui/main_buttons.h"
 #include "ui/mesh_button.h"
@@ -281,4 +282,26 @@ TEST(EndOfRunChoice, TheCostumeReminderShowsEveryTwentyFifthGameAndOpensTheCostu
         EXPECT_TRUE(m.scene.game->IsInCharacterSelect());
         EXPECT_EQ(m.Sent("Costumes", R"({"Click":"1"})"), 1);
     }
+}
+
+// A player long at home in one world is reminded of the others once; the count starts again, and the reminder
+// leads to the world select.
+TEST(EndOfRunChoice, TheWorldReminderShowsOnceItsCheckpointsArePassedAndOpensTheWorldSelect) {
+    MenuAtDeath m(10);
+    Inventory& inventory = Inventory::Instance();
+    World* world = World::Instance();
+    ASSERT_NE(world, nullptr);
+    ASSERT_GE(World::NumberOfUnlockedWorlds(), 2);
+    ASSERT_GT(world->checkpointLength, 0);
+    world->DistanceReached->SetValue(600);
+    inventory.CheckpointsInCurrentWorld->SetValue(400 / world->checkpointLength);
+    m.menu->ResetMenuButtons(nullptr);
+    ASSERT_NE(m.menu->worldReminderButton.Get(), nullptr);
+    EXPECT_TRUE(MenuAtDeath::Shown(m.menu->worldReminderButton));
+    EXPECT_EQ(inventory.CheckpointsInCurrentWorld->Value(), 0);
+    m.menu->worldReminderButton->OnPressed();
+    EXPECT_TRUE(m.scene.game->IsInWorldSelect());
+    // The next death, with the count started again, brings no reminder.
+    m.menu->ResetMenuButtons(nullptr);
+    EXPECT_FALSE(MenuAtDeath::Shown(m.menu->worldReminderButton));
 }
