@@ -179,6 +179,17 @@ void RegisterCollectionTypes() {
     MainButtons::forgetUnlockedBadge = [] {
         if (BadgeSelectMenu* shop = BadgeSelectMenu::Instance()) shop->overrideIndex = -1;
     };
+    MainButtons::canAffordBadge = [] {
+        const CharacterBadgeProperty* badges = CharacterBadgeProperty::Instance();
+        return badges && badges->CanAffordBadge();
+    };
+    MainButtons::highestBadgePricePoint = [] {
+        const CharacterBadgeProperty* badges = CharacterBadgeProperty::Instance();
+        return badges ? badges->HighestPricePoint() : -1;
+    };
+    MainButtons::showFirstAffordableBadge = [] {
+        if (BadgeSelectMenu* shop = BadgeSelectMenu::Instance()) shop->showFirstAffordable = true;
+    };
     gameplay::OtherPlayers::SetScoreSource({SignedInForTheStreet, DownloadForTheStreet});
     level::PersistentLevelChunk::AddLivePiece({&engine::TypeOf<MissionLandmark>(), "Landmark", MakeLandmark});
     level::PersistentLevelChunk::placeStandBesideGate = Unlockable::ShowUnlockables;

@@ -23,6 +23,7 @@
 #include "publisher/vanto_community_sdk_manager.h"
 #include "publisher/vanto_loyalty.h"
 #include "ui/main_buttons.h"
+#include "ui/mesh_button.h"
 #include "ui/world_select_menu.h"
 
 namespace {
@@ -199,7 +200,8 @@ void Game::EnterWorldSelect() {
 void Game::SetIsInCharacterSelect(bool value) {
     SetIsInState(MenuState::CharacterSelect, value);
     if (value) {
-        if (mainButtons && mainButtons->costumeReminderButton && mainButtons->costumeReminderButton->ActiveSelf())
+        if (mainButtons && mainButtons->costumeReminderButton &&
+            mainButtons->costumeReminderButton->Owner().ActiveSelf())
             VantoCurrentAnalytics::customEventMetrics("Costumes", {{"Click", "1"}});
         VantoActivityControl::Instance().RefreshCharacterPresentCounter();
     } else {

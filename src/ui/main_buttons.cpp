@@ -147,6 +147,8 @@ void MainButtons::Describe(engine::Type<MainButtons>& type) {
     type.Field("mainMenuCanvas", &MainButtons::mainMenuCanvas)
         .Field("specialButtons", &MainButtons::specialButtons)
         .Field("bottomButtons", &MainButtons::bottomButtons)
+        .Field("buyBadgeButton", &MainButtons::buyBadgeButton)
+        .Field("worldReminderButton", &MainButtons::worldReminderButton)
         .Field("costumeReminderButton", &MainButtons::costumeReminderButton)
         .Field("badgeUnlockPreview", &MainButtons::badgeUnlockPreview)
         .Field("freeGiftButton", &MainButtons::freeGiftButton)
@@ -180,6 +182,7 @@ void MainButtons::Describe(engine::Type<MainButtons>& type) {
         .Method("SkipBadgeUnlockMenuPressed", &MainButtons::SkipBadgeUnlockMenuPressed)
         .Method("ModeSelectButtonPressed", &MainButtons::ModeSelectButtonPressed)
         .Method("WinAPrizeButtonPressed", &MainButtons::WinAPrizeButtonPressed)
+        .Method("BuyABadgeButtonPressed", &MainButtons::BuyABadgeButtonPressed)
         .Method("SettingsButtonPressed", &MainButtons::SettingsButtonPressed)
         .Method("WatchAd", &MainButtons::WatchAd)
         .Method("WatchAdForRevive", &MainButtons::WatchAdForRevive)
@@ -209,7 +212,9 @@ void MainButtons::OnStart() {
     if (coinsEarnedFromAdText) coinsEarnedFromAdText->Owner().SetActive(false);
     if (MeshButton* gift = freeGiftButton.Get()) gift->Owner().SetActive(false);
     if (MeshButton* holiday = holidayGiftButton.Get()) holiday->Owner().SetActive(false);
-    if (MeshButton* prize = winAPrizeButton.Get()) prize->Owner().SetActive(false);
+    for (MeshButton* offer :
+         {winAPrizeButton.Get(), buyBadgeButton.Get(), worldReminderButton.Get(), costumeReminderButton.Get()})
+        if (offer) offer->Owner().SetActive(false);
     BindElements();
     UpdateButtonStates(kSnap);
 }
@@ -431,6 +436,14 @@ void MainButtons::WinAPrizeButtonPressed() {
     VantoCurrentAnalytics::customEventMetrics("Gacha", {{"EndgameClick", "1"}});
     game->SetIsInLauncherSelect(true);
     if (adverts.prizeMachineOpened) adverts.prizeMachineOpened();
+}
+
+void MainButtons::BuyABadgeButtonPressed() {
+    Game* game = G();
+    if (!game || !CanPressEndGameButton()) return;
+    if (showFirstAffordableBadge) showFirstAffordableBadge();
+    game->SetIsInBadgeSelect(true);
+    VantoCurrentAnalytics::customEventMetrics("Badges", {{"EndgameClick", "1"}});
 }
 
 void MainButtons::SettingsButtonPressed() {

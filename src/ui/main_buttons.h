@@ -76,10 +76,39 @@ struct MainButtonsHolidayGift {
 /// The screen that follows a death, and the owner of every interface element that pops in and out by rule. At a
 /// death it decides the offers (a revive paid with coins first of all); every frame it counts them down once the
 /// camera has arrived, ends the game when they are over, slides the end-game buttons in and animates the elements.
-/// The prize button comes out only for the prize machine's video, or with the coins a free gift brings; offers
-/// whose screens are not built yet (reminders) are never chosen, and their buttons stay hidden.
 class MainButtons final : public engine::Component {
 public:
+    /// What the choice of the main menu's offers looks at, read at the death.
+    struct EndGameFacts {
+        bool giftDue = false;
+        bool giftFresh = false;  ///< Due, and offered fewer than twice since it fell due.
+        int32_t giftsOpened = 0;
+        int32_t games = 0;
+        bool videoCandidate = false;  ///< A video is ready, none was watched lately, and a prize was bought once.
+        int32_t watchAdSeen = 0;      ///< Menus that offered a coin video since one was last watched.
+        int32_t winAPrizeSeen = 0;    ///< Menus that offered the prize machine with coins for a go.
+        int32_t coins = 0;
+        int32_t characterUnlockCount = 0;
+        int32_t highestBadgePricePoint = -1;  ///< The dearest badge price within the coins, -1 for none.
+        bool canAffordBadge = false;
+        int32_t unlockedWorlds = 0;
+        int32_t checkpointsInWorld = 0;  ///< Checkpoints passed in this world since its reminder last showed.
+        int32_t checkpointLength = 0;    ///< Of the current world, in slabs.
+        int32_t distanceReached = 0;     ///< The current world's best.
+    };
+    /// The main menu's offers besides the big button.
+    struct EndGameChoice {
+        bool gift = false, video = false, prize = false, badge = false, world = false, costume = false;
+        bool operator==(const EndGameChoice&) const = default;
+    };
+    /// One menu's offers: a gift that waits comes first, then a coin video, the prize machine or the badge shop, by
+    /// chance and by what the coins buy, with now and then a reminder of another world or of the costumes. Draws
+    /// from the engine's random source, always in the same order.
+    static EndGameChoice ChooseEndGameButtons(const EndGameFacts& facts);
+    /// Whether a player at home in this world is reminded of the others: two or more open, 400 slabs' worth of
+    /// checkpoints passed here since the last reminder, and the world's best past 500.
+    static bool WorldReminderDue(const EndGameFacts& facts);
+
     /// One animated element: its rules, how far in it is, and where it rests.
     struct ButtonState {
         using ShouldBeVisible = bool (*)();
@@ -191,6 +220,11 @@ public:
     /// collection hands it in.
     static inline int32_t (*badgeUnlockedThisRun)(engine::SceneObject* preview) = nullptr;
     static inline void (*forgetUnlockedBadge)() = nullptr;
+    /// The badge catalogue, which the collection hands in: some badge is for sale within the coins; the dearest
+    /// price point within them (-1 for none); the shop opens on the first badge within them.
+    static inline bool (*canAffordBadge)() = nullptr;
+    static inline int32_t (*highestBadgePricePoint)() = nullptr;
+    static inline void (*showFirstAffordableBadge)() = nullptr;
     /// The run's summary for the loyalty service, which the services hand in: whether this call was the run's one,
     /// after which the run's revive is forgotten. Unset, no summary goes out.
     static inline bool (*walkCompleted)(int32_t revivedIndex) = nullptr;
@@ -227,6 +261,8 @@ public:
     void SettingsButtonPressed();
     /// The prize button: opens the prize machine.
     void WinAPrizeButtonPressed();
+    /// The badge reminder: opens the badge shop on the first badge the coins buy.
+    void BuyABadgeButtonPressed();
     /// After a free gift: the prize button stays out only with a prize's worth of coins, and comes out when the
     /// machine's video is offered.
     void RefreshPrizeButtonAfterGift();
@@ -240,7 +276,9 @@ public:
     engine::Ref<engine::SceneObject> mainMenuCanvas;
     engine::Ref<engine::SceneObject> specialButtons;
     engine::Ref<engine::SceneObject> bottomButtons;
-    engine::Ref<engine::SceneObject> costumeReminderButton;
+    engine::Ref<MeshButton> buyBadgeButton;               ///< Into the badge shop, at its first badge within the coins.
+    engine::Ref<MeshButton> worldReminderButton;          ///< Into the world select.
+    engine::Ref<MeshButton> costumeReminderButton;        ///< Into the costumes.
     engine::Ref<engine::SceneObject> badgeUnlockPreview;  ///< Where the new badge of a run stands.
     engine::Ref<MeshButton> worldSelectButton;
     engine::Ref<MeshButton> freeGiftButton;
@@ -271,6 +309,8 @@ public:
     float totalDoubleCoinsCountDownTime = 5.0f;  ///< Seconds.
     bool shouldShowBadgeMenu = false;
     bool shouldShowSetReminderMenuVar = false;  ///< The gift truck asks for the reminder offer (not built yet).
+    /// The row of small buttons waits a moment after the death: a new offer is shown for the first time.
+    bool delayBottomButtons = false;
     int32_t coinsAtMainMenuReset = 0;
     int32_t revivedIndex = 0;  ///< 0 no revive this run, 1 with coins, 2 with a video.
     /// Ask for a store review once the camera reaches the menu: at times when a run worth sharing was recorded.
@@ -308,7 +348,6 @@ private:
     void SlideButtonGroups(float m, float dt);
     void PlaceBottomButtons();
     void OfferRevive(bool adReady);
-    bool ChooseVideoOffer(bool videoCandidate);
     void ArrangeReviveChoices(bool coins, bool video);
     void OfferDoubleCoins();
     void ChooseWatchAdButton();
@@ -318,12 +357,14 @@ private:
     void StartArmedAdvert(float m);
     void HideCoinBannerWhenDone();
     static bool VideoCandidate();
-    void ChooseFreeGift(bool challenge, bool video);
+    EndGameFacts ReadEndGameFacts() const;
+    void ChooseEndGameButtonsAtDeath(bool adReady, bool videoCandidate, bool watchAdKept, EndGameChoice shown);
+    void ReportMultiplayerUnlocked();
+    void ShowFreeGiftButton(bool gift);
     void ConsiderSharing(bool challenge);
     void RequestReviewOnArrival(float m);
-    void ChoosePrizeButton();
+    void PlaceEndGameButtons();
     void ShowPrizeButton(bool show);
-    void PlacePrizeButton();
     void KeepPrizeButtonHonest();
     void UpdateFreeGiftButton();
     void UpdateHolidayGiftButton();

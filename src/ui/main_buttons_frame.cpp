@@ -48,8 +48,25 @@ constexpr float kWaitingGiftChance = 0.5f;   // A gift not due yet is shown, cou
 constexpr float kReviveChoiceOffset = 4.0f;  // Canvas units either side of the middle, for two choices.
 constexpr float kReviveChoiceWidth = 13.0f;
 constexpr float kReviveChoiceWidthOfTwo = 7.5f;
-constexpr int32_t kFreshGiftSeen = 2;  // Times a waiting gift is offered before a video may come first.
+constexpr int32_t kFreshGiftSeen = 2;   // Times a waiting gift is offered before a video may come first.
+constexpr int32_t kVideoSeenFirst = 1;  // Menus that offer a coin video for sure before it is left to chance.
 constexpr float kVideoChance = 0.33f;
+constexpr int32_t kPrizeNearFrom = 75;  // Coins a little short of a go: the prize machine beside the video.
+constexpr int32_t kPrizeNearTo = 94;
+constexpr int32_t kPrizeSeenFirst = 4;  // Menus that offer a go of the machine for sure once the coins buy one.
+constexpr float kPrizeChanceWithCoins = 0.5f;
+constexpr int32_t kCharactersForBadges = 3;  // Figures unlocked before the badge shop is offered.
+constexpr int32_t kBadgeDrawOutOf = 5;
+constexpr float kBadgeInsteadOfPrize = 0.5f;
+constexpr int32_t kWorldsForReminder = 2;
+constexpr int32_t kReminderSlabs = 400;  // Walked in one world, in checkpoints, before the others are recalled.
+constexpr int32_t kReminderDistance = 500;
+constexpr int32_t kGamesBetweenCostumeReminders = 25;
+constexpr int32_t kCharactersForCostumeReminder = 3;
+constexpr int32_t kCityReachForMatches = 23;  // Of the city's best, with a few games played, that meets others.
+constexpr int32_t kGamesForMatches = 6;
+constexpr int32_t kCityReachAlone = 29;
+constexpr float kBottomButtonsDelay = 2.0f;  // Seconds after the death before a held-back row comes.
 constexpr int32_t kGamesBeforeFirstGift = 6;
 constexpr int32_t kGamesBetweenBestShares = 5;  // A new best is worth sharing once more than this have passed.
 constexpr int32_t kGamesBeforeAnyShare = 40;    // After this many, a good score is worth sharing too.
@@ -59,12 +76,25 @@ constexpr float kReviewChance = 0.4f;        // Of the runs worth sharing that e
 constexpr float kReviewOnArrival = 0.9f;     // Of the camera's way to the menu.
 constexpr int32_t kPrizeCost = 100;          // Coins a go of the prize machine costs.
 constexpr float kPrizeOfferAskEvery = 0.2f;  // Seconds.
+// Offers placed by the menu, relative to the big button: beside it on a tall screen, the badge shop over the prize
+// machine and a reminder over the holiday gift; on a wide screen, where the holiday gift stands over the free
+// gift, in a row above the coin video.
 const engine::Vec3 kPrizePlaceTall{-9.6f, 0.0f, 0.0f};
-const engine::Vec3 kPrizePlaceWide{12.2f, 7.0f, 0.0f};
+const engine::Vec3 kPrizePlaceWide{-4.5f, 13.8f, 0.0f};
+const engine::Vec3 kBadgePlaceTall{-11.0f, 6.6f, 0.0f};
+const engine::Vec3 kBadgePlaceWide{2.0f, 13.8f, 0.0f};
+const engine::Vec3 kReminderPlaceTall{11.0f, 13.6f, 0.0f};
+const engine::Vec3 kReminderPlaceWide{8.0f, 13.8f, 0.0f};
 
 Game* G() { return Game::Instance(); }
 
 bool Asks(bool (*rule)()) { return rule && rule(); }
+
+bool Shown(const engine::Ref<MeshButton>& button) { return button && button->Owner().ActiveSelf(); }
+
+void Show(const engine::Ref<MeshButton>& button, bool show) {
+    if (button) button->Owner().SetActive(show);
+}
 
 float EaseInOut(float t) { return Game::GetDistanceForTime(t); }
 
@@ -78,6 +108,7 @@ void MainButtons::ResetMenuButtons(bool (*reviveRule)()) {
     totalReviveCountDownTime =
         inventory.ReviveOptionShowCount->Value() >= kLongOffersShown ? kLaterReviveOffers : kFirstReviveOffers;
     adWatchIsForRevive = false;
+    delayBottomButtons = false;
     reviveMenuTimer = 0.0f;
     doubleCoinsMenuTimer = 0.0f;
     shouldShowBadgeMenu = false;
@@ -86,6 +117,10 @@ void MainButtons::ResetMenuButtons(bool (*reviveRule)()) {
     const bool adReady = incentivisedAdIsReady();
     bool videoCandidate = VideoCandidate();
     bool watchAdWasShown = watchAdButton && watchAdButton->Owner().ActiveSelf();
+    // What the last menu showed: while an offer comes first, the menu keeps it.
+    const EndGameChoice before{Shown(freeGiftButton),      false,
+                               Shown(winAPrizeButton),     Shown(buyBadgeButton),
+                               Shown(worldReminderButton), Shown(costumeReminderButton)};
     gameplay::BiPed* biPed = gameplay::BiPed::Instance();
     int32_t revives = biPed ? biPed->numberOfRevives : 0;
     bool canRevive = false;
@@ -121,14 +156,9 @@ void MainButtons::ResetMenuButtons(bool (*reviveRule)()) {
     if (forcedAdIsReady() && !shouldShowAnyUpsellsBeforeGameOver() && !hideButtonsAndWatchAd() &&
         adverts.canShowInterstitial && adverts.canShowInterstitial())
         hideButtonsAndWatchInterstitialAd = true;
-    bool video = watchAdWasShown && adReady;
-    if (!shouldShowAnyUpsellsBeforeGameOver()) video = ChooseVideoOffer(videoCandidate);
-    ChooseFreeGift(challenge, video);
-    ChoosePrizeButton();
-    if (watchAdButton) watchAdButton->Owner().SetActive(video);
-    if (video) ChooseWatchAdButton();
+    ChooseEndGameButtonsAtDeath(adReady, videoCandidate, watchAdWasShown && adReady, before);
     specialButtonsInAmount = 11.0f;
-    bottomButtonsInAmount = 1.0f;
+    bottomButtonsInAmount = delayBottomButtons ? 0.0f : 1.0f;
 }
 
 bool MainButtons::IsWorthSharing(bool newBest, int32_t gamesSinceSharePrompt, int32_t score, int32_t bestScore) {
@@ -160,55 +190,148 @@ void MainButtons::RequestReviewOnArrival(float m) {
     if (engine::Engine::Exists()) engine::Engine::Instance().Bridge().CallStatic(kStoreReviewClass, "requestReview");
 }
 
-// Whether the end-game buttons offer a video for coins. A gift waiting, or the very first gift, comes before any
-// video, where the game has a gift to give.
-bool MainButtons::ChooseVideoOffer(bool videoCandidate) {
-    Inventory& inventory = Inventory::Instance();
-    const bool gifts = deliveryTruck.Get() != nullptr;
-    const bool giftDue = Inventory::CanOpenNextFreeGift();
-    const bool giftFresh = giftDue && inventory.FreeGiftSeenCountSinceAvaiable->Value() < kFreshGiftSeen;
-    bool video = false;
-    if (gifts && (giftFresh || inventory.GiftsOpened->Value() == 0)) {
-        video = false;
-    } else if (gifts && giftDue) {
-        video = false;
-    } else if (videoCandidate && inventory.WatchAdSeenCountSinceAvailable->Value() <= 1) {
-        video = true;
-    } else if (videoCandidate) {
-        video = engine::Random::Value() < kVideoChance;
-    }
-    if (DebugOptions::NoEndGameButtons) video = false;
-    if (video && !Game::IsDemo) inventory.WatchAdSeenCountSinceAvailable->Add(1);
-    return video;
+bool MainButtons::WorldReminderDue(const EndGameFacts& f) {
+    // A world without checkpoints has nothing to count.
+    if (f.checkpointLength <= 0) return false;
+    return f.unlockedWorlds >= kWorldsForReminder && f.checkpointsInWorld >= kReminderSlabs / f.checkpointLength &&
+           f.distanceReached > kReminderDistance;
 }
 
-// A fresh gift waits for the player's seventh run, so that a new player first learns to walk; a gift that has
-// waited through two menus already is offered whenever the menu is free of other offers. A gift on its way is
-// shown now and then, locked, with the time it still needs: a reason to come back.
-void MainButtons::ChooseFreeGift(bool challenge, bool video) {
-    Inventory& inventory = Inventory::Instance();
-    const bool due = Inventory::CanOpenNextFreeGift();
-    const bool fresh = due && inventory.FreeGiftSeenCountSinceAvaiable->Value() < 2;
-    bool gift = false;
-    if (!shouldShowAnyUpsellsBeforeGameOver() && !challenge) {
-        if (fresh || inventory.GiftsOpened->Value() == 0)
-            gift = due && inventory.Games->Value() > kGamesBeforeFirstGift;
-        else if (due)
-            gift = true;
-        else
-            gift = !video && engine::Random::Value() < kWaitingGiftChance;
+MainButtons::EndGameChoice MainButtons::ChooseEndGameButtons(const EndGameFacts& f) {
+    using engine::Random;
+    EndGameChoice c;
+    const int32_t g = f.coins;
+    if (f.giftFresh || f.giftsOpened == 0) {
+        // A fresh gift waits for the player's seventh run, so that a new player first learns to walk.
+        c.gift = f.games > kGamesBeforeFirstGift;
+        return c;
     }
-    if (DebugOptions::NoEndGameButtons) gift = false;
-    if (gift && due) {
-        inventory.FreeGiftSeenCountSinceAvaiable->Add(1);
+    if (f.giftDue) {
+        c.gift = c.prize = true;
+    } else {
+        if (f.videoCandidate && f.watchAdSeen <= kVideoSeenFirst) {
+            c.video = true;
+            c.prize = g >= kPrizeNearFrom && g <= kPrizeNearTo;
+        } else {
+            if (f.videoCandidate) c.video = Random::Value() < kVideoChance;
+            if (!c.video) c.gift = Random::Value() < kWaitingGiftChance;
+            c.prize = (g >= kPrizeCost && f.winAPrizeSeen < kPrizeSeenFirst) ||
+                      Random::Value() < (g >= kPrizeCost ? kPrizeChanceWithCoins : kVideoChance);
+            if (!c.prize && f.characterUnlockCount >= kCharactersForBadges)
+                c.badge = Random::Range(0, kBadgeDrawOutOf) < f.highestBadgePricePoint;
+            if (!c.gift && !c.video && !c.prize && !c.badge) {
+                if (g < kPrizeCost) {
+                    c.gift = true;
+                } else {
+                    const float r = Random::Value();
+                    const float threshold = f.canAffordBadge ? kBadgeInsteadOfPrize : 0.0f;
+                    c.prize = r > threshold;
+                    c.badge = r <= threshold;
+                }
+            }
+        }
+    }
+    c.world = WorldReminderDue(f);
+    c.costume = !c.world && f.games % kGamesBetweenCostumeReminders == 0 &&
+                f.characterUnlockCount > kCharactersForCostumeReminder;
+    return c;
+}
+
+MainButtons::EndGameFacts MainButtons::ReadEndGameFacts() const {
+    Inventory& inventory = Inventory::Instance();
+    EndGameFacts f;
+    f.giftDue = Inventory::CanOpenNextFreeGift();
+    f.giftFresh = f.giftDue && inventory.FreeGiftSeenCountSinceAvaiable->Value() < kFreshGiftSeen;
+    f.giftsOpened = inventory.GiftsOpened->Value();
+    f.games = inventory.Games->Value();
+    f.watchAdSeen = inventory.WatchAdSeenCountSinceAvailable->Value();
+    f.winAPrizeSeen = inventory.WinAPrizeSeenCountSinceAvaiable->Value();
+    f.coins = coinsAtMainMenuReset;
+    f.characterUnlockCount = inventory.CharacterUnlockCount->Value();
+    f.highestBadgePricePoint = highestBadgePricePoint ? highestBadgePricePoint() : -1;
+    f.canAffordBadge = canAffordBadge && canAffordBadge();
+    f.unlockedWorlds = World::NumberOfUnlockedWorlds();
+    f.checkpointsInWorld = inventory.CheckpointsInCurrentWorld->Value();
+    if (const World* world = World::Instance()) {
+        f.checkpointLength = world->checkpointLength;
+        f.distanceReached = world->DistanceReached ? world->DistanceReached->Value() : 0;
+    }
+    return f;
+}
+
+// The menu's offers at a death. While a revive, a doubling or a new badge comes first, the menu keeps what it
+// showed last time (the coin video only while one is ready).
+void MainButtons::ChooseEndGameButtonsAtDeath(bool adReady, bool videoCandidate, bool watchAdKept,
+                                              EndGameChoice choice) {
+    Inventory& inventory = Inventory::Instance();
+    choice.video = watchAdKept;
+    bool prizeShows = choice.prize;
+    if (!shouldShowAnyUpsellsBeforeGameOver()) {
+        ReportMultiplayerUnlocked();
+        EndGameFacts facts = ReadEndGameFacts();
+        facts.videoCandidate = videoCandidate;
+        choice = ChooseEndGameButtons(facts);
+        if (choice.world) inventory.CheckpointsInCurrentWorld->SetValue(0);
+        if (DebugOptions::ForceAlwaysShowAdIfAvailable) {
+            choice.video = choice.video || adReady;
+            choice.gift = choice.gift && !adReady;
+        }
+        if (DebugOptions::NoEndGameButtons) choice = {};
+        const int32_t g = coinsAtMainMenuReset;
+        if (choice.prize && g >= kPrizeCost) inventory.WinAPrizeSeenCountSinceAvaiable->Add(1);
+        if (choice.gift && facts.giftDue) {
+            // The first time a gift is offered, its button has the screen to itself for a moment.
+            if (inventory.FreeGiftSeenCountSinceAvaiable->Value() == 0) delayBottomButtons = true;
+            inventory.FreeGiftSeenCountSinceAvaiable->Add(1);
+        }
+        if (choice.video && !Game::IsDemo) {
+            if (inventory.WatchAdSeenCountSinceAvailable->Value() == 0) delayBottomButtons = true;
+            inventory.WatchAdSeenCountSinceAvailable->Add(1);
+        }
+        // With coins for a go the machine is offered as chosen; without them (or when not chosen) the button is
+        // there for the machine's video alone. Asking also dresses the button for its offer.
+        const bool videoOffered = adverts.prizeVideoOffered && adverts.prizeVideoOffered();
+        prizeShows = choice.prize ? g >= kPrizeCost : videoOffered;
+        if (DebugOptions::NoEndGameButtons) prizeShows = false;
+    }
+    if (choice.gift) {
+        VantoCurrentAnalytics::OrbisCustomEvent("OrbisAnalytics_GiftEndGame", {{"SHOW", "1"}});
+        VantoCurrentAnalytics::CustomEvent("VantoAnalytics_FreeGift", {{"Endgame", "SHOW"}});
         VantoCurrentAnalytics::customEventMetrics("FreeGift", {{"Show", "1"}});
     }
+    if (choice.video) ChooseWatchAdButton();
+    if (choice.badge) VantoCurrentAnalytics::customEventMetrics("Badges", {{"EndgameShow", "1"}});
+    if (choice.costume) VantoCurrentAnalytics::customEventMetrics("Costumes", {{"EndgameShow", "1"}});
+    ShowFreeGiftButton(choice.gift);
+    if (watchAdButton) {
+        watchAdButton->Owner().SetActive(choice.video);
+        watchAdButton->SetInteractable(true);
+    }
+    ShowPrizeButton(prizeShows);
+    Show(buyBadgeButton, choice.badge);
+    Show(worldReminderButton, choice.world);
+    Show(costumeReminderButton, choice.costume);
+    PlaceEndGameButtons();
+}
+
+// Once a player has walked far enough in the city to meet others, that is noted once. The challenges would be
+// told of it, but this edition has none.
+void MainButtons::ReportMultiplayerUnlocked() {
+    Inventory& inventory = Inventory::Instance();
+    if (inventory.HasFiredMultiplayerUnlockedAnalyticEvent->Value() != 0) return;
+    const World* city = World::GetWorldForType(WorldType::City);
+    const int32_t reached = city && city->DistanceReached ? city->DistanceReached->Value() : 0;
+    if (!((reached >= kCityReachForMatches && inventory.Games->Value() >= kGamesForMatches) ||
+          reached >= kCityReachAlone))
+        return;
+    inventory.HasFiredMultiplayerUnlockedAnalyticEvent->SetValue(1);
+}
+
+void MainButtons::ShowFreeGiftButton(bool gift) {
     timeTillFreeGiftText_cachedTimeSpanString.Reset();
-    if (MeshButton* button = freeGiftButton.Get()) button->Owner().SetActive(gift);
+    Show(freeGiftButton, gift);
     // The holiday calendar asks for itself by its own rule, every this-many-th run.
-    if (MeshButton* holiday = holidayGiftButton.Get())
-        holiday->Owner().SetActive(!DebugOptions::NoEndGameButtons && holidayGift.isActionable &&
-                                   holidayGift.isActionable());
+    Show(holidayGiftButton, !DebugOptions::NoEndGameButtons && holidayGift.isActionable && holidayGift.isActionable());
     holidayGiftTextSeconds = -2;
 }
 
@@ -229,21 +352,13 @@ void MainButtons::UpdateHolidayGiftButton() {
     text->UpdateText();
 }
 
-// The prize machine is offered at the end of a run for its video alone: the player has fewer coins than a prize
-// costs, a video is ready and the machine's video is not cooling down.
-void MainButtons::ChoosePrizeButton() {
-    const bool show = !shouldShowAnyUpsellsBeforeGameOver() && !DebugOptions::NoEndGameButtons &&
-                      adverts.prizeVideoOffered && adverts.prizeVideoOffered();
-    ShowPrizeButton(show);
-}
-
 void MainButtons::ShowPrizeButton(bool show) {
     MeshButton* button = winAPrizeButton.Get();
     if (!button) return;
     button->Owner().SetActive(show);
     if (!show) return;
     button->SetInteractable(true);
-    PlacePrizeButton();
+    PlaceEndGameButtons();
     VantoCurrentAnalytics::customEventMetrics("Gacha", {{"EndgameShow", "1"}});
 }
 
@@ -259,13 +374,25 @@ void MainButtons::RefreshPrizeButtonAfterGift() {
     }
 }
 
-// Left of the big button on a tall screen; on a wide one the big button sits at the left edge, so the prize goes
-// above the gift, clear of the video for coins.
-void MainButtons::PlacePrizeButton() {
-    MeshButton* button = winAPrizeButton.Get();
-    if (!button || !button->Owner().ActiveSelf()) return;
-    const engine::Vec3& at = Game::aspectRatio() >= 1.0f ? kPrizePlaceWide : kPrizePlaceTall;
-    if (button->Owner().LocalPosition() != at) button->Owner().SetLocalPosition(at);
+// Each offer has its place on a tall screen and on a wide one, where the big button sits at the left edge and the
+// fallen figure takes the middle.
+void MainButtons::PlaceEndGameButtons() {
+    const bool wide = Game::aspectRatio() >= 1.0f;
+    const struct {
+        const engine::Ref<MeshButton>& button;
+        engine::Vec3 tall, wide;
+    } places[] = {
+        {winAPrizeButton, kPrizePlaceTall, kPrizePlaceWide},
+        {buyBadgeButton, kBadgePlaceTall, kBadgePlaceWide},
+        {worldReminderButton, kReminderPlaceTall, kReminderPlaceWide},
+        {costumeReminderButton, kReminderPlaceTall, kReminderPlaceWide},
+    };
+    for (const auto& place : places) {
+        MeshButton* button = place.button.Get();
+        if (!button || !button->Owner().ActiveSelf()) continue;
+        const engine::Vec3& at = wide ? place.wide : place.tall;
+        if (button->Owner().LocalPosition() != at) button->Owner().SetLocalPosition(at);
+    }
 }
 
 // Without coins for a prize the button is there for the video alone: when that goes (no video ready, or the
@@ -387,7 +514,7 @@ void MainButtons::UpdateEndGameButtons() {
     UpdateFreeGiftButton();
     UpdateHolidayGiftButton();
     KeepPrizeButtonHonest();
-    PlacePrizeButton();
+    PlaceEndGameButtons();
     // The opening view looks along the street past where the menu stands, and flies through it on its way out:
     // the menu waits until that view has ended.
     const bool away = game->transitionBackTotal() > 0.99f || MainCamera::overrideCameraState.IsValid() ||
@@ -446,6 +573,10 @@ void MainButtons::SlideButtonGroups(float m, float dt) {
     // stands where the menu's view will show it; on the way there the view is nearer and narrower, the menu larger
     // than the screen, and a row already in place would show cut by the screen's bottom edge.
     bool bottom = free && CanPressEndGameButton();
+    if (delayBottomButtons) {
+        const gameplay::BiPed* dead = gameplay::BiPed::ActiveDeadInstance();
+        bottom = bottom && dead && dead->unscaledTimeSinceDeath() >= kBottomButtonsDelay;
+    }
     bool special = free && atMenu;
     // An armed advert waits for both groups to be gone.
     if (shouldShowAnyUpsellsBeforeGameOver() || hideButtonsAndWatchAd() || Asks(activityEndView.isReviveScreenOpen)) {
