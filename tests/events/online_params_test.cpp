@@ -48,6 +48,15 @@ TEST(OnlineParams, NothingArrivedKeepsEveryBuiltInValueAndAsksAllFourteenKeysInO
     EXPECT_EQ(r.control.coinsEarned, (std::vector<int32_t>{20, 30, 50}));
     EXPECT_EQ(r.ads.gachaAdButtonTime, 6);
     EXPECT_EQ(r.ads.giftTimes, builtInAds.giftTimes);
+    EXPECT_EQ(r.control.vantoVideoData, (std::array<bool, 6>{})) << "every video placement starts switched off";
+    EXPECT_EQ(r.control.chineseNewYearData, (DateTriple{"off", "2019.2.19", "2019.3.19"}));
+    EXPECT_EQ(r.control.janpanHolidayData, (DateTriple{"on", "2019.2.4", "2019.4.17"}));
+    EXPECT_EQ(r.control.halloweenHolidayDate, (DateTriple{"off", "2020.9.22", "2020.11.11"}));
+    EXPECT_EQ(r.control.activityActiveDate, (DateTriple{"off", "2019.9.10", "2019.12.26"}));
+    EXPECT_EQ(r.control.activityPlayCount, 5);
+    EXPECT_FALSE(r.control.isShowCommunity);
+    EXPECT_FALSE(r.control.isActiveLoyalty);
+    EXPECT_TRUE(r.control.deviceId.empty());
     EXPECT_FALSE(r.control.isGetStringParams);
 }
 
@@ -63,7 +72,9 @@ TEST(OnlineParams, EachKeyLandsInItsField) {
         {"chineseNewYearDate", R"({"chineseNewYearDate":[{"chineseNewYearActive":"ON","endDate":"2032.2.1"}]})"},
         {"CommunityEnable", "On"},
         {"deviceId", "a,b"},
+        {"janpanHolidayDate", R"({"janpanHolidayDate":[{"chineseNewYearActive":"OFF","startDate":"2032.1.2"}]})"},
         {"halloweenHolidayDate", R"({"halloweenHolidayDate":[{"startDate":"2031.10.1"}]})"},
+        {"isActiveLoyalty", "ON"},
         {"vedioForCoins", "100"},
         {"activityActiveDate",
          R"({"isActive":"ON","startDate":"2031.5.1","activityPlayCount":"7","activityBaseStep":"30","activityBaseSec":"1,,2,3,4,5"})"},
@@ -80,7 +91,9 @@ TEST(OnlineParams, EachKeyLandsInItsField) {
     EXPECT_TRUE(c.isShowCommunity);
     EXPECT_TRUE(c.isGetStringParams);
     EXPECT_EQ(c.deviceId, "a,b");
+    EXPECT_EQ(c.janpanHolidayData, (DateTriple{"off", "2032.1.2", "2019.4.17"}));
     EXPECT_EQ(c.halloweenHolidayDate, (DateTriple{"off", "2031.10.1", "2020.11.11"}));
+    EXPECT_TRUE(c.isActiveLoyalty);
     EXPECT_EQ(c.coinsEarned, (std::vector<int32_t>{100}));
     // The activity's switch is kept as sent, and only exactly "on" opens it.
     EXPECT_EQ(c.activityActiveDate, (DateTriple{"ON", "2031.5.1", "2019.12.26"}));

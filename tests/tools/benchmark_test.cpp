@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -33,10 +34,11 @@ std::vector<nlohmann::json> ShortBenchmark() {
 TEST(Benchmark, WalksEveryWorldWithoutSearchingTheSceneAndWeighsItsFramesAgainstBullet) {
     std::vector<nlohmann::json> lines = ShortBenchmark();
     std::vector<std::string> worlds;
-    size_t moments = 0;
+    std::vector<std::string> moments;
     for (const nlohmann::json& line : lines) {
         if (line.contains("moment")) {
-            ++moments;
+            moments.push_back(line["moment"]);
+            EXPECT_TRUE(line["profile"].contains("threadMsMax")) << moments.back();
             continue;
         }
         std::string world = line["world"];
@@ -53,5 +55,8 @@ TEST(Benchmark, WalksEveryWorldWithoutSearchingTheSceneAndWeighsItsFramesAgainst
     }
     EXPECT_EQ(worlds, (std::vector<std::string>{"City", "Lava", "Halloween", "Holiday", "CheckpointChallenge",
                                                 "RaceTrack", "City", "City", "Moxbellow"}));
-    EXPECT_GE(moments, 10u) << "the moments around the walk follow";
+    EXPECT_GE(moments.size(), 10u) << "the moments around the walk follow";
+    // The adverts' moments come after them, each of the three videos played through to its close.
+    for (const char* advert : {"coin video paid", "revive video closed", "prize machine video paid"})
+        EXPECT_NE(std::find(moments.begin(), moments.end(), advert), moments.end()) << advert;
 }
