@@ -106,6 +106,10 @@ struct BodyRecord {
     btVector3 inertia{1.0f, 1.0f, 1.0f};
     bool kinematic = false;  ///< As Bullet has it now.
     bool broken = false;     ///< Went non-finite: out of the world until given a finite pose and velocity.
+    /// A kinematic body that stood exactly where it was through a whole step, with nothing asked of it since: the
+    /// step and the interpolation pass it by until it is placed, moved or switched.
+    bool still = false;
+    bool mayRest = true;  ///< False when another body already watches its object, and so would not hear it wake.
 
     Pose previous, current;       ///< Object poses at the last two steps, for interpolation.
     bool placedSinceStep = true;  ///< Set anew since `current` was read, so that it no longer holds.
@@ -262,6 +266,18 @@ struct PhysicsWorld::Impl {
     void EndSubStep(int subStep);
     void EndStep();
     void CapAngularSpeeds();
+    /// Whether a kinematic body's last step left it exactly as it began, and would again.
+    bool StoodStill(const BodyRecord& body) const;
+    /// Back into the step's lists, at once.
+    void Wake(BodyRecord& body) {
+        if (!body.still) return;
+        body.still = false;
+        awake.push_back(&body);
+        awakeByDepth.push_back(&body);
+        awakeDirty = true;
+    }
+    /// Lists again the bodies that are not standing still, in joining and in depth order.
+    void RefreshAwake();
     /// Brings Bullet up to date with the components: attachments, shapes, kinematic switches, layers, joints.
     void Sync();
 
@@ -339,6 +355,10 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;  ///< In the order they joined: the order of every pass.
     std::vector<BodyRecord*> bodiesByDepth;
+    /// The bodies a step and an interpolation work on: all but the still ones. A body woken in the middle of a
+    /// pass joins at the end and is put back in order at the next step.
+    std::vector<BodyRecord*> awake, awakeByDepth;
+    bool awakeDirty = true;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<JointRecord>> joints;
     uint32_t nextBodySerial = 1;

@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/physics/physics_internal.h"
@@ -79,6 +80,10 @@ void PhysicsWorld::DeliverContacts() { impl->contacts.Deliver(); }
 void PhysicsWorld::Interpolate(float alpha) { impl->Interpolate(alpha); }
 float PhysicsWorld::LastStepMicroseconds() const { return impl->lastStepMicroseconds; }
 float PhysicsWorld::LastBulletMicroseconds() const { return impl->lastBulletMicroseconds; }
+size_t PhysicsWorld::AwakeBodies() const {
+    return static_cast<size_t>(
+        std::count_if(impl->bodies.begin(), impl->bodies.end(), [](const auto& b) { return !b->still; }));
+}
 
 Vec3 PhysicsWorld::Gravity() const { return impl->gravity; }
 

@@ -18,7 +18,8 @@ class Collider;
 ///
 /// Each step of 1/60 s is solved in two sub-steps of ten solver iterations. Kinematic bodies are swept: they stay at
 /// their old pose during each solve, carrying the velocity that takes them to the new one, and are moved after it,
-/// so that what hangs from them by joints keeps up. Bodies never sleep. The same calls in the same order give
+/// so that what hangs from them by joints keeps up. Bodies never sleep (a kinematic body standing still is only
+/// passed over by this world's own bookkeeping). The same calls in the same order give
 /// bit-identical results.
 class PhysicsWorld {
 public:
@@ -74,6 +75,9 @@ public:
     /// Of those, the microseconds inside Bullet's own sub-steps: collision, solve and integration, without this
     /// world's bookkeeping around them.
     float LastBulletMicroseconds() const;
+    /// Bodies the step works on: a kinematic body that stood exactly still through a step is passed by, and
+    /// comes back when it is placed, moved (or its parent is), or switched.
+    size_t AwakeBodies() const;
 
     /// The Bullet side, for the physics components' own source files.
     struct Impl;

@@ -44,6 +44,10 @@ void RigidBody::OnDisable() {
     if (record) record->solid.world->RemoveBody(*this);
 }
 
+void RigidBody::PlacementChanged() {
+    if (record) record->solid.world->Wake(*record);
+}
+
 void RigidBody::SetMass(float kilograms) {
     mass = std::max(kilograms, kMinMass);
     density = 0.0f;
@@ -78,7 +82,9 @@ Vec3 RigidBody::WorldCenterOfMass() const {
 
 void RigidBody::SetIsKinematic(bool kinematic) {
     // The world notices the difference at its next step.
+    if (kinematic == isKinematic) return;
     isKinematic = kinematic;
+    if (record) record->solid.world->Wake(*record);
 }
 
 void RigidBody::SetUseGravity(bool use) {
@@ -144,6 +150,7 @@ void RigidBody::MovePosition(const Vec3& p) {
     if (!Finite(p, "MovePosition", *this)) return;
     if (!record->hasMove) record->moveTarget = record->solid.world->NodePose(*record);
     record->hasMove = true;
+    record->solid.world->Wake(*record);
     record->ownsTransform = true;
     record->moveTarget.position = p;
 }
@@ -153,6 +160,7 @@ void RigidBody::MoveRotation(const Quat& q) {
     if (!math::IsFinite(q)) return;
     if (!record->hasMove) record->moveTarget = record->solid.world->NodePose(*record);
     record->hasMove = true;
+    record->solid.world->Wake(*record);
     record->ownsTransform = true;
     record->moveTarget.rotation = math::Normalised(q);
 }

@@ -22,7 +22,7 @@ enum class ForceMode {
 /// The body's pose is its own: the transform of a simulated body is written each frame between the last two
 /// steps, so read `Position()` for where the physics has it. Setting the transform of a live body moves it there
 /// at the next step (a simulated one jumps, a kinematic one is swept), and so does moving its parent.
-class RigidBody final : public Component {
+class RigidBody final : public Component, public PlacementWatcher {
 public:
     static void Describe(Type<RigidBody>& type);
     ~RigidBody() override;
@@ -104,6 +104,8 @@ private:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// A body the world has left aside as standing still comes back into its steps.
+    void PlacementChanged() override;
 
     float mass = 1.0f;
     float density = 0.0f;

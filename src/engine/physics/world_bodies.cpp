@@ -50,10 +50,15 @@ void PhysicsWorld::Impl::AddBody(RigidBody& component) {
     SetNodePose(b, Pose::Of(node));
     b.previous = b.current = Pose::Of(node);
     b.recordedVersion = node.PlacementVersion();
+    if (node.Watcher())
+        b.mayRest = false;
+    else
+        node.SetWatcher(&component);
     component.record = &b;
     bodies.push_back(std::move(record));
     attachmentsDirty = true;
     depthOrderDirty = true;
+    awakeDirty = true;
 }
 
 void PhysicsWorld::Impl::RemoveBody(RigidBody& component) {
@@ -68,7 +73,10 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody& component) {
             m->child = nullptr;
         }
     attachmentsDirty = true;
+    if (component.Owner().Watcher() == &component) component.Owner().SetWatcher(nullptr);
     std::erase(bodiesByDepth, b);
+    std::erase(awake, b);
+    std::erase(awakeByDepth, b);
     std::erase_if(bodies, [b](const auto& p) { return p.get() == b; });
     component.record = nullptr;
 }
@@ -170,6 +178,7 @@ void PhysicsWorld::Impl::SetNodePose(BodyRecord& b, const Pose& pose) {
     btRigidBody& rb = b.Rigid();
     rb.setCenterOfMassTransform(btTransform(ToBt(pose.rotation), ToBt(pose.position + pose.rotation * b.comLocal)));
     b.placedSinceStep = true;
+    Wake(b);
     FollowBody(b);
     if (b.solid.inWorld) world.updateSingleAabb(&rb);
 }

@@ -64,8 +64,11 @@ btScalar DepenetrationLimitedSolver::solveGroup(btCollisionObject** bodies, int 
 
 void PhysicsWorld::Impl::Sync() {
     if (attachmentsDirty) ResolveAttachments();
-    for (auto& b : bodies)
-        if (!b->broken && b->component->IsKinematic() != b->kinematic) SwitchKinematic(*b);
+    // A still body is woken by a change of kind, so the awake ones are all that may have changed, in the order
+    // they joined (the order Bullet is given them back in).
+    if (awakeDirty) RefreshAwake();
+    for (size_t i = 0; i < awake.size(); ++i)
+        if (!awake[i]->broken && awake[i]->component->IsKinematic() != awake[i]->kinematic) SwitchKinematic(*awake[i]);
     PollColliders();
     for (auto& b : bodies)
         if (b->solid.dirty || b->trigger.dirty) RebuildBody(*b);
@@ -78,7 +81,32 @@ void PhysicsWorld::Impl::Sync() {
         std::stable_sort(bodiesByDepth.begin(), bodiesByDepth.end(),
                          [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
         depthOrderDirty = false;
+        awakeDirty = true;
     }
+    if (awakeDirty) RefreshAwake();
+}
+
+void PhysicsWorld::Impl::RefreshAwake() {
+    awake.clear();
+    awakeByDepth.clear();
+    for (auto& b : bodies)
+        if (!b->still) awake.push_back(b.get());
+    for (BodyRecord* b : bodiesByDepth)
+        if (!b->still) awakeByDepth.push_back(b);
+    awakeDirty = false;
+}
+
+bool PhysicsWorld::Impl::StoodStill(const BodyRecord& b) const {
+    if (!b.kinematic || b.broken || !b.mayRest || b.hasMove || b.placedSinceStep || !b.ownsTransform) return false;
+    if (b.recordedVersion != b.component->Owner().PlacementVersion()) return false;
+    const btRigidBody& rb = b.Rigid();
+    if (!SameBits(b.sweepFrom, b.sweepTo) || !AlreadyAt(rb, b.sweepFrom)) return false;
+    // Every sub-step would ask the same of the sweep and get the answer it already holds.
+    for (const BodyRecord::SweepShare& share : b.sweepShares)
+        if (!share.valid || !SameBits(share.at, b.sweepFrom) || !SameBits(share.next, b.sweepFrom) ||
+            !SameBits(share.linear, rb.getLinearVelocity()) || !SameBits(share.angular, rb.getAngularVelocity()))
+            return false;
+    return SameBits(b.previous, b.current) && b.hasWritten && b.blend.valid && SameBits(b.written, b.blend.result);
 }
 
 void PhysicsWorld::Impl::Step(float dt) {
@@ -100,8 +128,8 @@ void PhysicsWorld::Impl::Step(float dt) {
 }
 
 void PhysicsWorld::Impl::BeginStep(float dt) {
-    for (auto& up : bodies) {
-        BodyRecord& b = *up;
+    for (size_t i = 0; i < awake.size(); ++i) {
+        BodyRecord& b = *awake[i];
         AdoptTransform(b, true);
         CheckFinite(b);
         if (b.broken) continue;
@@ -140,8 +168,8 @@ void PhysicsWorld::Impl::BeginSubStep(int subStep, float seconds) {
     // together, which a cap after the solve would not allow.
     CapAngularSpeeds();
     float through = static_cast<float>(subStep + 1) / kSubSteps;
-    for (auto& up : bodies) {
-        BodyRecord& b = *up;
+    for (size_t i = 0; i < awake.size(); ++i) {
+        BodyRecord& b = *awake[i];
         if (b.broken) continue;
         btRigidBody& rb = b.Rigid();
         if (b.kinematic) {
@@ -179,8 +207,8 @@ void PhysicsWorld::Impl::SweepKinematic(BodyRecord& b, int subStep, float throug
 }
 
 void PhysicsWorld::Impl::EndSubStep(int) {
-    for (auto& up : bodies) {
-        BodyRecord& b = *up;
+    for (size_t i = 0; i < awake.size(); ++i) {
+        BodyRecord& b = *awake[i];
         if (b.broken) continue;
         if (b.kinematic) {
             if (!AlreadyAt(b.Rigid(), b.sweepNext)) b.Rigid().setCenterOfMassTransform(b.sweepNext);
@@ -188,14 +216,15 @@ void PhysicsWorld::Impl::EndSubStep(int) {
             CheckFinite(b);
     }
     ProjectJoints();
-    for (auto& b : bodies)
-        if (!b->broken) FollowBody(*b);
+    for (size_t i = 0; i < awake.size(); ++i)
+        if (!awake[i]->broken) FollowBody(*awake[i]);
     world.clearForces();
     contacts.Scan(*this);
 }
 
 void PhysicsWorld::Impl::EndStep() {
-    for (auto& b : bodies) {
+    for (size_t i = 0; i < awake.size(); ++i) {
+        BodyRecord* b = awake[i];
         b->pendingForce = b->pendingTorque = b->pendingAcceleration = b->pendingAngularAcceleration = Vec3(0.0f);
         if (b->broken) continue;
         b->current = NodePose(*b);
@@ -205,7 +234,7 @@ void PhysicsWorld::Impl::EndStep() {
 }
 
 void PhysicsWorld::Impl::CapAngularSpeeds() {
-    for (auto& b : bodies) {
+    for (BodyRecord* b : awake) {
         if (b->broken || b->kinematic) continue;
         btRigidBody& rb = b->Rigid();
         btScalar cap = std::max(0.0f, b->component->MaxAngularVelocity());
@@ -229,9 +258,11 @@ const Pose& PhysicsWorld::Impl::Blended(BodyRecord& b, float alpha) {
 void PhysicsWorld::Impl::Interpolate(float alpha) {
     // Transforms set since the step are jumps; read them all before writing any, since writing a parent moves
     // its children's transforms.
-    for (BodyRecord* b : bodiesByDepth)
+    if (awakeDirty) RefreshAwake();
+    for (BodyRecord* b : awakeByDepth)
         if (!b->kinematic) AdoptTransform(*b, false);
-    for (BodyRecord* b : bodiesByDepth) {
+    for (size_t i = 0; i < awakeByDepth.size(); ++i) {
+        BodyRecord* b = awakeByDepth[i];
         if (b->broken || !b->ownsTransform) continue;
         const Pose& p = Blended(*b, alpha);
         if (!math::IsFinite(p.position) || !math::IsFinite(p.rotation)) continue;
@@ -241,8 +272,13 @@ void PhysicsWorld::Impl::Interpolate(float alpha) {
         b->written = p;
         b->hasWritten = true;
     }
-    for (BodyRecord* b : bodiesByDepth)
+    for (BodyRecord* b : awakeByDepth)
         if (b->ownsTransform) b->recordedVersion = b->component->Owner().PlacementVersion();
+    // A body that stood still through the step and has been written where it stands rests until woken.
+    bool rested = false;
+    for (BodyRecord* b : awake)
+        if (StoodStill(*b)) b->still = rested = true;
+    if (rested) RefreshAwake();
 }
 
 }  // namespace engine

@@ -179,6 +179,7 @@ Vec3 SceneObject::InverseTransformDirection(const Vec3& d) const { return glm::i
 void SceneObject::MarkPlacementChanged() {
     worldDirty = true;
     ++placementVersion;
+    if (watcher) watcher->PlacementChanged();
     for (auto& c : children) c->MarkPlacementChanged();
 }
 

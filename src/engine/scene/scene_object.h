@@ -14,6 +14,15 @@ namespace engine {
 class Component;
 class Scene;
 
+/// Hears of an object's every change of placement, its own or an ancestor's.
+class PlacementWatcher {
+public:
+    virtual void PlacementChanged() = 0;
+
+protected:
+    ~PlacementWatcher() = default;
+};
+
 /// A node of the scene: a transform in its parent's space, ordered children, components, an active flag, a
 /// physics layer and a tag. It owns its children and its components. Outside a scene (a loaded template) it is
 /// inert: no hooks, bodies or drawing.
@@ -70,6 +79,10 @@ public:
     Vec3 Right() const { return Rotation() * math::kRight; }
     /// Bumped whenever this object's world placement may have changed; lets bodies and renderers skip work.
     uint32_t PlacementVersion() const { return placementVersion; }
+    /// Told at once whenever the placement changes, as the version is bumped: one per object (its rigid body,
+    /// which would otherwise have to look at the version every step). Null to stop.
+    PlacementWatcher* Watcher() const { return watcher; }
+    void SetWatcher(PlacementWatcher* w) { watcher = w; }
 
     // Activity.
     bool ActiveSelf() const { return activeSelf; }
@@ -139,6 +152,7 @@ private:
     mutable Mat4 localToWorld{1.0f};
     mutable bool worldDirty = true;
     uint32_t placementVersion = 1;
+    PlacementWatcher* watcher = nullptr;
 
     bool activeSelf = true;
     bool activeInHierarchy = false;

@@ -201,6 +201,72 @@ TEST_F(BodyTest, AKinematicBodyIsSweptEachTimeItMovesAndStandsStillBetween) {
     }
 }
 
+TEST_F(BodyTest, AKinematicBodyStandingStillIsPassedByUntilMovedInAnyWay) {
+    Ground();
+    const struct {
+        const char* what;
+        void (*move)(RigidBody& lift, SceneObject& parent);
+        Vec3 where;  ///< Where the lift is a few frames later.
+    } moves[] = {
+        {"its transform set",
+         [](RigidBody& l, SceneObject&) {
+             l.Owner().SetPosition({0, 2, 0});
+         },
+         {0, 2, 0}},
+        {"its parent moved",
+         [](RigidBody&, SceneObject& p) {
+             p.SetPosition({1, 0, 0});
+         },
+         {1, 1, 0}},
+        {"MovePosition",
+         [](RigidBody& l, SceneObject&) {
+             l.MovePosition({0, 3, 0});
+         },
+         {0, 3, 0}},
+        {"MoveRotation, in place",
+         [](RigidBody& l, SceneObject&) { l.MoveRotation(math::AngleAxis(90, math::kUp)); },
+         {0, 1, 0}},
+        {"SetPosition",
+         [](RigidBody& l, SceneObject&) {
+             l.SetPosition({0, 4, 0});
+         },
+         {0, 4, 0}},
+    };
+    for (const auto& m : moves) {
+        SceneObject& parent = scene.CreateObject("Parent");
+        RigidBody& lift = BodyBox("Lift", {0, 1, 0}, {1, 1, 1});
+        lift.Owner().SetParent(&parent);
+        lift.SetIsKinematic(true);
+        RigidBody& rider = BodyBox("Rider", {0, 2.5f, 0}, {0.5f, 0.5f, 0.5f});
+        Frames(60);
+        EXPECT_EQ(world.AwakeBodies(), 1u) << m.what << ": only the rider, settled on the lift, is stepped";
+        lift.SetIsKinematic(true);
+        Frames(1);
+        EXPECT_EQ(world.AwakeBodies(), 1u) << m.what << ": asked to stay as it is, it stays aside";
+
+        m.move(lift, parent);
+        EXPECT_EQ(world.AwakeBodies(), 2u) << m.what << ": back in the step at once";
+        Frames(3);
+        ExpectNear(lift.Position(), m.where, 1e-4f, m.what);
+        ExpectNear(lift.Owner().Position(), m.where, 1e-4f, m.what);
+        scene.Destroy(parent);
+        scene.Destroy(rider.Owner());
+        Frames(1);
+    }
+}
+
+TEST_F(BodyTest, AStillKinematicBodySwitchedToSimulatedFalls) {
+    RigidBody& lift = BodyBox("Lift", {0, 5, 0}, {1, 1, 1});
+    lift.SetIsKinematic(true);
+    Frames(10);
+    EXPECT_EQ(world.AwakeBodies(), 0u);
+    lift.SetIsKinematic(false);
+    EXPECT_EQ(world.AwakeBodies(), 1u);
+    Frames(10);
+    EXPECT_LT(lift.Position().y, 4.9f);
+    EXPECT_LT(lift.Owner().Position().y, 4.9f);
+}
+
 TEST_F(BodyTest, BuriedBodyRisesNoFasterThanItsDepenetrationVelocity) {
     for (float limit : {1.0f, 3.0f}) {
         SceneObject& ground = Ground();
