@@ -77,6 +77,7 @@ nlohmann::ordered_json Profiler::Report(size_t liveObjects) {
     j["drawsMax"] = drawsMax;
     j["trianglesMax"] = trianglesMax;
     j["allocationsMedian"] = Percentile(allocations, 0.5);
+    j["allocationsMax"] = allocations.empty() ? 0 : allocations.back();
     j["rssMb"] = Rounded(ResidentMegabytes(), kMbScale);
     j["objects"] = liveObjects;
     j["sceneScans"] = engine::Scene::WholeSceneScans() - scansBefore;

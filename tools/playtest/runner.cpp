@@ -119,15 +119,16 @@ void Runner::Feed(const engine::InputEvent& event) { engine.GetInput().Feed(even
 void Runner::Frame() {
     // The game may ask for another screen size (the developer's store pictures): the surface takes it at once.
     if (auto asked = engine::Graphics::TakeRequestedScreenSize()) Resize({asked->first, asked->second});
-    const bool capturing = capture.Active();
     const bool asked = engine::Graphics::TakeDrawnFrameRequest();
-    if ((filmEvery <= 0 && !capturing) || !display) {
-        RunFrame(asked && display);
+    if (!display) {
+        RunFrame(false);
         return;
     }
-    bool take = filmEvery > 0 && filmFrame++ % filmEvery == 0;
-    RunFrame(take || capturing || asked);
-    if (capturing && capture.AfterDrawnFrame(kFrameSeconds)) FinishCapture();
+    const bool take = filmEvery > 0 && filmFrame++ % filmEvery == 0;
+    const bool drawn = take || capture.NeedsDrawnFrame() || asked;
+    const FrameCost cost = RunFrame(drawn);
+    if (std::string error; !capture.AfterFrame(kFrameSeconds, drawn, cost, error))
+        engine::Log::Error("capture: {}", error);
     if (!take) return;
     std::string error;
     std::filesystem::path file = filmFolder / fmt::format("frame{:05d}.png", filmTaken++);
@@ -137,7 +138,7 @@ void Runner::Frame() {
     }
 }
 
-void Runner::RunFrame(bool draw) {
+FrameCost Runner::RunFrame(bool draw) {
     using Clock = std::chrono::steady_clock;
     uint64_t allocationsBefore = AllocationCount();
     double threadStarted = ThreadCpuMs();
@@ -148,12 +149,13 @@ void Runner::RunFrame(bool draw) {
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     double threadMs = ThreadCpuMs() - threadStarted;
     uint64_t allocations = AllocationCount() - allocationsBefore;
+    const FrameCost cost{ms - engine.Stats().audioMs, threadMs - engine.Stats().audioMs, allocations};
     if (draw)
         profiler.CountDrawnFrame();
     else
-        profiler.RecordFrame(ms - engine.Stats().audioMs, threadMs - engine.Stats().audioMs, engine.Stats(),
-                             allocations);
+        profiler.RecordFrame(cost.ms, cost.threadMs, engine.Stats(), allocations);
     probe.ObserveFrame(engine);
+    return cost;
 }
 
 void Runner::Resize(app::ScreenSize size) {
@@ -168,7 +170,9 @@ nlohmann::ordered_json Runner::State() {
     std::transform(scene.begin(), scene.end(), scene.begin(), [](unsigned char c) { return std::tolower(c); });
     GameFields fields = probe.Read(engine);
     for (const auto& [name, at] : ScreenButtons(engine.CurrentScene())) fields.buttons.push_back(name);
-    return StateJson(scene, fields, HashScenePoses(engine.CurrentScene()));
+    nlohmann::ordered_json state = StateJson(scene, fields, HashScenePoses(engine.CurrentScene()));
+    state["capture"] = capture.Phase();
+    return state;
 }
 
 void Runner::SetButton(bool held) {
@@ -359,7 +363,9 @@ bool Runner::Film(const Command& c) {
 
 bool Runner::Capture(const Command& c) {
     if (!display) return Fail(c, "cannot draw: " + displayError);
-    if (capture.Active()) return Fail(c, "a capture is already recording");
+    if (capture.Recording()) return Fail(c, "a capture is already recording");
+    // One save at a time: the last capture's file is finished first.
+    if (!FinishCapture()) return Fail(c, "the last capture was not saved");
     std::string error;
     if (!capture.Start(engine, c.file, c.seconds, error)) return Fail(c, error);
     return true;

@@ -33,8 +33,8 @@ public:
     void Resize(app::ScreenSize size) override;
 
 private:
-    /// A frame run with `draw`; only frames that drew nothing count in the timings.
-    void RunFrame(bool draw);
+    /// A frame run with `draw`, and what it cost; only frames that drew nothing count in the timings.
+    FrameCost RunFrame(bool draw);
     nlohmann::ordered_json State();
     bool Until(const Command& c);
     bool Shot(const Command& c);

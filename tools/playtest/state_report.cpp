@@ -44,7 +44,7 @@ constexpr const char* kFields[] = {
     "scene",     "ready",    "menuState",      "world",       "deathType",  "language",   "steps",
     "score",     "distance", "coins",          "buttons",     "hash",       "layout",     "jointGap",
     "torsoTilt", "link",     "sfxVolume",      "musicVolume", "soundMuted", "adsWatched", "timeScale",
-    "banner",    "badge",    "listenerVolume", "focus",
+    "banner",    "badge",    "listenerVolume", "focus",       "capture",
 };
 
 void Mix(uint64_t& hash, float value) {

@@ -45,6 +45,15 @@ void Worker::Run() {
     // On Linux a thread's nice value is its own.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), NiceOf(priority));
     try {
+        if (m_Job) {
+            const bool written = m_Job->Write(m_FilePath, [this](float p) {
+                if (m_OnFileSaveProgress) m_OnFileSaveProgress(id, p);
+            });
+            m_Job.reset();  // Its pictures go at once.
+            done.store(true);
+            if (written && m_OnFileSaved) m_OnFileSaved(id, m_FilePath.string());
+            return;
+        }
         if (!m_Encoder) throw encoder::GifError("No encoder to write with.");
         m_Encoder->Start(m_FilePath);
         m_Encoder->Quantize(m_Frames, [this](float p) {
@@ -58,8 +67,9 @@ void Worker::Run() {
         }
         m_Encoder->Finish();
     } catch (const std::exception& e) {
-        engine::Log::Warning("The GIF {} was not written: {}", m_FilePath.string(), e.what());
+        engine::Log::Warning("The file {} was not written: {}", m_FilePath.string(), e.what());
         m_Encoder.reset();  // Closes the file.
+        m_Job.reset();
         done.store(true);
         return;
     }

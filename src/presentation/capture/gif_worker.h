@@ -15,9 +15,18 @@ namespace reelix {
 /// How eagerly a worker's thread is scheduled against the game's own.
 enum class ThreadPriority { Lowest, BelowNormal, Normal, AboveNormal, Highest };
 
+/// A file other than a GIF that a worker may write.
+class WorkerJob {
+public:
+    virtual ~WorkerJob() = default;
+    /// Writes the file at `path`, reporting progress from 0 to 1; false once it has logged why it could not.
+    virtual bool Write(const std::filesystem::path& path, const std::function<void(float)>& progress) = 0;
+};
+
 /// Writes one GIF on a thread of its own: the palette first, then frame after frame, reporting its progress and,
 /// once the file is whole, its path. The callbacks run on the worker's thread, so their receivers only store values.
 /// A worker that fails logs why, closes its file and calls nothing; one that is destroyed first waits for its thread.
+/// Given a job, it writes that instead, in the same way.
 class Worker {
 public:
     /// (worker id, progress 0 to 1) and (worker id, path of the finished file).
@@ -42,6 +51,7 @@ public:
     std::filesystem::path m_FilePath;
     SavedCallback m_OnFileSaved;
     ProgressCallback m_OnFileSaveProgress;
+    std::unique_ptr<WorkerJob> m_Job;  ///< When set, written instead of a GIF of `m_Frames`.
 
 private:
     void Run();

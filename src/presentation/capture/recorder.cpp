@@ -52,23 +52,49 @@ encoder::GifFrame ToGifFrame(const engine::Image& bottomFirst) {
     return f;
 }
 
-/// The same pixels top row first, as a PNG holds them.
-engine::Image TopFirst(const engine::Image& bottomFirst) {
-    engine::Image image(bottomFirst.width, bottomFirst.height);
-    const size_t row = static_cast<size_t>(image.width) * 4;
-    for (int y = 0; y < image.height; ++y)
-        std::copy_n(bottomFirst.rgba.begin() + static_cast<std::ptrdiff_t>(row * (image.height - 1 - y)), row,
-                    image.rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
-    return image;
+/// The same pixels top row first, as a PNG holds them, turned over where they lie.
+engine::Image TopFirst(engine::Image bottomFirst) {
+    const size_t row = static_cast<size_t>(bottomFirst.width) * 4;
+    for (int y = 0; y < bottomFirst.height / 2; ++y)
+        std::swap_ranges(bottomFirst.Pixel(0, y), bottomFirst.Pixel(0, y) + row,
+                         bottomFirst.Pixel(0, bottomFirst.height - 1 - y));
+    return bottomFirst;
 }
 
-/// Waits a frame once the slice has run longer than its share, and restarts the slice's clock.
+/// A read-back's share of one frame: once it has run longer than that, it waits for the next frame.
 struct Slice {
     std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+    int64_t frame = engine::Time::frameCount;
     bool Spent() const {
         return std::chrono::steady_clock::now() - began > std::chrono::duration<float>(Recorder::readBackSliceSeconds);
     }
-    void Restart() { began = std::chrono::steady_clock::now(); }
+    /// Waits for another frame and starts its share. A routine that began in this frame's hooks would be resumed
+    /// again in this frame's own turn for routines, so it waits until the frame count moves on.
+    engine::Routine NextFrame() {
+        while (engine::Time::frameCount == frame) co_await engine::NextFrame{};
+        frame = engine::Time::frameCount;
+        began = std::chrono::steady_clock::now();
+    }
+};
+
+/// An animated PNG of pictures read back from the ring, compressed and written on a worker's thread.
+class ApngJob final : public WorkerJob {
+public:
+    std::vector<engine::Image> frames;  ///< Top row first, oldest first.
+    int framesPerSecond = 15;
+    int repeat = 0;
+
+    bool Write(const std::filesystem::path& path, const std::function<void(float)>& progress) override {
+        apng::Encoder apng;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            apng.AddFrame(engine::EncodePng(frames[i], true));
+            frames[i] = {};
+            progress(static_cast<float>(i) / static_cast<float>(frames.size()));
+        }
+        apng.SetRepeat(repeat);
+        apng.SetFPS(framesPerSecond);
+        return apng.Save(path);
+    }
 };
 
 }  // namespace
@@ -315,11 +341,8 @@ engine::Routine Recorder::ReadBackGif(std::string path, int maxSize) {
     read.reserve(static_cast<size_t>(frames));
     Slice slice;
     for (int i = 0; i < frames; ++i) {
+        if (i > 0 && slice.Spent()) co_await slice.NextFrame();
         read.push_back(ToGifFrame(engine::ReadRenderTexture(*GetRecordedFrame(i))));
-        if (slice.Spent()) {
-            co_await engine::NextFrame{};
-            slice.Restart();
-        }
     }
     ReadBackEnded();
 
@@ -327,30 +350,34 @@ engine::Routine Recorder::ReadBackGif(std::string path, int maxSize) {
     worker->m_Frames = std::move(read);
     worker->m_Encoder = std::make_unique<encoder::GifEncoder>(m_Repeat, m_Quality, frames, maxSize);
     worker->m_Encoder->SetDelay(engine::math::RoundToInt(m_TimePerFrame * 1000.0f));
+    StartWorker(std::move(worker), path);
+}
+
+engine::Routine Recorder::ReadBackPng(std::string path) {
+    const int frames = actualFramesSaved();
+    auto job = std::make_unique<ApngJob>();
+    job->frames.reserve(static_cast<size_t>(frames));
+    Slice slice;
+    for (int i = 0; i < frames; ++i) {
+        if (i > 0 && slice.Spent()) co_await slice.NextFrame();
+        job->frames.push_back(TopFirst(engine::ReadRenderTexture(*GetRecordedFrame(i))));
+    }
+    ReadBackEnded();
+    // Compressing the pictures takes several milliseconds each, too long for a frame of play.
+    job->framesPerSecond = m_FramePerSecond;
+    job->repeat = m_Repeat;
+    auto worker = std::make_unique<Worker>(WorkerPriority);
+    worker->m_Job = std::move(job);
+    StartWorker(std::move(worker), path);
+}
+
+void Recorder::StartWorker(std::unique_ptr<Worker> worker, const std::string& path) {
     worker->m_FilePath = path;
     worker->m_OnFileSaved = OnFileSaved;
     worker->m_OnFileSaveProgress = OnFileSaveProgress;
     worker->Start();
     std::erase_if(m_workers, [](const std::unique_ptr<Worker>& w) { return w->Done(); });
     m_workers.push_back(std::move(worker));
-}
-
-engine::Routine Recorder::ReadBackPng(std::string path) {
-    const int frames = actualFramesSaved();
-    apng::Encoder apng;
-    Slice slice;
-    for (int i = 0; i < frames; ++i) {
-        apng.AddFrame(engine::EncodePng(TopFirst(engine::ReadRenderTexture(*GetRecordedFrame(i))), true));
-        if (OnFileSaveProgress) OnFileSaveProgress(0, static_cast<float>(i) / static_cast<float>(frames));
-        if (slice.Spent()) {
-            co_await engine::NextFrame{};
-            slice.Restart();
-        }
-    }
-    ReadBackEnded();
-    apng.SetRepeat(m_Repeat);
-    apng.SetFPS(m_FramePerSecond);
-    if (apng.Save(path) && OnFileSaved) OnFileSaved(0, path);
 }
 
 int Recorder::SavesInProgress() const {

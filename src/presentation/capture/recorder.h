@@ -50,8 +50,9 @@ private:
 };
 
 /// Keeps the last few seconds of the frames it is fed in a ring of pictures while it records, plays them back as a
-/// loop, and saves them as an animated GIF (written on a worker thread) or an animated PNG. It lives on a camera's
-/// object; the camera feeds it once a frame. Misuse is answered with a warning and changes nothing.
+/// loop, and saves them as an animated GIF or an animated PNG: the ring is read back over a few frames, then the
+/// file is compressed and written on a worker thread. It lives on a camera's object; the camera feeds it once a
+/// frame. Misuse is answered with a warning and changes nothing.
 class Recorder final : public engine::Component {
 public:
     static void Describe(engine::Type<Recorder>& type);
@@ -71,8 +72,8 @@ public:
     std::string SaveFolder;  ///< Empty means the player's data folder, filled in when the recorder starts.
 
     std::function<void()> OnPreProcessingDone;
-    Worker::ProgressCallback OnFileSaveProgress;  ///< On the worker's thread for a GIF.
-    Worker::SavedCallback OnFileSaved;            ///< On the worker's thread for a GIF.
+    Worker::ProgressCallback OnFileSaveProgress;  ///< On the worker's thread.
+    Worker::SavedCallback OnFileSaved;            ///< On the worker's thread.
 
     /// Where the loop being played back began, on the scaled clock; below 0 before it begins. Shared by all recorders.
     static inline float startPlaybackFromTime = -1.0f;
@@ -103,9 +104,9 @@ public:
     float EstimatedMemoryUse() const;
     int maxFrameCount() const { return m_MaxFrameCount; }
     int framesRecorded() const { return m_framesRecorded; }
-    /// Saves whose GIF is still being written.
+    /// Saves whose file is still being written.
     int SavesInProgress() const;
-    /// Waits for every GIF being written to be finished.
+    /// Waits for every file being written to be finished.
     void WaitForSaves();
 
 private:
@@ -120,6 +121,7 @@ private:
     engine::Routine ReadBackGif(std::string path, int maxSize);
     engine::Routine ReadBackPng(std::string path);
     void ReadBackEnded();
+    void StartWorker(std::unique_ptr<Worker> worker, const std::string& path);
     float* FloatSetting(std::string_view name);
     int* IntSetting(std::string_view name);
 

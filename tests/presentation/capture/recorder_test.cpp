@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/resources.h"
@@ -24,6 +26,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/type.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/capture/animation_decoders.h"
 #include "presentation/capture/recorder.h"
@@ -172,6 +175,51 @@ TEST(Recorder, WhileReadingBackEverythingElseIsRefusedUntilBothFilesHaveTheirFra
     r.WaitForSaves();
     EXPECT_TRUE(std::filesystem::exists(dir / "both.gif"));
     EXPECT_TRUE(std::filesystem::exists(dir / "both.png"));
+    std::filesystem::remove_all(dir);
+}
+
+/// Saves as one of the game's buttons would: in its frame's hooks.
+class SaveOnFrame final : public engine::Component {
+public:
+    static void Describe(engine::Type<SaveOnFrame>&) {}
+    std::function<void()> save;
+
+protected:
+    void OnFrame() override {
+        if (save) std::exchange(save, nullptr)();
+    }
+};
+
+TEST(Recorder, AReadBackBegunInAFramesHooksTakesOneShareOfThatFrameAndTheWorkerWritesTheFile) {
+    static const bool registered = (engine::TypeRegistry::Instance().Register<SaveOnFrame>("TestSaveOnFrame"), true);
+    ASSERT_TRUE(registered);
+    RecorderScene s;
+    Recorder& r = *s.recorder;
+    r.Setup(false, 16, 16, 15.0f, 1.0f, 0, 10);
+    const auto dir = std::filesystem::temp_directory_path() / "wendle-recorder-shares";
+    std::filesystem::create_directories(dir);
+    r.Record();
+    for (int i = 0; i < 15; ++i) s.Feed(0.1f);
+    const float slice = Recorder::readBackSliceSeconds;
+    Recorder::readBackSliceSeconds = 0.0f;  // A share is one of the ring's frames.
+    std::atomic<bool> writtenElsewhere{false};
+    r.OnFileSaved = [&, game = std::this_thread::get_id()](int, const std::string&) {
+        writtenElsewhere = std::this_thread::get_id() != game;
+    };
+    r.Owner().AddComponent<SaveOnFrame>().save = [&] { r.Save("shares", dir.string(), ExportType::Png, INT32_MAX); };
+    int frames = 0;
+    do {
+        s.engine.RunFrame({1.0f / 60.0f, false});
+        ++frames;
+    } while (frames < 40 && r.State != RecorderState::Paused);
+    Recorder::readBackSliceSeconds = slice;
+    // The routine begun in the hooks is not read on again in the same frame's turn for routines.
+    EXPECT_EQ(frames, 15) << "a frame for each of the ring's frames";
+    r.WaitForSaves();
+    EXPECT_TRUE(writtenElsewhere) << "compressing the pictures is too slow for a frame of play";
+    const auto apng = testing_support::DecodeApng(testing_support::ReadFileBytes((dir / "shares.png").string()));
+    EXPECT_EQ(apng.error, "");
+    EXPECT_EQ(apng.frames.size(), 15u);
     std::filesystem::remove_all(dir);
 }
 

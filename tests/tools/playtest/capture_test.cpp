@@ -1,6 +1,10 @@
 // playtest's capture: the game's own frames of a walk and a fall, through the real recorder, as files a viewer plays.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
 #include "app/run_program.h"
 #include "engine/render/image.h"
 #include "presentation/capture/animation_decoders.h"
@@ -38,4 +42,34 @@ TEST(PlaytestCapture, AWalkAndAFallBecomeAGifAndAnAnimatedPngOfTheirSeconds) {
     ProgramResult bad = RunProgram({WENDLE_PLAYTEST, folder.Write("bad.play", "capture 1 walk.jpg\n")});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("capture writes a .gif or a .png"), std::string::npos) << bad.err;
+}
+
+// The save goes on behind play, as it would under a player's thumb: the script walks while the ring is read back and
+// the worker writes, and the log tells how many frames of play the save ran through.
+TEST(PlaytestCapture, TheFigureWalksOnWhileTheSaveRuns) {
+    TemporaryFolder folder;
+    const std::string gif = folder.Path() + "/walk.gif";
+    const std::string script =
+        "until ready true\ncapture 0.5 " + gif + "\nstate\nwait 0.6\nstate\nprofile\nwalk 6\nstate\nprofile\n";
+    ProgramResult r = RunProgram({WENDLE_PLAYTEST, folder.Write("walk.play", script)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<nlohmann::ordered_json> lines;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);) lines.push_back(nlohmann::ordered_json::parse(line));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0]["capture"], "recording");
+    // Half a second of recording is over, and the script has gone on without waiting for the file.
+    EXPECT_EQ(lines[1]["capture"], "saving");
+    EXPECT_EQ(lines[3]["steps"].get<int>() - lines[1]["steps"].get<int>(), 6);
+    EXPECT_EQ(lines[4]["allocationsMedian"], 0) << "walking while the worker writes";
+
+    std::smatch found;
+    ASSERT_TRUE(
+        std::regex_search(r.err, found, std::regex("wrote .*walk.gif \\(7 frames\\) over (\\d+) frames of play")))
+        << r.err;
+    // Far more than the few frames of the wait: the save ran on into the walk.
+    EXPECT_GT(std::stoi(found[1].str()), 20) << r.err;
+    const auto walk = testing_support::DecodeGif(testing_support::ReadFileBytes(gif));
+    ASSERT_EQ(walk.error, "");
+    EXPECT_EQ(walk.frames.size(), 7u) << "a capture every fifteenth of a second";
 }

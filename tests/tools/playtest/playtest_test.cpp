@@ -103,15 +103,15 @@ TEST(Playtest, StateAndProfileAreOneLineOfJsonEachWithTheirFields) {
     std::vector<std::string> stateFields;
     for (const auto& [key, value] : lines[0].items()) stateFields.push_back(key);
     EXPECT_EQ(stateFields,
-              (std::vector<std::string>{"scene",     "ready",     "menuState",   "world",          "deathType",
-                                        "language",  "steps",     "score",       "distance",       "coins",
-                                        "buttons",   "hash",      "layout",      "jointGap",       "torsoTilt",
-                                        "link",      "sfxVolume", "musicVolume", "soundMuted",     "adsWatched",
-                                        "timeScale", "banner",    "badge",       "listenerVolume", "focus"}));
+              (std::vector<std::string>{
+                  "scene",     "ready",    "menuState",      "world",       "deathType",  "language",   "steps",
+                  "score",     "distance", "coins",          "buttons",     "hash",       "layout",     "jointGap",
+                  "torsoTilt", "link",     "sfxVolume",      "musicVolume", "soundMuted", "adsWatched", "timeScale",
+                  "banner",    "badge",    "listenerVolume", "focus",       "capture"}));
     EXPECT_TRUE(lines[0]["buttons"].is_array());
     for (const char* field :
          {"frames", "cpuMsMean", "cpuMsP99", "cpuMsMax", "threadMsMax", "physicsMsMean", "bulletMsMean", "drawsMax",
-          "trianglesMax", "allocationsMedian", "rssMb", "objects", "sceneScans", "loads", "pools"})
+          "trianglesMax", "allocationsMedian", "allocationsMax", "rssMb", "objects", "sceneScans", "loads", "pools"})
         EXPECT_TRUE(lines[1].contains(field)) << field;
     for (const char* pool : {"boxes", "boxesInUse", "cracks", "cracksInUse", "pooledCopies"})
         EXPECT_TRUE(lines[1]["pools"].contains(pool)) << pool;
