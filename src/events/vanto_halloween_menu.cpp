@@ -530,7 +530,8 @@ void VantoHalloweenMenu::OnAfterFrame() {
         engine::Vec3 p = content->LocalPosition();
         p.y = (1.0f - a) * -40.0f;
         content->SetLocalPosition(p);
-        content->SetLocalScale(engine::Vec3(Game::aspectRatio() > 1.0f ? landscapeScale : 1.0f));
+        const engine::Vec3 size(Game::aspectRatio() > 1.0f ? landscapeScale : 1.0f);
+        if (content->LocalScale() != size) content->SetLocalScale(size);
     }
     if (engine::SceneObject* pop = pointsEarnedTransform.Get()) {
         float s = pointsEarnedPopAnimation.Evaluate(timeSinceEarnedPoints);
