@@ -195,6 +195,7 @@ void VantoHalloweenMenu::Describe(engine::Type<VantoHalloweenMenu>& type) {
         .Field("rewardNameText", &M::rewardNameText)
         .Field("contentInAnimationCurve", &M::contentInAnimationCurve)
         .Field("contentTransform", &M::contentTransform)
+        .Field("landscapeScale", &M::landscapeScale)
         .Field("missionViewObject", &M::missionViewObject)
         .Field("resultView2DObject", &M::resultView2DObject)
         .Field("resultViewObject", &M::resultViewObject)
@@ -529,6 +530,8 @@ void VantoHalloweenMenu::OnAfterFrame() {
         engine::Vec3 p = content->LocalPosition();
         p.y = (1.0f - a) * -40.0f;
         content->SetLocalPosition(p);
+        const engine::Vec3 size(Game::aspectRatio() > 1.0f ? landscapeScale : 1.0f);
+        if (content->LocalScale() != size) content->SetLocalScale(size);
     }
     if (engine::SceneObject* pop = pointsEarnedTransform.Get()) {
         float s = pointsEarnedPopAnimation.Evaluate(timeSinceEarnedPoints);

@@ -99,6 +99,9 @@ public:
     std::vector<TranslationReference> rewardNameText;
     engine::Curve contentInAnimationCurve;
     engine::Ref<engine::SceneObject> contentTransform;
+    /// The content's size on a wide screen, whose short side is its height: the panel is taller than it is wide,
+    /// and at full size it would touch the top and the bottom of the screen.
+    float landscapeScale = 1.0f;
     engine::Ref<engine::SceneObject> missionViewObject, resultView2DObject, resultViewObject;
     engine::Ref<engine::SceneObject> missionsObj, exchangeObj;
     engine::Ref<MeshButton> missionButton, exchangeButton;

@@ -95,7 +95,8 @@ void Game::DeathCamera::Describe(engine::Type<DeathCamera>& type) {
         .Field("dragWhenZoomedIn", &DeathCamera::dragWhenZoomedIn)
         .Field("accelerationWhenZoomedOut", &DeathCamera::accelerationWhenZoomedOut)
         .Field("dragWhenZoomingOut", &DeathCamera::dragWhenZoomingOut)
-        .Field("accelerationWhenZoomingOut", &DeathCamera::accelerationWhenZoomingOut);
+        .Field("accelerationWhenZoomingOut", &DeathCamera::accelerationWhenZoomingOut)
+        .Field("activityLandscapeAside", &DeathCamera::activityLandscapeAside);
 }
 
 void Game::Describe(engine::Type<Game>& type) {

@@ -103,6 +103,9 @@ public:
         float accelerationWhenZoomedOut = 15.0f;
         float dragWhenZoomingOut = 0.85f;
         float accelerationWhenZoomingOut = 3.0f;
+        /// Along the street, how far a wide screen's view of a fair run's end stands past the figure: the end
+        /// screen's panels fill the middle, so the figure lies in the free space beside them.
+        float activityLandscapeAside = 0.0f;
     };
 
     /// The interstitial gate: whether an interstitial may show now. Its thresholds are the edition's online

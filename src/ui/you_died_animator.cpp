@@ -22,6 +22,17 @@ namespace {
 
 constexpr std::string_view kDeathPhrasePrefix = "DeathPhrase";
 
+// The caption of a death that names its cause, or empty when the death takes a random phrase.
+std::string_view CauseKey(gameplay::BiPed::DeathType type) {
+    using DeathType = gameplay::BiPed::DeathType;
+    switch (type) {
+        case DeathType::SkippedSlab: return "SkippedSlab";
+        // "Crack!" under a figure that the monster has just knocked flat would be a lie.
+        case DeathType::CaughtPlayer: return "CaughtByMonster";
+        default: return {};
+    }
+}
+
 }  // namespace
 
 void YouDiedAnimator::Describe(engine::Type<YouDiedAnimator>& type) {
@@ -35,12 +46,12 @@ void YouDiedAnimator::Describe(engine::Type<YouDiedAnimator>& type) {
         .Field("finishPortraitOffsetFromCamera", &YouDiedAnimator::finishPortraitOffsetFromCamera);
 }
 
-std::string YouDiedAnimator::ChooseKey(bool newBest, bool reachedGoal, int forceDeathText, bool skippedSlab,
+std::string YouDiedAnimator::ChooseKey(bool newBest, bool reachedGoal, int forceDeathText, std::string_view causeKey,
                                        bool beatenToTheLine) {
     if (beatenToTheLine) return "RaceModeBeaten";
     if (newBest) return "NewBest";
     if (reachedGoal) return "RaceModeFinish";
-    if (skippedSlab) return "SkippedSlab";
+    if (!causeKey.empty()) return std::string(causeKey);
     if (forceDeathText >= 0) lastChosenKey.clear();
     Translations* table = Translations::Instance();
     std::vector<std::string> candidates;
@@ -66,14 +77,14 @@ void YouDiedAnimator::OnEnable() {
     if (!text) return;
     gameplay::BiPed* biPed = gameplay::BiPed::Instance();
     bool reachedGoal = biPed && biPed->deathType() == gameplay::BiPed::DeathType::ReachedCheckpoint;
-    bool skippedSlab = biPed && biPed->deathType() == gameplay::BiPed::DeathType::SkippedSlab;
+    std::string_view causeKey = biPed ? CauseKey(biPed->deathType()) : std::string_view{};
     // A race ends for both runners when either crosses the line: the one who did not was beaten to it.
     World* world = World::Instance();
     bool beaten = reachedGoal && world && world->scoreType == World::ScoreType::TIMED && biPed->beatenToTheLine();
     const bool newBest = run_score::IsNewBest();
     text->text.clear();
     text->translationKey =
-        TranslationReference(ChooseKey(newBest, reachedGoal, DebugOptions::ForceDeathText, skippedSlab, beaten), false);
+        TranslationReference(ChooseKey(newBest, reachedGoal, DebugOptions::ForceDeathText, causeKey, beaten), false);
     text->animateInStartingAtUnscaledTime = FontRenderer::MenuTime();
     text->AnimateOut(holdTime);
     DressFor(*text, reachedGoal && !beaten);

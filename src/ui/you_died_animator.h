@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
@@ -9,14 +10,15 @@ class FontRenderer;
 class MeshButton;
 
 /// The banner that pops up when a run ends: the new-best text when the record fell, the finish text at a race's
-/// goal, the rule that was broken where every slab must be stepped on, and otherwise a death phrase that is never
-/// the one shown last time.
+/// goal, the cause itself for a death that has its own words (a skipped slab, the chaser's catch), and otherwise a
+/// death phrase that is never the one shown last time.
 class YouDiedAnimator final : public engine::Component {
 public:
     static void Describe(engine::Type<YouDiedAnimator>& type);
 
-    /// The key to show for this death; empty when no phrase is left to choose.
-    static std::string ChooseKey(bool newBest, bool reachedGoal, int forceDeathText, bool skippedSlab = false,
+    /// The key to show for this death; empty when no phrase is left to choose. `causeKey`, when not empty, is the
+    /// caption of a death that names its cause and stands in for the random phrase.
+    static std::string ChooseKey(bool newBest, bool reachedGoal, int forceDeathText, std::string_view causeKey = {},
                                  bool beatenToTheLine = false);
 
     float holdTime = 2.0f;  ///< Seconds from the banner's in-animation start to its out-animation start.

@@ -5,12 +5,18 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "collection/catalogue/character_slice_properties.h"
 #include "collection/character_turn_table.h"
 #include "engine/assets/resources.h"
+#include "engine/input/input.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/native_bridge.h"
+#include "engine/render/graphics.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "events/halloween/vanto_halloween_manager.h"
 #include "events/vanto_halloween_menu.h"
@@ -19,6 +25,7 @@
 #include "game/game_test_support.h"
 #include "game/world/world.h"
 #include "publisher/bridges/vanto_kz3_native.h"
+#include "ui/screen_fit.h"
 #include "ui/text/font_renderer.h"
 
 namespace {
@@ -271,4 +278,54 @@ TEST(HalloweenMenu, TheTurntablesButtonOnTheSetLeadsToTheExchange) {
     s.Menu().ExchangeItem("body");
     EXPECT_NE(Inventory::Instance().GetItem("character.trickortreat.Body", 0)->Value(), 0);
     EXPECT_EQ(s.Points().Value(), 0);
+}
+
+// The panel is taller than it is wide: on a wide screen it stands clear of the screen's top and bottom, and on
+// either shape every mission row lies inside it.
+TEST(HalloweenMenu, ThePanelFitsTheScreenAndHoldsItsRowsInBothOrientations) {
+    HalloweenScene s;
+    ASSERT_EQ(s.scene.game->menuState(), MenuState::VantoHalloween);
+    engine::SceneObject* canvas = s.Menu().Owner().Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    const SizeCanvasToAspectRatio* sizer = canvas->GetComponent<SizeCanvasToAspectRatio>();
+    engine::SceneObject* main = s.Menu().contentTransform.Get();
+    ASSERT_TRUE(sizer && main);
+    engine::SceneObject* panel = main->Find("Panel");
+    engine::SceneObject* rows = main->Find("Missions/Rows");
+    ASSERT_TRUE(panel && rows);
+    // A renderer's mesh, in canvas units about the canvas's middle.
+    auto inCanvas = [&](const engine::MeshRenderer& r) {
+        engine::Bounds out;
+        if (!r.GetMesh()) return out;
+        const engine::Bounds& b = r.GetMesh()->GetBounds();
+        for (float x : {b.min.x, b.max.x})
+            for (float y : {b.min.y, b.max.y})
+                for (float z : {b.min.z, b.max.z})
+                    out.Encapsulate(canvas->InverseTransformPoint(r.Owner().TransformPoint({x, y, z})));
+        return out;
+    };
+    for (auto [width, height] : {std::pair{960, 540}, std::pair{540, 960}}) {
+        engine::Graphics::SetScreenSize(width, height);
+        s.scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0,
+                                        static_cast<float>(width), static_cast<float>(height)});
+        s.scene.Seconds(1.0f);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        const engine::Vec2 half = sizer->Size() * 0.5f;
+        const engine::Bounds frame = inCanvas(*panel->GetComponent<engine::MeshRenderer>());
+        const float margin = 1.0f;  // Canvas units kept free above and below the panel.
+        const float border = 0.7f;  // The panel's frame, which the rows stay within.
+        EXPECT_LE(frame.max.y, half.y - margin) << shape;
+        EXPECT_GE(frame.min.y, -half.y + margin) << shape;
+        EXPECT_LE(frame.max.x, half.x) << shape;
+        EXPECT_GE(frame.min.x, -half.x) << shape;
+        std::vector<engine::MeshRenderer*> parts;
+        rows->GetComponentsInChildren(parts);
+        ASSERT_FALSE(parts.empty());
+        for (const engine::MeshRenderer* part : parts) {
+            const engine::Bounds b = inCanvas(*part);
+            EXPECT_GE(b.min.y, frame.min.y + border) << shape << " " << part->Owner().Name() << " spills below";
+            EXPECT_LE(b.max.x, frame.max.x - border) << shape << " " << part->Owner().Name();
+            EXPECT_GE(b.min.x, frame.min.x + border) << shape << " " << part->Owner().Name();
+        }
+    }
 }

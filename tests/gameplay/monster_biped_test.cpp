@@ -1,6 +1,6 @@
 // The Halloween monster in the real game scene: it is built only in the Halloween world and only from a list that
 // names a character, its pace blends from the chase's start to full speed, a player who stands still is caught,
-// and the activity's clock still hears one physics step per step of play.
+// the banner says so, and the activity's clock still hears one physics step per step of play.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,6 +13,7 @@
 #include "gameplay/biped.h"
 #include "gameplay/monster_biped.h"
 #include "gameplay/step_outcomes.h"
+#include "ui/text/font_renderer.h"
 
 namespace {
 
@@ -103,4 +104,11 @@ TEST(MonsterBiped, CatchesAPlayerWhoStandsStillAndTheClockStepsOnceForThePlayer)
     EXPECT_EQ(BiPed::Instance()->deathType(), BiPed::DeathType::CaughtPlayer);
     ASSERT_NE(s.monster->legs(), nullptr);
     EXPECT_EQ(s.monster->legs()->deathType(), BiPed::DeathType::CaughtPlayer);
+    engine::SceneObject* banner = s.scene.engine.CurrentScene().Find("Banners/YouDied");
+    ASSERT_NE(banner, nullptr);
+    for (int i = 0; i < 60 && !banner->ActiveInHierarchy(); ++i) s.scene.Frames(1);
+    ASSERT_TRUE(banner->ActiveInHierarchy());
+    FontRenderer* text = banner->GetComponentInChildren<FontRenderer>(true);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->translationKey.Key(), "CaughtByMonster") << "the banner names the catch, not a crack";
 }
