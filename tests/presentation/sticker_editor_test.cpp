@@ -133,7 +133,9 @@ TEST(StickerEditor, InEveryPanelStateTheRemoteFocusesBackAndReturnTakesIt) {
     const struct {
         const char* trigger;  ///< Nullptr: the panel at rest.
         const char* state;
-    } cases[] = {{nullptr, "Ready"}, {"StartMakeSticker", "Making"}, {"Processing", "Processing"},
+    } cases[] = {{nullptr, "Ready"},
+                 {"StartMakeSticker", "Making"},
+                 {"Processing", "Processing"},
                  {"StickerComplete", "Complete"}};
     for (const auto& c : cases) {
         s.game->SetIsInStickerEditor(true);
