@@ -1,17 +1,38 @@
 #include "presentation/capture/part_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace reelix {
 
 namespace {
+
 std::atomic<int> nextPart{1};
+
+/// Removes the parts of `finalPath` that a process which is gone left behind, killed in the middle of a save.
+void RemoveStaleParts(const std::filesystem::path& finalPath) {
+    const std::string prefix = "." + finalPath.filename().string() + ".";
+    constexpr std::string_view kSuffix = ".part";
+    std::error_code error;
+    const std::filesystem::path folder = finalPath.parent_path().empty() ? "." : finalPath.parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() + kSuffix.size() || name.rfind(prefix, 0) != 0 || !name.ends_with(kSuffix))
+            continue;
+        const std::string owner = name.substr(prefix.size(), name.find('-', prefix.size()) - prefix.size());
+        const pid_t pid = static_cast<pid_t>(std::strtol(owner.c_str(), nullptr, 10));
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) std::filesystem::remove(entry.path(), error);
+    }
+}
+
 }  // namespace
 
 PartFile::PartFile(std::filesystem::path finalPath) : finalPath(std::move(finalPath)) {
@@ -26,6 +47,7 @@ PartFile::~PartFile() { Abandon(); }
 
 bool PartFile::Open(std::string& error) {
     if (fd >= 0) return true;
+    RemoveStaleParts(finalPath);
     fd = ::open(partPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) return true;
     error = "Could not open " + finalPath.string() + ": " + std::strerror(errno);

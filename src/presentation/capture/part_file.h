@@ -10,7 +10,8 @@ namespace reelix {
 /// A file written under a temporary name beside its final one, and renamed over it only once it is whole: a save cut
 /// short by a quit, a kill or a full disk never leaves half a picture under the final name, and a picture already
 /// there stays whole until the new one replaces it. Two saves of the same name each write a part of their own, and
-/// the last to finish is the one kept. A part that is not committed is removed when the file goes.
+/// the last to finish is the one kept. A part that is not committed is removed when the file goes; one that a killed
+/// process left is removed by the next save of the same name.
 class PartFile {
 public:
     explicit PartFile(std::filesystem::path finalPath);
@@ -18,7 +19,8 @@ public:
     PartFile(const PartFile&) = delete;
     PartFile& operator=(const PartFile&) = delete;
 
-    /// Creates the part; false with `error` set when it cannot.
+    /// Creates the part, first removing parts of the same name whose process is gone; false with `error` set when it
+    /// cannot.
     bool Open(std::string& error);
     /// Appends to the part; false with `error` set when the disk refuses.
     bool Write(const uint8_t* bytes, size_t length, std::string& error);

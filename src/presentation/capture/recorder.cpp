@@ -1,6 +1,7 @@
 #include "presentation/capture/recorder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -359,8 +360,11 @@ void Recorder::EnsureReadBackPool() {
     const ReadBackPool* pool = m_readBackPool.get();
     // A pool that a worker still holds is its own until the file is written.
     if (pool && m_readBackPool.use_count() == 1 && pool->width == m_Width && pool->height == m_Height &&
-        pool->capacity >= m_MaxFrameCount)
+        pool->capacity >= m_MaxFrameCount) {
+        // The last worker let go on its own thread: what it read of the pool comes before what is written now.
+        std::atomic_thread_fence(std::memory_order_acquire);
         return;
+    }
     m_readBackPool = std::make_shared<ReadBackPool>(m_Width, m_Height, m_MaxFrameCount);
 }
 

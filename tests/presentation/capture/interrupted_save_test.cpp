@@ -132,6 +132,9 @@ TEST(InterruptedSave, AKillInTheMiddleLeavesThePictureUnderTheFinalNameWhole) {
         ASSERT_TRUE(KillInTheMiddle([&](int ready) { c.save(file, ready); })) << c.name;
         EXPECT_GT(folder.BytesBeside(file), 10000u) << c.name << ": the new picture was being written beside it";
         EXPECT_EQ(testing_support::ReadFileBytes(file.string()), before) << c.name;
+        // The next save of the name clears what the killed one left.
+        WriteOldPicture(file);
+        EXPECT_EQ(folder.BytesBeside(file), 0u) << c.name;
     }
 }
 
