@@ -200,6 +200,8 @@ void Recorder::Init() {
         frame->SetName("Recorder frame " + std::to_string(i));
         m_recycledFrames.push_back(std::move(frame));
     }
+    // With the ring, so that the frame of play that starts recording allocates nothing for it.
+    EnsureReadBackPool();
     if (SaveFolder.empty() && engine::Engine::Exists()) SaveFolder = engine::Engine::Instance().DataFolder().string();
 }
 
