@@ -252,19 +252,8 @@ void AntiAddictionCtrBase::PopupAntiAddictionUI(bool) {
 void AntiAddictionCtrBase::RefreshUI() {
     if (_AntiAddictionDataBaseList.empty() || !Game::Instance() || isPoping || !engine::Engine::Exists()) return;
     if (!_antiAddictionUI.Get()) {
-        auto* original = engine::Resources::Load<engine::Template>(AntiAddictionUI::kTemplatePath);
-        if (!original) {
-            engine::Log::Warning("AntiAddictionCtrBase -> there is no template {}: the notice waits",
-                                 AntiAddictionUI::kTemplatePath);
-            return;
-        }
-        engine::SceneObject& clone = engine::Engine::Instance().CurrentScene().Instantiate(original->Root(), nullptr);
-        AntiAddictionUI* ui = clone.GetComponent<AntiAddictionUI>();
-        if (!ui) {
-            engine::Engine::Instance().CurrentScene().Destroy(clone);
-            engine::Log::Warning("AntiAddictionCtrBase -> the notice template has no pop-up: the notice waits");
-            return;
-        }
+        AntiAddictionUI* ui = AntiAddictionUI::Create(engine::Engine::Instance().CurrentScene());
+        if (!ui) return;  // The notice waits.
         _antiAddictionUI = ui;
     }
     _antiAddictionUI->RefreshView(_AntiAddictionDataBaseList.front());
@@ -420,6 +409,21 @@ void AntiAddictionUI::Describe(engine::Type<AntiAddictionUI>& type) {
         .Field("BackButton", &AntiAddictionUI::BackButton)
         .Method("QuitGameClick", &AntiAddictionUI::QuitGameClick)
         .Method("BackGameClick", &AntiAddictionUI::BackGameClick);
+}
+
+AntiAddictionUI* AntiAddictionUI::Create(engine::Scene& scene) {
+    auto* original = engine::Resources::Load<engine::Template>(kTemplatePath);
+    if (!original) {
+        engine::Log::Warning("AntiAddictionUI -> there is no template {}", kTemplatePath);
+        return nullptr;
+    }
+    engine::SceneObject& clone = scene.Instantiate(original->Root(), nullptr);
+    AntiAddictionUI* ui = clone.GetComponent<AntiAddictionUI>();
+    if (!ui) {
+        scene.Destroy(clone);
+        engine::Log::Warning("AntiAddictionUI -> the template {} has no pop-up", kTemplatePath);
+    }
+    return ui;
 }
 
 void AntiAddictionUI::RefreshView(const std::shared_ptr<AntiAddictionData>& data) {

@@ -166,6 +166,9 @@ public:
     static void Describe(engine::Type<AntiAddictionUI>& type);
     static constexpr const char* kTemplatePath = "Vanto/AntiAddiction/AntiAddictionUI";
 
+    /// A pop-up made from the template in `scene`, showing nothing yet; nullptr (with a warning) without one.
+    static AntiAddictionUI* Create(engine::Scene& scene);
+
     void RefreshView(const std::shared_ptr<AntiAddictionData>& data);
     void QuitGameClick();
     void BackGameClick();

@@ -10,6 +10,7 @@
 
 #include "collection/character_turn_table.h"
 #include "collection/sticker_editor_menu.h"
+#include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
@@ -20,7 +21,9 @@
 #include "gameplay/biped.h"
 #include "gameplay/character_rigidbody.h"
 #include "presentation/camera/main_camera.h"
+#include "ui/mesh_button.h"
 #include "ui/text/numeric_counter.h"
+#include "ui/tvos_input_module.h"
 
 namespace {
 
@@ -109,6 +112,49 @@ TEST(StickerEditor, BackIsRefusedUntilTheRecordingIsOverThenLeadsToTheCharacters
     editor.menu().BackPressed();
     editor.Frames(1);
     EXPECT_TRUE(editor.game->IsInCharacterSelect());
+}
+
+// The panel can be in any of its states when the player wants out: at rest, making, processing (which no save of
+// this edition starts) or complete. In each the remote-control mode focuses back and Return takes it.
+TEST(StickerEditor, InEveryPanelStateTheRemoteFocusesBackAndReturnTakesIt) {
+    struct RemoteEditor : GameScene {
+        RemoteEditor() : GameScene(10, 30, [](testing_support::TestWorlds&) { Game::isTV = true; }) {
+            UntilInGameplay();
+        }
+        ~RemoteEditor() { Game::isTV = false; }
+        void Key(engine::Key key) {
+            engine.GetInput().Feed({engine::InputEvent::Kind::KeyDown, key});
+            Frames(1);
+            engine.GetInput().Feed({engine::InputEvent::Kind::KeyUp, key});
+            Frames(1);
+        }
+    } s;
+    ASSERT_NE(TVOSInputModule::current, nullptr);
+    const struct {
+        const char* trigger;  ///< Nullptr: the panel at rest.
+        const char* state;
+    } cases[] = {{nullptr, "Ready"},
+                 {"StartMakeSticker", "Making"},
+                 {"Processing", "Processing"},
+                 {"StickerComplete", "Complete"}};
+    for (const auto& c : cases) {
+        s.game->SetIsInStickerEditor(true);
+        s.Seconds(2.0f);
+        StickerEditorMenu& menu = *StickerEditorMenu::Instance();
+        ASSERT_TRUE(s.game->IsInStickerEditor()) << c.state;
+        if (c.trigger) menu.animator->SetTrigger(c.trigger);
+        s.Frames(2);
+        ASSERT_EQ(menu.animator->CurrentState(), c.state);
+        // Left, whichever of the two has the focus, lands on back.
+        s.Key(engine::Key::Left);
+        MeshButton* focused = TVOSInputModule::current->activeValidSelectable();
+        ASSERT_NE(focused, nullptr) << c.state;
+        EXPECT_EQ(focused->Owner().Name(), "StickerBack") << c.state;
+        s.Key(engine::Key::Enter);
+        s.Frames(2);
+        EXPECT_TRUE(s.game->IsInCharacterSelect()) << c.state;
+        s.Seconds(1.0f);
+    }
 }
 
 TEST(StickerEditor, AFingerTakesTheNearestPointInReachOrElseSteersTheGaze) {

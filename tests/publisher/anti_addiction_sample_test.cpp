@@ -9,12 +9,17 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/native_bridge.h"
+#include "engine/platform/utf8.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/flat_canvas.h"
 #include "engine/ui/flat_widgets.h"
 #include "publisher/anti_addiction/vanto_kz3_anti_addiction.h"
 #include "publisher/anti_addiction/vanto_kz3_sample.h"
 #include "publisher/anti_addiction_manager.h"
 #include "publisher/bridges/vanto_kz3_native.h"
+#include "publisher/ui/vanto_dialog_ui.h"
+#include "ui/text/pcf_flat_font.h"
+#include "ui/text/pcf_font.h"
 
 namespace {
 
@@ -42,7 +47,10 @@ struct SampleScreen : testing::Test {
         EXPECT_TRUE(engine::LoadSceneInto(engine.CurrentScene(), "Scenes/AntiAddictionSample"));
         Frame();
     }
-    ~SampleScreen() override { VantoKz3AntiAddiction::ResetForTests(); }
+    ~SampleScreen() override {
+        VantoKz3AntiAddiction::ResetForTests();
+        AntiAddictionManager::Instance().ResetForTests();
+    }
     void Frame() { engine.RunFrame({1.0f / 60.0f, false}); }
     void Answer(const std::string& json) {
         engine.CurrentScene()
@@ -101,6 +109,61 @@ TEST_F(SampleScreen, EachAnswerOfTheSdkShowsAsItsRuleSays) {
     Find("UI").GetComponent<Sample>()->Offline();
     Answer(R"({"result_type":8006,"state":true})");
     EXPECT_EQ(Shown("UI/Canvas/DialogPanel/Box/Content"), "Player is offline(玩家已下线)");
+}
+
+// The sample's last row shows the game's own dialogs as its controller makes them, though the game never starts the
+// controller: the play-time notice with its way back, the failed certification, and a guest's time over. Every
+// character they show is one the font has.
+TEST_F(SampleScreen, ItsLastRowShowsTheGamesNoticeAndItsGuestAndCertificationDialogs) {
+    engine::FlatCanvas::SetFont(std::make_shared<PCFFlatFont>(PCFFont::Instance()));
+    std::vector<std::string> shown;
+    std::vector<engine::FlatText*> screen;
+    engine.CurrentScene().FindComponents(screen, true);
+    for (engine::FlatText* t : screen) shown.push_back(t->Text());
+    Sample& sample = *Find("UI").GetComponent<Sample>();
+
+    sample.ShowNotice();
+    Frame();
+    std::vector<AntiAddictionUI*> notices;
+    engine.CurrentScene().FindComponents(notices);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0]->ContentText->Text(), sample.noticeText);
+    EXPECT_FALSE(sample.noticeText.empty());
+    EXPECT_TRUE(notices[0]->BackButton->ActiveSelf()) << "play may go on after it";
+    EXPECT_FALSE(notices[0]->QuitButton->ActiveSelf());
+    std::vector<engine::FlatText*> texts;
+    notices[0]->Owner().GetComponentsInChildren(texts);
+    for (engine::FlatText* t : texts) shown.push_back(t->Text());
+    notices[0]->BackGameClick();
+    Frame();
+
+    sample.ShowVerificationDialog();
+    ASSERT_NE(VantoDialogUI::Current(), nullptr);
+    EXPECT_EQ(VantoDialogUI::Current()->MessageText(), "实名认证失败，请稍后再试");
+    EXPECT_FALSE(VantoDialogUI::Current()->ShowsTwoButtons());
+    shown.push_back(VantoDialogUI::Current()->TitleText());
+    shown.push_back(VantoDialogUI::Current()->MessageText());
+    shown.push_back(VantoDialogUI::Current()->ConfirmText());
+    VantoDialogUI::Current()->OnConfirmClick();
+    Frame();
+
+    sample.ShowGuestDialog();
+    ASSERT_NE(VantoDialogUI::Current(), nullptr);
+    EXPECT_EQ(VantoDialogUI::Current()->TitleText(), "温馨提示");
+    EXPECT_EQ(VantoDialogUI::Current()->MessageText(), sample.guestText);
+    ASSERT_TRUE(VantoDialogUI::Current()->ShowsTwoButtons());
+    EXPECT_EQ(VantoDialogUI::Current()->CancelText(), "退出");
+    EXPECT_EQ(VantoDialogUI::Current()->ConfirmText(), "立即认证");
+    for (const std::string& text : {VantoDialogUI::Current()->TitleText(), VantoDialogUI::Current()->MessageText(),
+                                    VantoDialogUI::Current()->CancelText(), VantoDialogUI::Current()->ConfirmText()})
+        shown.push_back(text);
+
+    engine::FlatGlyph glyph;
+    for (const std::string& text : shown)
+        for (char32_t c : engine::DecodeUtf8(text))
+            EXPECT_TRUE(c == U'\n' || engine::FlatCanvas::Font()->Glyph(c, glyph))
+                << "U+" << std::hex << static_cast<uint32_t>(c) << " of " << text;
+    engine::FlatCanvas::SetFont(nullptr);
 }
 
 }  // namespace

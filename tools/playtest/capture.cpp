@@ -1,6 +1,7 @@
 #include "capture.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -63,6 +64,8 @@ bool CaptureSession::Start(engine::Engine& game, const std::filesystem::path& ta
     framesReadingBack = 0;
     readingBack = false;
     worstReadingBack = worstWriting = {};
+    readBackAllocations.clear();
+    readBackAllocations.reserve(kReadBackFramesAtMost);
     saved = false;
     engine::Scene& scene = game.CurrentScene();
     engine::SceneObject& object = scene.CreateObject("PlaytestRecorder");
@@ -112,6 +115,8 @@ bool CaptureSession::AfterFrame(float seconds, bool drawn, const FrameCost& cost
                 worst.ms = std::max(worst.ms, cost.ms);
                 worst.threadMs = std::max(worst.threadMs, cost.threadMs);
                 worst.allocations = std::max(worst.allocations, cost.allocations);
+                if (readingBack && readBackAllocations.size() < readBackAllocations.capacity())
+                    readBackAllocations.push_back(cost.allocations);
             }
             readingBack = recorder && recorder->State == reelix::RecorderState::PreProcessing;
             return !SaveEnded() || Conclude(error);
@@ -179,9 +184,9 @@ bool CaptureSession::Conclude(std::string& error) {
     };
     engine::Log::Info(
         "capture: wrote {} ({} frames) over {} frames of play; {} reading back, the worst {}; then "
-        "{} while the worker wrote, the worst {}",
+        "{} while the worker wrote, the worst {}; allocations in each frame that read back: {}",
         file.string(), frames, framesSaving, framesReadingBack, worst(worstReadingBack),
-        framesSaving - framesReadingBack, worst(worstWriting));
+        framesSaving - framesReadingBack, worst(worstWriting), fmt::join(readBackAllocations, " "));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/object.h"
 
@@ -84,6 +85,9 @@ private:
     /// The worst of the frames that drew nothing, as `profile` counts them: reading back, and once the worker had the
     /// file to write.
     FrameCost worstReadingBack, worstWriting;
+    /// Heap allocations in each undrawn frame that read the ring back: the save begins in the first and hands the
+    /// file to its worker in the last.
+    std::vector<uint64_t> readBackAllocations;
     std::atomic<bool> saved{false};  ///< Set by the recorder, on its worker's thread.
 };
 

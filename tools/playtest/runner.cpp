@@ -172,6 +172,7 @@ nlohmann::ordered_json Runner::State() {
     for (const auto& [name, at] : ScreenButtons(engine.CurrentScene())) fields.buttons.push_back(name);
     nlohmann::ordered_json state = StateJson(scene, fields, HashScenePoses(engine.CurrentScene()));
     state["capture"] = capture.Phase();
+    state["sticker"] = fields.sticker;
     return state;
 }
 

@@ -11,6 +11,8 @@
 
 #include "collection/character_badge.h"
 #include "collection/character_turn_table.h"
+#include "collection/sticker_editor_menu.h"
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
@@ -44,7 +46,7 @@ constexpr const char* kFields[] = {
     "scene",     "ready",    "menuState",      "world",       "deathType",  "language",   "steps",
     "score",     "distance", "coins",          "buttons",     "hash",       "layout",     "jointGap",
     "torsoTilt", "link",     "sfxVolume",      "musicVolume", "soundMuted", "adsWatched", "timeScale",
-    "banner",    "badge",    "listenerVolume", "focus",       "capture",
+    "banner",    "badge",    "listenerVolume", "focus",       "capture",    "sticker",
 };
 
 void Mix(uint64_t& hash, float value) {
@@ -154,6 +156,8 @@ GameFields GameProbe::Read(engine::Engine&) {
     f.menuState = engine::EnumName(game->menuState());
     if (TVOSInputModule* remote = TVOSInputModule::current)
         if (MeshButton* focused = remote->activeValidSelectable()) f.focus = focused->Owner().Name();
+    if (StickerEditorMenu* editor = StickerEditorMenu::Instance(); editor && game->IsInStickerEditor())
+        if (engine::Animator* panel = editor->animator.Get()) f.sticker = panel->CurrentState();
     f.language = std::string(Translations::LanguageName(Translations::currentLanguage()));
     f.world = engine::EnumName(game->currentWorldType());
     f.deathType = biPed ? std::string(DeathTypeName(biPed->deathType())) : "None";

@@ -43,6 +43,7 @@ struct GameFields {
     std::string banner;                ///< The text key of the banner after a fall or a finish; empty while none.
     std::string badge;                 ///< The name of the badge pinned on the player's figure; empty while none.
     std::string focus;                 ///< The object of the remote control's focused button; empty while none.
+    std::string sticker;               ///< The sticker editor's panel state while it is open; empty otherwise.
 };
 
 /// Reads the game's side of `state`, watching every frame for the worst values.

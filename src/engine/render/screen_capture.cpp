@@ -33,16 +33,24 @@ Image CaptureScreen() {
 
 Image ReadRenderTexture(const RenderTexture& texture) {
     Image image(texture.Width(), texture.Height());
-    if (gl::CurrentContext() == 0 || image.Empty()) return image;
-    GpuTexture* gpu = PrepareRenderTarget(texture);
-    if (!gpu) return image;
+    if (!image.Empty()) ReadRenderTextureInto(texture, image.rgba.data());
+    return image;
+}
+
+void ReadRenderTextureInto(const RenderTexture& texture, uint8_t* rgba) {
+    const size_t bytes = static_cast<size_t>(std::max(texture.Width(), 0)) * std::max(texture.Height(), 0) * 4;
+    if (bytes == 0) return;
+    GpuTexture* gpu = gl::CurrentContext() != 0 ? PrepareRenderTarget(texture) : nullptr;
+    if (!gpu) {
+        std::memset(rgba, 0, bytes);
+        return;
+    }
     GLint reading = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu->framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glReadPixels(0, 0, texture.Width(), texture.Height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
-    return image;
 }
 
 }  // namespace engine

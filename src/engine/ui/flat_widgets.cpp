@@ -78,6 +78,7 @@ void FlatText::Describe(Type<FlatText>& type) {
         .Field("text", &FlatText::text)
         .Field("color", &FlatText::color)
         .Field("fontSize", &FlatText::fontSize)
+        .Field("lineGap", &FlatText::lineGap)
         .Field("align", &FlatText::align)
         .Field("middle", &FlatText::middle);
 }
@@ -201,12 +202,13 @@ void FlatText::Wrap(float width) const {
         float cx = start;
         for (size_t k = from; k < to; ++k) {
             glyphs[k].x = cx;
-            glyphs[k].y = static_cast<float>(line * static_cast<size_t>(lineHeight));
+            glyphs[k].y = static_cast<float>(line) * static_cast<float>(lineHeight + lineGap);
             cx += glyphs[k].advance;
         }
     }
     lines = lineRanges.size();
-    laidOutHeight = static_cast<float>(lines * static_cast<size_t>(lineHeight));
+    laidOutHeight = static_cast<float>(lines * static_cast<size_t>(lineHeight)) +
+                    static_cast<float>(lines - 1) * static_cast<float>(lineGap);
     wrappedFor = width;
 }
 

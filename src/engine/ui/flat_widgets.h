@@ -33,7 +33,9 @@ public:
     const std::string& Text() const { return text; }
     void SetText(std::string value);
     Color color{0.0f, 0.0f, 0.0f, 1.0f};
-    float fontSize = 32.0f;  ///< Units from one line's top to the next.
+    float fontSize = 32.0f;  ///< Units from one line's top to the next, without `lineGap`.
+    /// Font pixels left between one line and the next: ideographs fill the font's whole line, so lines of them touch.
+    int lineGap = 0;
     /// False: the text is shown exactly as it stands, with no markup read from it (for text from outside).
     bool markup = true;
     Align align = Align::Center;

@@ -1,14 +1,10 @@
 #include "presentation/capture/apng_encoder.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "engine/platform/log.h"
+#include "presentation/capture/part_file.h"
 
 namespace apng {
 
@@ -226,19 +222,11 @@ bool Encoder::Save(const std::filesystem::path& file) {
     }
     put(m_trailer);
 
-    // Written whole under an exclusive lock, emptied only once the lock is held.
-    const std::string path = file.string();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::ftruncate(fd, 0) == 0;
-    for (size_t done = 0; ok && done < out.size();) {
-        const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    const int error = errno;
-    if (fd >= 0) ::close(fd);
-    if (!ok) engine::Log::Warning("APNG.Encoder : could not write {}: {}", path, std::strerror(error));
+    // Written under a part name and renamed once whole (see `PartFile`).
+    reelix::PartFile part(file);
+    std::string error;
+    const bool ok = part.Open(error) && part.Write(out.data(), out.size(), error) && part.Commit(error);
+    if (!ok) engine::Log::Warning("APNG.Encoder : {}", error);
     return ok;
 }
 

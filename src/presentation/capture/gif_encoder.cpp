@@ -1,17 +1,13 @@
 #include "presentation/capture/gif_encoder.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ostream>
 
 #include "presentation/capture/neural_quantiser.h"
+#include "presentation/capture/part_file.h"
 
 namespace reelix::encoder {
 
@@ -160,6 +156,9 @@ class GifEncoder::Output {
 public:
     virtual ~Output() = default;
     virtual void Write(const uint8_t* bytes, size_t length) = 0;
+    /// The whole file is written: it takes its name.
+    virtual void Commit() = 0;
+    /// Gives up what is not committed.
     virtual void Close() = 0;
 };
 
@@ -167,37 +166,21 @@ namespace {
 
 class FileOutput final : public GifEncoder::Output {
 public:
-    explicit FileOutput(const std::filesystem::path& file) : path(file.string()) {
-        // Opened without truncating, so that a second save of the same file waits for the first to finish before it
-        // empties it.
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) throw GifError("Could not open " + path + ": " + std::strerror(errno));
-        if (::flock(fd, LOCK_EX) != 0 || ::ftruncate(fd, 0) != 0) {
-            const int error = errno;
-            ::close(fd);
-            fd = -1;
-            throw GifError("Could not take " + path + ": " + std::strerror(error));
-        }
+    // Written under a part name and renamed once whole, so a second save of the same file never mixes with the
+    // first, and one cut short leaves nothing under the final name.
+    explicit FileOutput(const std::filesystem::path& file) : part(file) {
+        if (std::string error; !part.Open(error)) throw GifError(error);
     }
-    ~FileOutput() override { Close(); }
     void Write(const uint8_t* bytes, size_t length) override {
-        while (length > 0) {
-            const ssize_t n = ::write(fd, bytes, length);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) throw GifError("Could not write " + path + ": " + std::strerror(errno));
-            bytes += n;
-            length -= static_cast<size_t>(n);
-        }
+        if (std::string error; !part.Write(bytes, length, error)) throw GifError(error);
     }
-    void Close() override {
-        if (fd < 0) return;
-        ::close(fd);  // Closing lets go of the lock.
-        fd = -1;
+    void Commit() override {
+        if (std::string error; !part.Commit(error)) throw GifError(error);
     }
+    void Close() override { part.Abandon(); }
 
 private:
-    std::string path;
-    int fd = -1;
+    PartFile part;
 };
 
 class StreamOutput final : public GifEncoder::Output {
@@ -207,6 +190,7 @@ public:
         stream.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(length));
         if (!stream) throw GifError("Could not write to the stream.");
     }
+    void Commit() override { stream.flush(); }
     void Close() override { stream.flush(); }
 
 private:
@@ -342,7 +326,7 @@ void GifEncoder::Finish() {
         Write(frameBuffer);
     }
     Write({0x3B});
-    output->Close();
+    output->Commit();
     Reset();
 }
 

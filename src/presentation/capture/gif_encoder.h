@@ -51,8 +51,8 @@ public:
     /// Fixes the picture's size; otherwise the first frame gives it.
     void SetSize(int width, int height);
 
-    /// Creates or empties the file, under a lock that a second writer of the same file waits for, and writes the
-    /// signature. Throws `GifError` when it cannot.
+    /// Begins the file under a part name beside `file` (see `PartFile`) and writes the signature; `Finish` gives it
+    /// its name. Throws `GifError` when it cannot.
     void Start(const std::filesystem::path& file);
     /// Writes to the caller's stream, which stays open.
     void Start(std::ostream& stream);
@@ -61,7 +61,8 @@ public:
     /// Packs the next quantised frame and appends it unless the file would reach its budget; true when written or
     /// skipped because the budget was already spent, false when this frame alone was left out.
     bool AddFrame(const GifFrame* frame);
-    /// Writes the trailer and closes what `Start` opened; the encoder may start again.
+    /// Writes the trailer and closes what `Start` opened, the file under its final name; the encoder may start again.
+    /// An encoder destroyed or failing before this leaves no file under that name.
     void Finish();
 
     int FrameDelay() const { return frameDelay; }

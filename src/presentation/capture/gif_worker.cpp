@@ -28,6 +28,20 @@ int NiceOf(ThreadPriority priority) {
 
 }  // namespace
 
+void WriteGif(encoder::GifEncoder& encoder, std::vector<encoder::GifFrame>& frames, const std::filesystem::path& path,
+              const std::function<void(float)>& progress) {
+    encoder.Start(path);
+    encoder.Quantize(frames, [&progress](float p) {
+        if (progress) progress(p * 0.2f);
+    });
+    const size_t n = frames.size();
+    for (size_t i = 0; i < n; ++i) {
+        encoder.AddFrame(&frames[i]);
+        if (progress) progress(0.2f + 0.8f * std::clamp(static_cast<float>(i) / n, 0.0f, 1.0f));
+    }
+    encoder.Finish();
+}
+
 Worker::Worker(ThreadPriority priority) : id(nextWorkerId.fetch_add(1)), priority(priority) {}
 
 Worker::~Worker() { Join(); }
@@ -55,17 +69,9 @@ void Worker::Run() {
             return;
         }
         if (!m_Encoder) throw encoder::GifError("No encoder to write with.");
-        m_Encoder->Start(m_FilePath);
-        m_Encoder->Quantize(m_Frames, [this](float p) {
-            if (m_OnFileSaveProgress) m_OnFileSaveProgress(id, p * 0.2f);
+        WriteGif(*m_Encoder, m_Frames, m_FilePath, [this](float p) {
+            if (m_OnFileSaveProgress) m_OnFileSaveProgress(id, p);
         });
-        const size_t n = m_Frames.size();
-        for (size_t i = 0; i < n; ++i) {
-            m_Encoder->AddFrame(&m_Frames[i]);
-            if (m_OnFileSaveProgress)
-                m_OnFileSaveProgress(id, 0.2f + 0.8f * std::clamp(static_cast<float>(i) / n, 0.0f, 1.0f));
-        }
-        m_Encoder->Finish();
     } catch (const std::exception& e) {
         engine::Log::Warning("The file {} was not written: {}", m_FilePath.string(), e.what());
         m_Encoder.reset();  // Closes the file.

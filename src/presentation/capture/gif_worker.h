@@ -15,6 +15,11 @@ namespace reelix {
 /// How eagerly a worker's thread is scheduled against the game's own.
 enum class ThreadPriority { Lowest, BelowNormal, Normal, AboveNormal, Highest };
 
+/// Writes `frames` as a GIF at `path` with `encoder`: the palette first (the first fifth of the progress), then frame
+/// after frame. Throws `encoder::GifError` when it cannot; the file is then left unwritten.
+void WriteGif(encoder::GifEncoder& encoder, std::vector<encoder::GifFrame>& frames, const std::filesystem::path& path,
+              const std::function<void(float)>& progress);
+
 /// A file other than a GIF that a worker may write.
 class WorkerJob {
 public:

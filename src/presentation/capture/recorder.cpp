@@ -1,8 +1,10 @@
 #include "presentation/capture/recorder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 
 #include "engine/assets/resources.h"
@@ -20,6 +22,23 @@
 #include "presentation/capture/apng_encoder.h"
 
 namespace reelix {
+
+/// The ring's pictures as read back for a save, bottom row first, in one block. Its bytes are left uninitialised
+/// until a read-back writes them, so a recorder that is never fed costs no memory for it.
+struct ReadBackPool {
+    ReadBackPool(int width, int height, int capacity)
+        : width(width),
+          height(height),
+          capacity(capacity),
+          pixels(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(width) * height * 4 * capacity)) {}
+    size_t FrameBytes() const { return static_cast<size_t>(width) * height * 4; }
+    uint8_t* Frame(int i) { return pixels.get() + FrameBytes() * static_cast<size_t>(i); }
+    const uint8_t* Frame(int i) const { return pixels.get() + FrameBytes() * static_cast<size_t>(i); }
+
+    int width, height, capacity;
+    int frames = 0;  ///< Read back by the last save.
+    std::unique_ptr<uint8_t[]> pixels;
+};
 
 namespace {
 
@@ -42,25 +61,6 @@ const Bound* BoundOf(std::string_view setting) {
     return nullptr;
 }
 
-/// Reads ring picture `frame` back as pixels, bottom row first, as a GIF frame wants them.
-encoder::GifFrame ToGifFrame(const engine::Image& bottomFirst) {
-    encoder::GifFrame f{bottomFirst.width, bottomFirst.height, {}};
-    f.Data.resize(static_cast<size_t>(f.Width) * f.Height);
-    for (size_t i = 0; i < f.Data.size(); ++i)
-        f.Data[i] = {bottomFirst.rgba[4 * i], bottomFirst.rgba[4 * i + 1], bottomFirst.rgba[4 * i + 2],
-                     bottomFirst.rgba[4 * i + 3]};
-    return f;
-}
-
-/// The same pixels top row first, as a PNG holds them, turned over where they lie.
-engine::Image TopFirst(engine::Image bottomFirst) {
-    const size_t row = static_cast<size_t>(bottomFirst.width) * 4;
-    for (int y = 0; y < bottomFirst.height / 2; ++y)
-        std::swap_ranges(bottomFirst.Pixel(0, y), bottomFirst.Pixel(0, y) + row,
-                         bottomFirst.Pixel(0, bottomFirst.height - 1 - y));
-    return bottomFirst;
-}
-
 /// A read-back's share of one frame: once it has run longer than that, it waits for the next frame.
 struct Slice {
     std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
@@ -68,29 +68,57 @@ struct Slice {
     bool Spent() const {
         return std::chrono::steady_clock::now() - began > std::chrono::duration<float>(Recorder::readBackSliceSeconds);
     }
-    /// Waits for another frame and starts its share. A routine that began in this frame's hooks would be resumed
+    /// Whether the frame has moved on since the share began. A routine that began in this frame's hooks is resumed
     /// again in this frame's own turn for routines, so it waits until the frame count moves on.
-    engine::Routine NextFrame() {
-        while (engine::Time::frameCount == frame) co_await engine::NextFrame{};
+    bool SameFrame() const { return engine::Time::frameCount == frame; }
+    /// Starts this frame's share.
+    void Begin() {
         frame = engine::Time::frameCount;
         began = std::chrono::steady_clock::now();
     }
 };
 
-/// An animated PNG of pictures read back from the ring, compressed and written on a worker's thread.
+/// A GIF of the pictures read back from the ring, packed and written on a worker's thread.
+class GifJob final : public WorkerJob {
+public:
+    std::shared_ptr<const ReadBackPool> pool;
+    std::unique_ptr<encoder::GifEncoder> encoder;
+
+    bool Write(const std::filesystem::path& path, const std::function<void(float)>& progress) override {
+        std::vector<encoder::GifFrame> frames(static_cast<size_t>(pool->frames));
+        for (int i = 0; i < pool->frames; ++i) {
+            encoder::GifFrame& f = frames[static_cast<size_t>(i)];
+            f.Width = pool->width;
+            f.Height = pool->height;
+            f.Data.resize(static_cast<size_t>(f.Width) * f.Height);
+            std::memcpy(f.Data.data(), pool->Frame(i), pool->FrameBytes());
+        }
+        pool.reset();  // Its pictures are copied; a pool no one holds is the recorder's to use again.
+        WriteGif(*encoder, frames, path, progress);
+        return true;
+    }
+};
+
+/// An animated PNG of the pictures read back from the ring, compressed and written on a worker's thread.
 class ApngJob final : public WorkerJob {
 public:
-    std::vector<engine::Image> frames;  ///< Top row first, oldest first.
+    std::shared_ptr<const ReadBackPool> pool;
     int framesPerSecond = 15;
     int repeat = 0;
 
     bool Write(const std::filesystem::path& path, const std::function<void(float)>& progress) override {
         apng::Encoder apng;
-        for (size_t i = 0; i < frames.size(); ++i) {
-            apng.AddFrame(engine::EncodePng(frames[i], true));
-            frames[i] = {};
-            progress(static_cast<float>(i) / static_cast<float>(frames.size()));
+        engine::Image picture(pool->width, pool->height);
+        const size_t row = static_cast<size_t>(pool->width) * 4;
+        for (int i = 0; i < pool->frames; ++i) {
+            // A PNG runs top row first.
+            const uint8_t* bottomFirst = pool->Frame(i);
+            for (int y = 0; y < pool->height; ++y)
+                std::memcpy(picture.Pixel(0, y), bottomFirst + static_cast<size_t>(pool->height - 1 - y) * row, row);
+            apng.AddFrame(engine::EncodePng(picture, true));
+            progress(static_cast<float>(i) / static_cast<float>(pool->frames));
         }
+        pool.reset();
         apng.SetRepeat(repeat);
         apng.SetFPS(framesPerSecond);
         return apng.Save(path);
@@ -172,6 +200,8 @@ void Recorder::Init() {
         frame->SetName("Recorder frame " + std::to_string(i));
         m_recycledFrames.push_back(std::move(frame));
     }
+    // With the ring, so that the frame of play that starts recording allocates nothing for it.
+    EnsureReadBackPool();
     if (SaveFolder.empty() && engine::Engine::Exists()) SaveFolder = engine::Engine::Instance().DataFolder().string();
 }
 
@@ -185,7 +215,8 @@ void Recorder::ReInitIfNeeded() {
 
 void Recorder::DestroyRing() {
     m_recycledFrames.clear();
-    m_framesRecorded = 0;  // A flushed ring holds no frames, whatever was counted.
+    m_readBackPool.reset();  // A worker writing from it keeps its own hold.
+    m_framesRecorded = 0;    // A flushed ring holds no frames, whatever was counted.
 }
 
 void Recorder::Record() {
@@ -195,6 +226,7 @@ void Recorder::Record() {
         return;
     }
     ReInitIfNeeded();
+    EnsureReadBackPool();
     State = RecorderState::Recording;
     m_framesRecorded = 0;
     m_Time = 0.0f;
@@ -262,10 +294,9 @@ engine::RenderTexture* Recorder::CaptureFrame(engine::Texture* source) {
     engine::Vec4 crop{1.0f, 1.0f, 0.0f, 0.0f};
     if (aspect > 1.0f) crop = {1.0f / aspect, 1.0f, (1.0f - 1.0f / aspect) * 0.5f, 0.0f};
     if (aspect < 1.0f) crop = {1.0f, aspect, 0.0f, (1.0f - aspect) * 0.5f};
-    engine::MaterialPropertyBlock block;
-    block.SetVector("_Crop", crop);
+    m_cropBlock.SetVector("_Crop", crop);  // Kept between captures, so that a capture allocates nothing.
     engine::Graphics::ClearRenderTexture(target, engine::Color{0, 0, 0, 0});
-    engine::Graphics::Blit(source, target, m_cropMaterial.get(), &block);
+    engine::Graphics::Blit(source, target, m_cropMaterial.get(), &m_cropBlock);
     return target;
 }
 
@@ -322,53 +353,59 @@ void Recorder::Save(const std::string& filename, const std::string& folder, Expo
     }
     const std::string base =
         (folder.empty() ? SaveFolder : folder) + "/" + (filename.empty() ? DefaultCaptureName() : filename);
+    EnsureReadBackPool();
     State = RecorderState::PreProcessing;
-    m_readBacksRunning = (gif ? 1 : 0) + (png ? 1 : 0);
-    if (gif) StartRoutine(ReadBackGif(base + ".gif", maxSize));
-    if (png) StartRoutine(ReadBackPng(base + ".png"));
+    StartRoutine(ReadBack(gif ? base + ".gif" : std::string(), png ? base + ".png" : std::string(), maxSize));
 }
 
-void Recorder::ReadBackEnded() {
-    // With both files asked, the ring is read until both have their frames.
-    if (--m_readBacksRunning > 0) return;
+void Recorder::EnsureReadBackPool() {
+    const ReadBackPool* pool = m_readBackPool.get();
+    // A pool that a worker still holds is its own until the file is written.
+    if (pool && m_readBackPool.use_count() == 1 && pool->width == m_Width && pool->height == m_Height &&
+        pool->capacity >= m_MaxFrameCount) {
+        // The last worker let go on its own thread: what it read of the pool comes before what is written now.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        return;
+    }
+    m_readBackPool = std::make_shared<ReadBackPool>(m_Width, m_Height, m_MaxFrameCount);
+}
+
+engine::Routine Recorder::ReadBack(std::string gifPath, std::string pngPath, int maxSize) {
+    // Both files are made from one reading of the ring.
+    std::shared_ptr<ReadBackPool> pool = m_readBackPool;
+    pool->frames = std::min(actualFramesSaved(), pool->capacity);
+    Slice slice;
+    for (int i = 0; i < pool->frames; ++i) {
+        // Waited for in place: a routine of its own for the wait would allocate its frame each time.
+        if (i > 0 && slice.Spent()) {
+            do co_await engine::NextFrame{};
+            while (slice.SameFrame());
+            slice.Begin();
+        }
+        engine::ReadRenderTextureInto(*GetRecordedFrame(i), pool->Frame(i));
+    }
     State = RecorderState::Paused;
     if (OnPreProcessingDone) OnPreProcessingDone();
-}
 
-engine::Routine Recorder::ReadBackGif(std::string path, int maxSize) {
-    const int frames = actualFramesSaved();
-    std::vector<encoder::GifFrame> read;
-    read.reserve(static_cast<size_t>(frames));
-    Slice slice;
-    for (int i = 0; i < frames; ++i) {
-        if (i > 0 && slice.Spent()) co_await slice.NextFrame();
-        read.push_back(ToGifFrame(engine::ReadRenderTexture(*GetRecordedFrame(i))));
+    if (!gifPath.empty()) {
+        auto job = std::make_unique<GifJob>();
+        job->pool = pool;
+        job->encoder = std::make_unique<encoder::GifEncoder>(m_Repeat, m_Quality, pool->frames, maxSize);
+        job->encoder->SetDelay(engine::math::RoundToInt(m_TimePerFrame * 1000.0f));
+        auto worker = std::make_unique<Worker>(WorkerPriority);
+        worker->m_Job = std::move(job);
+        StartWorker(std::move(worker), gifPath);
     }
-    ReadBackEnded();
-
-    auto worker = std::make_unique<Worker>(WorkerPriority);
-    worker->m_Frames = std::move(read);
-    worker->m_Encoder = std::make_unique<encoder::GifEncoder>(m_Repeat, m_Quality, frames, maxSize);
-    worker->m_Encoder->SetDelay(engine::math::RoundToInt(m_TimePerFrame * 1000.0f));
-    StartWorker(std::move(worker), path);
-}
-
-engine::Routine Recorder::ReadBackPng(std::string path) {
-    const int frames = actualFramesSaved();
-    auto job = std::make_unique<ApngJob>();
-    job->frames.reserve(static_cast<size_t>(frames));
-    Slice slice;
-    for (int i = 0; i < frames; ++i) {
-        if (i > 0 && slice.Spent()) co_await slice.NextFrame();
-        job->frames.push_back(TopFirst(engine::ReadRenderTexture(*GetRecordedFrame(i))));
+    if (!pngPath.empty()) {
+        // Compressing the pictures takes several milliseconds each, too long for a frame of play.
+        auto job = std::make_unique<ApngJob>();
+        job->pool = pool;
+        job->framesPerSecond = m_FramePerSecond;
+        job->repeat = m_Repeat;
+        auto worker = std::make_unique<Worker>(WorkerPriority);
+        worker->m_Job = std::move(job);
+        StartWorker(std::move(worker), pngPath);
     }
-    ReadBackEnded();
-    // Compressing the pictures takes several milliseconds each, too long for a frame of play.
-    job->framesPerSecond = m_FramePerSecond;
-    job->repeat = m_Repeat;
-    auto worker = std::make_unique<Worker>(WorkerPriority);
-    worker->m_Job = std::move(job);
-    StartWorker(std::move(worker), path);
 }
 
 void Recorder::StartWorker(std::unique_ptr<Worker> worker, const std::string& path) {

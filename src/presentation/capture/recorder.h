@@ -31,6 +31,7 @@ constexpr bool HasFlag(ExportType value, ExportType flag) {
 }
 
 class Recorder;
+struct ReadBackPool;
 
 /// The lowest value a setting may take.
 struct MinAttribute {
@@ -118,9 +119,12 @@ private:
     void Init();
     void DestroyRing();
     engine::RenderTexture* CaptureFrame(engine::Texture* source);
-    engine::Routine ReadBackGif(std::string path, int maxSize);
-    engine::Routine ReadBackPng(std::string path);
-    void ReadBackEnded();
+    /// A pool of read-back buffers for the ring as it is now, that no worker holds; made only when the one kept
+    /// will not do.
+    void EnsureReadBackPool();
+    /// Reads the ring into the pool over as many frames as it takes, then hands it to a worker for each path that
+    /// is not empty.
+    engine::Routine ReadBack(std::string gifPath, std::string pngPath, int maxSize);
     void StartWorker(std::unique_ptr<Worker> worker, const std::string& path);
     float* FloatSetting(std::string_view name);
     int* IntSetting(std::string_view name);
@@ -133,7 +137,10 @@ private:
     engine::Ref<engine::Camera> m_camera;
     std::unique_ptr<ReflectionUtils> m_reflectionUtils;
     std::unique_ptr<engine::Material> m_cropMaterial;  ///< Draws the centred square of a source.
-    int m_readBacksRunning = 0;  ///< PreProcessing lasts until every read-back of the save has ended.
+    engine::MaterialPropertyBlock m_cropBlock;
+    /// Where a save reads the ring back to, sized when recording starts so that reading back allocates nothing in a
+    /// frame of play; shared with the save's workers once read.
+    std::shared_ptr<ReadBackPool> m_readBackPool;
     std::vector<std::unique_ptr<Worker>> m_workers;
 };
 

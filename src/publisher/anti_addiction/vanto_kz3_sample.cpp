@@ -21,6 +21,7 @@ constexpr std::string_view kWarmPrompt = "Warm prompt(温馨提示)";
 constexpr std::string_view kCertificationFailed = "Real name authentication failed(实名认证失败)!";
 constexpr std::string_view kPlayerOnline = "Player is online(玩家已上线)";
 constexpr std::string_view kPlayerOffline = "Player is offline(玩家已下线)";
+constexpr int kSampleNoticeCode = 1;  // Any code: the pop-up shows only the words and whether play may go on.
 
 bool StartsByItself() {
     const VantoKz3Settings& settings = VantoKz3Settings::Instance();
@@ -103,8 +104,13 @@ void Sample::Describe(engine::Type<Sample>& type) {
         .Field("initBtnObj", &Sample::initBtnObj)
         .Method("OnInitClick", &Sample::OnInitClick)
         .Method("OnCertificationClick", &Sample::OnCertificationClick)
+        .Field("noticeText", &Sample::noticeText)
+        .Field("guestText", &Sample::guestText)
         .Method("Online", &Sample::Online)
-        .Method("Offline", &Sample::Offline);
+        .Method("Offline", &Sample::Offline)
+        .Method("ShowNotice", &Sample::ShowNotice)
+        .Method("ShowGuestDialog", &Sample::ShowGuestDialog)
+        .Method("ShowVerificationDialog", &Sample::ShowVerificationDialog);
 }
 
 void Sample::OnStart() {
@@ -165,6 +171,29 @@ void Sample::Offline() {
         engine::Log::Info("Offline result = {}, content = {}", result, content);
         if (result) Dialog::ShowMsgDialog(std::string(kWarmPrompt), std::string(kPlayerOffline), false, nullptr);
     });
+}
+
+void Sample::ShowNotice() {
+    engine::Scene* scene = GetScene();
+    AntiAddictionUI* notice = scene ? AntiAddictionUI::Create(*scene) : nullptr;
+    if (notice)
+        notice->RefreshView(AntiAddictionData::Create(std::string(kWarmPrompt), noticeText,
+                                                      VantoKz3EventAction::ResumeGame, kSampleNoticeCode));
+}
+
+void Sample::ShowGuestDialog() {
+    // A guest's time is over only for a guest: the controller asks the manager.
+    AntiAddictionManager::Instance().IsGuestDuration = true;
+    AntiAddictionCtrChina controller;
+    auto notice =
+        AntiAddictionData::Create(std::string(kWarmPrompt), guestText, VantoKz3EventAction::EndGame, kSampleNoticeCode);
+    controller._AntiAddictionDataBaseList.push_back(notice);
+    controller.IsGuest(notice);
+}
+
+void Sample::ShowVerificationDialog() {
+    AntiAddictionDelegateChina delegate;
+    delegate.VerifyCertificationDelegate(VantoKz3EventAction::EndGame);
 }
 
 }  // namespace Vanto::AntiAddiction

@@ -42,7 +42,9 @@ private:
 };
 
 /// The anti-addiction SDK's demonstration screen: start the SDK, certify an account id, report play online and
-/// offline, and read the SDK's answers in the message panel. The game never opens it.
+/// offline, and read the SDK's answers in the message panel. The game never opens it. Its last row shows the game's
+/// own dialogs as the anti-addiction controller would: a play-time notice, a guest's time over and a failed
+/// certification, each with a text authored beside it.
 class Sample final : public engine::Component {
 public:
     static void Describe(engine::Type<Sample>& type);
@@ -51,7 +53,15 @@ public:
     void OnCertificationClick();
     void Online();
     void Offline();
+    /// The controller's play-time notice pop-up, with a way back to the game.
+    void ShowNotice();
+    /// The controller's dialog for a guest whose time is over: quit, or certify now.
+    void ShowGuestDialog();
+    /// The controller's dialog for a certification the SDK refused.
+    void ShowVerificationDialog();
 
+    std::string noticeText;  ///< What the sample play-time notice says.
+    std::string guestText;   ///< What the sample guest's time-over notice says.
     engine::Ref<engine::FlatText> InitStateTxt;
     engine::Ref<engine::FlatTextField> accountIdInputFiled;
     engine::Ref<engine::SceneObject> initBtnObj;

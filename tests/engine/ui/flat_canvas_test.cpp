@@ -142,6 +142,24 @@ TEST(FlatCanvas, TextWrapsAtSpacesAndFindsItsLinks) {
     EXPECT_EQ(s.canvas->DrawList().Quads().size(), 20u * 8) << "one quad a glyph row, none for spaces";
 }
 
+// A gap between lines moves the second line down by it and the whole text, centred, up by half of it.
+TEST(FlatCanvas, ALineGapSpacesTheLines) {
+    CanvasScene s;
+    auto& text = s.Add<FlatText>("Text");
+    text.size = {80, 60};
+    text.fontSize = 10;
+    text.lineGap = 4;
+    text.align = FlatText::Align::Left;
+    text.SetText(R"(aaaa bbbb cccc <link="x">dddd</link> eeee)");
+    s.Frame();
+    ASSERT_EQ(text.LineCount(), 2u);
+    EXPECT_FLOAT_EQ(text.DrawnHeight(), 24.0f);
+    FlatRect r = text.Rect();
+    const float secondLine = r.y + (r.height - 24) / 2 + 14;
+    EXPECT_EQ(text.LinkAt({r.x + 2, secondLine + 1}), "x");
+    EXPECT_EQ(text.LinkAt({r.x + 2, secondLine - 2}), std::nullopt) << "the gap is no part of either line";
+}
+
 TEST(FlatCanvas, AClosingMarkNeverStartsALine) {
     CanvasScene s;
     auto& text = s.Add<FlatText>("Text");

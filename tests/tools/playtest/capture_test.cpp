@@ -1,6 +1,7 @@
 // playtest's capture: the game's own frames of a walk and a fall, through the real recorder, as files a viewer plays.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -72,4 +73,24 @@ TEST(PlaytestCapture, TheFigureWalksOnWhileTheSaveRuns) {
     const auto walk = testing_support::DecodeGif(testing_support::ReadFileBytes(gif));
     ASSERT_EQ(walk.error, "");
     EXPECT_EQ(walk.frames.size(), 7u) << "a capture every fifteenth of a second";
+}
+
+// Reading the ring back goes a share of each frame, into buffers the recorder sized when it began: only the frame the
+// save begins in and the one that hands the pictures to the worker allocate anything.
+TEST(PlaytestCapture, ReadingBackAllocatesNothingBetweenTheSavesFirstAndLastFrames) {
+    TemporaryFolder folder;
+    const std::string gif = folder.Path() + "/still.gif", png = folder.Path() + "/still.png";
+    const std::string script = "until ready true\ncapture 3 " + gif + "\nwait 5\ncapture 3 " + png + "\nwait 5\n";
+    ProgramResult r = RunProgram({WENDLE_PLAYTEST, folder.Write("still.play", script)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::regex line(
+        "wrote .*(still\\.(gif|png)) \\(45 frames\\).*allocations in each frame that read back: ([0-9 ]+)");
+    int saves = 0;
+    for (std::sregex_iterator i(r.err.begin(), r.err.end(), line), end; i != end; ++i, ++saves) {
+        std::istringstream counts((*i)[3].str());
+        std::vector<int> perFrame{std::istream_iterator<int>(counts), std::istream_iterator<int>()};
+        ASSERT_GE(perFrame.size(), 3u) << "45 pictures take several frames to read: " << (*i)[0];
+        for (size_t f = 1; f + 1 < perFrame.size(); ++f) EXPECT_EQ(perFrame[f], 0) << (*i)[1] << " frame " << f;
+    }
+    EXPECT_EQ(saves, 2) << r.err;
 }

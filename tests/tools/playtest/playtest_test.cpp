@@ -107,7 +107,7 @@ TEST(Playtest, StateAndProfileAreOneLineOfJsonEachWithTheirFields) {
                   "scene",     "ready",    "menuState",      "world",       "deathType",  "language",   "steps",
                   "score",     "distance", "coins",          "buttons",     "hash",       "layout",     "jointGap",
                   "torsoTilt", "link",     "sfxVolume",      "musicVolume", "soundMuted", "adsWatched", "timeScale",
-                  "banner",    "badge",    "listenerVolume", "focus",       "capture"}));
+                  "banner",    "badge",    "listenerVolume", "focus",       "capture",    "sticker"}));
     EXPECT_TRUE(lines[0]["buttons"].is_array());
     for (const char* field :
          {"frames", "cpuMsMean", "cpuMsP99", "cpuMsMax", "threadMsMax", "physicsMsMean", "bulletMsMean", "drawsMax",
