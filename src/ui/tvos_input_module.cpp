@@ -267,6 +267,14 @@ void TVOSInputModule::Step(const RemoteFrame& frame) {
         Glide(dt);
     }
     wasTouchDown = touching;
+    // A menu can take the view away from the focused button (the roadside entrance, once its calendar is open)
+    // while the button stays live: the next key lets go of it, so that it neither swallows the moves nor is
+    // pressed unseen, and an arrow brings the focus up on a button of the screen.
+    if (frame.steps != engine::Vec2(0.0f) || frame.playPressed || frame.selectHeld)
+        if (MeshButton* s = m_selected.Get()) {
+            engine::Vec2 place;
+            if (!ScreenPlace(*s, place)) ClearSelection();
+        }
     // The arrow keys are a swipe of exactly one step each. In play nothing is focused until a player asks for
     // it: the first arrow brings the focus up on the button used last, without moving it on.
     const bool arrows = !frame.inputBlocked && (frame.steps.x != 0.0f || frame.steps.y != 0.0f);
