@@ -107,9 +107,8 @@ void VantoControl::OnStart() {
     if (!isGetStringParams) {
         recheckRunning = true;
         recheck = StartRoutine(RecheckEveryTenSeconds());
-    } else {
-        StartHalloweenIfOpen();
     }
+    StartHalloweenIfOpen();
 }
 
 void VantoControl::ResetOncePerDay() {
@@ -138,6 +137,7 @@ engine::Routine VantoControl::RecheckEveryTenSeconds() {
 
 void VantoControl::InitializationAll() {
     getStringParams();
+    StartHalloweenIfOpen();
     if (!isGetStringParams) return;
     recheckRunning = false;
     SetUpHoliday();
@@ -149,11 +149,15 @@ void VantoControl::InitializationAll() {
     StartHalloweenIfOpen();
 }
 
+// The event's switch is off until the publisher sends its window, so an open window is itself the sign that the
+// parameters have come: the event does not wait for the service switches that end the re-check, which a
+// publisher without those services may never send.
 void VantoControl::StartHalloweenIfOpen() {
-    if (!isHolidayActive(halloweenHolidayDate)) return;
-    VantoHalloweenManager::Instance().initialization();
+    VantoHalloweenManager& event = VantoHalloweenManager::Instance();
+    if (event.isActiveHalloween || !isHolidayActive(halloweenHolidayDate)) return;
+    event.initialization();
     if (isNewDay("HalloweenLastYesr", "HalloweenLastMonth", "HalloweenLastDay"))
-        VantoHalloweenManager::Instance().addStepCount(MissionItemBase::MissionSaveType::Daily, 1);
+        event.addStepCount(MissionItemBase::MissionSaveType::Daily, 1);
 }
 
 void VantoControl::InitializationLoyalty() {

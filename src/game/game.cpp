@@ -96,7 +96,8 @@ void Game::DeathCamera::Describe(engine::Type<DeathCamera>& type) {
         .Field("accelerationWhenZoomedOut", &DeathCamera::accelerationWhenZoomedOut)
         .Field("dragWhenZoomingOut", &DeathCamera::dragWhenZoomingOut)
         .Field("accelerationWhenZoomingOut", &DeathCamera::accelerationWhenZoomingOut)
-        .Field("activityLandscapeAside", &DeathCamera::activityLandscapeAside);
+        .Field("activityLandscapeAside", &DeathCamera::activityLandscapeAside)
+        .Field("activityPortraitLift", &DeathCamera::activityPortraitLift);
 }
 
 void Game::Describe(engine::Type<Game>& type) {

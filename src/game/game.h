@@ -103,9 +103,12 @@ public:
         float accelerationWhenZoomedOut = 15.0f;
         float dragWhenZoomingOut = 0.85f;
         float accelerationWhenZoomingOut = 3.0f;
-        /// Along the street, how far a wide screen's view of a fair run's end stands past the figure: the end
-        /// screen's panels fill the middle, so the figure lies in the free space beside them.
+        /// The view of a fair run's end looks at the figure, wherever the run left it, but not straight on: the
+        /// end screen's panels fill the middle. On a wide screen the view stands this far along the street past
+        /// the figure, which shows in the free space beside the panels...
         float activityLandscapeAside = 0.0f;
+        /// ...and on a tall screen this far above it, so that it stands below the panels.
+        float activityPortraitLift = 0.0f;
     };
 
     /// The interstitial gate: whether an interstitial may show now. Its thresholds are the edition's online
@@ -472,6 +475,8 @@ public:
     float mainMenuCameraZOffset() const { return m_mainMenuCameraZOffset; }
     void SetMainMenuCameraZOffset(float value) { m_mainMenuCameraZOffset = value; }
     float desiredMainMenuCameraZOffset() const;
+    /// Added to the main menu's view at the end of a fair run, to keep the figure clear of the end screen.
+    engine::Vec3 ActivityEndViewShift() const;
     engine::Vec3 mainMenuCameraPosition() const;
     engine::Vec3 mainMenuCameraLookat() const;
     bool IsInStartupCamera() const { return m_IsInStartupCamera; }

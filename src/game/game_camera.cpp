@@ -29,24 +29,25 @@ constexpr float kNoOverride = -10.0f;  // An override depth at or below this is 
 constexpr float kDepthEpsilon = 0.0001f;
 constexpr float kDepthFriction = 0.9f;  // Of the gap left each 1/60 s.
 
-// On a wide screen a fair run's end screen fills the middle with its panels: the menu's view, and the screen with
-// it, stands further along the street, so that the fallen figure lies in the free space beside them.
-engine::Vec3 EndViewAside(const Game& game) {
-    World* world = World::Instance();
-    if (!game.HasPlayerDied() || Game::aspectRatio() <= 1.0f || !world ||
-        !world->isActivityWorldType(WorldType::AllWorlds))
-        return engine::Vec3(0.0f);
-    return {0.0f, 0.0f, game.deathCamera.activityLandscapeAside};
-}
-
 }  // namespace
 
 engine::Vec3 Game::mainMenuCameraPosition() const {
-    return preGameCameraPosition + engine::Vec3(0.0f, 0.0f, m_mainMenuCameraZOffset) + EndViewAside(*this);
+    return preGameCameraPosition + engine::Vec3(0.0f, 0.0f, m_mainMenuCameraZOffset) + ActivityEndViewShift();
 }
 
 engine::Vec3 Game::mainMenuCameraLookat() const {
-    return preGameCameraLookat + engine::Vec3(0.0f, 0.0f, m_mainMenuCameraZOffset) + EndViewAside(*this);
+    return preGameCameraLookat + engine::Vec3(0.0f, 0.0f, m_mainMenuCameraZOffset) + ActivityEndViewShift();
+}
+
+// A fair run ends wherever the figure got to, out on the course or walked home past the start, where the menu's
+// view, which never looks behind the start, would lose it; and the end screen's panels fill the middle of it.
+engine::Vec3 Game::ActivityEndViewShift() const {
+    World* world = World::Instance();
+    if (!HasPlayerDied() || !PlayerExists() || !world || !world->isActivityWorldType(WorldType::AllWorlds))
+        return engine::Vec3(0.0f);
+    const float toFigure = PlayerBellyCenter().z - (preGameCameraLookat.z + m_mainMenuCameraZOffset);
+    if (aspectRatio() > 1.0f) return {0.0f, 0.0f, toFigure + deathCamera.activityLandscapeAside};
+    return {0.0f, deathCamera.activityPortraitLift, toFigure};
 }
 
 float Game::desiredMainMenuCameraZOffset() const {

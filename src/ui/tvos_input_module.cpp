@@ -43,6 +43,21 @@ bool ScreenPlace(const MeshButton& button, engine::Vec2& out) {
     return true;
 }
 
+/// Whether something else would take a press at the button's middle: a result view or a dialog over it. A stand-in
+/// that is not drawn (a row of figures) is never covered.
+bool IsCovered(const MeshButton& button) {
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera || button.dontDraw) return false;
+    const engine::Vec3 p = camera->WorldToScreenPoint(button.Owner().Position());
+    const engine::PointerTarget* top = engine::Canvas::Hit({p.x, p.y});
+    return top && top != &button;
+}
+
+/// Where a button the focus may go to sits for the navigation; false when it is off the screen or covered.
+bool ReachablePlace(const MeshButton& button, engine::Vec2& out) {
+    return ScreenPlace(button, out) && !IsCovered(button);
+}
+
 engine::Vec2 Unit(Direction d) {
     switch (d) {
         case Direction::Left: return {-1.0f, 0.0f};
@@ -121,7 +136,7 @@ MeshButton* TVOSInputModule::LookForSelecable(engine::SceneObject* onlyAcceptChi
         if (!IsValidSelectable(b)) continue;
         if (onlyAcceptChildrenOf && !IsBelow(&b->Owner(), onlyAcceptChildrenOf)) continue;
         engine::Vec2 place;
-        if (!ScreenPlace(*b, place)) continue;
+        if (!ReachablePlace(*b, place)) continue;
         float score = GetLastSelectedAtTime(b);
         if (b == preferred) score = std::max(score, kPreferredScore);
         if (score > bestScore) {
@@ -175,7 +190,7 @@ MeshButton* TVOSInputModule::FindNeighbour(const MeshButton& from, Direction dir
     for (MeshButton* b : LiveButtons()) {
         if (b == &from || !IsValidSelectable(b)) continue;
         engine::Vec2 place;
-        if (!ScreenPlace(*b, place)) continue;
+        if (!ReachablePlace(*b, place)) continue;
         const engine::Vec2 d = place - origin;
         const float along = glm::dot(d, axis);
         const float off = std::abs(d.x * axis.y - d.y * axis.x);
@@ -267,6 +282,15 @@ void TVOSInputModule::Step(const RemoteFrame& frame) {
         Glide(dt);
     }
     wasTouchDown = touching;
+    // A menu can take the view away from the focused button (the roadside entrance, once its calendar is open), or
+    // cover it (a won slice's view over the exchange), while the button stays live: the next key lets go of it, so
+    // that it neither swallows the moves nor is pressed unseen, and an arrow brings the focus up on a button that
+    // can be seen.
+    if (frame.steps != engine::Vec2(0.0f) || frame.playPressed || frame.selectHeld)
+        if (MeshButton* s = m_selected.Get()) {
+            engine::Vec2 place;
+            if (!ReachablePlace(*s, place)) ClearSelection();
+        }
     // The arrow keys are a swipe of exactly one step each. In play nothing is focused until a player asks for
     // it: the first arrow brings the focus up on the button used last, without moving it on.
     const bool arrows = !frame.inputBlocked && (frame.steps.x != 0.0f || frame.steps.y != 0.0f);

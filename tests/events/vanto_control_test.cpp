@@ -5,13 +5,16 @@
 #include <map>
 #include <string>
 
+#include "engine/platform/clock.h"
 #include "engine/platform/http_digest.h"
 #include "engine/platform/native_bridge.h"
 #include "engine/platform/store.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "events/halloween/vanto_halloween_manager.h"
 #include "events/holiday_menu.h"
 #include "events/vanto_control.h"
+#include "events/vanto_halloween_menu.h"
 #include "game/game_test_support.h"
 #include "publisher/bridges/vanto_kz3_native.h"
 #include "publisher/vadz/vanto_kz3_vadz.h"
@@ -63,6 +66,33 @@ TEST(VantoControl, AsksEveryTenSecondsUntilTheParametersComeAndThenNeverAgain) {
     EXPECT_EQ(scene.game->vantoControl->sameCrackRule, 4);
     scene.Seconds(30.0f);
     EXPECT_EQ(params.asks, 4) << "answered: the re-check has stopped";
+}
+
+// A publisher that runs neither of the services whose switches end the re-check still opens Halloween: its window
+// alone starts the event, whether it is there at the start or comes with a later re-check, while the re-check
+// goes on asking for the switches.
+TEST(VantoControl, HalloweenOpensWithItsWindowAloneWithoutTheServiceSwitches) {
+    const std::string window =
+        R"({"halloweenHolidayDate":[{"chineseNewYearActive":"on","startDate":"2031.10.25","endDate":"2031.11.1"}]})";
+    for (bool atStart : {true, false}) {
+        VantoHalloweenManager::Instance().Reset();
+        engine::Clocks::SetDate(engine::ParseWallTime("2031-10-27T12:00:00").value());
+        {
+            testing_support::GameScene scene;
+            OnlineParams params(scene.engine);
+            if (atStart) params.values["halloweenHolidayDate"] = window;
+            scene.Frames(2);
+            EXPECT_EQ(VantoHalloweenManager::Instance().isActiveHalloween, atStart) << atStart;
+            params.values["halloweenHolidayDate"] = window;
+            scene.Seconds(10.1f);
+            EXPECT_TRUE(VantoHalloweenManager::Instance().isActiveHalloween) << atStart;
+            EXPECT_NE(scene.game->vantoHalloweenMenu.Get(), nullptr) << atStart;
+            EXPECT_FALSE(scene.game->vantoControl->isGetStringParams);
+            EXPECT_EQ(params.asks, 2) << "still asking for the switches";
+        }
+        engine::Clocks::UseSystemClocks();
+        VantoHalloweenManager::Instance().Reset();
+    }
 }
 
 // The second holiday is on from its built-in start, long past: the start sets up its calendar and entrance button.

@@ -11,7 +11,10 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/engine.h"
+#include "engine/physics/contact.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/scene_object.h"
+#include "foundation/layers.h"
 #include "foundation/save_test_support.h"
 #include "foundation/utils.h"
 #include "game/game.h"
@@ -155,6 +158,23 @@ TEST_P(Street, TheDevelopersChunkTestBuildsAStretchWholeAndLeavesNothingBehind) 
 
 // The volcano path's hazards are in play: vents with their fire, slabs that give way with their sound, and
 // decorated slabs, none of the first two near a chunk's end where the next chunk may not be built yet.
+// A fair run comes home to where it began, and a figure that falls backwards there lands on the forecourt behind
+// the start: its stone and both verges are solid, and so is the street's first stretch.
+class FairCourse : public Street {};
+
+TEST_P(FairCourse, TheForecourtBehindTheStartIsSolidGround) {
+    ASSERT_NE(BuildWindowAround(0), nullptr);
+    const float xs[] = {-2.0f, 0.0f, 3.0f};
+    const float zs[] = {-12.0f, -4.0f, -0.6f, 2.0f};
+    for (float x : xs)
+        for (float z : zs) {
+            std::optional<engine::RaycastHit> hit =
+                engine.Physics().Raycast({x, 5.0f, z}, {0.0f, -1.0f, 0.0f}, 10.0f, 1u << Layers::Ground);
+            ASSERT_TRUE(hit.has_value()) << "nothing under x " << x << ", z " << z;
+            EXPECT_NEAR(hit->point.y, 0.0f, 0.1f) << x << ", " << z;
+        }
+}
+
 class VolcanoPath : public Street {};
 
 TEST_P(VolcanoPath, LaysVentsAndFallingSlabsClearOfTheChunkEnds) {
@@ -276,6 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Worlds, Street,
                                  if (n.type == info.param) return std::string(n.name);
                              return std::string("Unknown");
                          });
+INSTANTIATE_TEST_SUITE_P(Fair, FairCourse, ::testing::Values(WorldType::Moxbellow));
 INSTANTIATE_TEST_SUITE_P(Lava, VolcanoPath, ::testing::Values(WorldType::Lava));
 INSTANTIATE_TEST_SUITE_P(City, TownStreet, ::testing::Values(WorldType::City));
 INSTANTIATE_TEST_SUITE_P(OtherWorlds, StreetOfThreeKinds,
