@@ -255,7 +255,7 @@ void PersistentLevelChunkPlacer::DropChunks(Drop drop, bool hide) {
 
 void PersistentLevelChunkPlacer::TakeDownLeavingChunks() {
     // One object a frame, whichever chunk it is of: a merged mesh alone costs a tenth of a millisecond to free, and
-    // a chunk holds a dozen or so objects, so a stretch of four is gone in under a second.
+    // a chunk holds about twenty objects, so a stretch of four is gone in a second and a half.
     while (!leaving.empty() && !leaving.front()->TakeDownStep()) leaving.erase(leaving.begin());
 }
 

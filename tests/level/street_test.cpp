@@ -230,8 +230,8 @@ TEST_P(TownStreet, HasItsLandmarksTaggedSlabsAndPalletsThatStackThemselves) {
 }
 
 // A stretch the player has passed gives its slabs, boxes and pooled copies back at once and goes on standing as it
-// was, to be taken down an object a frame: its onlookers and everything else of it are gone a few hundred frames
-// later, none of it all in one frame.
+// was, to be taken down an object a frame: its onlookers and everything else of it are gone a second or two later,
+// none of it all in one frame.
 TEST_P(TownStreet, APassedStretchGivesItsSlabsBackAtOnceAndIsTakenDownOverFrames) {
     constexpr int32_t kFar = 40;
     BuildWindowAround(kFar);
