@@ -465,17 +465,42 @@ void PersistentLevelChunk::PlaceCheckpoints() {
 }
 
 void PersistentLevelChunk::Destroy() {
+    Leave(true);
+    if (engine::SceneObject* r = root.Get()) r->GetScene()->Destroy(*r);
+    root.Reset();
+}
+
+void PersistentLevelChunk::Leave(bool hide) {
     ReleaseCracks();
     if (engine::SceneObject* solid = boxes.Get(); solid && BoxManager::Instance())
         for (size_t i = solid->ChildCount(); i-- > 0;) BoxManager::Instance()->ReleaseBox(&solid->Child(i));
+    // Pooled copies go home at once, for the chunks being built to take again; the live copies of the chunk's
+    // own go with the rest.
     if (engine::SceneObject* live = dynamicObjects.Get())
-        for (size_t i = live->ChildCount(); i-- > 0;) Utils::DestroyObject(&live->Child(i), true);
+        for (size_t i = live->ChildCount(); i-- > 0;) {
+            const auto* pooled = live->Child(i).GetComponent<PoolableAsset>();
+            if (pooled && pooled->ownerPool()) Utils::DestroyObject(&live->Child(i), true);
+        }
     bakedMeshes.clear();
-    if (engine::SceneObject* r = root.Get()) {
-        r->SetActive(false);
-        r->GetScene()->Destroy(*r);
+    if (engine::SceneObject* r = root.Get(); r && hide) r->SetActive(false);
+}
+
+// Destruction waits for the end of the frame: asked twice in one frame, this would name the same object again.
+bool PersistentLevelChunk::TakeDownStep() {
+    engine::SceneObject* r = root.Get();
+    if (!r) return false;
+    engine::SceneObject* live = dynamicObjects.Get();
+    engine::SceneObject* piece = live && live->ChildCount() > 0 ? &live->Child(live->ChildCount() - 1)
+                                 : r->ChildCount() > 0          ? &r->Child(r->ChildCount() - 1)
+                                                                : nullptr;
+    if (piece) {
+        piece->SetActive(false);
+        r->GetScene()->Destroy(*piece);
+        return true;
     }
+    r->GetScene()->Destroy(*r);
     root.Reset();
+    return false;
 }
 
 void PersistentLevelChunk::ReleaseCracks() {

@@ -92,6 +92,12 @@ public:
     bool CreateNextItem(bool& heavy);
     /// Removes everything the chunk made and gives its cracks back.
     void Destroy();
+    /// Takes the chunk out of play at once: its cracks, boxes and pooled copies go back, and unless `hide` the rest
+    /// stays as it stands (a stretch the player has passed). What is left is taken down a piece at a time by
+    /// `TakeDownStep`, so that no frame pays for the whole of it: an onlooker alone costs a tenth of a millisecond.
+    void Leave(bool hide);
+    /// Switches off and destroys one more piece of what `Leave` left; false once nothing is left.
+    bool TakeDownStep();
     /// Gives the cracks back only: for when the chunk's objects go with the scene.
     void ReleaseCracks();
 

@@ -74,6 +74,7 @@ void PersistentLevelChunkPlacer::OnCreate() {
 void PersistentLevelChunkPlacer::OnDestroy() {
     for (auto& c : chunks) c->ReleaseCracks();
     chunks.clear();
+    leaving.clear();
     if (s_instance.Get() == this) s_instance.Reset();
 }
 
@@ -243,12 +244,19 @@ void PersistentLevelChunkPlacer::GiveWork(PersistentLevelChunk& chunk) {
 }
 
 template <class Drop>
-void PersistentLevelChunkPlacer::DropChunks(Drop drop) {
+void PersistentLevelChunkPlacer::DropChunks(Drop drop, bool hide) {
     for (size_t i = chunks.size(); i-- > 0;) {
         if (!drop(*chunks[i])) continue;
-        chunks[i]->Destroy();
+        chunks[i]->Leave(hide);
+        leaving.push_back(std::move(chunks[i]));
         chunks.erase(chunks.begin() + static_cast<std::ptrdiff_t>(i));
     }
+}
+
+void PersistentLevelChunkPlacer::TakeDownLeavingChunks() {
+    // One object a frame, whichever chunk it is of: a merged mesh alone costs a tenth of a millisecond to free, and
+    // a chunk holds about twenty objects, so a stretch of four is gone in a second and a half.
+    while (!leaving.empty() && !leaving.front()->TakeDownStep()) leaving.erase(leaving.begin());
 }
 
 void PersistentLevelChunkPlacer::Stream() {
@@ -300,6 +308,7 @@ void PersistentLevelChunkPlacer::OnFrame() {
     if (!piecesToLoad.empty() && engine::Time::frameCount != planRefreshedOnFrame) LoadPieces(kPieceLoadingMsPerFrame);
     Stream();
     DropChunksBehindANewCheckpoint();
+    TakeDownLeavingChunks();
 }
 
 // The street behind a checkpoint is never walked again in this run, so its chunks go once the player is past it.
@@ -349,9 +358,10 @@ void PersistentLevelChunkPlacer::SetBaseChunkIndex(int32_t newBaseIndex, bool fo
     const World* world = World::Instance();
     bool activity = world && world->scoreType == World::ScoreType::COLLECTEDTIME;
     WorldType current = CurrentWorld();
-    for (auto& c : chunks)
-        if (engine::SceneObject* r = c->Root())
-            r->SetLocalPosition(r->LocalPosition() - engine::math::kForward * shift);
+    for (auto* list : {&chunks, &leaving})
+        for (auto& c : *list)
+            if (engine::SceneObject* r = c->Root())
+                r->SetLocalPosition(r->LocalPosition() - engine::math::kForward * shift);
     DropChunks([&](const PersistentLevelChunk& c) {
         return forceDestroy || activity || c.madeForWorldType() != current || c.chunkIndex() < first ||
                c.chunkIndex() > last;
@@ -363,9 +373,12 @@ void PersistentLevelChunkPlacer::OnCheckpointChange() { DropChunksOutsideWindowO
 void PersistentLevelChunkPlacer::DropChunksOutsideWindowOf(int32_t i) {
     int32_t first = plan.FirstChunkToLoad(i), last = plan.LastChunkToLoad(i);
     WorldType current = CurrentWorld();
-    DropChunks([&](const PersistentLevelChunk& c) {
-        return c.madeForWorldType() != current || c.chunkIndex() < first || c.chunkIndex() > last;
-    });
+    // Behind the player, and never walked again: what stands there may go at leisure.
+    DropChunks(
+        [&](const PersistentLevelChunk& c) {
+            return c.madeForWorldType() != current || c.chunkIndex() < first || c.chunkIndex() > last;
+        },
+        false);
 }
 
 int32_t PersistentLevelChunkPlacer::GetGameplayCameraIndexForChunk(int32_t chunkIndex) const {

@@ -84,12 +84,17 @@ private:
     int32_t PlayerChunk() const;
     void CreateChunk(int32_t index);
     void GiveWork(PersistentLevelChunk& chunk);
-    /// Destroys the chunks for which `drop` holds, last to first.
+    /// Takes down a share of the chunks that have left play.
+    void TakeDownLeavingChunks();
+    /// Takes the chunks for which `drop` holds out of play, last to first; their objects go over the next frames,
+    /// hidden at once if `hide`.
     template <class Drop>
-    void DropChunks(Drop drop);
+    void DropChunks(Drop drop, bool hide = true);
 
     int32_t base = 0;
     std::vector<std::unique_ptr<PersistentLevelChunk>> chunks;
+    /// Chunks out of play whose hidden objects are still being taken down, oldest first.
+    std::vector<std::unique_ptr<PersistentLevelChunk>> leaving;
     std::unique_ptr<gameplay::Ground> lane;
     std::vector<std::unique_ptr<gameplay::Ground>> opponentLanes;
     LevelPlan plan;

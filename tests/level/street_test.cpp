@@ -20,8 +20,12 @@
 #include "game/game.h"
 #include "game/game_test_support.h"
 #include "game/world/world.h"
+#include "gameplay/biped.h"
+#include "gameplay/character_rigidbody.h"
 #include "gameplay/crack.h"
 #include "gameplay/ground.h"
+#include "gameplay/spawn_bystander_biped.h"
+#include "level/box_manager.h"
 #include "level/persistent_level_chunk.h"
 #include "level/persistent_level_chunk_placer.h"
 
@@ -243,6 +247,54 @@ TEST_P(TownStreet, HasItsLandmarksTaggedSlabsAndPalletsThatStackThemselves) {
     EXPECT_GT(drains, 5);
     EXPECT_GT(pallets, 3);
     EXPECT_GE(goods, pallets) << "every pallet has at least one thing on it";
+}
+
+// A stretch the player has passed gives its slabs, boxes and pooled copies back at once and goes on standing as it
+// was, to be taken down an object a frame: its onlookers and everything else of it are gone a second or two later,
+// none of it all in one frame.
+TEST_P(TownStreet, APassedStretchGivesItsSlabsBackAtOnceAndIsTakenDownOverFrames) {
+    constexpr int32_t kFar = 40;
+    BuildWindowAround(kFar);
+    for (int k = 0; k < 120; ++k) engine.RunFrame({1.0f / 60.0f, false});  // Long enough for its onlookers to stand.
+    std::vector<engine::Ref<engine::SceneObject>> roots;
+    std::vector<engine::Ref<gameplay::CharacterRigidbody>> onlookers;  // The bodies of their figures.
+    const size_t cracksBefore = placer->Lane()->CrackCount();
+    for (int32_t k = placer->Plan().FirstChunkToLoad(kFar); k <= placer->Plan().LastChunkToLoad(kFar); ++k) {
+        PersistentLevelChunk* chunk = placer->GetChunkAtIndex(k);
+        ASSERT_NE(chunk, nullptr) << k;
+        roots.emplace_back(chunk->Root());
+        std::vector<gameplay::SpawnBystanderBiPed*> spawners;
+        chunk->Root()->GetComponentsInChildren(spawners);
+        for (const auto* s : spawners)
+            if (s->GetBiPed())
+                s->GetBiPed()->ForAllBodies([&](const gameplay::CharacterRigidbody& body) {
+                    onlookers.emplace_back(const_cast<gameplay::CharacterRigidbody*>(&body));
+                });
+    }
+    ASSERT_FALSE(onlookers.empty()) << "the fixture should show an onlooker going";
+    const int32_t boxesBefore = level::BoxManager::Instance()->boxesInUse;
+
+    placer->DropChunksOutsideWindowOf(kFar + 1000);
+    EXPECT_EQ(placer->GetChunkAtIndex(kFar), nullptr);
+    EXPECT_LT(placer->Lane()->CrackCount(), cracksBefore) << "its slabs are out of the lane at once";
+    EXPECT_LT(level::BoxManager::Instance()->boxesInUse, boxesBefore) << "and its boxes back in the pool";
+    for (const auto& r : roots) EXPECT_TRUE(r.Get() && r->ActiveInHierarchy()) << "standing until taken down";
+
+    engine.RunFrame({1.0f / 60.0f, false});
+    size_t standing = 0;
+    for (const auto& r : roots) standing += r.Get() != nullptr;
+    EXPECT_EQ(standing, roots.size()) << "one object a frame, not a chunk";
+    int frames = 1;
+    auto anyLeft = [&] {
+        for (const auto& r : roots)
+            if (r.Get()) return true;
+        for (const auto& b : onlookers)
+            if (b.Get()) return true;
+        return false;
+    };
+    for (; frames < 2000 && anyLeft(); ++frames) engine.RunFrame({1.0f / 60.0f, false});
+    EXPECT_FALSE(anyLeft()) << "nothing of the stretch is left, nor of its onlookers";
+    EXPECT_GT(frames, static_cast<int>(roots.size())) << "taken down over frames";
 }
 
 // The haunted and the snowy street, the seaside course and the race track each have three kinds of chunk, with

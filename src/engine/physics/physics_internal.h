@@ -268,10 +268,18 @@ struct PhysicsWorld::Impl {
     void CapAngularSpeeds();
     /// Whether a kinematic body's last step left it exactly as it began, and would again.
     bool StoodStill(const BodyRecord& body) const;
+    /// A still body sleeps inside Bullet as well, so that its bounds are not brought up to date every sub-step;
+    /// it stands exactly where they were last made.
+    static void SleepInBullet(BodyRecord& body, bool sleep) {
+        const int state = sleep ? ISLAND_SLEEPING : DISABLE_DEACTIVATION;
+        body.solid.object->forceActivationState(state);
+        body.trigger.object->forceActivationState(state);
+    }
     /// Back into the step's lists, at once.
     void Wake(BodyRecord& body) {
         if (!body.still) return;
         body.still = false;
+        SleepInBullet(body, false);
         awake.push_back(&body);
         awakeByDepth.push_back(&body);
         awakeDirty = true;

@@ -277,7 +277,10 @@ void PhysicsWorld::Impl::Interpolate(float alpha) {
     // A body that stood still through the step and has been written where it stands rests until woken.
     bool rested = false;
     for (BodyRecord* b : awake)
-        if (StoodStill(*b)) b->still = rested = true;
+        if (StoodStill(*b)) {
+            b->still = rested = true;
+            SleepInBullet(*b, true);
+        }
     if (rested) RefreshAwake();
 }
 
