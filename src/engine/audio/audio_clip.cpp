@@ -177,6 +177,7 @@ std::unique_ptr<Asset> AudioClip::Load(const AssetSource& source) {
             clip->sound = CheckOgg(source.bytes, where, clip->frames);
         }
         clip->encoded = source.bytes;
+        if (!clip->HoldsSamples()) clip->ReleaseSamples();
     }
     clip->SetPath(source.path);
     return clip;
@@ -195,10 +196,30 @@ PcmSound AudioClip::DecodeAll() const {
     return whole;
 }
 
+namespace {
+/// The clips holding their file alone.
+std::vector<AudioClip*>& Released() {
+    static std::vector<AudioClip*> clips;
+    return clips;
+}
+}  // namespace
+
+AudioClip::~AudioClip() { std::erase(Released(), this); }
+
 bool AudioClip::ReleaseSamples() {
     if (streamed || encoded.empty()) return false;
-    sound.samples = {};
+    std::vector<int16_t>().swap(sound.samples);  // Their storage too, not just their count.
+    if (std::find(Released().begin(), Released().end(), this) == Released().end()) Released().push_back(this);
     return true;
+}
+
+void AudioClip::DecodeReleasedAgain() {
+    std::vector<AudioClip*> clips;
+    std::swap(clips, Released());
+    for (AudioClip* clip : clips) {
+        Resources::CountLoadWork("decoding " + clip->Path());
+        clip->sound.samples = clip->DecodeAll().samples;
+    }
 }
 
 struct AudioClipReader::Decoder {

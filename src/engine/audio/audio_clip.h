@@ -43,6 +43,14 @@ public:
     static std::unique_ptr<AudioClip> FromPcm(std::string clipName, PcmSound sound);
     /// The loader for `.ogg` files. Throws an `AssetError` naming the file when it is not a sound that plays.
     static std::unique_ptr<Asset> Load(const AssetSource& source);
+    /// Decodes again the samples of every clip that let go of them, for a sound device that has just opened: so
+    /// that nothing is decoded once play is under way.
+    static void DecodeReleasedAgain();
+
+    AudioClip() = default;
+    ~AudioClip() override;
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
 
     AudioLoadState LoadState() const { return sound.frequency > 0 ? AudioLoadState::Loaded : AudioLoadState::Unloaded; }
     /// Kept as its file and decoded while it plays; `Samples` is then empty.

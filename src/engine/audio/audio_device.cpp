@@ -110,7 +110,10 @@ uint32_t AudioDevice::BufferFor(const AudioClip& clip) {
     ALenum format = clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     // Let go of by the clip when there was no device to play it, or when another device had it before this one.
     PcmSound decoded;
-    if (!clip.HoldsSamples()) decoded = clip.DecodeAll();
+    if (!clip.HoldsSamples()) {
+        Resources::CountLoadWork("decoding " + clip.Path());
+        decoded = clip.DecodeAll();
+    }
     const auto& samples = clip.HoldsSamples() ? clip.Samples() : decoded.samples;
     if (samples.empty()) {
         alDeleteBuffers(1, &id);

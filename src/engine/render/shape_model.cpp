@@ -185,7 +185,7 @@ void AddShape(const AssetValue& v, const Palette& palette, std::vector<MeshData>
     if (v.Has("topColor")) shapes::PaintTops(geometry, palette.Get(v.Get("topColor")));
     // A model is painted by its vertex colours and never textured: uvs would only be carried, for nothing, into
     // the model and every street chunk baked from it.
-    geometry.uvs = {};
+    geometry.uvs.clear();
     built.push_back(std::move(geometry));
 
     Vec3 scale = ReadVec3Or(v, "scale", Vec3(1.0f));

@@ -110,19 +110,38 @@ TEST_F(HeldOnce, AClipWhoseSamplesWereLetGoSoundsSampleForSampleLikeItsSamplesHe
     EXPECT_TRUE(inCode->HoldsSamples());
 }
 
-TEST_F(HeldOnce, WithADeviceOpenAClipHoldsItsSamplesUntilTheDeviceHasThem) {
+TEST_F(HeldOnce, WithADeviceOpenAClipHoldsItsSamplesUntilTheDeviceHasThemAndNothingIsDecodedInPlay) {
+    // One loaded before any device opened and one loaded after.
+    std::unique_ptr<AudioClip> early = LoadClip("tone_stereo_44100.ogg");
+    ASSERT_FALSE(early->HoldsSamples());
     audio.SetOutput(AudioOutput::Loopback);
     ASSERT_EQ(audio.Output(), AudioOutput::Loopback);
-    std::unique_ptr<AudioClip> clip = LoadClip("tone_mono_22050.ogg");
-    EXPECT_TRUE(clip->HoldsSamples()) << "ready to hand over without decoding in the middle of play";
+    EXPECT_TRUE(early->HoldsSamples()) << "decoded again as the device opened";
+    std::unique_ptr<AudioClip> late = LoadClip("tone_mono_22050.ogg");
+    EXPECT_TRUE(late->HoldsSamples()) << "ready to hand over without decoding in the middle of play";
 
-    SceneObject& o = scene.CreateObject("Speaker");
-    AudioSource& s = o.AddComponent<AudioSource>();
-    s.SetClip(clip.get());
-    s.Play();
+    const int64_t loadWork = Resources::LoadWorkCount();
+    std::vector<SceneObject*> speakers;
+    for (AudioClip* clip : {early.get(), late.get()}) {
+        SceneObject& o = scene.CreateObject("Speaker");
+        AudioSource& s = o.AddComponent<AudioSource>();
+        s.SetClip(clip);
+        s.Play();
+        speakers.push_back(&o);
+    }
+    Frames(2);
+    EXPECT_EQ(Resources::LoadWorkCount(), loadWork) << "nothing decoded while they play";
+    for (AudioClip* clip : {early.get(), late.get()}) {
+        EXPECT_FALSE(clip->HoldsSamples()) << clip->Name() << ": the device's copy is the only one";
+        EXPECT_EQ(clip->Samples().capacity(), 0u) << clip->Name() << ": the storage is given back too";
+        EXPECT_FALSE(clip->DecodeAll().samples.empty()) << clip->Name();
+    }
+    EXPECT_EQ(late->DecodeAll().samples, DecodeOgg(Bytes(DataFile("tone_mono_22050.ogg")), "tone").samples);
+    for (SceneObject* o : speakers) scene.Destroy(*o);
     Frames(1);
-    EXPECT_FALSE(clip->HoldsSamples()) << "the device's copy is the only one";
-    EXPECT_EQ(clip->DecodeAll().samples, DecodeOgg(Bytes(DataFile("tone_mono_22050.ogg")), "tone").samples);
-    scene.Destroy(o);
-    Frames(1);
+
+    // Another device, and the samples are back before anything plays on it.
+    audio.SetOutput(AudioOutput::Loopback);
+    EXPECT_TRUE(early->HoldsSamples());
+    EXPECT_TRUE(late->HoldsSamples());
 }
