@@ -43,7 +43,8 @@ const FigureModel& FigureModel::Load(const std::string& resourcePath) {
     std::string path = resourcePath + ".model";
     std::filesystem::path file = AuthoredAssetRoot() / path;
     LoadedModel entry;
-    entry.model = engine::ReadShapeModelFile(path, file);
+    // A figure draws and moves its parts apart: the model drawn whole would only hold the same vertices again.
+    entry.model = engine::ReadShapeModelFile(path, file, engine::ModelKeeps::PartsOnly);
     entry.figure = FromShapeModel(*entry.model);
     return loaded.emplace(resourcePath, std::move(entry)).first->second.figure;
 }

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <span>
 
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_device_internal.h"
 #include "engine/scene/asset_value.h"
 
 namespace engine {
@@ -89,25 +91,53 @@ PcmSound CheckedHeader(VorbisReader& reader, const std::string& where, int64_t& 
 
 }  // namespace
 
-PcmSound DecodeOgg(std::string_view bytes, const std::string& where) {
+namespace {
+
+/// Decodes the whole stream, handing each piece of samples to `take` as it comes; gives the stream's channels and
+/// rate, with no samples. Throws as `DecodeOgg` does.
+template <class Take>
+PcmSound DecodeInPieces(std::string_view bytes, const std::string& where, Take take) {
     VorbisReader reader(bytes, where);
     int64_t frames = 0;
     PcmSound sound = CheckedHeader(reader, where, frames);
-    if (frames > 0) sound.samples.reserve(size_t(frames) * size_t(sound.channels));
+    take(std::span<const int16_t>(), frames * sound.channels);
 
-    std::vector<char> chunk(kDecodeChunkBytes);
+    int16_t chunk[kDecodeChunkBytes / sizeof(int16_t)];
     int section = 0;
+    int64_t total = 0;
     for (;;) {
-        long n = ov_read(reader.Get(), chunk.data(), int(chunk.size()), kBigEndian, kSixteenBit, kSigned, &section);
+        long n = ov_read(reader.Get(), reinterpret_cast<char*>(chunk), int(sizeof(chunk)), kBigEndian, kSixteenBit,
+                         kSigned, &section);
         if (n == 0) break;
         if (n < 0) throw AssetError(where + ": the Vorbis data is damaged");
         size_t count = size_t(n) / sizeof(int16_t);
-        size_t old = sound.samples.size();
-        if (int64_t(old + count) > kMaxFrames * sound.channels) throw AssetError(where + ": too long to be a sound");
-        sound.samples.resize(old + count);
-        std::memcpy(sound.samples.data() + old, chunk.data(), count * sizeof(int16_t));
+        total += int64_t(count);
+        if (total > kMaxFrames * sound.channels) throw AssetError(where + ": too long to be a sound");
+        take(std::span<const int16_t>(chunk, count), 0);
     }
-    if (sound.samples.empty()) throw AssetError(where + ": holds no sound");
+    if (total == 0) throw AssetError(where + ": holds no sound");
+    return sound;
+}
+
+/// Decodes the file through to its end without keeping the samples: what is left of a damaged file is found at
+/// load. Gives the channels and rate, and the sample frames decoded.
+PcmSound CheckOgg(std::string_view bytes, const std::string& where, int64_t& outFrames) {
+    int64_t samples = 0;
+    PcmSound sound = DecodeInPieces(bytes, where,
+                                    [&](std::span<const int16_t> piece, int64_t) { samples += int64_t(piece.size()); });
+    outFrames = samples / sound.channels;
+    return sound;
+}
+
+}  // namespace
+
+PcmSound DecodeOgg(std::string_view bytes, const std::string& where) {
+    std::vector<int16_t> samples;
+    PcmSound sound = DecodeInPieces(bytes, where, [&](std::span<const int16_t> piece, int64_t expected) {
+        if (expected > 0) samples.reserve(size_t(expected));
+        samples.insert(samples.end(), piece.begin(), piece.end());
+    });
+    sound.samples = std::move(samples);
     return sound;
 }
 
@@ -133,13 +163,63 @@ std::unique_ptr<Asset> AudioClip::Load(const AssetSource& source) {
         clip->SetName(source.file.stem().string());
         clip->sound = std::move(header);
         clip->frames = frames;
+        clip->streamed = true;
         clip->encoded = source.bytes;
     } else {
         Resources::CountLoadWork("decoding " + source.path);
-        clip = FromPcm(source.file.stem().string(), DecodeOgg(source.bytes, where));
+        if (AudioDevice::OpenCount() > 0) {
+            clip = FromPcm(source.file.stem().string(), DecodeOgg(source.bytes, where));
+        } else {
+            // Decoded all the same, so that a damaged file is found now rather than when it first plays, but not
+            // kept: nothing could play it.
+            clip = MakeAsset<AudioClip>();
+            clip->SetName(source.file.stem().string());
+            clip->sound = CheckOgg(source.bytes, where, clip->frames);
+        }
+        clip->encoded = source.bytes;
+        if (!clip->HoldsSamples()) clip->ReleaseSamples();
     }
     clip->SetPath(source.path);
     return clip;
+}
+
+PcmSound AudioClip::DecodeAll() const {
+    if (HoldsSamples()) return sound;
+    PcmSound whole;
+    if (encoded.empty()) return whole;
+    try {
+        whole = DecodeOgg(encoded, Path());
+    } catch (const AssetError&) {
+        // It decoded when it was loaded; bytes that no longer do are silence rather than a crash.
+        whole = {};
+    }
+    return whole;
+}
+
+namespace {
+/// The clips holding their file alone.
+std::vector<AudioClip*>& Released() {
+    static std::vector<AudioClip*> clips;
+    return clips;
+}
+}  // namespace
+
+AudioClip::~AudioClip() { std::erase(Released(), this); }
+
+bool AudioClip::ReleaseSamples() {
+    if (streamed || encoded.empty()) return false;
+    std::vector<int16_t>().swap(sound.samples);  // Their storage too, not just their count.
+    if (std::find(Released().begin(), Released().end(), this) == Released().end()) Released().push_back(this);
+    return true;
+}
+
+void AudioClip::DecodeReleasedAgain() {
+    std::vector<AudioClip*> clips;
+    std::swap(clips, Released());
+    for (AudioClip* clip : clips) {
+        Resources::CountLoadWork("decoding " + clip->Path());
+        clip->sound.samples = clip->DecodeAll().samples;
+    }
 }
 
 struct AudioClipReader::Decoder {
@@ -148,7 +228,7 @@ struct AudioClipReader::Decoder {
 };
 
 AudioClipReader::AudioClipReader(const AudioClip& clip) : clip(clip) {
-    if (clip.IsStreamed()) decoder = std::make_unique<Decoder>(clip);
+    if (clip.IsStreamed() || (!clip.HoldsSamples() && !clip.encoded.empty())) decoder = std::make_unique<Decoder>(clip);
 }
 
 AudioClipReader::~AudioClipReader() = default;
@@ -177,6 +257,10 @@ int AudioClipReader::ReadOnce(int16_t* out, int count) {
     int wanted = int(std::min<int64_t>(count, clip.Frames() - at));
     if (wanted <= 0 || channels <= 0) return 0;
     if (!decoder) {
+        // Samples let go after this reader opened end the clip here rather than being read past.
+        const int64_t held = int64_t(clip.Samples().size()) / channels;
+        wanted = int(std::min<int64_t>(wanted, held - at));
+        if (wanted <= 0) return 0;
         std::copy_n(clip.Samples().data() + at * channels, size_t(wanted) * size_t(channels), out);
         at += wanted;
         return wanted;

@@ -27,6 +27,11 @@ PcmSound DecodeOgg(std::string_view bytes, const std::string& where);
 /// A sound to play. A short one is decoded in full when loaded; a long one (music) is kept as its Ogg file and
 /// decoded a piece at a time while it plays, by an `AudioClipReader`. Loaded from `.ogg` files under its resource
 /// path.
+///
+/// A short clip's decoded samples are held once, where they are played from: the sound device takes its own copy
+/// the first time the clip plays there, and the clip then lets go of its own. With no device open, nothing can play
+/// them: they are decoded at load, to check the file, and let go at once. A clip loaded from a file keeps the file
+/// (about an eighth of the decoded size), so that a device opened later can have the samples again.
 class AudioClip final : public Asset {
 public:
     static void Describe(Type<AudioClip>&) {}
@@ -38,29 +43,47 @@ public:
     static std::unique_ptr<AudioClip> FromPcm(std::string clipName, PcmSound sound);
     /// The loader for `.ogg` files. Throws an `AssetError` naming the file when it is not a sound that plays.
     static std::unique_ptr<Asset> Load(const AssetSource& source);
+    /// Decodes again the samples of every clip that let go of them, for a sound device that has just opened: so
+    /// that nothing is decoded once play is under way.
+    static void DecodeReleasedAgain();
+
+    AudioClip() = default;
+    ~AudioClip() override;
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
 
     AudioLoadState LoadState() const { return sound.frequency > 0 ? AudioLoadState::Loaded : AudioLoadState::Unloaded; }
     /// Kept as its file and decoded while it plays; `Samples` is then empty.
-    bool IsStreamed() const { return !encoded.empty(); }
+    bool IsStreamed() const { return streamed; }
     int Channels() const { return sound.channels; }
     int Frequency() const { return sound.frequency; }
     /// Sample frames: one sample of every channel.
     int64_t Frames() const { return frames; }
     /// Seconds.
     float Length() const { return sound.frequency > 0 ? float(double(Frames()) / sound.frequency) : 0.0f; }
-    /// The decoded sound, interleaved by channel; empty for a streamed clip.
+    /// The decoded sound, interleaved by channel; empty for a streamed clip and once the samples were let go.
     const std::vector<int16_t>& Samples() const { return sound.samples; }
+    /// Whether `Samples` holds the whole sound.
+    bool HoldsSamples() const { return !streamed && Frames() > 0 && !sound.samples.empty(); }
+    /// The whole sound, decoded: a copy of the samples while held, else decoded again from the clip's file (empty
+    /// for a clip that has neither). A load's work, never a frame's.
+    PcmSound DecodeAll() const;
+    /// Lets go of the decoded samples when the clip can decode them again from its file; false, keeping them,
+    /// for a clip made in code or one that is streamed.
+    bool ReleaseSamples();
 
 private:
     friend class AudioClipReader;
 
     PcmSound sound;
     int64_t frames = 0;
-    std::string encoded;  ///< The Ogg file of a streamed clip.
+    bool streamed = false;
+    /// The Ogg file: what a streamed clip plays from, and what a decoded one decodes again from.
+    std::string encoded;
 };
 
 /// Decodes a clip a piece at a time, from any frame: how a streamed clip is played. A decoded clip is read from
-/// its samples. The clip must outlive the reader.
+/// its samples while it holds them, else from its file. The clip must outlive the reader.
 class AudioClipReader {
 public:
     explicit AudioClipReader(const AudioClip& clip);
@@ -80,7 +103,7 @@ private:
 
     const AudioClip& clip;
     struct Decoder;
-    std::unique_ptr<Decoder> decoder;  ///< Open for a streamed clip.
+    std::unique_ptr<Decoder> decoder;  ///< Open for a clip read from its file.
     int64_t at = 0;                    ///< The frame the next read starts at.
 };
 

@@ -28,9 +28,12 @@ bool SetUpContext(ALCcontext* context) {
 }  // namespace
 
 AudioDevice::AudioDevice(void* device, void* context, bool loopback)
-    : device(device), context(context), loopback(loopback) {}
+    : device(device), context(context), loopback(loopback) {
+    ++openCount;
+}
 
 AudioDevice::~AudioDevice() {
+    --openCount;
     alcMakeContextCurrent(AsContext(context));
     if (!allVoices.empty()) {
         for (uint32_t v : allVoices) alSourceStop(v);
@@ -105,14 +108,27 @@ uint32_t AudioDevice::BufferFor(const AudioClip& clip) {
     alGenBuffers(1, &id);
     if (alGetError() != AL_NO_ERROR) return 0;
     ALenum format = clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    const auto& samples = clip.Samples();
+    // Let go of by the clip when there was no device to play it, or when another device had it before this one.
+    PcmSound decoded;
+    if (!clip.HoldsSamples()) {
+        Resources::CountLoadWork("decoding " + clip.Path());
+        decoded = clip.DecodeAll();
+    }
+    const auto& samples = clip.HoldsSamples() ? clip.Samples() : decoded.samples;
+    if (samples.empty()) {
+        alDeleteBuffers(1, &id);
+        return 0;
+    }
     alBufferData(id, format, samples.data(), ALsizei(samples.size() * sizeof(int16_t)), clip.Frequency());
     if (alGetError() != AL_NO_ERROR) {
         Log::Warning("the sound device refused the clip '{}'", clip.Name());
         alDeleteBuffers(1, &id);
         return 0;
     }
-    buffers[&clip] = {Ref<AudioClip>(const_cast<AudioClip*>(&clip)), id};
+    auto* owner = const_cast<AudioClip*>(&clip);
+    buffers[&clip] = {Ref<AudioClip>(owner), id};
+    // The device holds its own copy now; the clip need not keep a second.
+    owner->ReleaseSamples();
     return id;
 }
 

@@ -2,6 +2,7 @@
 
 // The sound device, wrapped once. Only the audio system's .cpp files include this.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,8 @@ public:
     AudioDevice& operator=(const AudioDevice&) = delete;
 
     bool IsLoopback() const { return loopback; }
+    /// How many devices are open in the program: with none, nothing can play a clip's samples.
+    static int OpenCount() { return openCount; }
 
     /// A voice playing `clip` from `frame`; 0 when the device has no voice or buffer left.
     uint32_t Start(const AudioClip& clip, int64_t frame, const DeviceVoiceParams& params);
@@ -94,6 +97,7 @@ private:
     std::vector<int16_t> shortMix;  ///< For a library that cannot mix to floats.
     bool mixesFloats = true;
     void* renderSamples = nullptr;  ///< The loopback extension's mixing function.
+    static inline std::atomic<int> openCount = 0;
 };
 
 /// A 16-bit stereo PCM WAV file that grows as the mix is written.

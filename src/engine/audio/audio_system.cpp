@@ -67,6 +67,8 @@ void AudioSystem::SetOutput(AudioOutput wanted) {
         else
             Log::Warning("the sound library cannot mix in step with the frames; sound stays silent");
     }
+    // The clips loaded with no device, or played on the one just closed, are ready for this one before they play.
+    if (device) AudioClip::DecodeReleasedAgain();
 }
 
 bool AudioSystem::StartWavCapture(const std::filesystem::path& file) {

@@ -273,7 +273,7 @@ void ParticleSystem::BuildMesh() {
     for (size_t i = 0; i < particles.size(); ++i) {
         if (halfSizes[i] <= 0.0f) continue;
         float t = tints[i];
-        Color c = Clamped(
+        VertexColor c = Clamped(
             {colour.r + colourRandom.r * t, colour.g + colourRandom.g * t, colour.b + colourRandom.b * t, colour.a});
         size_t first = slot++ * layout.vertices;
         std::fill_n(data.colors.begin() + static_cast<ptrdiff_t>(first), layout.vertices, c);

@@ -32,8 +32,6 @@ struct PackedVertex {
     uint8_t color[4];
     float uv[2];
 };
-
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
 }  // namespace
 
 namespace gl {
@@ -89,9 +87,9 @@ GpuMesh* PrepareMesh(const Mesh& mesh) {
         PackedVertex& v = vertices[i];
         const Vec3& p = d.positions[i];
         Vec3 n = d.normals.empty() ? Vec3(0, 1, 0) : d.normals[i];
-        Color c = d.colors.empty() ? Color{} : d.colors[i];
+        VertexColor c = d.colors.empty() ? VertexColor{} : d.colors[i];
         Vec2 uv = d.uvs.empty() ? Vec2(0) : d.uvs[i];
-        v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}, {uv.x, uv.y}};
+        v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, {uv.x, uv.y}};
     }
     glBindVertexArray(gpu->vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gpu->vertexBuffer);

@@ -1,9 +1,21 @@
 #include "engine/render/mesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace engine {
+
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
+constexpr float kByteScale = 1.0f / 255.0f;
+}  // namespace
+
+VertexColor::VertexColor(const Color& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
+
+Color VertexColor::ToColor() const {
+    return {float(r) * kByteScale, float(g) * kByteScale, float(b) * kByteScale, float(a) * kByteScale};
+}
 
 void MeshData::AddFlatTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color& color) {
     Vec3 n = glm::cross(b - a, c - a);
@@ -13,10 +25,11 @@ void MeshData::AddFlatTriangle(const Vec3& a, const Vec3& b, const Vec3& c, cons
 
 void MeshData::AddFlatTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& n, const Color& color) {
     uint32_t first = static_cast<uint32_t>(positions.size());
+    const VertexColor packed = color;
     for (const Vec3& p : {a, b, c}) {
         positions.push_back(p);
         normals.push_back(n);
-        colors.push_back(color);
+        colors.push_back(packed);
         uvs.emplace_back(0.0f);
     }
     indices.insert(indices.end(), {first, first + 1, first + 2});
@@ -29,11 +42,12 @@ void MeshData::AddFlatQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Ve
     n = length > 0.0f ? n / length : Vec3(0.0f, 1.0f, 0.0f);
     uint32_t first = static_cast<uint32_t>(positions.size());
     const Vec2 corners[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const VertexColor packed = color;
     int i = 0;
     for (const Vec3& p : {a, b, c, d}) {
         positions.push_back(p);
         normals.push_back(n);
-        colors.push_back(color);
+        colors.push_back(packed);
         uvs.push_back(corners[i++]);
     }
     indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
@@ -72,7 +86,7 @@ MeshData CombineMeshes(std::span<const MeshInstance> instances, bool mergeSubmes
             Vec3 n = in.normals.empty() ? Vec3(0.0f, 1.0f, 0.0f) : normalMatrix * in.normals[v];
             float length = glm::length(n);
             out.normals.push_back(length > 0.0f ? n / length : n);
-            if (anyColors) out.colors.push_back(in.colors.empty() ? Color{} : in.colors[v]);
+            if (anyColors) out.colors.push_back(in.colors.empty() ? VertexColor{} : in.colors[v]);
             if (anyUvs) out.uvs.push_back(in.uvs.empty() ? Vec2(0.0f) : in.uvs[v]);
         }
         for (size_t i = 0; i + 2 < in.indices.size(); i += 3) {

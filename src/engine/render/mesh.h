@@ -19,6 +19,19 @@ struct SubMesh {
     std::string name;
 };
 
+/// A vertex's colour, 8 bits a channel: the form the GPU draws it in, at a quarter of a `Color`'s size. A `Color`
+/// turns into one wherever a vertex colour is wanted, each channel clamped to 0..1 and rounded to the nearest of 256
+/// steps.
+struct VertexColor {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+
+    constexpr VertexColor() = default;
+    constexpr VertexColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) : r(r), g(g), b(b), a(a) {}
+    VertexColor(const Color& c);  // NOLINT(google-explicit-constructor): a colour is a vertex colour
+    Color ToColor() const;
+    friend bool operator==(const VertexColor&, const VertexColor&) = default;
+};
+
 /// The vertices and triangles of a mesh. Normals, colours and uvs are empty or one per position. Triangles are
 /// clockwise seen from their front, as everywhere in this left-handed space.
 struct MeshData {
@@ -34,7 +47,7 @@ struct MeshData {
 
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
-    std::vector<Color> colors;  ///< RGBA per vertex; white when empty.
+    std::vector<VertexColor> colors;  ///< RGBA per vertex; white when empty.
     std::vector<Vec2> uvs;
     std::vector<uint32_t> indices;
     std::vector<SubMesh> submeshes;  ///< Empty means one submesh of every index.

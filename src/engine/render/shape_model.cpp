@@ -183,6 +183,9 @@ void AddShape(const AssetValue& v, const Palette& palette, std::vector<MeshData>
     CheckShapeFields(v);
     MeshData geometry = BuildShapeGeometry(v, palette.Get(v.Get("color")));
     if (v.Has("topColor")) shapes::PaintTops(geometry, palette.Get(v.Get("topColor")));
+    // A model is painted by its vertex colours and never textured: uvs would only be carried, for nothing, into
+    // the model and every street chunk baked from it.
+    geometry.uvs.clear();
     built.push_back(std::move(geometry));
 
     Vec3 scale = ReadVec3Or(v, "scale", Vec3(1.0f));
@@ -256,7 +259,8 @@ const ModelPart* ShapeModel::FindPart(std::string_view name) const {
     return nullptr;
 }
 
-std::unique_ptr<ShapeModel> ParseShapeModel(std::string_view text, const std::string& file, const Palette& palette) {
+std::unique_ptr<ShapeModel> ParseShapeModel(std::string_view text, const std::string& file, const Palette& palette,
+                                            ModelKeeps keeps) {
     nlohmann::json json = ParseAuthoredJson(text, file);
     AssetValue root(json, file, "");
     if (!root.IsObject()) root.Fail("expected an object with 'shapes' and 'parts'");
@@ -270,6 +274,7 @@ std::unique_ptr<ShapeModel> ParseShapeModel(std::string_view text, const std::st
     model->parts.push_back(std::move(rootPart));
     if (root.Has("parts")) ReadParts(root.Get("parts"), 0, file, palette, model->parts);
 
+    if (keeps == ModelKeeps::PartsOnly) return model;
     std::vector<MeshInstance> whole;
     for (const ModelPart& p : model->parts) whole.push_back({&p.mesh->Data(), p.restTransform});
     model->SetData(CombineMeshes(whole, true));
@@ -284,10 +289,11 @@ std::unique_ptr<Asset> LoadShapeModel(const AssetSource& source) {
     return model;
 }
 
-std::unique_ptr<ShapeModel> ReadShapeModelFile(const std::string& path, const std::filesystem::path& file) {
+std::unique_ptr<ShapeModel> ReadShapeModelFile(const std::string& path, const std::filesystem::path& file,
+                                               ModelKeeps keeps) {
     std::optional<std::string> text = ReadWholeFile(file);
     if (!text) throw AssetError(path + ": no such file");
-    auto model = ParseShapeModel(*text, file.string(), Palette::Shared());
+    auto model = ParseShapeModel(*text, file.string(), Palette::Shared(), keeps);
     model->SetPath(path);
     return model;
 }

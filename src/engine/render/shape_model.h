@@ -12,6 +12,14 @@ namespace engine {
 
 class Palette;
 
+/// What a model keeps of its vertices once built.
+enum class ModelKeeps {
+    WholeAndParts,  ///< The whole model at rest, to draw as a prop, and each part with its own mesh.
+    /// Each part alone, for a figure whose parts are drawn and moved apart: the model as a mesh is then empty, and
+    /// its vertices are not held a second time. Every part, the root too, keeps its mesh and its bounds.
+    PartsOnly,
+};
+
 /// One rigid piece of a model with its own pivot: a figure's "Head" or "ArmL", or the unnamed root of a prop.
 struct ModelPart {
     std::string name;          ///< Empty for the root.
@@ -37,17 +45,20 @@ public:
     const ModelPart* FindPart(std::string_view name) const;
 
 private:
-    friend std::unique_ptr<ShapeModel> ParseShapeModel(std::string_view, const std::string&, const Palette&);
+    friend std::unique_ptr<ShapeModel> ParseShapeModel(std::string_view, const std::string&, const Palette&,
+                                                       ModelKeeps);
     std::vector<ModelPart> parts;
 };
 
 /// Builds a model from the text of a `.model` file; throws `AssetError` naming `file` and the field at fault.
-std::unique_ptr<ShapeModel> ParseShapeModel(std::string_view text, const std::string& file, const Palette& palette);
+std::unique_ptr<ShapeModel> ParseShapeModel(std::string_view text, const std::string& file, const Palette& palette,
+                                            ModelKeeps keeps = ModelKeeps::WholeAndParts);
 
 /// The `.model` loader, painting in the shared palette.
 std::unique_ptr<Asset> LoadShapeModel(const AssetSource& source);
 /// Reads the `.model` file `file` into a model of its own, outside the resources' cache, named `path`; throws
 /// `AssetError` when the file cannot be read or is broken.
-std::unique_ptr<ShapeModel> ReadShapeModelFile(const std::string& path, const std::filesystem::path& file);
+std::unique_ptr<ShapeModel> ReadShapeModelFile(const std::string& path, const std::filesystem::path& file,
+                                               ModelKeeps keeps = ModelKeeps::WholeAndParts);
 
 }  // namespace engine

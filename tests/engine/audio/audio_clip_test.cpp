@@ -49,7 +49,7 @@ TEST(AudioClip, DecodesOggToItsLengthRateAndChannels) {
         EXPECT_EQ(clip.Frames(), frames) << file;
         EXPECT_FLOAT_EQ(clip.Length(), float(double(frames) / frequency)) << file;
         int peak = 0;
-        for (int16_t s : clip.Samples()) peak = std::max(peak, std::abs(int(s)));
+        for (int16_t s : clip.DecodeAll().samples) peak = std::max(peak, std::abs(int(s)));
         // Made at half of full scale; lossy coding wobbles the peak a little.
         EXPECT_NEAR(peak, 16384, 2000) << file;
     }

@@ -37,7 +37,7 @@ TEST(ShapeModel, MirrorAndRepeatPlaceClosedCopies) {
     mesh_checks::ExpectSolid(m, 6.0);
     EXPECT_EQ(model->GetBounds().min, Vec3(-2.5f, 0, -0.5f));
     EXPECT_EQ(model->GetBounds().max, Vec3(2.5f, 1, 4.5f));
-    for (const Color& c : m.colors) EXPECT_EQ(c, *TestPalette().Find("Brick"));
+    for (const VertexColor& c : m.colors) EXPECT_EQ(c, VertexColor(*TestPalette().Find("Brick")));
 }
 
 TEST(ShapeModel, PlacedShapesKeepTheirVolume) {
