@@ -44,6 +44,7 @@
 #include "publisher/vanto_community_sdk_manager.h"
 #include "ui/main_buttons.h"
 #include "ui/text/font_renderer.h"
+#include "ui/text/pcf_font.h"
 #include "ui/text/strings.h"
 #include "ui/text/translations.h"
 #include "ui/tvos_input_module.h"
@@ -58,6 +59,9 @@ constexpr int64_t kInstantLoadFrames = 3;  // The frame the scene is built in an
 constexpr int32_t kQualityWithShadows = 2;
 constexpr int32_t kQualityWithoutShadows = 0;
 constexpr float kBootIconScale = 10.0f;
+// The printable Latin characters: the score, the counters and the toasts of the Latin-script languages.
+constexpr int kFirstKeptGlyph = ' ';
+constexpr int kLastKeptGlyph = '~';
 // The flat ground under the prize machine: wide, deep and long enough that a launched figure never falls off.
 const engine::Vec3 kLaunchGroundCentre{0.0f, -0.5f, 0.4f};
 const engine::Vec3 kLaunchGroundScale{50.0f, 50.0f, 5000.0f};
@@ -238,6 +242,8 @@ void Game::OnCreate() {
     if (inputBlocker) inputBlocker->SetActive(false);
     m_useLowResShadows = true;
     ApplyEditionTags();
+    // Built behind the opening picture, not the first time a walk shows a new digit or word.
+    PCFFont::Instance().KeepBuilt(kFirstKeptGlyph, kLastKeptGlyph);
     if (bootupAnimation)
         if (engine::SceneObject* icon = Utils::FindDirectChild(bootupAnimation.Get(), "Icon"))
             icon->SetLocalScale(engine::Vec3(kBootIconScale));

@@ -89,6 +89,10 @@ public:
     const engine::Mesh* ReferenceMesh(int codepoint);
     /// The glyph's mesh when it is built, without asking for it (so without keeping it alive); nullptr otherwise.
     const engine::Mesh* BuiltMesh(int codepoint) const;
+    /// Builds the meshes of `first` to `last` now, loading the file first if it waits, and keeps them however
+    /// long they go unused: for the characters play may show at any moment (the score's digits, a toast's
+    /// words), which would otherwise be built in the middle of a walk, or built again once forgotten.
+    void KeepBuilt(int first, int last);
     /// Some requested mesh is not built yet.
     bool hasUnprocessedMeshes() const;
     size_t CachedMeshCount() const { return meshDictionary.size(); }
@@ -111,6 +115,7 @@ private:
     struct MeshReference {
         std::unique_ptr<engine::Mesh> mesh;
         bool isLoaded = false;
+        bool kept = false;  ///< Never forgotten, however long unused.
         int lastRequestedOnFrame = 0;
     };
     class Reader;
@@ -119,6 +124,7 @@ private:
     void LoadFromResource();
     void ReadBytes(std::string_view bytes);
     void BuildPendingMeshes();
+    void Build(int codepoint, MeshReference& entry);
     void EvictStaleMeshes();
 
     std::string file;

@@ -86,10 +86,27 @@ void PCFFont::BuildPendingMeshes() {
         if (entry.isLoaded) continue;
         if (builtOne && std::chrono::steady_clock::now() - start > kBuildBudget) return;
         builtOne = true;
-        PCFFontTriangulationWork work(*this, codepoint);
-        work.TriangulateMeshThread();
-        entry.mesh->SetData(work.Result());
-        entry.isLoaded = true;
+        Build(codepoint, entry);
+    }
+}
+
+void PCFFont::Build(int codepoint, MeshReference& entry) {
+    PCFFontTriangulationWork work(*this, codepoint);
+    work.TriangulateMeshThread();
+    entry.mesh->SetData(work.Result());
+    entry.isLoaded = true;
+}
+
+void PCFFont::KeepBuilt(int first, int last) {
+    if (loadPending) LoadFromResource();
+    for (int codepoint = first; codepoint <= last; ++codepoint) {
+        // A code point the font does not define has nothing to build.
+        if (!IsValidAndProcessedGlyph(codepoint) || glyphs[static_cast<size_t>(codepoint)].codepoint != codepoint)
+            continue;
+        ReferenceMesh(codepoint);
+        MeshReference& entry = meshDictionary.find(codepoint)->second;
+        if (!entry.isLoaded) Build(codepoint, entry);
+        entry.kept = true;
     }
 }
 
@@ -97,6 +114,6 @@ void PCFFont::EvictStaleMeshes() {
     if (meshDictionary.size() <= kMaxCachedMeshes) return;
     std::erase_if(meshDictionary, [](const auto& item) {
         const MeshReference& entry = item.second;
-        return entry.isLoaded && s_frameCount - entry.lastRequestedOnFrame > kFramesBeforeEviction;
+        return entry.isLoaded && !entry.kept && s_frameCount - entry.lastRequestedOnFrame > kFramesBeforeEviction;
     });
 }

@@ -158,13 +158,26 @@ TEST(PCFFont, RandomDamageNeverBreaksAMesh) {
     }
 }
 
-TEST(PCFFont, ForgetsMeshesNobodyDrewOnceMoreThanAHundredAreCached) {
+TEST(PCFFont, ForgetsMeshesNobodyDrewOnceMoreThanAHundredAreCachedUnlessKept) {
     std::vector<font_test::Art> art;
     art.reserve(101);
     for (int i = 0; i < 101; ++i) art.push_back({0x100 + i, {"##......"}, 8});
-    for (int cached : {101, 100}) {
+    const struct {
+        int cached;
+        bool keepFirstFive;
+        size_t left;
+    } cases[] = {{101, false, 96u}, {100, false, 100u}, {101, true, 101u}};
+    for (const auto& [cached, keepFirstFive, left] : cases) {
         PCFFont font;
         font.ReadFile(font_test::MakeBdf(art));
+        if (keepFirstFive) {
+            // Past the font's last glyph the range holds nothing to build.
+            font.KeepBuilt(0x100, 0x104);
+            font.KeepBuilt(0x100 + 101, 0x200);
+            EXPECT_EQ(font.CachedMeshCount(), 5u);
+            for (int i = 0; i < 5; ++i) EXPECT_NE(font.BuiltMesh(0x100 + i), nullptr) << "built at once, no step";
+            EXPECT_FALSE(font.hasUnprocessedMeshes());
+        }
         // Building takes a few frames when many glyphs are asked for at once; a text asks every frame meanwhile.
         do {
             for (int i = 0; i < cached; ++i) font.ReferenceMesh(0x100 + i);
@@ -175,6 +188,9 @@ TEST(PCFFont, ForgetsMeshesNobodyDrewOnceMoreThanAHundredAreCached) {
             for (int i = 5; i < cached; ++i) ASSERT_NE(font.ReferenceMesh(0x100 + i), nullptr);
             font.Update();
         }
-        EXPECT_EQ(font.CachedMeshCount(), cached == 101 ? 96u : 100u) << cached;
+        EXPECT_EQ(font.CachedMeshCount(), left) << cached << keepFirstFive;
+        if (keepFirstFive) {
+            for (int i = 0; i < 5; ++i) EXPECT_NE(font.BuiltMesh(0x100 + i), nullptr) << i;
+        }
     }
 }
