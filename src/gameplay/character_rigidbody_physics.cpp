@@ -20,7 +20,7 @@ using engine::Vec3;
 namespace {
 constexpr float kMaxDepenetrationSpeed = 1.0f;  // Units per second.
 // An onlooker only dances on the spot, with no foot a player watches: its joints hold well enough on fewer of the
-// solver's rounds than the walking figure's, which cost it more than all the rest of its physics.
+// solver's rounds than the walking figure's, and those rounds are about half of what a physics step costs.
 constexpr int kOnlookerSolverIterations = 4;
 // Radians per second. The cap keeps the posture's stiff turns of the torso stable; the legs follow feet that are
 // lifted and swung fast, and a leg that may not turn as fast as its foot comes apart at the knee.

@@ -92,8 +92,8 @@ public:
     bool EnableCollision() const { return enableCollision; }
     void SetEnableCollision(bool collide);
     /// Rounds of the solver that work on this joint in each sub-step; 0 (or less) for the world's own count. Fewer
-    /// rounds cost less and hold a little looser: enough for a figure nobody steers. Bodies held by other joints
-    /// are solved just as they would be without this one.
+    /// rounds cost less and hold a little looser: enough for a figure nobody steers. Other joints keep their own
+    /// rounds.
     int SolverIterations() const { return solverIterations; }
     void SetSolverIterations(int rounds);
 
