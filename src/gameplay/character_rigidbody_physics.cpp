@@ -19,6 +19,9 @@ using engine::Vec3;
 
 namespace {
 constexpr float kMaxDepenetrationSpeed = 1.0f;  // Units per second.
+// An onlooker only dances on the spot, with no foot a player watches: its joints hold well enough on fewer of the
+// solver's rounds than the walking figure's, and those rounds are about half of what a physics step costs.
+constexpr int kOnlookerSolverIterations = 4;
 // Radians per second. The cap keeps the posture's stiff turns of the torso stable; the legs follow feet that are
 // lifted and swung fast, and a leg that may not turn as fast as its foot comes apart at the knee.
 constexpr float kMaxAngularSpeed = 4.0f;
@@ -103,6 +106,7 @@ void CharacterRigidbody::CreateJoint() {
     joint.SetAxes(engine::math::kRight, engine::math::kUp);
     for (int axis = 0; axis < 3; ++axis) joint.SetLinearMotion(axis, engine::JointMotion::Locked);
     joint.SetProjection(true, 0.02f);
+    if (parentSlice && parentSlice->isBystander()) joint.SetSolverIterations(kOnlookerSolverIterations);
     joint.SetConnectedBody(parent->physics->body.Get());
     physics->joint = &joint;
     physics->body->SetPosition(keptPosition);

@@ -46,7 +46,8 @@ void Joint::Describe(Type<Joint>& type) {
         .Field("slerpDrive", &Joint::slerpDrive)
         .Field("projection", &Joint::projection)
         .Field("projectionDistance", &Joint::projectionDistance)
-        .Field("enableCollision", &Joint::enableCollision);
+        .Field("enableCollision", &Joint::enableCollision)
+        .Field("solverIterations", &Joint::solverIterations);
 }
 
 Joint::~Joint() {
@@ -149,6 +150,11 @@ void Joint::SetEnableCollision(bool collide) {
     if (collide == enableCollision) return;
     enableCollision = collide;
     Remake();
+}
+
+void Joint::SetSolverIterations(int rounds) {
+    solverIterations = rounds;
+    if (record) record->world->ApplySolverIterations(*record);
 }
 
 void Joint::Remake() {

@@ -91,6 +91,11 @@ public:
     void SetProjection(bool on, float distance);
     bool EnableCollision() const { return enableCollision; }
     void SetEnableCollision(bool collide);
+    /// Rounds of the solver that work on this joint in each sub-step; 0 (or less) for the world's own count. Fewer
+    /// rounds cost less and hold a little looser: enough for a figure nobody steers. Other joints keep their own
+    /// rounds.
+    int SolverIterations() const { return solverIterations; }
+    void SetSolverIterations(int rounds);
 
     /// Whether the joint is holding now: live, with both bodies live.
     bool IsHolding() const;
@@ -134,6 +139,7 @@ private:
     bool projection = false;
     float projectionDistance = 0.1f;
     bool enableCollision = false;
+    int solverIterations = 0;
     JointRecord* record = nullptr;  ///< The world's side of this joint while it is live.
 };
 

@@ -332,6 +332,7 @@ struct PhysicsWorld::Impl {
     bool BuildConstraint(JointRecord& joint);
     static AxisLimit LimitOf(const Joint& joint, int axis);
     void ApplyLimits(JointRecord& joint);
+    static void ApplySolverIterations(JointRecord& joint);
     /// Soft limits and slerp drives push the bodies before each solve.
     void PushJoints(float seconds);
     void PushSoftLimits(JointRecord& joint, float seconds);

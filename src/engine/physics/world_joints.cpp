@@ -103,6 +103,7 @@ bool PhysicsWorld::Impl::BuildConstraint(JointRecord& j) {
     j.owner = &b;
     j.connected = a;
     j.limitsDirty = true;
+    ApplySolverIterations(j);
     if (a && !c.enableCollision) {
         BlockPair(b, *a, true);
         j.blocksCollision = true;
@@ -153,6 +154,13 @@ void PhysicsWorld::Impl::ApplyLimits(JointRecord& j) {
         k.setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, i);
     }
     j.limitsDirty = false;
+}
+
+void PhysicsWorld::Impl::ApplySolverIterations(JointRecord& j) {
+    if (!j.constraint) return;
+    // Bullet's way of saying the world's own count is -1.
+    int rounds = j.component->SolverIterations();
+    j.constraint->setOverrideNumSolverIterations(rounds > 0 ? rounds : -1);
 }
 
 void PhysicsWorld::Impl::TakeJointsOut(const BodyRecord& body) {
