@@ -424,6 +424,8 @@ bool PersistentLevelChunk::BakeStep(bool& heavy) {
     o.SetLayer(Layers::World);
     auto& owner = o.AddComponent<ChunkMesh>();
     owner.mesh = std::make_unique<engine::Mesh>(engine::CombineMeshes(b.meshes, true));
+    // Nothing reads a chunk's joined vertices once they are drawn: GL's copy is the one kept.
+    owner.mesh->SetKeepsDataAfterUpload(false);
     auto& r = o.AddComponent<engine::MeshRenderer>();
     r.SetMesh(owner.mesh.get());
     r.SetMaterial(b.material);

@@ -71,10 +71,12 @@ void GpuTextureDeleter::operator()(GpuTexture* gpu) const {
 }
 
 GpuMesh* PrepareMesh(const Mesh& mesh) {
-    const MeshData& d = mesh.Data();
-    if (d.positions.empty() || d.indices.empty()) return nullptr;
     auto& gpu = mesh.Gpu();
     if (gpu && gpu->context == gl::CurrentContext() && gpu->version == mesh.Version()) return gpu.get();
+    // Vertices let go in an earlier context cannot be sent to this one.
+    if (!mesh.HoldsData()) return nullptr;
+    const MeshData& d = mesh.Data();
+    if (d.positions.empty() || d.indices.empty()) return nullptr;
     if (!gpu || gpu->context != gl::CurrentContext()) {
         gpu.reset(new GpuMesh);
         gpu->context = gl::CurrentContext();
@@ -108,6 +110,7 @@ GpuMesh* PrepareMesh(const Mesh& mesh) {
     attribute(kUvSlot, 2, GL_FLOAT, GL_FALSE, offsetof(PackedVertex, uv));
     glBindVertexArray(0);
     gpu->version = mesh.Version();
+    mesh.Uploaded();
     return gpu.get();
 }
 

@@ -133,7 +133,25 @@ void Mesh::SwapData(MeshData& d, const Bounds& knownBounds) {
             throw std::invalid_argument("mesh: a submesh runs outside the index list");
     bounds = n == 0 ? Bounds{} : knownBounds;
     std::swap(data, d);
+    triangleCount = data.TriangleCount();
+    dataLetGo = false;
     ++version;
+}
+
+const MeshData& Mesh::Data() const {
+    if (dataLetGo) throw std::logic_error("mesh " + Name() + ": its vertices were let go once they were in GL");
+    return data;
+}
+
+void Mesh::Uploaded() const {
+    if (keepsDataAfterUpload || dataLetGo) return;
+    // Swapped with empty lists so that their storage goes too, not just their contents.
+    std::vector<Vec3>().swap(data.positions);
+    std::vector<Vec3>().swap(data.normals);
+    std::vector<VertexColor>().swap(data.colors);
+    std::vector<Vec2>().swap(data.uvs);
+    std::vector<uint32_t>().swap(data.indices);
+    dataLetGo = true;
 }
 
 }  // namespace engine

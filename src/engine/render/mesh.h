@@ -78,6 +78,10 @@ struct GpuMeshDeleter {
 };
 
 /// Triangles to draw, shared as an asset. Sent to GL the first time it is drawn and again after each change.
+///
+/// A mesh keeps its vertices after sending them, for whoever reads them on the CPU (a model joined into a street
+/// chunk, a glyph laid out into a text). One that nobody reads again, such as a chunk's joined mesh, can let go of
+/// them once they are in GL: it then keeps only its bounds, submeshes and triangle count, and `Data` throws.
 class Mesh : public Asset {
 public:
     Mesh();
@@ -92,11 +96,21 @@ public:
     /// The same, with a box round the vertices that the builder already knows, which spares a walk over all of
     /// them. It must hold every vertex.
     void SwapData(MeshData& data, const Bounds& knownBounds);
-    const MeshData& Data() const { return data; }
+    /// The vertices; throws std::logic_error once they were let go after their upload.
+    const MeshData& Data() const;
     const Bounds& GetBounds() const { return bounds; }
     size_t SubMeshCount() const { return data.submeshes.size(); }
     const SubMesh& GetSubMesh(size_t index) const { return data.submeshes[index]; }
-    size_t TriangleCount() const { return data.TriangleCount(); }
+    size_t TriangleCount() const { return triangleCount; }
+
+    /// Whether the vertices stay on the CPU once sent to GL (the default), or are let go then.
+    bool KeepsDataAfterUpload() const { return keepsDataAfterUpload; }
+    void SetKeepsDataAfterUpload(bool keep) { keepsDataAfterUpload = keep; }
+    /// False once the vertices were let go: nothing is left to send to a new GL context.
+    bool HoldsData() const { return !dataLetGo; }
+    /// Called by the renderer once the current version is in GL: lets go of the vertices if the mesh does not keep
+    /// them. Only `Data` notices, so it is allowed on a mesh shared as const.
+    void Uploaded() const;
     /// Bumped at each change, so that GL copies know when they are stale.
     uint32_t Version() const { return version; }
 
@@ -104,9 +118,12 @@ public:
     std::unique_ptr<GpuMesh, GpuMeshDeleter>& Gpu() const { return gpu; }
 
 private:
-    MeshData data;
+    mutable MeshData data;  ///< Mutable only for `Uploaded`, which empties the vertex lists and keeps the submeshes.
     Bounds bounds;
+    size_t triangleCount = 0;
     uint32_t version = 0;
+    bool keepsDataAfterUpload = true;
+    mutable bool dataLetGo = false;
     mutable std::unique_ptr<GpuMesh, GpuMeshDeleter> gpu;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/text/pcf_font.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -45,31 +46,27 @@ int HexValue(char c) {
 
 std::unique_ptr<engine::Asset> FontFile::Load(const engine::AssetSource& source) {
     auto asset = engine::MakeAsset<FontFile>();
-    asset->bytes = source.bytes;
+    asset->glyphs = PCFFont::GlyphTable::Read(source.bytes, source.path);
     return asset;
 }
 
-/// One pass over the file, a line at a time. A glyph with a bad number, a code point outside 1 to 65535, a box too
-/// large for a glyph mesh or rows that do not hold its box is left out; so is a header line with a bad number.
-class PCFFont::Reader {
+/// One pass over the file, a line at a time, packing each glyph's pixels as its rows come and keeping them only
+/// once its last line shows it whole.
+class PCFFont::GlyphTable::Reader {
 public:
-    explicit Reader(PCFFont& font) : font(font) {}
+    explicit Reader(GlyphTable& table) : table(table) {}
 
-    void ReadAll() {
-        std::string_view data = font.fileData;
+    void ReadAll(std::string_view data, std::string_view fileName) {
         size_t lineStart = 0;
         for (size_t i = 0; i <= data.size(); ++i) {
             if (i < data.size() && data[i] != '\n') continue;
             size_t lineEnd = i;
-            if (lineEnd > lineStart && data[lineEnd - 1] == '\r') {
-                font.hasCarriageReturn = true;
-                --lineEnd;
-            }
-            ProcessLine(std::string_view(data).substr(lineStart, lineEnd - lineStart), lineStart,
-                        i - lineStart + (i < data.size() ? 1 : 0));
+            if (lineEnd > lineStart && data[lineEnd - 1] == '\r') --lineEnd;
+            ProcessLine(data.substr(lineStart, lineEnd - lineStart), i - lineStart + (i < data.size() ? 1 : 0));
             lineStart = i + 1;
         }
-        if (skipped > 0) Log::Warning("PCFFont -> Read: left out {} damaged glyphs of {}", skipped, font.file);
+        if (skipped > 0) Log::Warning("PCFFont -> Read: left out {} damaged glyphs of {}", skipped, fileName);
+        Index();
     }
 
 private:
@@ -98,62 +95,63 @@ private:
         return true;
     }
 
-    void ProcessLine(std::string_view line, size_t offset, size_t bytesWithEnd) {
+    void ProcessLine(std::string_view line, size_t bytesWithEnd) {
         if (row >= 0 && line != "ENDCHAR") {
-            AddRow(line, offset, bytesWithEnd);
+            AddRow(line, bytesWithEnd);
             return;
         }
         SplitWords(line);
         std::string_view keyword = words[0];
         int32_t n[4];
         if (keyword == "FONTBOUNDINGBOX") {
-            if (Numbers(4, n)) font.rect = {n[0], n[1], n[2], n[3]};
+            if (Numbers(4, n)) table.fontBox = {n[0], n[1], n[2], n[3]};
         } else if (keyword == "SIZE") {
-            if (Numbers(1, n)) font.fontSize = n[0];
+            if (Numbers(1, n)) table.fontSize = n[0];
         } else if (keyword == "FONT_ASCENT") {
-            if (Numbers(1, n)) font.ascent = n[0];
+            if (Numbers(1, n)) table.ascent = n[0];
         } else if (keyword == "FONT_DESCENT") {
-            if (Numbers(1, n)) font.descent = n[0];
+            if (Numbers(1, n)) table.descent = n[0];
         } else if (keyword == "STARTCHAR") {
-            glyph = Glyph{};
-            glyph.bbx = font.rect;
+            codepoint = 0;
+            advance = 0;
+            box = table.fontBox;
             inGlyph = true;
             damaged = false;
         } else if (keyword == "ENCODING") {
             damaged |= !Numbers(1, n) || n[0] <= 0 || n[0] >= kGlyphCount;
-            if (!damaged) glyph.codepoint = n[0];
+            if (!damaged) codepoint = n[0];
         } else if (keyword == "DWIDTH") {
             damaged |= !Numbers(1, n) || n[0] < 0 || n[0] > kMaxAdvance;
-            if (!damaged) glyph.dwidth = n[0];
+            if (!damaged) advance = n[0];
         } else if (keyword == "BBX") {
             damaged |= !Numbers(4, n) || !BoxFits({n[0], n[1], n[2], n[3]});
-            if (!damaged) glyph.bbx = {n[0], n[1], n[2], n[3]};
+            if (!damaged) box = {n[0], n[1], n[2], n[3]};
         } else if (keyword == "BITMAP") {
             row = 0;
-            if (glyph.bbx.height != kExpectedGlyphHeight)
-                Log::Warning("There's a glyph that's {} high", glyph.bbx.height);
+            firstRowBytes = 0;
+            pixels.clear();
+            if (box.height != kExpectedGlyphHeight) Log::Warning("There's a glyph that's {} high", box.height);
         } else if (keyword == "ENDCHAR") {
             EndGlyph();
         }
     }
 
-    void AddRow(std::string_view line, size_t offset, size_t bytesWithEnd) {
-        if (row == 0) {
-            glyph.firstBitmapByte = static_cast<int32_t>(offset);
-            glyph.rowBytes = static_cast<int32_t>(bytesWithEnd);
-        }
-        // Pixel queries step from row to row by a fixed stride, so every row must be as long as the first.
-        size_t digitsNeeded = (static_cast<size_t>(std::max(glyph.bbx.width, 0)) + 3) / 4;
-        if (static_cast<int32_t>(bytesWithEnd) != glyph.rowBytes || line.size() < digitsNeeded) damaged = true;
+    void AddRow(std::string_view line, size_t bytesWithEnd) {
+        if (row == 0) firstRowBytes = bytesWithEnd;
+        // Every row must be as long as the first, line end included, and hold a digit for each four pixels.
+        size_t width = static_cast<size_t>(std::max(box.width, 0));
+        if (bytesWithEnd != firstRowBytes || line.size() < (width + 3) / 4) damaged = true;
+        // A digit that is not hexadecimal reads as four empty pixels.
+        if (!damaged && BoxFits(box) && row < box.height)
+            for (size_t x = 0; x < width; ++x) pixels.push_back(IsPixelFilledForHexChar(line[x / 4], int(x % 4)));
         ++row;
     }
 
     void EndGlyph() {
-        const Rect& b = glyph.bbx;
         // A glyph without a box line has the font's, which no line has checked.
-        bool rowsFit = row == b.height || (b.height == 0 && row <= 0);
-        if (inGlyph && glyph.codepoint > 0 && !damaged && BoxFits(b) && rowsFit) {
-            font.glyphs[static_cast<size_t>(glyph.codepoint)] = glyph;
+        bool rowsFit = row == box.height || (box.height == 0 && row <= 0);
+        if (inGlyph && codepoint > 0 && !damaged && BoxFits(box) && rowsFit) {
+            Keep();
         } else if (inGlyph) {
             ++skipped;
         }
@@ -161,15 +159,90 @@ private:
         row = -1;
     }
 
-    PCFFont& font;
+    void Keep() {
+        Glyph glyph;
+        glyph.codepoint = codepoint;
+        glyph.firstBit = static_cast<uint32_t>(bitCount);
+        glyph.advance = static_cast<int8_t>(advance);
+        glyph.width = static_cast<int8_t>(box.width);
+        glyph.height = static_cast<int8_t>(box.height);
+        glyph.x = static_cast<int8_t>(box.x);
+        glyph.y = static_cast<int8_t>(box.y);
+        table.bits.resize((bitCount + pixels.size() + 7) / 8, 0);
+        for (bool filled : pixels) {
+            if (filled) table.bits[bitCount / 8] |= static_cast<uint8_t>(0x80u >> (bitCount % 8));
+            ++bitCount;
+        }
+        table.glyphs.push_back(glyph);
+    }
+
+    /// Sorts the glyphs, keeping the later of two with one code point, and fills the index.
+    void Index() {
+        std::vector<Glyph>& glyphs = table.glyphs;
+        std::stable_sort(glyphs.begin(), glyphs.end(),
+                         [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
+        auto sameCodepoint = [](const Glyph& a, const Glyph& b) { return a.codepoint == b.codepoint; };
+        std::reverse(glyphs.begin(), glyphs.end());
+        glyphs.erase(std::unique(glyphs.begin(), glyphs.end(), sameCodepoint), glyphs.end());
+        std::reverse(glyphs.begin(), glyphs.end());
+        glyphs.shrink_to_fit();
+        table.bits.shrink_to_fit();
+        table.slot.assign(glyphs.empty() ? 0 : kGlyphCount, 0);
+        for (size_t i = 0; i < glyphs.size(); ++i)
+            table.slot[static_cast<size_t>(glyphs[i].codepoint)] = static_cast<uint16_t>(i + 1);
+    }
+
+    GlyphTable& table;
     std::string_view words[kMaxWords];
     size_t wordCount = 0;
-    Glyph glyph;
+    int32_t codepoint = 0;
+    int32_t advance = 0;
+    Rect box;
+    std::vector<bool> pixels;  ///< The glyph's so far, rows from the top.
+    size_t bitCount = 0;
+    size_t firstRowBytes = 0;
     bool inGlyph = false;
     bool damaged = false;
     int row = -1;
     int skipped = 0;
 };
+
+PCFFont::GlyphTable PCFFont::GlyphTable::Read(std::string_view bdf, std::string_view fileName) {
+    GlyphTable table;
+    Reader(table).ReadAll(bdf, fileName);
+    return table;
+}
+
+const PCFFont::GlyphTable::Glyph* PCFFont::GlyphTable::Find(int codepoint) const {
+    if (codepoint <= 0 || static_cast<size_t>(codepoint) >= slot.size()) return nullptr;
+    uint16_t at = slot[static_cast<size_t>(codepoint)];
+    return at == 0 ? nullptr : &glyphs[at - 1u];
+}
+
+int PCFFont::GlyphTable::Advance(int codepoint) const {
+    const Glyph* g = Find(codepoint);
+    return g ? g->advance : 0;
+}
+
+PCFFont::Rect PCFFont::GlyphTable::Box(int codepoint) const {
+    const Glyph* g = Find(codepoint);
+    return g ? Rect{g->width, g->height, g->x, g->y} : Rect{};
+}
+
+bool PCFFont::GlyphTable::IsPointFilled(int codepoint, int x, int y) const {
+    const Glyph* g = Find(codepoint);
+    if (!g || x < 0 || y < 0 || x >= g->width || y >= g->height) return false;
+    size_t at =
+        g->firstBit + static_cast<size_t>(g->height - 1 - y) * static_cast<size_t>(g->width) + static_cast<size_t>(x);
+    return (bits[at / 8] & (0x80u >> (at % 8))) != 0;
+}
+
+std::vector<int> PCFFont::GlyphTable::Codepoints() const {
+    std::vector<int> out;
+    out.reserve(glyphs.size());
+    for (const Glyph& g : glyphs) out.push_back(g.codepoint);
+    return out;
+}
 
 PCFFont& PCFFont::Instance() {
     static PCFFont* instance = new PCFFont();  // Lives as long as the program, like the assets its meshes are.
@@ -185,38 +258,32 @@ void PCFFont::StartFileLoad() { loadPending = true; }
 void PCFFont::LoadFromResource() {
     loadPending = false;
     // No font anywhere leaves every text empty; the game plays on.
-    // The asset lives as long as the program, so its bytes are read where they are rather than copied.
     if (auto* asset = engine::Resources::Load<FontFile>(file))
-        ReadBytes(asset->bytes);
+        Use(asset->glyphs);
     else
         engine::Log::Warning("PCFFont -> there is no font at {}: texts are not drawn", file);
 }
 
-void PCFFont::ReadFile(std::string bytes) {
-    ownData = std::move(bytes);
-    ReadBytes(ownData);
+void PCFFont::ReadFile(std::string_view bytes) {
+    ownGlyphs = GlyphTable::Read(bytes, file);
+    Use(ownGlyphs);
 }
 
-void PCFFont::ReadBytes(std::string_view bytes) {
+void PCFFont::Use(const GlyphTable& glyphs) {
     loadPending = false;
-    if (bytes.data() != ownData.data()) ownData = {};
-    fileData = bytes;
-    glyphs.assign(kGlyphCount, Glyph{});
-    rect = {};
-    fontSize = 16;
-    ascent = descent = 0;
-    hasCarriageReturn = false;
+    // The asset lives as long as the program, so its glyphs are read where they are rather than copied.
+    if (&glyphs != &ownGlyphs) ownGlyphs = {};
+    table = &glyphs;
     for (auto& [codepoint, entry] : meshDictionary) entry.isLoaded = false;
-    Reader(*this).ReadAll();
     processedGlyphCount = kFullyRead;
 }
 
 int PCFFont::GetDWidthForGlyph(int codepoint) const {
-    return IsValidAndProcessedGlyph(codepoint) ? glyphs[static_cast<size_t>(codepoint)].dwidth : 0;
+    return IsValidAndProcessedGlyph(codepoint) ? table->Advance(codepoint) : 0;
 }
 
 PCFFont::Rect PCFFont::GetBBXForGlyph(int codepoint) const {
-    return IsValidAndProcessedGlyph(codepoint) ? glyphs[static_cast<size_t>(codepoint)].bbx : Rect{};
+    return IsValidAndProcessedGlyph(codepoint) ? table->Box(codepoint) : Rect{};
 }
 
 bool PCFFont::IsPixelFilledForHexChar(char hexChar, int bit) {
@@ -225,18 +292,7 @@ bool PCFFont::IsPixelFilledForHexChar(char hexChar, int bit) {
 }
 
 bool PCFFont::IsPointFilledForGlyph(int codepoint, int x, int y) const {
-    if (!IsValidAndProcessedGlyph(codepoint)) return false;
-    const Glyph& g = glyphs[static_cast<size_t>(codepoint)];
-    if (x < 0 || y < 0 || x >= g.bbx.width || y >= g.bbx.height || g.rowBytes <= 0) return false;
-    // Rows are stored from the top; each character is a hexadecimal digit of four pixels.
-    size_t at = static_cast<size_t>(g.firstBitmapByte) + static_cast<size_t>(g.rowBytes) * (g.bbx.height - 1 - y) +
-                static_cast<size_t>(x / 4);
-    return at < fileData.size() && IsPixelFilledForHexChar(fileData[at], x % 4);
+    return IsValidAndProcessedGlyph(codepoint) && table->IsPointFilled(codepoint, x, y);
 }
 
-std::vector<int> PCFFont::DefinedGlyphs() const {
-    std::vector<int> out;
-    for (const Glyph& g : glyphs)
-        if (g.codepoint > 0) out.push_back(g.codepoint);
-    return out;
-}
+std::vector<int> PCFFont::DefinedGlyphs() const { return table->Codepoints(); }

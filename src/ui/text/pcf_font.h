@@ -15,15 +15,6 @@ class Material;
 class Mesh;
 }  // namespace engine
 
-/// The bytes of a BDF font file, loaded by resource path; `PCFFont` reads them.
-class FontFile final : public engine::Asset {
-public:
-    /// The ".bdf" loader: takes any bytes, since a damaged font only loses glyphs.
-    static std::unique_ptr<engine::Asset> Load(const engine::AssetSource& source);
-
-    std::string bytes;
-};
-
 /// The game's one bitmap font: every text, digits and arrows included, is drawn with it. It reads a BDF file of
 /// glyphs 16 pixels high for code points below 65536, answers advances and pixel queries, and hands out one
 /// extruded glyph mesh per code point, built at the per-frame step after the first request and forgotten again when
@@ -43,12 +34,41 @@ public:
         friend bool operator==(const Rect&, const Rect&) = default;
     };
 
-    struct Glyph {
-        int32_t codepoint = 0;
-        int32_t dwidth = 0;  ///< The advance in pixels.
-        Rect bbx;
-        int32_t firstBitmapByte = 0;  ///< Where the glyph's top bitmap row begins in the file.
-        int32_t rowBytes = 0;         ///< From one row to the next, line end included; 0 for a glyph never read.
+    /// The glyphs a BDF file defines, in the form the game keeps them: a glyph's numbers in a few bytes, its
+    /// pixels one bit each, and an index from code point to glyph. The file's text is not kept: a 16-pixel glyph
+    /// takes 32 bytes of pixels here, against about 80 characters of hexadecimal there.
+    class GlyphTable {
+    public:
+        /// Reads BDF text. A glyph with a bad number, a code point outside 1 to 65535, a box too large for a glyph
+        /// mesh or rows that do not hold its box is left out, and a warning naming `fileName` counts them; so is a
+        /// header line with a bad number. Of two glyphs with one code point the later counts.
+        static GlyphTable Read(std::string_view bdf, std::string_view fileName);
+
+        /// The code point's advance, box and pixels: 0, an empty box and no pixels for one the file does not define.
+        bool Has(int codepoint) const { return Find(codepoint) != nullptr; }
+        int Advance(int codepoint) const;
+        Rect Box(int codepoint) const;
+        bool IsPointFilled(int codepoint, int x, int y) const;
+        std::vector<int> Codepoints() const;
+
+        Rect fontBox;  ///< `FONTBOUNDINGBOX`, which a glyph without a box line takes.
+        int fontSize = 16;
+        int ascent = 0;
+        int descent = 0;
+
+    private:
+        class Reader;
+        struct Glyph {
+            int32_t codepoint = 0;
+            uint32_t firstBit = 0;  ///< Where its top row begins in `bits`; each row is `width` bits.
+            int8_t advance = 0;
+            int8_t width = 0, height = 0, x = 0, y = 0;  ///< Its box; `BoxFits` keeps every number small.
+        };
+        const Glyph* Find(int codepoint) const;
+
+        std::vector<Glyph> glyphs;   ///< Ascending by code point.
+        std::vector<uint16_t> slot;  ///< By code point: 0 for none, else the glyph's place in `glyphs` plus one.
+        std::vector<uint8_t> bits;   ///< Every glyph's pixels, rows from the top, most significant bit first.
     };
 
     /// The game's font, read from `kFontResource` at the first per-frame step.
@@ -64,8 +84,8 @@ public:
     /// allow, at least one), forgets stale ones. A text waits for all of its meshes, so none flickers meanwhile.
     void Update();
     /// Reads a whole BDF file now, in place of the resource. Damaged glyphs are left out; a damaged header line
-    /// is ignored.
-    void ReadFile(std::string bytes);
+    /// is ignored. Only the glyphs are kept, not the text.
+    void ReadFile(std::string_view bytes);
     /// Loads the resource again at the next per-frame step.
     void StartFileLoad();
 
@@ -105,9 +125,9 @@ public:
     /// Sets the border colour of both materials; a text's own colour goes in its draw's properties.
     void SetDefaultOutlineColor(const engine::Color& color);
     /// The nominal pixel size from the file's `SIZE` line.
-    int size() const { return fontSize; }
-    int Ascent() const { return ascent; }
-    int Descent() const { return descent; }
+    int size() const { return table->fontSize; }
+    int Ascent() const { return table->ascent; }
+    int Descent() const { return table->descent; }
     /// The font's frame counter: raised at the end of every per-frame step.
     static int FrameCount() { return s_frameCount; }
 
@@ -118,29 +138,31 @@ private:
         bool kept = false;  ///< Never forgotten, however long unused.
         int lastRequestedOnFrame = 0;
     };
-    class Reader;
 
     void CreateMaterials();
     void LoadFromResource();
-    void ReadBytes(std::string_view bytes);
+    void Use(const GlyphTable& glyphs);
     void BuildPendingMeshes();
     void Build(int codepoint, MeshReference& entry);
     void EvictStaleMeshes();
 
     std::string file;
-    std::string ownData;        ///< The bytes handed to `ReadFile`; a font read from its resource keeps none.
-    std::string_view fileData;  ///< What glyph rows point into: the resource's bytes, held once, or `ownData`.
-    std::vector<Glyph> glyphs;
-    Rect rect;
-    int fontSize = 16;
-    int ascent = 0;
-    int descent = 0;
+    GlyphTable ownGlyphs;                  ///< What `ReadFile` read; a font read from its resource keeps none.
+    const GlyphTable* table = &ownGlyphs;  ///< The resource's glyphs, held once by its asset, or `ownGlyphs`.
     int processedGlyphCount = 0;
     bool loadPending = true;
-    bool hasCarriageReturn = false;
     std::unordered_map<int, MeshReference> meshDictionary;
     std::unique_ptr<engine::Material> menuMaterial;
     std::unique_ptr<engine::Material> flybackMaterial;
     std::unordered_map<const engine::Material*, std::unique_ptr<engine::Material>> cutoutMaterials;
     static inline int s_frameCount = 0;
+};
+
+/// A BDF font file, loaded by resource path and read at once into its glyphs; `PCFFont` answers from them. The
+/// loader takes any bytes, since a damaged font only loses glyphs.
+class FontFile final : public engine::Asset {
+public:
+    static std::unique_ptr<engine::Asset> Load(const engine::AssetSource& source);
+
+    PCFFont::GlyphTable glyphs;
 };

@@ -101,8 +101,7 @@ void PCFFont::KeepBuilt(int first, int last) {
     if (loadPending) LoadFromResource();
     for (int codepoint = first; codepoint <= last; ++codepoint) {
         // A code point the font does not define has nothing to build.
-        if (!IsValidAndProcessedGlyph(codepoint) || glyphs[static_cast<size_t>(codepoint)].codepoint != codepoint)
-            continue;
+        if (!IsValidAndProcessedGlyph(codepoint) || !table->Has(codepoint)) continue;
         ReferenceMesh(codepoint);
         MeshReference& entry = meshDictionary.find(codepoint)->second;
         if (!entry.isLoaded) Build(codepoint, entry);
