@@ -110,6 +110,8 @@ void Engine::RunPhysicsSteps() {
 void Engine::RunFrame(const FrameRequest& request) {
     float scaledBefore = Time::time;
     stats = {};
+    // A landing alone saves the best distance, the mission's and the best score: one commit for the frame.
+    store->BeginBatch();
     AdvanceClocks(request.deltaSeconds);
     Resources::Update();
     input->BeginFrame();
@@ -134,6 +136,7 @@ void Engine::RunFrame(const FrameRequest& request) {
     scene->RunEndOfFrameRoutines();
     scene->RunDestruction();
     SwapSceneIfRequested();
+    store->EndBatch();
 }
 
 void Engine::SwapSceneIfRequested() {

@@ -326,7 +326,10 @@ public:
                          file.string(), why, unread);
         }
     }
-    ~Database() { Close(); }
+    ~Database() {
+        EndBatch();
+        Close();
+    }
 
     bool InMemory() const { return inMemory; }
 
@@ -344,14 +347,34 @@ public:
 
     template <class Bind>
     void Write(std::string_view key, Bind bind) {
+        JoinBatch();
         sqlite3_stmt* s = set.Use(key);
         bind(s);
         int rc = sqlite3_step(s);
         sqlite3_reset(s);
         Finish(rc, "write");
     }
-    void Delete(std::string_view key) { Finish(sqlite3_step(remove.Use(key)), "delete"); }
-    void DeleteAll() { Finish(sqlite3_step(removeAll.Use()), "delete"); }
+    void Delete(std::string_view key) {
+        JoinBatch();
+        Finish(sqlite3_step(remove.Use(key)), "delete");
+    }
+    void DeleteAll() {
+        JoinBatch();
+        Finish(sqlite3_step(removeAll.Use()), "delete");
+    }
+
+    void BeginBatch() { batching = true; }
+    void EndBatch() {
+        batching = false;
+        if (!inTransaction) return;
+        inTransaction = false;
+        // A failed write may have rolled the transaction back already; then there is nothing left to commit.
+        if (!db || sqlite3_get_autocommit(db)) return;
+        int rc = sqlite3_step(commit.Use());
+        if (rc == SQLITE_DONE) return;
+        sqlite3_step(rollback.Use());
+        Failed(rc, "write");
+    }
 
 private:
     Opened OpenFile(std::string& why) {
@@ -417,7 +440,11 @@ private:
         set = Statement(db, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)");
         remove = Statement(db, "DELETE FROM kv WHERE key = ?1");
         removeAll = Statement(db, "DELETE FROM kv");
-        bool ready = get.Ready() && set.Ready() && remove.Ready() && removeAll.Ready();
+        begin = Statement(db, "BEGIN IMMEDIATE");
+        commit = Statement(db, "COMMIT");
+        rollback = Statement(db, "ROLLBACK");
+        bool ready = get.Ready() && set.Ready() && remove.Ready() && removeAll.Ready() && begin.Ready() &&
+                     commit.Ready() && rollback.Ready();
         return ready ? SQLITE_OK : sqlite3_errcode(db);
     }
 
@@ -543,13 +570,25 @@ private:
         Log::Warning("could not {} the saves in {} ({})", what, file.string(), why);
     }
 
+    /// Inside a batch, the first write opens the transaction that the batch's end commits: one commit, and one
+    /// pass over the log, for all of them. Taking the write lock at once keeps a second copy of the game from
+    /// slipping a write in between.
+    void JoinBatch() {
+        if (!batching || inTransaction || !db) return;
+        inTransaction = sqlite3_step(begin.Use()) == SQLITE_DONE;
+    }
+
     void Close() {
+        inTransaction = false;
         if (db) sqlite3_wal_hook(db, nullptr, nullptr);
         checkpointer.reset();
         get = {};
         set = {};
         remove = {};
         removeAll = {};
+        begin = {};
+        commit = {};
+        rollback = {};
         sqlite3_close(db);
         db = nullptr;
     }
@@ -557,9 +596,11 @@ private:
     std::filesystem::path file;
     sqlite3* db = nullptr;
     std::unique_ptr<Checkpointer> checkpointer;
-    Statement get, set, remove, removeAll;
+    Statement get, set, remove, removeAll, begin, commit, rollback;
     bool inMemory = false;
     bool warnedFailure = false;
+    bool batching = false;
+    bool inTransaction = false;
 };
 
 KeyValueStore::KeyValueStore(std::filesystem::path path)
@@ -629,6 +670,10 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void KeyValueStore::Delete(std::string_view key) { db->Delete(key); }
+
+void KeyValueStore::BeginBatch() { db->BeginBatch(); }
+
+void KeyValueStore::EndBatch() { db->EndBatch(); }
 
 void KeyValueStore::DeleteAll() { db->DeleteAll(); }
 

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-/// Typed values by key, kept in one file. Every write that has returned survives the process being killed. A
+/// Typed values by key, kept in one file. Every write that has returned survives the process being killed, or,
+/// made inside a batch, every write once the batch has ended (the engine makes each frame one, so that the frame's
+/// writes cost one commit rather than one each; the last frame's end, or the store's, commits them). A
 /// damaged file, or one laid out by some other program, is set aside beside itself and the store starts empty; a
 /// file that cannot be written, in a read-only folder or on a full disk, is read into memory and never written, so
 /// the game plays on with what it held. Each of these is said once, with its reason, as is a damaged log that has
@@ -36,6 +38,10 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void Delete(std::string_view key);
     void DeleteAll();
+    /// From now until `EndBatch`, writes and deletions are committed together, at its call. Reads see them at once;
+    /// another copy of the game sees them after the end, and waits for it with writes of its own.
+    void BeginBatch();
+    void EndBatch();
 
     const std::filesystem::path& File() const { return file; }
     /// True when the file could not be used: values live only until the game closes.
