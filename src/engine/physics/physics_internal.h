@@ -149,6 +149,14 @@ struct BodyRecord {
     Vec3 preSolveCenter{0.0f};
 };
 
+/// One of a joint's six ways to move, in units or radians, with angles in math::AngleAxis's sense.
+struct AxisLimit {
+    JointMotion motion = JointMotion::Free;
+    float lo = 0.0f, hi = 0.0f, bounce = 0.0f;
+    SoftJointLimitSpring spring;
+    bool Soft() const { return motion == JointMotion::Limited && (spring.spring > 0.0f || spring.damper > 0.0f); }
+};
+
 struct JointRecord {
     PhysicsWorld::Impl* world = nullptr;
     Joint* component = nullptr;
@@ -159,14 +167,10 @@ struct JointRecord {
     bool limitsDirty = true;
     bool blocksCollision = false;  ///< Counted in the world's pairs that may not touch.
     bool wantsBody = false;        ///< Was made with a connected body: never falls back to the world.
-};
-
-/// One of a joint's six ways to move, in units or radians, with angles in math::AngleAxis's sense.
-struct AxisLimit {
-    JointMotion motion = JointMotion::Free;
-    float lo = 0.0f, hi = 0.0f, bounce = 0.0f;
-    SoftJointLimitSpring spring;
-    bool Soft() const { return motion == JointMotion::Limited && (spring.spring > 0.0f || spring.damper > 0.0f); }
+    // The soft limits as they were last given to Bullet, for the pushes of every sub-step: most joints have none.
+    AxisLimit softLimits[6];
+    int softLimitCount = 0;
+    int softAxes[6] = {};  ///< 0..2 linear, 3..5 angular, in order.
 };
 
 /// A solver that keeps contacts from pushing bodies apart faster than the bodies allow.
@@ -331,6 +335,8 @@ struct PhysicsWorld::Impl {
     void SyncJoints();
     bool BuildConstraint(JointRecord& joint);
     static AxisLimit LimitOf(const Joint& joint, int axis);
+    /// The joint's soft limits and their axes, in order of axis; returns how many.
+    static int SoftLimitsOf(const Joint& joint, AxisLimit (&outLimits)[6], int (&outAxes)[6]);
     void ApplyLimits(JointRecord& joint);
     static void ApplySolverIterations(JointRecord& joint);
     /// Soft limits and slerp drives push the bodies before each solve.

@@ -34,6 +34,13 @@ btTransform FrameA(const btGeneric6DofSpring2Constraint& c) {
 btTransform FrameB(const btGeneric6DofSpring2Constraint& c) {
     return c.getRigidBodyB().getWorldTransform() * c.getFrameOffsetB();
 }
+// Where each frame's origin is, as FrameA and FrameB find it, without turning their axes.
+btVector3 AnchorA(const btGeneric6DofSpring2Constraint& c) {
+    return c.getRigidBodyA().getWorldTransform()(c.getFrameOffsetA().getOrigin());
+}
+btVector3 AnchorB(const btGeneric6DofSpring2Constraint& c) {
+    return c.getRigidBodyB().getWorldTransform()(c.getFrameOffsetB().getOrigin());
+}
 
 /// How far outside its limit an axis is (0 inside), as the push back: positive means towards higher values.
 float Overshoot(float position, const AxisLimit& limit) {
@@ -76,20 +83,30 @@ void TurnBack(btGeneric6DofSpring2Constraint& k, int axis, const AxisLimit& limi
 }  // namespace
 
 void PhysicsWorld::Impl::PushSoftLimits(JointRecord& j, float h) {
+    // The soft limits as Bullet was last given them, unless the joint changed them since: then as they are now.
+    AxisLimit fresh[6];
+    int freshAxes[6];
+    const AxisLimit* limits = j.softLimits;
+    const int* axes = j.softAxes;
+    int count = j.softLimitCount;
+    if (j.limitsDirty) {
+        count = SoftLimitsOf(*j.component, fresh, freshAxes);
+        limits = fresh;
+        axes = freshAxes;
+    }
     btGeneric6DofSpring2Constraint& k = *j.constraint;
     bool both = j.connected && j.connected->IsDynamic();
     bool calculated = false;
-    for (int i = 0; i < 6; ++i) {
-        AxisLimit limit = LimitOf(*j.component, i);
-        if (!limit.Soft()) continue;
+    for (int n = 0; n < count; ++n) {
+        const int i = axes[n];
         if (i >= 3 && !calculated) {
             k.calculateTransforms();
             calculated = true;
         }
         if (i < 3)
-            PushBack(k, i, limit, both, h);
+            PushBack(k, i, limits[n], both, h);
         else
-            TurnBack(k, i - 3, limit, both, h);
+            TurnBack(k, i - 3, limits[n], both, h);
     }
 }
 
@@ -135,7 +152,7 @@ void PhysicsWorld::Impl::ProjectJoints() {
         JointRecord& j = *up;
         if (!j.inWorld || !j.component->projection) continue;
         btGeneric6DofSpring2Constraint& k = *j.constraint;
-        btVector3 gap = FrameA(k).getOrigin() - FrameB(k).getOrigin();
+        btVector3 gap = AnchorA(k) - AnchorB(k);
         btScalar distance = gap.length();
         float allowed = std::max(0.0f, j.component->projectionDistance);
         if (distance <= allowed) continue;

@@ -137,8 +137,20 @@ AxisLimit PhysicsWorld::Impl::LimitOf(const Joint& c, int i) {
     return a;
 }
 
+int PhysicsWorld::Impl::SoftLimitsOf(const Joint& joint, AxisLimit (&outLimits)[6], int (&outAxes)[6]) {
+    int count = 0;
+    for (int i = 0; i < 6; ++i) {
+        AxisLimit limit = LimitOf(joint, i);
+        if (!limit.Soft()) continue;
+        outAxes[count] = i;
+        outLimits[count++] = limit;
+    }
+    return count;
+}
+
 void PhysicsWorld::Impl::ApplyLimits(JointRecord& j) {
     btGeneric6DofSpring2Constraint& k = *j.constraint;
+    j.softLimitCount = SoftLimitsOf(*j.component, j.softLimits, j.softAxes);
     for (int i = 0; i < 6; ++i) {
         AxisLimit limit = LimitOf(*j.component, i);
         // A soft limit is left free here and pushed back by PushSoftLimits instead: Bullet's own softness

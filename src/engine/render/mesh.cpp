@@ -7,7 +7,16 @@
 namespace engine {
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
+// Rounded half away from zero, as std::lround would, without its call: particles turn a colour into bytes for
+// every one of them every frame. Truncation is the floor of a scaled value that is never negative, and the
+// fraction left is exact.
+uint8_t ToByte(float v) {
+    const float scaled = math::Clamp01(v) * 255.0f;
+    if (!(scaled >= 0.0f)) return 0;  // not a number
+    int whole = static_cast<int>(scaled);
+    if (scaled - static_cast<float>(whole) >= 0.5f) ++whole;
+    return static_cast<uint8_t>(whole);
+}
 constexpr float kByteScale = 1.0f / 255.0f;
 }  // namespace
 

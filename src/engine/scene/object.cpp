@@ -4,56 +4,36 @@
 
 namespace engine {
 
+constinit std::vector<Object::SlotEntry> Object::slots;
+
 namespace {
-struct SlotEntry {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
-// Slot 0 is never used, so that a zeroed handle is empty.
-struct SlotTable {
-    std::vector<SlotEntry> slots{SlotEntry{}};
-    std::vector<uint32_t> freeSlots;
-    size_t live = 0;
-};
-
-SlotTable& Table() {
-    static SlotTable table;
-    return table;
-}
+constinit std::vector<uint32_t> freeSlots;
+constinit size_t live = 0;
 }  // namespace
 
 Object::Object() {
-    SlotTable& t = Table();
-    if (t.freeSlots.empty()) {
-        t.slots.push_back(SlotEntry{});
-        slot = static_cast<uint32_t>(t.slots.size() - 1);
+    if (slots.empty()) slots.emplace_back();
+    if (freeSlots.empty()) {
+        slots.emplace_back();
+        slot = static_cast<uint32_t>(slots.size() - 1);
     } else {
-        slot = t.freeSlots.back();
-        t.freeSlots.pop_back();
+        slot = freeSlots.back();
+        freeSlots.pop_back();
     }
-    t.slots[slot].object = this;
-    generation = t.slots[slot].generation;
-    ++t.live;
+    slots[slot].object = this;
+    generation = slots[slot].generation;
+    ++live;
 }
 
 Object::~Object() {
-    SlotTable& t = Table();
-    SlotEntry& e = t.slots[slot];
+    SlotEntry& e = slots[slot];
     e.object = nullptr;
     ++e.generation;
     if (e.generation == 0) e.generation = 1;
-    t.freeSlots.push_back(slot);
-    --t.live;
+    freeSlots.push_back(slot);
+    --live;
 }
 
-Object* Object::Resolve(uint32_t slot, uint32_t generation) {
-    const SlotTable& t = Table();
-    if (slot >= t.slots.size()) return nullptr;
-    const SlotEntry& e = t.slots[slot];
-    return e.generation == generation ? e.object : nullptr;
-}
-
-size_t Object::LiveCount() { return Table().live; }
+size_t Object::LiveCount() { return live; }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -30,8 +31,13 @@ public:
     uint32_t Slot() const { return slot; }
     uint32_t Generation() const { return generation; }
 
-    /// The object in `slot` if it is still of `generation`, else nullptr.
-    static Object* Resolve(uint32_t slot, uint32_t generation);
+    /// The object in `slot` if it is still of `generation`, else nullptr. Every use of a `Ref` asks this, some
+    /// thousands of times a frame, so it is inline.
+    static Object* Resolve(uint32_t slot, uint32_t generation) {
+        if (slot >= slots.size()) return nullptr;
+        const SlotEntry& e = slots[slot];
+        return e.generation == generation ? e.object : nullptr;
+    }
     /// Live objects in the table; for leak and growth checks.
     static size_t LiveCount();
 
@@ -39,6 +45,14 @@ protected:
     std::string name;
 
 private:
+    struct SlotEntry {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    // Slot 0 is never used, so that a zeroed handle is empty. Constant-initialised, so it is there before any
+    // object is made and outlives every object of static storage.
+    static std::vector<SlotEntry> slots;
+
     uint32_t slot = 0;
     uint32_t generation = 0;
 };

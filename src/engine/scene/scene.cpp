@@ -227,8 +227,8 @@ void Scene::ReportHookFailure(Component& c, const char* hook, const char* what) 
 void Scene::Register(Component& c) {
     c.registryIndex = components.size();
     components.push_back(&c);
-    for (HookList* hooks : {&physicsStepHooks, &frameHooks, &afterFrameHooks})
-        if (!(c.idleHooks & hooks->idleBit)) hooks->members.push_back(&c);
+    // One moved here from another scene comes alive and started.
+    if (c.live && c.started) JoinHookLists(c);
     // The newest component comes last in every list, as it does in `components`.
     for (TypeList& list : typeLists)
         if (c.GetType().IsA(*list.type)) list.members.push_back(&c);
@@ -238,18 +238,32 @@ void Scene::Forget(Component& c) {
     if (c.registryIndex >= components.size() || components[c.registryIndex] != &c) return;
     components[c.registryIndex] = nullptr;
     componentsHaveHoles = true;
-    // A hole rather than an erasure: a hook list may be being walked.
-    for (HookList* hooks : {&physicsStepHooks, &frameHooks, &afterFrameHooks}) {
-        auto at = std::ranges::find(hooks->members, &c);
-        if (at == hooks->members.end()) continue;
-        *at = nullptr;
-        hooks->hasHoles = true;
-    }
+    LeaveHookLists(c);
     for (TypeList& list : typeLists) {
         if (!c.GetType().IsA(*list.type)) continue;
         // The lists keep the order of `components`, whose indices only grow along them.
         auto at = std::ranges::lower_bound(list.members, c.registryIndex, {}, &Component::registryIndex);
         if (at != list.members.end() && *at == &c) list.members.erase(at);
+    }
+}
+
+void Scene::JoinHookLists(Component& c) {
+    for (HookList* hooks : {&physicsStepHooks, &frameHooks, &afterFrameHooks}) {
+        if (c.idleHooks & hooks->idleBit) continue;
+        auto at = std::ranges::lower_bound(hooks->members, c.registryIndex, {}, &Component::registryIndex);
+        if (at != hooks->members.end() && *at == &c) continue;
+        // Ahead of the walk it is met in this pass, as it would be in `components`; behind it, at the next.
+        if (hooks->walking && at - hooks->members.begin() < static_cast<ptrdiff_t>(hooks->next)) ++hooks->next;
+        hooks->members.insert(at, &c);
+    }
+}
+
+void Scene::LeaveHookLists(Component& c) {
+    for (HookList* hooks : {&physicsStepHooks, &frameHooks, &afterFrameHooks}) {
+        auto at = std::ranges::lower_bound(hooks->members, c.registryIndex, {}, &Component::registryIndex);
+        if (at == hooks->members.end() || *at != &c) continue;
+        if (hooks->walking && at - hooks->members.begin() < static_cast<ptrdiff_t>(hooks->next)) --hooks->next;
+        hooks->members.erase(at);
     }
 }
 
@@ -273,8 +287,10 @@ void Scene::UpdateLive(Component& c) {
         c.live = true;
         SafeCall(c, "OnEnable", [&] { ComponentHooks::Enable(c); });
         if (!c.started && c.live) QueueStart(c);
+        if (c.started && c.live) JoinHookLists(c);
     } else if (!shouldBeLive && c.live) {
         c.live = false;
+        LeaveHookLists(c);
         StopRoutinesOf(c);
         SafeCall(c, "OnDisable", [&] { ComponentHooks::Disable(c); });
     }
@@ -294,6 +310,7 @@ void Scene::RunPendingStarts() {
         c->queuedForStart = false;
         if (!c->live || c->started) continue;
         c->started = true;
+        JoinHookLists(*c);
         SafeCall(*c, "OnStart", [c] { ComponentHooks::Start(*c); });
     }
     startQueue.clear();
@@ -310,17 +327,19 @@ void Scene::ForEachLive(const char* name, Hook hook) {
 
 void Scene::RunHookList(HookList& list, const char* name, void (*hook)(Component&)) {
     bool anyIdle = false;
-    // By index, re-reading the size: hooks may add components, which wait for their start.
-    for (size_t i = 0; i < list.members.size(); ++i) {
-        Component* c = list.members[i];
-        if (!c || !c->live || !c->started) continue;
+    // By place, re-reading the size: a hook may start, stop or destroy others, and JoinHookLists and
+    // LeaveHookLists keep `next` on the member that comes next.
+    list.walking = true;
+    for (list.next = 0; list.next < list.members.size();) {
+        Component* c = list.members[list.next++];
+        if (!c->live || !c->started) continue;
         SafeCall(*c, name, [&] { hook(*c); });
-        // Still in its place, it is still there to ask: one destroyed in its own hook has left a hole.
-        if (list.members[i] == c && (c->idleHooks & list.idleBit)) anyIdle = true;
+        // Still in its place, it is still there to ask: one that stopped in its own hook has left the list.
+        if (list.next > 0 && list.members[list.next - 1] == c && (c->idleHooks & list.idleBit)) anyIdle = true;
     }
-    if (!anyIdle && !list.hasHoles) return;
-    std::erase_if(list.members, [bit = list.idleBit](const Component* c) { return !c || (c->idleHooks & bit); });
-    list.hasHoles = false;
+    list.walking = false;
+    if (anyIdle)
+        std::erase_if(list.members, [bit = list.idleBit](const Component* c) { return (c->idleHooks & bit) != 0; });
 }
 
 void Scene::RunPhysicsStepHooks() { RunHookList(physicsStepHooks, "OnPhysicsStep", ComponentHooks::PhysicsStep); }

@@ -116,14 +116,19 @@ private:
     void Forget(Component& c);
     template <class Hook>
     void ForEachLive(const char* name, Hook hook);
-    /// The components that may do something at one of the hooks of every step or frame, in the order of
-    /// `components`: every component until its first call shows it idle there.
+    /// The live, started components that may do something at one of the hooks of every step or frame, in the
+    /// order of `components`: each until its first call shows it idle there. Pooled and hidden ones are not walked
+    /// past every frame.
     struct HookList {
         std::vector<Component*> members;
         uint8_t idleBit = 0;
-        bool hasHoles = false;
+        bool walking = false;
+        size_t next = 0;  ///< While walking: the place of the member whose hook runs next.
     };
     void RunHookList(HookList& list, const char* name, void (*hook)(Component&));
+    /// Into (out of) the hook lists, in its place by registration, as it comes to life (stops).
+    void JoinHookLists(Component& c);
+    void LeaveHookLists(Component& c);
     void ResumeRoutines(bool (*due)(const Routine::promise_type&));
     bool Resume(RunningRoutine& r);
     void DestroyNow(SceneObject& object);

@@ -167,8 +167,12 @@ void SceneObject::SetRotation(const Quat& q) {
 }
 
 void SceneObject::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // As SetPosition then SetRotation would place it, but the children are told once: moving a figure or a
+    // camera with a tree under it every frame pays for that tree once.
+    const SceneObject* pa = Parent();
+    localPosition = pa ? pa->InverseTransformPoint(p) : p;
+    localRotation = math::Normalised(pa ? glm::inverse(pa->Rotation()) * q : q);
+    MarkPlacementChanged();
 }
 
 Vec3 SceneObject::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorld() * Vec4(p, 1.0f)); }

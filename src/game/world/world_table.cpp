@@ -12,6 +12,9 @@ struct Table {
     bool loaded = false;
     std::vector<World*> worlds;
     World::CurrentWorldQuery currentWorld = nullptr;
+    // The world last asked for, kept because the street asks for the current world hundreds of times a frame.
+    std::optional<WorldType> lastType;
+    World* lastWorld = nullptr;
 };
 
 Table& TheTable() {
@@ -60,6 +63,7 @@ const std::vector<World*>& World::LoadWorlds(const Loader& load) {
     Table& table = TheTable();
     table.loaded = true;
     table.worlds.clear();
+    table.lastType.reset();
     bool first = true;
     for (const WorldTypeName& type : kWorldTypeNames) {
         std::string name(type.name);
@@ -93,9 +97,16 @@ void World::SetCurrentWorldQuery(CurrentWorldQuery query) {
 }
 
 World* World::Instance() {
-    CurrentWorldQuery query = TheTable().currentWorld;
-    std::optional<WorldType> current = query ? query() : std::nullopt;
-    return current ? GetWorldForType(*current) : nullptr;
+    Table& table = TheTable();
+    std::optional<WorldType> current = table.currentWorld ? table.currentWorld() : std::nullopt;
+    if (!current) return nullptr;
+    if (current != table.lastType) {
+        // Looked up before it is kept: the lookup may load the table, which forgets what was kept.
+        World* found = GetWorldForType(*current);
+        table.lastWorld = found;
+        table.lastType = current;
+    }
+    return table.lastWorld;
 }
 
 World* World::GetWorldForType(WorldType type) {
