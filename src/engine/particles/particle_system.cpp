@@ -35,7 +35,7 @@ float LifeScale(const Particle& p, float fadeIn, float fadeOut) {
 
 // Every puff is the same shape, only scaled and moved, so its faces always point the same eight ways.
 struct PuffNormals {
-    Vec3 upper[4], lower[4];
+    VertexNormal upper[4], lower[4];
 };
 
 const PuffNormals& ThePuffNormals() {
@@ -319,7 +319,7 @@ void ParticleSystem::WriteFixedParts(MeshData& data, size_t drawn) const {
         std::fill_n(uv, layout.vertices, Vec2(0.0f));
         if (shape != ParticleShape::Puff) continue;
         // A puff's faces always point the same eight ways: upper then lower, round the ring.
-        Vec3* normal = data.normals.data() + first;
+        VertexNormal* normal = data.normals.data() + first;
         for (int k = 0; k < 4; ++k) {
             std::fill_n(normal + k * 6, 3, puff.upper[k]);
             std::fill_n(normal + k * 6 + 3, 3, puff.lower[k]);
@@ -336,7 +336,7 @@ ParticleSystem::Facing ParticleSystem::Facing::Towards(const Vec3& towardsCamera
 
 // Run for every particle of every frame: the vector maths it is made of is worth inlining whole, which the
 // optimiser's own measure of a function's size would not do.
-[[gnu::flatten]] void ParticleSystem::AddParticleShape(Vec3* position, Vec3* normal, const Particle& p,
+[[gnu::flatten]] void ParticleSystem::AddParticleShape(Vec3* position, VertexNormal* normal, const Particle& p,
                                                        const Vec2& turn, float s, const Mat4& toLocal,
                                                        const Facing& facing, Vec3& ioLow, Vec3& ioHigh) const {
     Vec3 centre = Vec3(toLocal * Vec4(p.position, 1.0f));
@@ -347,11 +347,11 @@ ParticleSystem::Facing ParticleSystem::Facing::Towards(const Vec3& towardsCamera
     // The normal of a whole quad, so that a slightly bent one still shades as one face.
     auto quad = [&](const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
         position[0] = a, position[1] = b, position[2] = c, position[3] = d;
-        std::fill_n(normal, 4, FaceNormal(glm::cross(c - a, d - b)));
+        std::fill_n(normal, 4, VertexNormal(FaceNormal(glm::cross(c - a, d - b))));
     };
-    auto triangle = [](Vec3* at, Vec3* normalAt, const Vec3& a, const Vec3& b, const Vec3& c) {
+    auto triangle = [](Vec3* at, VertexNormal* normalAt, const Vec3& a, const Vec3& b, const Vec3& c) {
         at[0] = a, at[1] = b, at[2] = c;
-        std::fill_n(normalAt, 3, FaceNormal(glm::cross(b - a, c - a)));
+        std::fill_n(normalAt, 3, VertexNormal(FaceNormal(glm::cross(b - a, c - a))));
     };
     // How far from its centre the particle's corners reach, from what each shape is made of: a box of that
     // half-size holds it, with no need to look at its vertices again.
@@ -365,7 +365,7 @@ ParticleSystem::Facing ParticleSystem::Facing::Towards(const Vec3& towardsCamera
             Vec3 u = glm::cross(r, forward);
             position[0] = centre - r - u, position[1] = centre - r + u, position[2] = centre + r + u;
             position[3] = centre + r - u;
-            std::fill_n(normal, 4, forward);
+            std::fill_n(normal, 4, VertexNormal(forward));
             reach = 2.0f * s;
             break;
         }

@@ -95,7 +95,7 @@ private:
     void WriteFixedParts(MeshData& data, size_t drawn) const;
     /// Writes one particle's vertices at `position` and `normal`, `halfSize` across from its centre, and adds a
     /// box that holds them to the one from `ioLow` to `ioHigh`.
-    void AddParticleShape(Vec3* position, Vec3* normal, const Particle& p, const Vec2& turn, float halfSize,
+    void AddParticleShape(Vec3* position, VertexNormal* normal, const Particle& p, const Vec2& turn, float halfSize,
                           const Mat4& toLocal, const Facing& facing, Vec3& ioLow, Vec3& ioHigh) const;
     /// The cosine and sine of `p`'s spin.
     static Vec2 TurnOf(const Particle& p);

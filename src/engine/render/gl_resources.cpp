@@ -28,7 +28,7 @@ constexpr GLuint kUvSlot = 3;
 
 struct PackedVertex {
     float position[3];
-    float normal[3];
+    int8_t normal[4];  ///< Signed fractions of 127, as the mesh holds them; the fourth is padding.
     uint8_t color[4];
     float uv[2];
 };
@@ -88,10 +88,10 @@ GpuMesh* PrepareMesh(const Mesh& mesh) {
     for (size_t i = 0; i < vertices.size(); ++i) {
         PackedVertex& v = vertices[i];
         const Vec3& p = d.positions[i];
-        Vec3 n = d.normals.empty() ? Vec3(0, 1, 0) : d.normals[i];
+        VertexNormal n = d.normals.empty() ? VertexNormal{} : d.normals[i];
         VertexColor c = d.colors.empty() ? VertexColor{} : d.colors[i];
         Vec2 uv = d.uvs.empty() ? Vec2(0) : d.uvs[i];
-        v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, {uv.x, uv.y}};
+        v = {{p.x, p.y, p.z}, {n.x, n.y, n.z, 0}, {c.r, c.g, c.b, c.a}, {uv.x, uv.y}};
     }
     glBindVertexArray(gpu->vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gpu->vertexBuffer);
@@ -105,7 +105,7 @@ GpuMesh* PrepareMesh(const Mesh& mesh) {
         glVertexAttribPointer(slot, size, type, normalised, sizeof(PackedVertex), reinterpret_cast<void*>(offset));
     };
     attribute(kPositionSlot, 3, GL_FLOAT, GL_FALSE, offsetof(PackedVertex, position));
-    attribute(kNormalSlot, 3, GL_FLOAT, GL_FALSE, offsetof(PackedVertex, normal));
+    attribute(kNormalSlot, 3, GL_BYTE, GL_TRUE, offsetof(PackedVertex, normal));
     attribute(kColorSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(PackedVertex, color));
     attribute(kUvSlot, 2, GL_FLOAT, GL_FALSE, offsetof(PackedVertex, uv));
     glBindVertexArray(0);

@@ -18,7 +18,14 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(whole);
 }
 constexpr float kByteScale = 1.0f / 255.0f;
+int8_t ToSignedByte(float v) { return static_cast<int8_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 127.0f)); }
+// As GL reads a normalised signed byte: -128 and -127 both mean -1.
+float FromSignedByte(int8_t v) { return std::max(float(v) / 127.0f, -1.0f); }
 }  // namespace
+
+VertexNormal::VertexNormal(const Vec3& n) : x(ToSignedByte(n.x)), y(ToSignedByte(n.y)), z(ToSignedByte(n.z)) {}
+
+Vec3 VertexNormal::ToVec3() const { return {FromSignedByte(x), FromSignedByte(y), FromSignedByte(z)}; }
 
 VertexColor::VertexColor(const Color& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
 
@@ -35,9 +42,10 @@ void MeshData::AddFlatTriangle(const Vec3& a, const Vec3& b, const Vec3& c, cons
 void MeshData::AddFlatTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& n, const Color& color) {
     uint32_t first = static_cast<uint32_t>(positions.size());
     const VertexColor packed = color;
+    const VertexNormal normal = n;
     for (const Vec3& p : {a, b, c}) {
         positions.push_back(p);
-        normals.push_back(n);
+        normals.push_back(normal);
         colors.push_back(packed);
         uvs.emplace_back(0.0f);
     }
@@ -52,10 +60,11 @@ void MeshData::AddFlatQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Ve
     uint32_t first = static_cast<uint32_t>(positions.size());
     const Vec2 corners[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     const VertexColor packed = color;
+    const VertexNormal normal = n;
     int i = 0;
     for (const Vec3& p : {a, b, c, d}) {
         positions.push_back(p);
-        normals.push_back(n);
+        normals.push_back(normal);
         colors.push_back(packed);
         uvs.push_back(corners[i++]);
     }
@@ -92,7 +101,7 @@ MeshData CombineMeshes(std::span<const MeshInstance> instances, bool mergeSubmes
         uint32_t indexBase = static_cast<uint32_t>(out.indices.size());
         for (size_t v = 0; v < in.positions.size(); ++v) {
             out.positions.push_back(Vec3(m * Vec4(in.positions[v], 1.0f)));
-            Vec3 n = in.normals.empty() ? Vec3(0.0f, 1.0f, 0.0f) : normalMatrix * in.normals[v];
+            Vec3 n = in.normals.empty() ? Vec3(0.0f, 1.0f, 0.0f) : normalMatrix * in.normals[v].ToVec3();
             float length = glm::length(n);
             out.normals.push_back(length > 0.0f ? n / length : n);
             if (anyColors) out.colors.push_back(in.colors.empty() ? VertexColor{} : in.colors[v]);
@@ -156,7 +165,7 @@ void Mesh::Uploaded() const {
     if (keepsDataAfterUpload || dataLetGo) return;
     // Swapped with empty lists so that their storage goes too, not just their contents.
     std::vector<Vec3>().swap(data.positions);
-    std::vector<Vec3>().swap(data.normals);
+    std::vector<VertexNormal>().swap(data.normals);
     std::vector<VertexColor>().swap(data.colors);
     std::vector<Vec2>().swap(data.uvs);
     std::vector<uint32_t>().swap(data.indices);

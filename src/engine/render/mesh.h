@@ -32,6 +32,19 @@ struct VertexColor {
     friend bool operator==(const VertexColor&, const VertexColor&) = default;
 };
 
+/// A vertex's unit normal, 8 bits a component as signed fractions of 127: the form the GPU reads it in, at a third
+/// of a `Vec3`'s size. Each component comes back within 1/254 of what was stored, so a direction turns by under half
+/// a degree, which no light on screen shows; the shader makes it unit length again.
+struct VertexNormal {
+    int8_t x = 0, y = 127, z = 0;
+    int8_t pad = 0;  ///< Keeps the next vertex's normal on a four-byte boundary for the GPU.
+
+    constexpr VertexNormal() = default;
+    VertexNormal(const Vec3& n);  // NOLINT(google-explicit-constructor): a direction is a vertex normal
+    Vec3 ToVec3() const;
+    friend bool operator==(const VertexNormal&, const VertexNormal&) = default;
+};
+
 /// The vertices and triangles of a mesh. Normals, colours and uvs are empty or one per position. Triangles are
 /// clockwise seen from their front, as everywhere in this left-handed space.
 struct MeshData {
@@ -46,7 +59,7 @@ struct MeshData {
     }
 
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;
+    std::vector<VertexNormal> normals;
     std::vector<VertexColor> colors;  ///< RGBA per vertex; white when empty.
     std::vector<Vec2> uvs;
     std::vector<uint32_t> indices;

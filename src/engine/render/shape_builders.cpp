@@ -219,7 +219,7 @@ MeshData Extrude(std::span<const std::vector<Vec2>> outlineAndHoles, float depth
 
 void PaintTops(MeshData& mesh, const Color& color) {
     for (size_t v = 0; v < mesh.positions.size() && v < mesh.normals.size(); ++v)
-        if (mesh.normals[v].y >= kTopFaceMinY) mesh.colors[v] = color;
+        if (mesh.normals[v].ToVec3().y >= kTopFaceMinY) mesh.colors[v] = color;
 }
 
 }  // namespace engine::shapes

@@ -18,6 +18,8 @@ namespace {
 
 // The canvas camera looks at its quads from this far, between its clip planes.
 constexpr float kQuadDistance = 1.0f;
+// Every quad faces the canvas camera.
+const VertexNormal kFacingViewer = Vec3(0.0f, 0.0f, -1.0f);
 constexpr float kNearClip = 0.1f;
 constexpr float kFarClip = 10.0f;
 // Every camera that sees a layer draws all of its meshes, so each canvas keeps its quads and its camera at a place
@@ -224,7 +226,7 @@ void FlatCanvas::BuildMesh() {
         auto first = static_cast<uint32_t>(data.positions.size());
         for (Vec3 corner : {Vec3(x0, y0, 0), Vec3(x1, y0, 0), Vec3(x1, y1, 0), Vec3(x0, y1, 0)}) {
             data.positions.push_back(corner);
-            data.normals.emplace_back(0.0f, 0.0f, -1.0f);
+            data.normals.push_back(kFacingViewer);
             data.colors.push_back(q.color);
             data.uvs.emplace_back(0.5f, 0.5f);
         }

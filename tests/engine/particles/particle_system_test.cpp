@@ -167,7 +167,8 @@ TEST(ParticleSystem, ItsMeshStaysWholeAsTheCountRisesAndFalls) {
                 const Vec3& c = mesh.positions[mesh.indices[t + 2]];
                 Vec3 face = glm::normalize(glm::cross(b - a, c - a));
                 for (size_t k = 0; k < 3; ++k) {
-                    EXPECT_GT(glm::dot(face, mesh.normals[mesh.indices[t + k]]), 0.99f) << path << " count " << count;
+                    EXPECT_GT(glm::dot(face, mesh.normals[mesh.indices[t + k]].ToVec3()), 0.99f)
+                        << path << " count " << count;
                     ++uses[mesh.indices[t + k]];
                 }
             }

@@ -55,7 +55,7 @@ inline void ExpectFlatNormalsMatchWinding(const engine::MeshData& m) {
         }
         n = glm::normalize(n);
         for (int k = 0; k < 3; ++k)
-            if (glm::dot(n, m.normals[m.indices[i + k]]) < 0.999f) ++bad;
+            if (glm::dot(n, glm::normalize(m.normals[m.indices[i + k]].ToVec3())) < 0.999f) ++bad;
     }
     EXPECT_EQ(bad, 0) << "vertex normals that disagree with their triangle, or empty triangles";
 }

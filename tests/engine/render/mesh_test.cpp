@@ -11,7 +11,7 @@ namespace {
 MeshData Triangle(bool colored, bool withUvs) {
     MeshData m;
     m.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-    m.normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    m.normals.assign(3, Vec3(0, 0, -1));
     if (colored) m.colors.assign(3, Color{0.5f, 0.25f, 1.0f, 1.0f});
     if (withUvs) m.uvs = {{0, 0}, {1, 0}, {0, 1}};
     m.indices = {0, 1, 2};

@@ -145,7 +145,7 @@ TEST(ShapeBuilders, TopsCanBePaintedApart) {
     MeshData hedge = shapes::Box({1, 1, 1}, 0, kRed);
     shapes::PaintTops(hedge, kGreen);
     for (size_t v = 0; v < hedge.positions.size(); ++v)
-        EXPECT_EQ(hedge.colors[v], hedge.normals[v].y > 0.5f ? kGreen : kRed) << "vertex " << v;
+        EXPECT_EQ(hedge.colors[v], hedge.normals[v].ToVec3().y > 0.5f ? kGreen : kRed) << "vertex " << v;
 }
 
 TEST(Tessellation, FillsTheOutlineWithFairTriangles) {

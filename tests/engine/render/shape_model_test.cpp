@@ -74,7 +74,7 @@ TEST(ShapeModel, TopColourPaintsUpwardFaces) {
     auto model = Parse(R"({"shapes": [{"type": "box", "size": [1, 1, 1], "color": "Leaf", "topColor": "Brick"}]})");
     const MeshData& m = model->Data();
     for (size_t v = 0; v < m.positions.size(); ++v)
-        EXPECT_EQ(m.colors[v], *TestPalette().Find(m.normals[v].y > 0.5f ? "Brick" : "Leaf"));
+        EXPECT_EQ(m.colors[v], *TestPalette().Find(m.normals[v].ToVec3().y > 0.5f ? "Brick" : "Leaf"));
 }
 
 TEST(ShapeModel, BrokenFilesNameTheFileAndField) {

@@ -52,7 +52,7 @@ MeshMeasure Measure(const engine::MeshData& mesh) {
         const engine::Vec3& c = mesh.positions[mesh.indices[i + 2]];
         glm::dvec3 cross = glm::cross(glm::dvec3(b - a), glm::dvec3(c - a));
         double area = glm::length(cross) / 2.0;
-        const engine::Vec3& n = mesh.normals[mesh.indices[i]];
+        const engine::Vec3 n = glm::normalize(mesh.normals[mesh.indices[i]].ToVec3());
         bool letter = mesh.uvs[mesh.indices[i]].x > 0.5f;
         // Clockwise seen from the front: in this left-handed space the plain cross product points out of it.
         if (area > 0 && glm::dot(cross, glm::dvec3(n)) <= 0) ++m.wrongWindings;
