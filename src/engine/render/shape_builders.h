@@ -21,7 +21,7 @@ MeshData Sphere(float radius, int segments, int rings, const Color& color);
 MeshData Wedge(const Vec3& size, const Color& color);
 /// The profile (radius, height), turned about the y axis in `segments` steps. Ends off the axis get flat caps.
 MeshData Lathe(std::span<const Vec2> profile, int segments, const Color& color);
-/// The outline (x, y) and its holes, extruded `depth` along z: the front faces -z.
+/// The outline (x, y) and its holes, extruded `depth` along z and centred on z = 0: the front faces -z.
 MeshData Extrude(std::span<const std::vector<Vec2>> outlineAndHoles, float depth, const Color& color);
 
 /// Gives `color` to every face that looks mostly upwards.
