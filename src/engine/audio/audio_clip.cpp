@@ -176,28 +176,47 @@ std::unique_ptr<Asset> AudioClip::Load(const AssetSource& source) {
             clip->SetName(source.file.stem().string());
             clip->sound = CheckOgg(source.bytes, where, clip->frames);
         }
-        clip->encoded = source.bytes;
+        KeepWhereToDecodeAgain(*clip, source);
         if (!clip->HoldsSamples()) clip->ReleaseSamples();
     }
     clip->SetPath(source.path);
     return clip;
 }
 
+void AudioClip::KeepWhereToDecodeAgain(AudioClip& clip, const AssetSource& source) {
+    // The file on the disk is the one decoded when it is still the size of the bytes decoded: those came from it
+    // a moment ago. Bytes from anywhere else are all the clip could decode from again, so it keeps them.
+    std::error_code error;
+    const auto onDisk = std::filesystem::file_size(source.file, error);
+    if (!error && onDisk == source.bytes.size())
+        clip.file = source.file;
+    else
+        clip.encoded = source.bytes;
+}
+
+std::string_view AudioClip::Encoded(std::string& outRead) const {
+    if (!encoded.empty() || file.empty()) return encoded;
+    outRead = ReadWholeFile(file).value_or("");
+    return outRead;
+}
+
 PcmSound AudioClip::DecodeAll() const {
     if (HoldsSamples()) return sound;
     PcmSound whole;
-    if (encoded.empty()) return whole;
+    std::string read;
+    const std::string_view bytes = Encoded(read);
+    if (bytes.empty()) return whole;
     try {
-        whole = DecodeOgg(encoded, Path());
+        whole = DecodeOgg(bytes, Path());
     } catch (const AssetError&) {
-        // It decoded when it was loaded; bytes that no longer do are silence rather than a crash.
+        // It decoded when it was loaded; bytes that no longer do (a file changed since) are silence, not a crash.
         whole = {};
     }
     return whole;
 }
 
 namespace {
-/// The clips holding their file alone.
+/// The clips that let go of their samples, to decode again for a device that opens later.
 std::vector<AudioClip*>& Released() {
     static std::vector<AudioClip*> clips;
     return clips;
@@ -207,7 +226,7 @@ std::vector<AudioClip*>& Released() {
 AudioClip::~AudioClip() { std::erase(Released(), this); }
 
 bool AudioClip::ReleaseSamples() {
-    if (streamed || encoded.empty()) return false;
+    if (streamed || (encoded.empty() && file.empty())) return false;
     std::vector<int16_t>().swap(sound.samples);  // Their storage too, not just their count.
     if (std::find(Released().begin(), Released().end(), this) == Released().end()) Released().push_back(this);
     return true;
@@ -223,12 +242,20 @@ void AudioClip::DecodeReleasedAgain() {
 }
 
 struct AudioClipReader::Decoder {
-    explicit Decoder(const AudioClip& clip) : reader(clip.encoded, clip.Path()) {}
+    explicit Decoder(const AudioClip& clip) : reader(clip.Encoded(read), clip.Path()) {}
+    std::string read;  ///< A short clip's file, read again; before `reader`, which reads from it.
     VorbisReader reader;
 };
 
 AudioClipReader::AudioClipReader(const AudioClip& clip) : clip(clip) {
-    if (clip.IsStreamed() || (!clip.HoldsSamples() && !clip.encoded.empty())) decoder = std::make_unique<Decoder>(clip);
+    const bool fromFile = !clip.HoldsSamples() && (!clip.encoded.empty() || !clip.file.empty());
+    if (!clip.IsStreamed() && !fromFile) return;
+    try {
+        decoder = std::make_unique<Decoder>(clip);
+    } catch (const AssetError&) {
+        // A short clip's file gone or changed since it was loaded: the reader gives silence (no frames).
+        decoder.reset();
+    }
 }
 
 AudioClipReader::~AudioClipReader() = default;

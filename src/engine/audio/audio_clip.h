@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,8 +31,9 @@ PcmSound DecodeOgg(std::string_view bytes, const std::string& where);
 ///
 /// A short clip's decoded samples are held once, where they are played from: the sound device takes its own copy
 /// the first time the clip plays there, and the clip then lets go of its own. With no device open, nothing can play
-/// them: they are decoded at load, to check the file, and let go at once. A clip loaded from a file keeps the file
-/// (about an eighth of the decoded size), so that a device opened later can have the samples again.
+/// them: they are decoded at load, to check the file, and let go at once. A short clip keeps only where its file is,
+/// not the file's bytes: a device opens when the game starts, not in play, so reading the file again for one that
+/// opens later is a load's work. A clip whose bytes did not come from the file it names keeps them instead.
 class AudioClip final : public Asset {
 public:
     static void Describe(Type<AudioClip>&) {}
@@ -65,12 +67,16 @@ public:
     const std::vector<int16_t>& Samples() const { return sound.samples; }
     /// Whether `Samples` holds the whole sound.
     bool HoldsSamples() const { return !streamed && Frames() > 0 && !sound.samples.empty(); }
-    /// The whole sound, decoded: a copy of the samples while held, else decoded again from the clip's file (empty
-    /// for a clip that has neither). A load's work, never a frame's.
+    /// The whole sound, decoded: a copy of the samples while held, else decoded again from the clip's file, read
+    /// from the disk for a short clip (empty for a clip that has neither, or whose file can no longer be read or
+    /// decoded). A load's work, never a frame's.
     PcmSound DecodeAll() const;
     /// Lets go of the decoded samples when the clip can decode them again from its file; false, keeping them,
     /// for a clip made in code or one that is streamed.
     bool ReleaseSamples();
+    /// Whether the clip holds its Ogg file's bytes: a streamed clip, which plays from them, or a short one whose
+    /// file on the disk is not the one it was loaded from.
+    bool HoldsFileBytes() const { return !encoded.empty(); }
 
 private:
     friend class AudioClipReader;
@@ -78,12 +84,20 @@ private:
     PcmSound sound;
     int64_t frames = 0;
     bool streamed = false;
-    /// The Ogg file: what a streamed clip plays from, and what a decoded one decodes again from.
+    /// The Ogg file's bytes: what a streamed clip plays from. Empty for a short clip read from `file`.
     std::string encoded;
+    /// Where a short clip decodes its samples again from, once it has let go of them.
+    std::filesystem::path file;
+    /// Keeps the file's place, or its bytes when they did not come from that file.
+    static void KeepWhereToDecodeAgain(AudioClip& clip, const AssetSource& source);
+    /// The Ogg bytes to decode from: the ones held, else the file read again into `outRead` (empty when it
+    /// cannot be read).
+    std::string_view Encoded(std::string& outRead) const;
 };
 
 /// Decodes a clip a piece at a time, from any frame: how a streamed clip is played. A decoded clip is read from
-/// its samples while it holds them, else from its file. The clip must outlive the reader.
+/// its samples while it holds them, else from its file, which the reader then reads from the disk when it opens.
+/// The clip must outlive the reader.
 class AudioClipReader {
 public:
     explicit AudioClipReader(const AudioClip& clip);

@@ -279,12 +279,13 @@ std::unique_ptr<ShapeModel> ParseShapeModel(std::string_view text, const std::st
     for (const ModelPart& p : model->parts) whole.push_back({&p.mesh->Data(), p.restTransform});
     model->SetData(CombineMeshes(whole, true));
     // A model of shapes alone is drawn whole: its root would only hold the same vertices a second time.
-    if (model->parts.size() == 1) model->parts.front().mesh.reset();
+    if (model->parts.size() == 1 || keeps == ModelKeeps::Whole)
+        for (ModelPart& part : model->parts) part.mesh.reset();
     return model;
 }
 
 std::unique_ptr<Asset> LoadShapeModel(const AssetSource& source) {
-    auto model = ParseShapeModel(source.bytes, source.file.string(), Palette::Shared());
+    auto model = ParseShapeModel(source.bytes, source.file.string(), Palette::Shared(), ModelKeeps::Whole);
     model->SetPath(source.path);
     return model;
 }

@@ -18,6 +18,9 @@ enum class ModelKeeps {
     /// Each part alone, for a figure whose parts are drawn and moved apart: the model as a mesh is then empty, and
     /// its vertices are not held a second time. Every part, the root too, keeps its mesh and its bounds.
     PartsOnly,
+    /// The whole model at rest alone, for a prop that is only ever drawn whole: its parts keep their names and
+    /// pivots but no meshes, so that a figure's model shown as a statue is not held twice.
+    Whole,
 };
 
 /// One rigid piece of a model with its own pivot: a figure's "Head" or "ArmL", or the unnamed root of a prop.
@@ -26,9 +29,9 @@ struct ModelPart {
     int parent = -1;           ///< Index of the parent part; -1 for the root.
     Vec3 localPosition{0.0f};  ///< Pivot in the parent part's space.
     Quat localRotation = math::Identity();
-    Mat4 restTransform{1.0f};  ///< Part space to model space, as authored.
-    std::unique_ptr<Mesh>
-        mesh;  ///< In the part's own space, around its pivot; none for the root of a model without parts.
+    Mat4 restTransform{1.0f};    ///< Part space to model space, as authored.
+    std::unique_ptr<Mesh> mesh;  ///< In the part's own space, around its pivot; none for the root of a model without
+                                 ///< parts, nor for any part of a model that keeps only its whole.
 };
 
 /// A model built from a `.model` file's shapes. As a mesh it is the whole model at rest, so that a prop can be
@@ -54,7 +57,8 @@ private:
 std::unique_ptr<ShapeModel> ParseShapeModel(std::string_view text, const std::string& file, const Palette& palette,
                                             ModelKeeps keeps = ModelKeeps::WholeAndParts);
 
-/// The `.model` loader, painting in the shared palette.
+/// The `.model` loader, painting in the shared palette. A model loaded by path is a prop, drawn whole: it keeps
+/// the whole alone (`ModelKeeps::Whole`); a figure reads its parts from a model of its own (`ReadShapeModelFile`).
 std::unique_ptr<Asset> LoadShapeModel(const AssetSource& source);
 /// Reads the `.model` file `file` into a model of its own, outside the resources' cache, named `path`; throws
 /// `AssetError` when the file cannot be read or is broken.
