@@ -112,7 +112,8 @@ void PhysicsWorld::Impl::PushSoftLimits(JointRecord& j, float h) {
 
 void PhysicsWorld::Impl::PushJoints(float h) {
     for (auto& up : joints) {
-        if (!up->inWorld) continue;
+        // A push on bodies that are not simulated is cleared unused: a resting figure's joints cost nothing.
+        if (!up->inWorld || !up->MovesABody()) continue;
         PushSoftLimits(*up, h);
         Drive(*up, h);
     }
@@ -150,7 +151,7 @@ void PhysicsWorld::Impl::Drive(JointRecord& j, float h) {
 void PhysicsWorld::Impl::ProjectJoints() {
     for (auto& up : joints) {
         JointRecord& j = *up;
-        if (!j.inWorld || !j.component->projection) continue;
+        if (!j.inWorld || !j.component->projection || !j.MovesABody()) continue;
         btGeneric6DofSpring2Constraint& k = *j.constraint;
         btVector3 gap = AnchorA(k) - AnchorB(k);
         btScalar distance = gap.length();
