@@ -1,11 +1,8 @@
 #include "gameplay/spawn_bystander_biped.h"
 
-#include <optional>
-
 #include "collection/catalogue/character_properties.h"
 #include "collection/catalogue/character_slice_properties.h"
 #include "engine/platform/log.h"
-#include "engine/render/camera.h"
 #include "engine/scene/asset_value.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -18,27 +15,11 @@
 namespace gameplay {
 
 namespace {
-// An onlooker dances only near the camera, which passes the nearest at about 8, and only while the camera could
-// see it: a street holds a score of them, and a dancing figure costs the physics about as much as the player's own.
-// Farther off, or once passed and out of the picture, it holds the pose it had; the margins keep one at the edge
-// from waking and resting by turns.
+// An onlooker dances only near the camera, which passes the nearest at about 8: a street holds a score of them, and
+// a dancing figure costs the physics about as much as the player's own. Farther off it holds the pose it had, as it
+// stood when built; the margin keeps one at the edge from waking and resting by turns.
 constexpr float kWakeDistance = 16.0f;
 constexpr float kRestMargin = 2.0f;
-// A ball about the object's place that holds the whole figure, arms out, with room to spare.
-constexpr float kFigureCentreHeight = 1.0f;
-constexpr float kFigureRadius = 1.5f;
-
-/// Whether the onlooker standing at `place` should dance, rest, or stay as it is (an empty answer).
-std::optional<bool> ShouldRest(const engine::Vec3& place) {
-    const engine::Camera* camera = MainCamera::Instance();
-    const float away = glm::length(MainCamera::InstancePos() - place);
-    const engine::Vec3 centre = place + engine::math::kUp * kFigureCentreHeight;
-    const bool inView = !camera || camera->SeesSphere(centre, kFigureRadius);
-    const bool outOfView = camera && !camera->SeesSphere(centre, kFigureRadius + kRestMargin);
-    if (away < kWakeDistance && inView) return false;
-    if (away > kWakeDistance + kRestMargin || outOfView) return true;
-    return std::nullopt;
-}
 }  // namespace
 
 void SpawnBystanderBiPed::Describe(engine::Type<SpawnBystanderBiPed>& type) {
@@ -82,7 +63,11 @@ void SpawnBystanderBiPed::OnFrame() {
     legs.danceScale = danceScale;
     // Moves with its object, as when the street is shifted back to the origin.
     shown.Follow(Owner().Position(), Owner().Rotation());
-    if (std::optional<bool> rest = ShouldRest(Owner().Position())) f->SetResting(*rest);
+    float away = glm::length(MainCamera::InstancePos() - Owner().Position());
+    if (away < kWakeDistance)
+        f->SetResting(false);
+    else if (away > kWakeDistance + kRestMargin)
+        f->SetResting(true);
     f->FrameUpdate();
 }
 

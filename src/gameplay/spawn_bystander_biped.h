@@ -19,8 +19,7 @@ class Figure;
 /// One whole character of the catalogue standing by the street at the object's place, idling to the music: the
 /// onlookers of a world, authored on the objects of its chunks. Changing the character or the gender rebuilds the
 /// figure in the same frame; a character missing a slice is not shown, and not tried again until it changes. Away
-/// from the camera, or out of its view, the figure rests (`Figure::SetResting`) and dances again as the camera nears
-/// and has it in view.
+/// from the camera the figure rests (`Figure::SetResting`) and dances again as the camera nears.
 class SpawnBystanderBiPed final : public engine::Component {
 public:
     static void Describe(engine::Type<SpawnBystanderBiPed>& type);

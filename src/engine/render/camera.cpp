@@ -119,17 +119,4 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     return {x, screen.y - fromBottom, inFront};
 }
 
-bool Camera::SeesSphere(const Vec3& centre, float radius) const {
-    // Each side of the view volume as a plane facing inwards, read off the rows of the view-projection matrix and
-    // scaled to world units, so that a distance from it compares with the radius.
-    const Mat4 m = glm::transpose(ViewProjection());
-    const Vec4 planes[] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
-    for (const Vec4& p : planes) {
-        const float length = glm::length(Vec3(p));
-        if (length <= 0.0f) continue;
-        if ((glm::dot(Vec3(p), centre) + p.w) / length < -radius) return false;
-    }
-    return true;
-}
-
 }  // namespace engine

@@ -90,9 +90,6 @@ public:
     Ray ScreenPointToRay(const Vec2& pixel) const;
     /// Pixels from the top left, and in z the distance in front of the camera (negative behind it).
     Vec3 WorldToScreenPoint(const Vec3& world) const;
-    /// Whether any of the ball of `radius` world units about `centre` lies inside the view, between the clip
-    /// planes.
-    bool SeesSphere(const Vec3& centre, float radius) const;
 
 private:
     float fieldOfView = 60.0f;
