@@ -1,5 +1,6 @@
 // A joint between a kinematic body and a simulated one still works on the simulated side, whichever end of the
-// joint that is, and starts again when a body that was held kinematic is simulated once more.
+// joint that is; a body held kinematic under a joint's pushes is let go from rest, and the joint works on it from
+// then on.
 
 #include "physics_fixture.h"
 
@@ -41,18 +42,22 @@ TEST_F(JointKinematicEndTest, DriveTurnsTheSimulatedEndWhicheverItIs) {
     }
 }
 
-TEST_F(JointKinematicEndTest, BothEndsHeldThenOneLetGoTheDriveTakesOver) {
+TEST_F(JointKinematicEndTest, ABodyLetGoAfterBeingHeldUnderADriveStartsFromRest) {
     RigidBody& owner = BodyBox("Owner", {0, 0, 0}, {1, 1, 1});
     RigidBody& connected = BodyBox("Connected", {0, 0, 0}, {1, 1, 1});
     owner.SetIsKinematic(true);
     connected.SetIsKinematic(true);
     Joint& joint = Hinge(owner, connected);
-    Frames(60);
-    // Nothing is simulated: the drive moves nothing while both are held.
-    EXPECT_NEAR(joint.Angle(0), 0.0f, 0.01f);
+    // A gentle drive: a frame after the body is let go it turns at about 0.3 radians a second.
+    joint.SetSlerpDrive({5.0f, 1.0f});
+    Frames(120);
+    EXPECT_NEAR(joint.Angle(0), 0.0f, 0.01f) << "nothing is simulated: the drive moves nothing while both are held";
     owner.SetIsKinematic(false);
-    Frames(240);
-    EXPECT_NEAR(joint.Angle(0), 35.0f, 0.5f);
+    Frames(1);
+    // What the drive pushed while the body was held is not handed to it all at once.
+    EXPECT_LT(glm::length(owner.AngularVelocity()), 1.0f);
+    Frames(600);
+    EXPECT_NEAR(joint.Angle(0), 35.0f, 1.0f);
 }
 
 }  // namespace
