@@ -112,7 +112,8 @@ void PhysicsWorld::Impl::PushSoftLimits(JointRecord& j, float h) {
 
 void PhysicsWorld::Impl::PushJoints(float h) {
     for (auto& up : joints) {
-        // A push on bodies that are not simulated is cleared unused: a resting figure's joints cost nothing.
+        // A push on bodies that are not simulated moves nothing, and Bullet would hold it for them until they are:
+        // a resting figure's joints cost nothing and store nothing.
         if (!up->inWorld || !up->MovesABody()) continue;
         PushSoftLimits(*up, h);
         Drive(*up, h);
