@@ -158,6 +158,9 @@ struct AxisLimit {
 };
 
 struct JointRecord {
+    /// Whether either end is simulated: between two kinematic bodies (or one and the world) a joint moves nothing.
+    bool MovesABody() const { return owner->IsDynamic() || (connected && connected->IsDynamic()); }
+
     PhysicsWorld::Impl* world = nullptr;
     Joint* component = nullptr;
     BodyRecord* owner = nullptr;

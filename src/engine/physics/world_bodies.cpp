@@ -158,6 +158,9 @@ void PhysicsWorld::Impl::SwitchKinematic(BodyRecord& b) {
     RemoveFromWorld(b.solid);
     b.kinematic = b.component->IsKinematic();
     ApplyMassProperties(b);
+    // Bullet never clears the pushes on a body without mass, and a body let go would take every one of them in its
+    // first sub-step: whatever was pushed while it was held is dropped.
+    b.Rigid().clearForces();
     b.ownsTransform = true;
     b.recordedVersion = b.component->Owner().PlacementVersion();
     AddToWorld(b.solid);

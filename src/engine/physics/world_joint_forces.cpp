@@ -112,7 +112,9 @@ void PhysicsWorld::Impl::PushSoftLimits(JointRecord& j, float h) {
 
 void PhysicsWorld::Impl::PushJoints(float h) {
     for (auto& up : joints) {
-        if (!up->inWorld) continue;
+        // A push on bodies that are not simulated moves nothing, and Bullet would hold it for them until they are:
+        // a resting figure's joints cost nothing and store nothing.
+        if (!up->inWorld || !up->MovesABody()) continue;
         PushSoftLimits(*up, h);
         Drive(*up, h);
     }
@@ -150,7 +152,7 @@ void PhysicsWorld::Impl::Drive(JointRecord& j, float h) {
 void PhysicsWorld::Impl::ProjectJoints() {
     for (auto& up : joints) {
         JointRecord& j = *up;
-        if (!j.inWorld || !j.component->projection) continue;
+        if (!j.inWorld || !j.component->projection || !j.MovesABody()) continue;
         btGeneric6DofSpring2Constraint& k = *j.constraint;
         btVector3 gap = AnchorA(k) - AnchorB(k);
         btScalar distance = gap.length();
