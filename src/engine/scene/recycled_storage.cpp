@@ -51,8 +51,6 @@ struct FreeBlock {
 struct Kept {
     std::mutex lock;
     std::array<FreeBlock*, kClasses> heads{};
-    std::array<size_t, kClasses> keptBlocks{};  ///< How many blocks each list holds.
-    std::array<size_t, kClasses> inUse{};       ///< Blocks of each size handed out and not yet given back.
     size_t bytes = 0;
 };
 
@@ -74,10 +72,8 @@ void* RecycledStorage::Take(size_t size) {
     Kept& kept = TheKept();
     {
         std::lock_guard guard(kept.lock);
-        ++kept.inUse[cls];
         if (FreeBlock* b = kept.heads[cls]) {
             kept.heads[cls] = b->next;
-            --kept.keptBlocks[cls];
             kept.bytes -= BlockSize(cls);
             return b;
         }
@@ -96,12 +92,10 @@ void RecycledStorage::Give(void* block, size_t size) noexcept {
     Kept& kept = TheKept();
     {
         std::lock_guard guard(kept.lock);
-        if (kept.inUse[cls] > 0) --kept.inUse[cls];
         if (kept.bytes + BlockSize(cls) <= kMostBytesKept) {
             auto* b = static_cast<FreeBlock*>(block);
             b->next = kept.heads[cls];
             kept.heads[cls] = b;
-            ++kept.keptBlocks[cls];
             kept.bytes += BlockSize(cls);
             return;
         }
@@ -115,25 +109,6 @@ size_t RecycledStorage::BytesKept() {
     return kept.bytes;
 }
 
-size_t RecycledStorage::StockAhead(size_t share) {
-    if (!kRecycle || share == 0) return 0;
-    Kept& kept = TheKept();
-    std::lock_guard guard(kept.lock);
-    size_t made = 0;
-    for (size_t cls = 0; cls < kClasses; ++cls) {
-        const size_t wanted = kept.inUse[cls] / share;
-        while (kept.keptBlocks[cls] < wanted && kept.bytes + BlockSize(cls) <= kMostBytesKept) {
-            auto* b = static_cast<FreeBlock*>(::operator new(BlockSize(cls)));
-            b->next = kept.heads[cls];
-            kept.heads[cls] = b;
-            ++kept.keptBlocks[cls];
-            kept.bytes += BlockSize(cls);
-            made += BlockSize(cls);
-        }
-    }
-    return made;
-}
-
 void RecycledStorage::Release() {
     Kept& kept = TheKept();
     std::array<FreeBlock*, kClasses> heads{};
@@ -141,7 +116,6 @@ void RecycledStorage::Release() {
         std::lock_guard guard(kept.lock);
         heads = kept.heads;
         kept.heads = {};
-        kept.keptBlocks = {};
         kept.bytes = 0;
     }
     for (FreeBlock* b : heads) {

@@ -23,10 +23,6 @@ public:
     /// Gives back a block from `Take` of the same `size`.
     static void Give(void* block, size_t size) noexcept;
 
-    /// Makes blocks ahead, as a scene that is about to build in play would free them: for each size, enough that
-    /// one in `share` of the blocks of that size in use now could be built again without the heap. Gives the bytes
-    /// made.
-    static size_t StockAhead(size_t share);
     /// Bytes of freed blocks kept for reuse now.
     static size_t BytesKept();
     /// Gives every kept block back to the heap.

@@ -86,18 +86,6 @@ TEST_F(RecycledStorageTest, KeepsNoMoreThanItsLimitAndGivesAllBack) {
     EXPECT_EQ(RecycledStorage::BytesKept(), 0u);
 }
 
-// Stocked ahead, as the street is once it stands, a share of what is in use can be made again from the storage.
-TEST_F(RecycledStorageTest, StockedAheadAShareOfWhatIsInUseTakesNothingFromTheHeap) {
-    const size_t size = RecycledStorage::kLargestBlock - 10;
-    std::vector<void*> inUse;
-    for (int i = 0; i < 40; ++i) inUse.push_back(RecycledStorage::Take(size));
-    EXPECT_GE(RecycledStorage::StockAhead(2), 20 * RecycledStorage::kLargestBlock);
-    const uint64_t before = HeapAllocations();
-    for (int i = 0; i < 20; ++i) inUse.push_back(RecycledStorage::Take(size));
-    EXPECT_EQ(HeapAllocations(), before);
-    for (void* b : inUse) RecycledStorage::Give(b, size);
-}
-
 /// A street piece of a few objects, each part with a renderer and a box, under a body. Gives the bytes its objects
 /// and components take.
 size_t BuildPiece(engine::Scene& scene, engine::SceneObject*& outRoot) {
