@@ -7,6 +7,7 @@
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/scene/recycled_storage.h"
 #include "engine/scene/scene_object.h"
 #include "gameplay/character_rigidbody.h"
 #include "gameplay/character_slice.h"
@@ -39,7 +40,7 @@ engine::JointMotion MotionFor(float range, bool locked) {
 }
 }  // namespace
 
-struct CharacterRigidbody::Physics {
+struct CharacterRigidbody::Physics : engine::Recycled {
     engine::Ref<engine::RigidBody> body;
     engine::Ref<engine::Collider> collider;
     engine::Ref<engine::Joint> joint;

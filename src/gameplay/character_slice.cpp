@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <unordered_set>
 
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
@@ -168,9 +169,19 @@ void CharacterSlice::AddDecoration(CharacterRigidbody& above, const FigureNode& 
 // An attachment point wears the character's own model of that name, else the one every character shares, at the
 // point and in the model's own pose. With neither there is nothing to wear.
 namespace {
+/// A model at `path`, or none. A path found to name nothing is not searched for again: a figure built in play asks
+/// for its own models before the shared ones, and each search reads a folder in the middle of the frame.
+const engine::Template* LoadWorn(std::string path) {
+    static std::unordered_set<std::string> missing;
+    if (missing.contains(path)) return nullptr;
+    auto* worn = engine::Resources::Load<engine::Template>(path);
+    if (!worn) missing.insert(std::move(path));
+    return worn;
+}
+
 const engine::Template* WornModel(const std::string& characterName, const std::string& name) {
-    auto* worn = engine::Resources::Load<engine::Template>("Characters/" + characterName + "/" + name);
-    return worn ? worn : engine::Resources::Load<engine::Template>("SharedCharacterAttachments/" + name);
+    auto* worn = LoadWorn("Characters/" + characterName + "/" + name);
+    return worn ? worn : LoadWorn("SharedCharacterAttachments/" + name);
 }
 }  // namespace
 

@@ -113,6 +113,8 @@ std::optional<fs::path> FindFile(const std::string& path) {
     fs::path folder = full.parent_path();
     std::string stem = full.filename().string();
     std::error_code error;
+    // Reading a folder stalls a frame as reading a file does.
+    Resources::CountLoadWork("searching for " + path);
     if (!fs::is_directory(folder, error)) return std::nullopt;
     std::vector<fs::path> matches;
     for (const auto& entry : fs::directory_iterator(folder, error)) {

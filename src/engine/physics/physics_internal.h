@@ -5,9 +5,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -15,6 +15,7 @@
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/scene/recycled_storage.h"
 
 namespace engine {
 
@@ -43,7 +44,7 @@ struct ColliderRecord;
 struct JointRecord;
 
 /// One collider inside a holder's compound shape. Its Bullet shape points here through the user pointer.
-struct ChildInfo {
+struct ChildInfo : Recycled {
     Holder* holder = nullptr;
     ColliderRecord* collider = nullptr;  ///< Null once the collider has left; the holder is rebuilt before use.
     int index = 0;
@@ -52,7 +53,7 @@ struct ChildInfo {
 
 /// One Bullet collision object and the compound of colliders it carries: a body's solid colliders, a body's
 /// triggers (which ride along with it), or one static collider.
-struct Holder {
+struct Holder : Recycled {
     enum class Kind { Static, Solid, Trigger };
 
     Holder(Kind kind, BodyRecord* body, PhysicsWorld::Impl* world) : kind(kind), body(body), world(world) {}
@@ -72,7 +73,7 @@ struct Holder {
     bool dirty = true;  ///< Its colliders changed: rebuilt before the next step or query.
 };
 
-struct ColliderRecord {
+struct ColliderRecord : Recycled {
     PhysicsWorld::Impl* world = nullptr;
     Collider* component = nullptr;
     Holder* holder = nullptr;       ///< Where it is carried now.
@@ -86,7 +87,7 @@ struct ColliderRecord {
 /// Each step of the world is solved in this many sub-steps.
 inline constexpr int kSubStepsPerStep = 2;
 
-struct BodyRecord {
+struct BodyRecord : Recycled {
     BodyRecord(RigidBody& component, uint32_t serial, PhysicsWorld::Impl* world)
         : component(&component),
           serial(serial),
@@ -157,7 +158,7 @@ struct AxisLimit {
     bool Soft() const { return motion == JointMotion::Limited && (spring.spring > 0.0f || spring.damper > 0.0f); }
 };
 
-struct JointRecord {
+struct JointRecord : Recycled {
     /// Whether either end is simulated: between two kinematic bodies (or one and the world) a joint moves nothing.
     bool MovesABody() const { return owner->IsDynamic() || (connected && connected->IsDynamic()); }
 
@@ -254,6 +255,32 @@ private:
     std::vector<Touch> current, previous;
     std::vector<Delivery> deliveries;
     Contact scratch;
+};
+
+/// A set of pair keys, kept sorted in one buffer: a figure's parts are told to ignore each other as it is built in
+/// play, and a node per key would ask the heap each time. Serials only grow, so a new key mostly lands at the end.
+class PairSet {
+public:
+    bool empty() const { return keys.empty(); }
+    bool contains(uint64_t key) const { return std::binary_search(keys.begin(), keys.end(), key); }
+    /// True if the key was not in the set before.
+    bool insert(uint64_t key) {
+        auto at = std::lower_bound(keys.begin(), keys.end(), key);
+        if (at != keys.end() && *at == key) return false;
+        keys.insert(at, key);
+        return true;
+    }
+    void erase(uint64_t key) {
+        auto at = std::lower_bound(keys.begin(), keys.end(), key);
+        if (at != keys.end() && *at == key) keys.erase(at);
+    }
+    template <class Predicate>
+    void EraseIf(Predicate&& predicate) {
+        std::erase_if(keys, predicate);
+    }
+
+private:
+    std::vector<uint64_t> keys;
 };
 
 struct PhysicsWorld::Impl {
@@ -383,7 +410,7 @@ struct PhysicsWorld::Impl {
 
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     uint32_t layerRows[kLayerCount];
-    std::unordered_set<uint64_t> ignoredPairs;           ///< Collider serial pairs.
+    PairSet ignoredPairs;                                ///< Collider serial pairs.
     std::vector<std::pair<uint64_t, int>> blockedPairs;  ///< Body serial pairs held by joints, with a count.
     bool queriesHitTriggers = true;
     bool attachmentsDirty = false;

@@ -87,7 +87,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& component) {
 
 void PhysicsWorld::Impl::ForgetCollider(uint32_t serial) {
     if (ignoredPairs.empty()) return;
-    std::erase_if(ignoredPairs, [serial](uint64_t key) {
+    ignoredPairs.EraseIf([serial](uint64_t key) {
         return static_cast<uint32_t>(key >> 32) == serial || static_cast<uint32_t>(key) == serial;
     });
 }
@@ -163,6 +163,8 @@ void PhysicsWorld::Impl::RebuildHolder(Holder& h) {
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(h.members.size()));
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<ChildInfo>> children;
+    shapes.reserve(h.members.size());
+    children.reserve(h.members.size());
     for (ColliderRecord* m : h.members) {
         const SceneObject& o = m->component->Owner();
         m->child = nullptr;

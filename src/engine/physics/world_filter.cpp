@@ -146,7 +146,7 @@ void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ig
         w.ignoredPairs.erase(key);
         return;
     }
-    if (!w.ignoredPairs.insert(key).second) return;
+    if (!w.ignoredPairs.insert(key)) return;
     // Points found before are kept inside the pair; start it afresh.
     if (a.record && b.record && a.record->holder && b.record->holder) w.ResetPair(*a.record->holder, *b.record->holder);
 }

@@ -21,7 +21,8 @@ public:
     const std::vector<Material*>& Materials() const { return materials; }
     void SetMaterials(std::vector<Material*> value);
     Material* GetMaterial() const { return materials.empty() ? nullptr : materials[0]; }
-    void SetMaterial(Material* value) { SetMaterials({value}); }
+    /// One material in place of all, assigned in place rather than through a list of one made and thrown away.
+    void SetMaterial(Material* value) { materials.assign(1, value); }
     /// Overrides laid over the materials for this renderer alone.
     MaterialPropertyBlock& PropertyBlock() { return block; }
     const MaterialPropertyBlock& PropertyBlock() const { return block; }

@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/scene/recycled_storage.h"
+
 namespace engine {
 
 struct TypeInfo;
@@ -18,7 +20,8 @@ public:
 
 /// Anything a `Ref` can point at: scene objects, components and assets. Each takes a slot in a global table whose
 /// generation changes when it is destroyed, so every handle to it reads as empty from then on.
-class Object {
+/// Scene objects and components come and go all through play, so their storage is recycled.
+class Object : public Recycled {
 public:
     Object();
     Object(const Object&) = delete;

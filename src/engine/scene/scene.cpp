@@ -1,7 +1,7 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
 #include <utility>
 
 #include "engine/platform/log.h"
@@ -57,19 +57,29 @@ SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> orphan, SceneObject* pare
 
 namespace {
 
+/// What a copy in progress has made of each original, kept sorted for the lookups of the field copies. Its buffers
+/// are kept from one copy to the next, so that a street copying its pieces in play does not ask the heap for them.
 class CloneMap final : public CloneContext {
 public:
     Object* Remap(Object* original) const override {
-        auto it = map.find(original);
-        return it == map.end() ? original : it->second;
+        auto it = std::ranges::lower_bound(map, original, std::less<>{}, &std::pair<Object*, Object*>::first);
+        return it != map.end() && it->first == original ? it->second : original;
     }
-    std::unordered_map<Object*, Object*> map;
+    void Add(const Object* original, Object* copy) { map.emplace_back(const_cast<Object*>(original), copy); }
+    void Sort() { std::ranges::sort(map, std::less<>{}, &std::pair<Object*, Object*>::first); }
+    void Clear() {
+        map.clear();
+        pairs.clear();
+    }
+
+    std::vector<std::pair<Object*, Object*>> map;
+    std::vector<std::pair<Component*, Component*>> pairs;  ///< Each original component and its copy, in tree order.
+    bool inUse = false;
 };
 
-std::unique_ptr<SceneObject> CopyTree(const SceneObject& from, CloneMap& map,
-                                      std::vector<std::pair<Component*, Component*>>& pairs) {
+std::unique_ptr<SceneObject> CopyTree(const SceneObject& from, CloneMap& map) {
     auto to = std::make_unique<SceneObject>(from.Name());
-    map.map[const_cast<SceneObject*>(&from)] = to.get();
+    map.Add(&from, to.get());
     to->SetLocalPosition(from.LocalPosition());
     to->SetLocalRotation(from.LocalRotation());
     to->SetLocalScale(from.LocalScale());
@@ -85,11 +95,11 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& from, CloneMap& map,
         }
         Component& copy = to->AddComponent(c.GetType());
         copy.SetEnabled(c.Enabled());
-        map.map[&c] = &copy;
-        pairs.emplace_back(&c, &copy);
+        map.Add(&c, &copy);
+        map.pairs.emplace_back(&c, &copy);
     }
     for (size_t i = 0; i < from.ChildCount(); ++i) {
-        to->AppendDetachedChild(CopyTree(from.Child(i), map, pairs));
+        to->AppendDetachedChild(CopyTree(from.Child(i), map));
     }
     return to;
 }
@@ -97,10 +107,24 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& from, CloneMap& map,
 }  // namespace
 
 std::unique_ptr<SceneObject> CloneTree(const SceneObject& original) {
-    CloneMap map;
-    std::vector<std::pair<Component*, Component*>> pairs;
-    std::unique_ptr<SceneObject> copy = CopyTree(original, map, pairs);
-    for (auto& [from, to] : pairs) from->GetType().CopyFields(*from, *to, map);
+    // A field copy may itself clone a tree; that inner copy gets buffers of its own.
+    thread_local CloneMap kept;
+    CloneMap fresh;
+    CloneMap& map = kept.inUse ? fresh : kept;
+    struct Lease {
+        CloneMap& map;
+        explicit Lease(CloneMap& m) : map(m) { map.inUse = true; }
+        ~Lease() {
+            map.Clear();
+            map.inUse = false;
+        }
+    } lease(map);
+    std::unique_ptr<SceneObject> copy = CopyTree(original, map);
+    map.Sort();
+    for (size_t i = 0; i < map.pairs.size(); ++i) {
+        auto [from, to] = map.pairs[i];
+        from->GetType().CopyFields(*from, *to, map);
+    }
     return copy;
 }
 

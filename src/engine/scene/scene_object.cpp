@@ -8,6 +8,10 @@
 
 namespace engine {
 
+namespace {
+constexpr size_t kComponentsAtFirst = 4;
+}  // namespace
+
 SceneObject::SceneObject(std::string objectName) { name = std::move(objectName); }
 
 SceneObject::~SceneObject() {
@@ -224,6 +228,9 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, const TypeI
     Component& c = *component;
     c.owner = this;
     c.type = &type;
+    // Room for a few at the first: most objects made in play carry several, and growing one by one asks the heap
+    // each time.
+    if (components.capacity() == 0) components.reserve(kComponentsAtFirst);
     components.push_back(std::move(component));
     if (scene) {
         scene->Register(c);
