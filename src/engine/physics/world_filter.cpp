@@ -84,25 +84,36 @@ void PhysicsWorld::Impl::ResetPair(Holder& a, Holder& b) {
 }
 
 bool PhysicsWorld::Impl::IsBlocked(const BodyRecord& a, const BodyRecord& b) const {
-    uint64_t key = PairKey(a.serial, b.serial);
-    return std::any_of(blockedPairs.begin(), blockedPairs.end(), [key](const auto& p) { return p.first == key; });
+    const BodyRecord& shorter = a.blockedWith.size() <= b.blockedWith.size() ? a : b;
+    const uint32_t other = &shorter == &a ? b.serial : a.serial;
+    return std::any_of(shorter.blockedWith.begin(), shorter.blockedWith.end(),
+                       [other](const auto& p) { return p.first == other; });
 }
 
-void PhysicsWorld::Impl::BlockPair(const BodyRecord& a, const BodyRecord& b, bool block) {
-    uint64_t key = PairKey(a.serial, b.serial);
-    auto it = std::find_if(blockedPairs.begin(), blockedPairs.end(), [key](const auto& p) { return p.first == key; });
+void PhysicsWorld::Impl::BlockPair(BodyRecord& a, BodyRecord& b, bool block) {
+    auto entry = [](BodyRecord& of, uint32_t other) {
+        return std::find_if(of.blockedWith.begin(), of.blockedWith.end(),
+                            [other](const auto& p) { return p.first == other; });
+    };
+    auto atA = entry(a, b.serial);
+    auto atB = entry(b, a.serial);
     if (block) {
-        if (it != blockedPairs.end()) {
-            ++it->second;
+        if (atA != a.blockedWith.end()) {
+            ++atA->second;
+            ++atB->second;
             return;
         }
-        blockedPairs.emplace_back(key, 1);
+        a.blockedWith.emplace_back(b.serial, 1);
+        b.blockedWith.emplace_back(a.serial, 1);
     } else {
-        if (it == blockedPairs.end() || --it->second > 0) return;
-        blockedPairs.erase(it);
+        if (atA == a.blockedWith.end()) return;
+        --atB->second;
+        if (--atA->second > 0) return;
+        a.blockedWith.erase(atA);
+        b.blockedWith.erase(atB);
     }
-    for (Holder* ha : {const_cast<Holder*>(&a.solid), const_cast<Holder*>(&a.trigger)})
-        for (Holder* hb : {const_cast<Holder*>(&b.solid), const_cast<Holder*>(&b.trigger)}) ResetPair(*ha, *hb);
+    for (Holder* ha : {&a.solid, &a.trigger})
+        for (Holder* hb : {&b.solid, &b.trigger}) ResetPair(*ha, *hb);
 }
 
 bool PhysicsWorld::LayerCollision(int a, int b) const {
