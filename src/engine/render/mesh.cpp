@@ -18,7 +18,19 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(whole);
 }
 constexpr float kByteScale = 1.0f / 255.0f;
-int8_t ToSignedByte(float v) { return static_cast<int8_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 127.0f)); }
+// Rounded half away from zero in the same way, for the normals of every particle and immediate mesh: the fraction
+// a truncation leaves is exact, on either side of zero.
+int8_t ToSignedByte(float v) {
+    const float scaled = std::clamp(v, -1.0f, 1.0f) * 127.0f;
+    if (!(scaled == scaled)) return 0;  // not a number
+    int whole = static_cast<int>(scaled);
+    const float rest = scaled - static_cast<float>(whole);
+    if (rest >= 0.5f)
+        ++whole;
+    else if (rest <= -0.5f)
+        --whole;
+    return static_cast<int8_t>(whole);
+}
 // As GL reads a normalised signed byte: -128 and -127 both mean -1.
 float FromSignedByte(int8_t v) { return std::max(float(v) / 127.0f, -1.0f); }
 }  // namespace
@@ -142,8 +154,10 @@ void Mesh::SwapData(MeshData& d, const Bounds& knownBounds) {
     if (!fits(d.normals.size()) || !fits(d.colors.size()) || !fits(d.uvs.size()))
         throw std::invalid_argument("mesh: normals, colours and uvs must be empty or one per position");
     if (d.indices.size() % 3 != 0) throw std::invalid_argument("mesh: the index count is not a multiple of three");
-    for (uint32_t i : d.indices)
-        if (i >= n) throw std::invalid_argument("mesh: an index points past the last vertex");
+    // The highest index alone decides, found without a branch per index: particles swap in a mesh every frame.
+    uint32_t highest = 0;
+    for (uint32_t i : d.indices) highest = std::max(highest, i);
+    if (!d.indices.empty() && highest >= n) throw std::invalid_argument("mesh: an index points past the last vertex");
     if (d.submeshes.empty()) d.submeshes.push_back({0, static_cast<uint32_t>(d.indices.size()), ""});
     for (const SubMesh& s : d.submeshes)
         if (s.firstIndex % 3 != 0 || s.indexCount % 3 != 0 ||
