@@ -142,13 +142,23 @@ const Mat4& SceneObject::LocalToWorld() const {
     return localToWorld;
 }
 
-Mat4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 SceneObject::WorldToLocal() const {
+    if (inverseDirty) {
+        worldToLocal = glm::inverse(LocalToWorld());
+        inverseDirty = false;
+    }
+    return worldToLocal;
+}
 
 Vec3 SceneObject::Position() const { return Vec3(LocalToWorld()[3]); }
 
 Quat SceneObject::Rotation() const {
-    const SceneObject* p = Parent();
-    return p ? math::Normalised(p->Rotation() * localRotation) : localRotation;
+    if (rotationDirty) {
+        const SceneObject* p = Parent();
+        worldRotation = p ? math::Normalised(p->Rotation() * localRotation) : localRotation;
+        rotationDirty = false;
+    }
+    return worldRotation;
 }
 
 Vec3 SceneObject::LossyScale() const {
@@ -181,7 +191,7 @@ Vec3 SceneObject::TransformDirection(const Vec3& d) const { return Rotation() * 
 Vec3 SceneObject::InverseTransformDirection(const Vec3& d) const { return glm::inverse(Rotation()) * d; }
 
 void SceneObject::MarkPlacementChanged() {
-    worldDirty = true;
+    worldDirty = inverseDirty = rotationDirty = true;
     ++placementVersion;
     if (watcher) watcher->PlacementChanged();
     for (auto& c : children) c->MarkPlacementChanged();
