@@ -143,22 +143,28 @@ const Mat4& SceneObject::LocalToWorld() const {
 }
 
 Mat4 SceneObject::WorldToLocal() const {
-    if (inverseDirty) {
-        worldToLocal = glm::inverse(LocalToWorld());
-        inverseDirty = false;
+    // The bodies of a figure are written one after another under the same parent, and each write asks for that
+    // parent's inverse: the last one made is kept, with the object and the placement it was made for. A slot and
+    // its generation name one object for the life of the program, and every change of placement, its own or an
+    // ancestor's, moves its version on.
+    thread_local struct {
+        uint32_t slot = 0, generation = 0, version = 0;
+        Mat4 inverse{1.0f};
+    } last;
+    if (last.slot != Slot() || last.generation != Generation() || last.version != placementVersion) {
+        last.inverse = glm::inverse(LocalToWorld());
+        last.slot = Slot();
+        last.generation = Generation();
+        last.version = placementVersion;
     }
-    return worldToLocal;
+    return last.inverse;
 }
 
 Vec3 SceneObject::Position() const { return Vec3(LocalToWorld()[3]); }
 
 Quat SceneObject::Rotation() const {
-    if (rotationDirty) {
-        const SceneObject* p = Parent();
-        worldRotation = p ? math::Normalised(p->Rotation() * localRotation) : localRotation;
-        rotationDirty = false;
-    }
-    return worldRotation;
+    const SceneObject* p = Parent();
+    return p ? math::Normalised(p->Rotation() * localRotation) : localRotation;
 }
 
 Vec3 SceneObject::LossyScale() const {
@@ -191,7 +197,7 @@ Vec3 SceneObject::TransformDirection(const Vec3& d) const { return Rotation() * 
 Vec3 SceneObject::InverseTransformDirection(const Vec3& d) const { return glm::inverse(Rotation()) * d; }
 
 void SceneObject::MarkPlacementChanged() {
-    worldDirty = inverseDirty = rotationDirty = true;
+    worldDirty = true;
     ++placementVersion;
     if (watcher) watcher->PlacementChanged();
     for (auto& c : children) c->MarkPlacementChanged();

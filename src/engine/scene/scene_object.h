@@ -149,14 +149,8 @@ private:
     Vec3 localPosition{0.0f};
     Quat localRotation = math::Identity();
     Vec3 localScale{1.0f};
-    // What the placement gives in the world, made when first asked after a change: the bodies of a figure are
-    // written under one parent each frame, and each write reads that parent's inverse and turn.
     mutable Mat4 localToWorld{1.0f};
-    mutable Mat4 worldToLocal{1.0f};
-    mutable Quat worldRotation = math::Identity();
     mutable bool worldDirty = true;
-    mutable bool inverseDirty = true;
-    mutable bool rotationDirty = true;
     uint32_t placementVersion = 1;
     PlacementWatcher* watcher = nullptr;
 

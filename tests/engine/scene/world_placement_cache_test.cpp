@@ -67,5 +67,11 @@ TEST(WorldPlacementCache, TurnAndInverseFollowEveryChangeAboveThem) {
         for (int c = 0; c < 4; ++c)
             for (int r = 0; r < 4; ++r) EXPECT_NEAR(back[c][r], c == r ? 1.0f : 0.0f, 1e-4f) << what;
         EXPECT_NEAR(glm::distance(leaf.InverseTransformPoint(leaf.Position()), Vec3(0.0f)), 0.0f, 1e-4f) << what;
+        // Asked of another object in between, and of the first again.
+        for (const SceneObject* o : {&elsewhere, &leaf}) {
+            const Mat4 round = o->WorldToLocal() * o->LocalToWorld();
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r) EXPECT_NEAR(round[c][r], c == r ? 1.0f : 0.0f, 1e-4f) << what;
+        }
     }
 }
