@@ -147,9 +147,6 @@ struct BodyRecord {
     Vec3 preSolveVelocity{0.0f};  ///< As the present sub-step's solver found them, for contacts.
     Vec3 preSolveAngularVelocity{0.0f};
     Vec3 preSolveCenter{0.0f};
-    /// The bodies that joints forbid it to touch, by serial, with how many joints say so. Kept on both bodies of
-    /// a pair: a body has a few such neighbours at most, and the pair filter asks of every two boxes that meet.
-    std::vector<std::pair<uint32_t, int>> blockedWith;
 };
 
 /// One of a joint's six ways to move, in units or radians, with angles in math::AngleAxis's sense.
@@ -357,7 +354,7 @@ struct PhysicsWorld::Impl {
     void RefilterPairsOf(Holder& holder);
     void AddOverlappingPairs(Holder& holder);
     void ResetPair(Holder& a, Holder& b);
-    void BlockPair(BodyRecord& a, BodyRecord& b, bool block);
+    void BlockPair(const BodyRecord& a, const BodyRecord& b, bool block);
     bool IsBlocked(const BodyRecord& a, const BodyRecord& b) const;
     void UpdateHolderLayers(Holder& holder);
 
@@ -384,6 +381,9 @@ struct PhysicsWorld::Impl {
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     uint32_t layerRows[kLayerCount];
     std::unordered_set<uint64_t> ignoredPairs;  ///< Collider serial pairs.
+    /// Body serial pairs held by joints, with a count, in order of pair: the pair filter looks one up for every two
+    /// boxes that meet, and a walk with onlookers holds some eighty.
+    std::vector<std::pair<uint64_t, int>> blockedPairs;
     bool queriesHitTriggers = true;
     bool attachmentsDirty = false;
     bool depthOrderDirty = false;

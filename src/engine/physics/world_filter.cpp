@@ -83,37 +83,32 @@ void PhysicsWorld::Impl::ResetPair(Holder& a, Holder& b) {
         cache->addOverlappingPair(pa, pb);
 }
 
+namespace {
+bool KeyBefore(const std::pair<uint64_t, int>& entry, uint64_t key) { return entry.first < key; }
+}  // namespace
+
 bool PhysicsWorld::Impl::IsBlocked(const BodyRecord& a, const BodyRecord& b) const {
-    const BodyRecord& shorter = a.blockedWith.size() <= b.blockedWith.size() ? a : b;
-    const uint32_t other = &shorter == &a ? b.serial : a.serial;
-    return std::any_of(shorter.blockedWith.begin(), shorter.blockedWith.end(),
-                       [other](const auto& p) { return p.first == other; });
+    uint64_t key = PairKey(a.serial, b.serial);
+    auto it = std::lower_bound(blockedPairs.begin(), blockedPairs.end(), key, KeyBefore);
+    return it != blockedPairs.end() && it->first == key;
 }
 
-void PhysicsWorld::Impl::BlockPair(BodyRecord& a, BodyRecord& b, bool block) {
-    auto entry = [](BodyRecord& of, uint32_t other) {
-        return std::find_if(of.blockedWith.begin(), of.blockedWith.end(),
-                            [other](const auto& p) { return p.first == other; });
-    };
-    auto atA = entry(a, b.serial);
-    auto atB = entry(b, a.serial);
+void PhysicsWorld::Impl::BlockPair(const BodyRecord& a, const BodyRecord& b, bool block) {
+    uint64_t key = PairKey(a.serial, b.serial);
+    auto it = std::lower_bound(blockedPairs.begin(), blockedPairs.end(), key, KeyBefore);
+    bool found = it != blockedPairs.end() && it->first == key;
     if (block) {
-        if (atA != a.blockedWith.end()) {
-            ++atA->second;
-            ++atB->second;
+        if (found) {
+            ++it->second;
             return;
         }
-        a.blockedWith.emplace_back(b.serial, 1);
-        b.blockedWith.emplace_back(a.serial, 1);
+        blockedPairs.emplace(it, key, 1);
     } else {
-        if (atA == a.blockedWith.end()) return;
-        --atB->second;
-        if (--atA->second > 0) return;
-        a.blockedWith.erase(atA);
-        b.blockedWith.erase(atB);
+        if (!found || --it->second > 0) return;
+        blockedPairs.erase(it);
     }
-    for (Holder* ha : {&a.solid, &a.trigger})
-        for (Holder* hb : {&b.solid, &b.trigger}) ResetPair(*ha, *hb);
+    for (Holder* ha : {const_cast<Holder*>(&a.solid), const_cast<Holder*>(&a.trigger)})
+        for (Holder* hb : {const_cast<Holder*>(&b.solid), const_cast<Holder*>(&b.trigger)}) ResetPair(*ha, *hb);
 }
 
 bool PhysicsWorld::LayerCollision(int a, int b) const {
