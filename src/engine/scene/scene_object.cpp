@@ -146,8 +146,8 @@ Mat4 SceneObject::WorldToLocal() const {
     // The bodies of a figure are written one after another under the same parent, and each write asks for that
     // parent's inverse: the last one made is kept, with the object and the placement it was made for. A slot and
     // its generation name one object for the life of the program, and every change of placement, its own or an
-    // ancestor's, moves its version on.
-    thread_local struct {
+    // ancestor's, moves its version on. Like the rest of the scene, it is the main thread's alone.
+    static struct {
         uint32_t slot = 0, generation = 0, version = 0;
         Mat4 inverse{1.0f};
     } last;
