@@ -184,12 +184,6 @@ Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
             SmoothDamp(current.z, target.z, velocity.z, smoothTime, deltaTime, maxSpeed)};
 }
 
-bool IsFinite(float v) { return std::isfinite(v); }
-bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool IsFinite(const Quat& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
 int32_t FloatToInt(float v) {
     // 2^31 is exactly representable; anything at or beyond it, or NaN, has no int32.
     if (!(v > -2147483648.5f && v < 2147483648.0f)) return std::numeric_limits<int32_t>::min();

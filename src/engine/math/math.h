@@ -5,6 +5,7 @@
 // Space is left-handed with +y up, +z along the street and +x to the right. Angles are degrees. Euler angles are
 // applied z first, then x, then y. Matrices are column-major.
 
+#include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -80,9 +81,12 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float deltaTime,
                 float maxSpeed = 1e30f);
 
-bool IsFinite(float v);
-bool IsFinite(const Vec3& v);
-bool IsFinite(const Quat& q);
+// Inline: the physics and the camera ask these of every body and follower several times a step.
+inline bool IsFinite(float v) { return std::isfinite(v); }
+inline bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool IsFinite(const Quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 /// Truncates toward zero. NaN and values outside int32 give the int32 minimum, as the hardware does.
 int32_t FloatToInt(float v);

@@ -410,8 +410,10 @@ struct PhysicsWorld::Impl {
 
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     uint32_t layerRows[kLayerCount];
-    PairSet ignoredPairs;                                ///< Collider serial pairs.
-    std::vector<std::pair<uint64_t, int>> blockedPairs;  ///< Body serial pairs held by joints, with a count.
+    PairSet ignoredPairs;  ///< Collider serial pairs.
+    /// Body serial pairs held by joints, with a count, in order of pair: the pair filter looks one up for every two
+    /// boxes that meet, and a walk with onlookers holds some eighty.
+    std::vector<std::pair<uint64_t, int>> blockedPairs;
     bool queriesHitTriggers = true;
     bool attachmentsDirty = false;
     bool depthOrderDirty = false;

@@ -83,22 +83,28 @@ void PhysicsWorld::Impl::ResetPair(Holder& a, Holder& b) {
         cache->addOverlappingPair(pa, pb);
 }
 
+namespace {
+bool KeyBefore(const std::pair<uint64_t, int>& entry, uint64_t key) { return entry.first < key; }
+}  // namespace
+
 bool PhysicsWorld::Impl::IsBlocked(const BodyRecord& a, const BodyRecord& b) const {
     uint64_t key = PairKey(a.serial, b.serial);
-    return std::any_of(blockedPairs.begin(), blockedPairs.end(), [key](const auto& p) { return p.first == key; });
+    auto it = std::lower_bound(blockedPairs.begin(), blockedPairs.end(), key, KeyBefore);
+    return it != blockedPairs.end() && it->first == key;
 }
 
 void PhysicsWorld::Impl::BlockPair(const BodyRecord& a, const BodyRecord& b, bool block) {
     uint64_t key = PairKey(a.serial, b.serial);
-    auto it = std::find_if(blockedPairs.begin(), blockedPairs.end(), [key](const auto& p) { return p.first == key; });
+    auto it = std::lower_bound(blockedPairs.begin(), blockedPairs.end(), key, KeyBefore);
+    bool found = it != blockedPairs.end() && it->first == key;
     if (block) {
-        if (it != blockedPairs.end()) {
+        if (found) {
             ++it->second;
             return;
         }
-        blockedPairs.emplace_back(key, 1);
+        blockedPairs.emplace(it, key, 1);
     } else {
-        if (it == blockedPairs.end() || --it->second > 0) return;
+        if (!found || --it->second > 0) return;
         blockedPairs.erase(it);
     }
     for (Holder* ha : {const_cast<Holder*>(&a.solid), const_cast<Holder*>(&a.trigger)})

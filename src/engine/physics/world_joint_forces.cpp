@@ -42,6 +42,18 @@ btVector3 AnchorB(const btGeneric6DofSpring2Constraint& c) {
     return c.getRigidBodyB().getWorldTransform()(c.getFrameOffsetB().getOrigin());
 }
 
+// Which way each frame faces, as FrameA and FrameB would say, without placing their origins.
+btQuaternion TurnA(const btGeneric6DofSpring2Constraint& c) {
+    btQuaternion q;
+    (c.getRigidBodyA().getWorldTransform().getBasis() * c.getFrameOffsetA().getBasis()).getRotation(q);
+    return q;
+}
+btQuaternion TurnB(const btGeneric6DofSpring2Constraint& c) {
+    btQuaternion q;
+    (c.getRigidBodyB().getWorldTransform().getBasis() * c.getFrameOffsetB().getBasis()).getRotation(q);
+    return q;
+}
+
 /// How far outside its limit an axis is (0 inside), as the push back: positive means towards higher values.
 float Overshoot(float position, const AxisLimit& limit) {
     if (position > limit.hi) return limit.hi - position;
@@ -126,8 +138,8 @@ void PhysicsWorld::Impl::Drive(JointRecord& j, float h) {
     btGeneric6DofSpring2Constraint& k = *j.constraint;
     btRigidBody& rbA = k.getRigidBodyA();
     btRigidBody& rbB = k.getRigidBodyB();
-    Quat qa = ToQuat(FrameA(k).getRotation());
-    Quat qb = ToQuat(FrameB(k).getRotation());
+    Quat qa = ToQuat(TurnA(k));
+    Quat qb = ToQuat(TurnB(k));
     // The turn, in A's joint frame, that would bring this body's frame onto the target; then in the world.
     Quat error = j.component->targetRotation * glm::inverse(glm::inverse(qa) * qb);
     if (error.w < 0.0f) error = -error;

@@ -18,7 +18,19 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(whole);
 }
 constexpr float kByteScale = 1.0f / 255.0f;
-int8_t ToSignedByte(float v) { return static_cast<int8_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 127.0f)); }
+// Rounded half away from zero in the same way, for the normals of every particle and immediate mesh: the fraction
+// a truncation leaves is exact, on either side of zero.
+int8_t ToSignedByte(float v) {
+    const float scaled = std::clamp(v, -1.0f, 1.0f) * 127.0f;
+    if (!(scaled == scaled)) return 0;  // not a number
+    int whole = static_cast<int>(scaled);
+    const float rest = scaled - static_cast<float>(whole);
+    if (rest >= 0.5f)
+        ++whole;
+    else if (rest <= -0.5f)
+        --whole;
+    return static_cast<int8_t>(whole);
+}
 // As GL reads a normalised signed byte: -128 and -127 both mean -1.
 float FromSignedByte(int8_t v) { return std::max(float(v) / 127.0f, -1.0f); }
 }  // namespace

@@ -146,7 +146,23 @@ const Mat4& SceneObject::LocalToWorld() const {
     return localToWorld;
 }
 
-Mat4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 SceneObject::WorldToLocal() const {
+    // The bodies of a figure are written one after another under the same parent, and each write asks for that
+    // parent's inverse: the last one made is kept, with the object and the placement it was made for. A slot and
+    // its generation name one object for the life of the program, and every change of placement, its own or an
+    // ancestor's, moves its version on. Like the rest of the scene, it is the main thread's alone.
+    static struct {
+        uint32_t slot = 0, generation = 0, version = 0;
+        Mat4 inverse{1.0f};
+    } last;
+    if (last.slot != Slot() || last.generation != Generation() || last.version != placementVersion) {
+        last.inverse = glm::inverse(LocalToWorld());
+        last.slot = Slot();
+        last.generation = Generation();
+        last.version = placementVersion;
+    }
+    return last.inverse;
+}
 
 Vec3 SceneObject::Position() const { return Vec3(LocalToWorld()[3]); }
 
