@@ -37,8 +37,8 @@ public:
     static void operator delete(void* block, std::size_t size) noexcept { RecycledStorage::Give(block, size); }
     // Over-aligned types keep the heap's own aligned storage.
     static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
-    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
-        ::operator delete(block, size, alignment);
+    static void operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept {
+        ::operator delete(block, alignment);
     }
     // Construction in storage of the caller's own, as with any type.
     static void* operator new(std::size_t, void* place) noexcept { return place; }
