@@ -1,5 +1,6 @@
-// Every global operator new of the playtest program counts, so that a profile can say how much a frame allocates.
-// Only this executable replaces them; the game's own build keeps the library's.
+// Every global operator new of the playtest program counts, so that a profile can say how much a frame allocates,
+// and so does every one of the test program, which builds this file too, so that a test can say that something
+// allocates nothing. The game's own build keeps the library's.
 
 #include "allocation_counter.h"
 
@@ -10,15 +11,18 @@
 namespace {
 
 std::atomic<uint64_t> allocations{0};
+thread_local uint64_t threadAllocations = 0;
 
 void* Allocate(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
     std::size_t a = static_cast<std::size_t>(alignment);
     if (a < sizeof(void*)) a = sizeof(void*);
     void* p = nullptr;
@@ -30,6 +34,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 
 namespace playtest {
 uint64_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+uint64_t ThreadAllocationCount() { return threadAllocations; }
 }  // namespace playtest
 
 void* operator new(std::size_t size) { return Allocate(size); }

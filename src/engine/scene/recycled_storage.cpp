@@ -103,6 +103,8 @@ void RecycledStorage::Give(void* block, size_t size) noexcept {
     ::operator delete(block);
 }
 
+bool RecycledStorage::Recycles() { return kRecycle; }
+
 size_t RecycledStorage::BytesKept() {
     Kept& kept = TheKept();
     std::lock_guard guard(kept.lock);

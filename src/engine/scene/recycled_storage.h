@@ -23,6 +23,9 @@ public:
     /// Gives back a block from `Take` of the same `size`.
     static void Give(void* block, size_t size) noexcept;
 
+    /// Whether freed blocks are kept at all: not under the address sanitizer, so that a use after destruction is
+    /// caught rather than landing in storage handed to the next object.
+    static bool Recycles();
     /// Bytes of freed blocks kept for reuse now.
     static size_t BytesKept();
     /// Gives every kept block back to the heap.

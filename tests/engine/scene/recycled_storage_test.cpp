@@ -12,25 +12,15 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
-#include "heap_count.h"
+#include "playtest/allocation_counter.h"
 
 namespace {
 
 using engine::RecycledStorage;
-using testing_support::HeapAllocations;
+/// Calls of the global operator new made by this thread so far.
+uint64_t HeapAllocations() { return playtest::ThreadAllocationCount(); }
 
-// Under the address sanitizer the storage recycles nothing, so that it can catch a use after destruction.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kRecycles = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kRecycles = false;
-#else
-constexpr bool kRecycles = true;
-#endif
-#else
-constexpr bool kRecycles = true;
-#endif
+const bool kRecycles = engine::RecycledStorage::Recycles();
 
 class RecycledStorageTest : public testing::Test {
 protected:
