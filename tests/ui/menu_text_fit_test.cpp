@@ -1,4 +1,4 @@
-// Every page of the menus, in every language, on the four screen shapes the game is judged on (the pause, the end
+// Every page of the menus, in every language, on the five screen shapes the game is judged on (the pause, the end
 // of a run, the characters, the settings, languages and credits, an open and a locked world): each label is drawn
 // inside its button, every other text on the screen, all big enough to read, and nothing lies on anything else.
 #include <gtest/gtest.h>
@@ -45,7 +45,8 @@ constexpr float kIconGap = 0.4f;                // Canvas units between a label 
 struct Shape {
     int width, height;
 };
-constexpr Shape kShapes[] = {{540, 960}, {456, 1064}, {720, 960}, {960, 540}};
+// Phones tall and taller, a tablet, and a phone turned on its side, 16:9 and the wider 19.5:9.
+constexpr Shape kShapes[] = {{540, 960}, {456, 1064}, {720, 960}, {960, 540}, {1040, 480}};
 
 struct Rect {
     engine::Vec2 lo{0.0f}, hi{0.0f};
