@@ -1,7 +1,6 @@
 #include "app/setup_values.h"
 
 #include <algorithm>
-
 #include <charconv>
 #include <cstdio>
 
