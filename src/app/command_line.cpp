@@ -47,6 +47,16 @@ void AddSetupOptions(CLI::App& cli, Setup& setup) {
     cli.add_option("--deep-link", setup.deepLink, "open the game by this link, such as wendlejinks://makesticker")
         ->type_name("URL");
     cli.add_flag("--dev", setup.developerKeys, "let every key through, not only Space, Escape, Enter and the arrows");
+    cli.add_option_function<std::string>(
+           "--safe-area",
+           [&setup](const std::string& text) {
+               auto insets = ParseScreenInsets(text);
+               if (!insets)
+                   throw CLI::ValidationError("--safe-area", "wants TOP,BOTTOM,LEFT,RIGHT in pixels, not " + text);
+               setup.safeAreaInsets = *insets;
+           },
+           "what a phone's notch and corners take from each edge, in pixels, such as 141,102,0,0")
+        ->type_name("T,B,L,R");
     cli.add_flag("--remote", setup.remoteControl,
                  "drive the menus as with a TV's remote: the arrow keys move a focus, Enter or Space presses it");
 }

@@ -25,6 +25,7 @@
 #include "publisher/privacy/vanto_privacy_policy.h"
 #include "standins/deep_link_receiver.h"
 #include "standins/stand_ins.h"
+#include "ui/screen_fit.h"
 #include "ui/text/pcf_flat_font.h"
 #include "ui/text/pcf_font.h"
 
@@ -92,6 +93,12 @@ void StartEngine(engine::Engine& engine, const Setup& setup) {
     // The developer panel exists in a developer's build alone: without --dev nothing can open it.
     DebugOptions::panelEnabled = setup.developerKeys;
     Game::isTV = setup.remoteControl;
+    // The safe area is a share of the screen, taken from the insets at the size the game starts with.
+    const ScreenInsets& in = setup.safeAreaInsets;
+    const float w = static_cast<float>(setup.size.width), h = static_cast<float>(setup.size.height);
+    SetCanvasBounds::SetScreenSafeArea({static_cast<float>(in.left) / w, static_cast<float>(in.bottom) / h,
+                                        std::max(0.0f, w - static_cast<float>(in.left + in.right)) / w,
+                                        std::max(0.0f, h - static_cast<float>(in.top + in.bottom)) / h});
     DebugOptions::panelVisible = false;
     input.Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(setup.size.width),
                 static_cast<float>(setup.size.height)});

@@ -30,6 +30,7 @@ struct Setup {
     int agePromptAnswer = 30;
     std::optional<std::string> deepLink;  ///< The link that opens the game, as the phone would hand it over.
     bool remoteControl = false;           ///< The menus follow a focus that the arrow keys move, as with a TV's remote.
+    ScreenInsets safeAreaInsets;          ///< What a phone's notch and corners take from the screen's edges.
     bool verbose = false;  ///< The whole log and the libraries' own chatter, not only warnings and errors.
 };
 

@@ -1,5 +1,6 @@
 #include "app/setup_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -78,6 +79,21 @@ std::optional<ScreenSize> ParseScreenSize(std::string_view text) {
     if (!w || !h || text[0] == '+' || text[x + 1] == '+') return std::nullopt;
     if (*w < 1 || *h < 1 || *w > kMaxScreenSide || *h > kMaxScreenSide) return std::nullopt;
     return ScreenSize{*w, *h};
+}
+
+std::optional<ScreenInsets> ParseScreenInsets(std::string_view text) {
+    int sides[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const size_t end = i < 3 ? text.find(',') : text.size();
+        if (end == std::string_view::npos) return std::nullopt;
+        const std::string_view part = text.substr(0, end);
+        if (part.empty() || !std::all_of(part.begin(), part.end(), IsDigit)) return std::nullopt;
+        auto value = ParseWhole<int>(part);
+        if (!value || *value > kMaxScreenSide) return std::nullopt;
+        sides[i] = *value;
+        text.remove_prefix(i < 3 ? end + 1 : end);
+    }
+    return ScreenInsets{sides[0], sides[1], sides[2], sides[3]};
 }
 
 std::optional<uint64_t> ParseSeed(std::string_view text) {

@@ -22,6 +22,15 @@ struct ScreenSize {
 std::optional<ScreenSize> ParseScreenSize(std::string_view text);
 inline constexpr int kMaxScreenSide = 16384;
 
+/// How far in from each edge of the screen a phone's notch and rounded corners reach, in pixels.
+struct ScreenInsets {
+    int top = 0, bottom = 0, left = 0, right = 0;
+    friend bool operator==(const ScreenInsets&, const ScreenInsets&) = default;
+};
+
+/// "TOP,BOTTOM,LEFT,RIGHT", such as "141,102,0,0"; each 0 to kMaxScreenSide.
+std::optional<ScreenInsets> ParseScreenInsets(std::string_view text);
+
 /// A decimal number 0 to 2^64 - 1.
 std::optional<uint64_t> ParseSeed(std::string_view text);
 

@@ -36,6 +36,10 @@ constexpr float kTextsWhileOtherMenuLeaves = 0.75f;  // Select-screen blend that
 constexpr float kOnBodyLayerBelow = 0.01f;           // Of the fly-out, under which the badge in focus is on the chest.
 constexpr float kSinkDepth = 3.0f;                   // Units a leaving badge sinks as the menu closes.
 constexpr std::string_view kDistanceFormat = "k";
+constexpr float kPhoneAspect = 9.0f / 16.0f;  // The portrait screen the page is laid out on.
+// The words keep their size and their distance from the top, so on a squarer screen they take a larger share of its
+// height, and the figure must shrink a little more than the screen does to stay clear of them.
+constexpr float kStepBackPower = 1.6f;
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
@@ -162,9 +166,21 @@ void BadgeSelectMenu::SetSelectedSliceBadgeIndex(int32_t value) {
     if (InventoryItem* item = SelectedBadgeItem()) item->SetValue(value);
 }
 
+float BadgeSelectMenu::StepBackFor(float aspect) {
+    if (aspect <= kPhoneAspect || aspect >= 1.0f) return 1.0f;
+    return std::pow(aspect / kPhoneAspect, kStepBackPower);
+}
+
+// The camera keeps its way of looking and only stands further off, measured from the figure's chest.
 engine::Vec3 BadgeSelectMenu::desiredCameraPosition() const {
     CharacterTurnTable* table = CharacterTurnTable::Instance();
-    return (table ? table->desiredCameraPosition() : engine::Vec3(0.0f)) + cameraOffset;
+    const engine::Vec3 position = (table ? table->desiredCameraPosition() : engine::Vec3(0.0f)) + cameraOffset;
+    const float back = StepBackFor(Game::aspectRatio());
+    const engine::Vec3 view = desiredCameraLookat() - position;
+    if (back == 1.0f || glm::length(view) <= 0.0f) return position;
+    const engine::Vec3 along = glm::normalize(view);
+    const engine::Vec3 chest = table ? table->desiredCameraLookat() : engine::Vec3(0.0f);
+    return position - along * ((back - 1.0f) * glm::dot(chest - position, along));
 }
 
 engine::Vec3 BadgeSelectMenu::desiredCameraLookat() const {

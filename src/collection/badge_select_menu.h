@@ -64,6 +64,12 @@ public:
     void SetSelectedSliceBadgeIndex(int32_t value);
     engine::Vec3 desiredCameraPosition() const;
     engine::Vec3 desiredCameraLookat() const;
+    /// How many times further from the figure the camera stands on a screen of `aspect` (width over height). The
+    /// view's width is the same on every portrait screen, so on one squarer than a phone's the figure would fill the
+    /// height and its head would sit under the badge's name. The camera stands back a little more than the ratio of
+    /// the aspects, since the words above take a larger share of a squarer screen. A landscape screen has the words
+    /// beside the figure and needs none.
+    static float StepBackFor(float aspect);
     static float GetFrictionForDt(float friction);
     bool shouldFlashBadge() const;
     /// Remote navigation along the row (-1 left, +1 right): true when the row used it.

@@ -23,6 +23,10 @@ namespace gameplay {
 
 namespace {
 constexpr float kSlabHeight = 0.0625f;
+// What a slab carries goes where the slab goes: on the level's layer, which the main camera stops drawing once the
+// street has flown back behind a menu. On the default layer a coin or a present left behind would hang in front of
+// the characters, the badges or the world carousel, wherever a tall screen shows the ground below them.
+constexpr int32_t kCarriedLayer = Layers::World;
 
 bool InActivityWorld() {
     Game* g = Game::Instance();
@@ -153,7 +157,7 @@ void CrackDrawing::DrawSnow(const Crack& c) {
     engine::Mat4 m =
         engine::math::TRS({0.0f, kSnowHeight, c.maxPos() + c.length / 2.0f}, engine::math::Euler(0.0f, yaw, 0.0f),
                           {InActivityWorld() ? kActivityWidth : 1.0f, 1.0f, c.length / kAuthoredLength});
-    SceneRender::DrawMesh(mesh, m, refs->flybackCharacterMaterial, Layers::Default);
+    SceneRender::DrawMesh(mesh, m, refs->flybackCharacterMaterial, kCarriedLayer);
 }
 
 // A present waits on its half of the slab over a coloured shadow, bobbing and turning; once taken it flies into the
@@ -190,7 +194,7 @@ void CrackDrawing::DrawPresent(const Crack& c) {
     if (BiPed* player = BiPed::Instance()) pos += (player->pelvisCenter() - pos) * b;
     engine::Quat sway = engine::math::Euler(0.0f, kSwayDegrees * std::sin(kSwayRate * (c.maxPos() + t)), 0.0f);
     engine::Mat4 m = engine::math::TRS(pos, sway, engine::Vec3(kPresentScale * (1.0f - b)));
-    SceneRender::DrawMesh(mesh, m, refs->flybackCharacterMaterial, Layers::Default);
+    SceneRender::DrawMesh(mesh, m, refs->flybackCharacterMaterial, kCarriedLayer);
 }
 
 void CrackDrawing::DrawCoin(const Crack& c) {
@@ -198,7 +202,7 @@ void CrackDrawing::DrawCoin(const Crack& c) {
     if (!c.hasCoin || !refs) return;
     MeshAsset* mesh = c.isCoinBag ? refs->CoinBagMesh : refs->CoinMesh;
     if (!mesh || !refs->CoinFlybackMaterial) return;
-    SceneRender::DrawMesh(mesh, c.coinPos(), c.coinRotation(), refs->CoinFlybackMaterial, Layers::Default, nullptr, 0,
+    SceneRender::DrawMesh(mesh, c.coinPos(), c.coinRotation(), refs->CoinFlybackMaterial, kCarriedLayer, nullptr, 0,
                           nullptr, false, false);
 }
 

@@ -20,6 +20,27 @@ TEST(SetupValues, ScreenSizesAreWidthByHeightInWholePixels) {
     for (const auto& [text, size] : cases) EXPECT_EQ(ParseScreenSize(text), size) << text;
 }
 
+TEST(SetupValues, SafeAreaInsetsAreFourWholePixelCountsTopBottomLeftRight) {
+    const struct {
+        const char* text;
+        std::optional<ScreenInsets> insets;
+    } cases[] = {
+        {"141,102,0,0", ScreenInsets{141, 102, 0, 0}},
+        {"0,0,0,0", ScreenInsets{}},
+        {"1,2,3,4", ScreenInsets{1, 2, 3, 4}},
+        {"1,2,3", std::nullopt},
+        {"1,2,3,4,5", std::nullopt},
+        {"1,,3,4", std::nullopt},
+        {"-1,0,0,0", std::nullopt},
+        {"+1,0,0,0", std::nullopt},
+        {"1.5,0,0,0", std::nullopt},
+        {"16385,0,0,0", std::nullopt},
+        {" 1,0,0,0", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, insets] : cases) EXPECT_EQ(ParseScreenInsets(text), insets) << text;
+}
+
 TEST(SetupValues, SeedsAreUnsignedDecimals) {
     const struct {
         const char* text;

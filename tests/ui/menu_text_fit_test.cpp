@@ -1,4 +1,4 @@
-// Every page of the menus, in every language, on the four screen shapes the game is judged on (the pause, the end
+// Every page of the menus, in every language, on the five screen shapes the game is judged on (the pause, the end
 // of a run, the characters, the settings, languages and credits, an open and a locked world): each label is drawn
 // inside its button, every other text on the screen, all big enough to read, and nothing lies on anything else.
 #include <gtest/gtest.h>
@@ -45,7 +45,8 @@ constexpr float kIconGap = 0.4f;                // Canvas units between a label 
 struct Shape {
     int width, height;
 };
-constexpr Shape kShapes[] = {{540, 960}, {456, 1064}, {720, 960}, {960, 540}};
+// Phones tall and taller, a tablet, and a phone turned on its side, 16:9 and the wider 19.5:9.
+constexpr Shape kShapes[] = {{540, 960}, {456, 1064}, {720, 960}, {960, 540}, {1040, 480}};
 
 struct Rect {
     engine::Vec2 lo{0.0f}, hi{0.0f};
@@ -328,7 +329,18 @@ struct PageToOpen {
     const char* inFront = nullptr;  ///< A display standing in front of the first canvas.
 };
 
-/// Opens the page and lays it out in every language, each checked on every canvas it draws on.
+/// Adds the buttons and texts of another canvas on the screen at the same time, in the first canvas's units.
+void AddCanvas(Page& page, const engine::SceneObject& first, const engine::SceneObject& other) {
+    std::vector<MeshButton*> buttons;
+    other.GetComponentsInChildren(buttons);
+    for (const MeshButton* b : buttons)
+        if (!b->dontDraw && b->Owner().ActiveInHierarchy())
+            page.buttons.emplace_back(b, InCanvas(first, b->Owner(), -0.5f * b->size, 0.5f * b->size));
+    AddInFront(page, first, other);
+}
+
+/// Opens the page and lays it out in every language. The canvases it draws on are on the screen together, so they
+/// are looked at as one: the credits' back button must keep clear of the names on the canvas beside it.
 void CheckPage(Menus& m, const Shape& shape, const PageToOpen& page) {
     const int languages = static_cast<int>(Translations::SupportedLanguage::Count);
     page.open(m);
@@ -338,12 +350,11 @@ void CheckPage(Menus& m, const Shape& shape, const PageToOpen& page) {
         m.Settle();
         std::string where = std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " + page.name +
                             " in " + std::string(Translations::LanguageName(language));
-        for (const char* canvas : page.canvases) {
-            Page seen = LookAt(m.Object(canvas));
-            if (page.inFront && canvas == page.canvases.front())
-                AddInFront(seen, m.Object(canvas), m.Object(page.inFront));
-            ExpectTidy(seen, shape, where);
-        }
+        const engine::SceneObject& first = m.Object(page.canvases.front());
+        Page seen = LookAt(first);
+        if (page.inFront) AddInFront(seen, first, m.Object(page.inFront));
+        for (size_t i = 1; i < page.canvases.size(); ++i) AddCanvas(seen, first, m.Object(page.canvases[i]));
+        ExpectTidy(seen, shape, where);
     }
 }
 
