@@ -65,6 +65,8 @@ struct ChildInfo : Recycled {
     ColliderRecord* collider = nullptr;  ///< Null once the collider has left; the holder is rebuilt before use.
     int index = 0;
     int layer = 0;
+    /// Units: no point of the shape, its rounding included, lies farther than this from the shape's own origin.
+    float reach = 0.0f;
 };
 
 /// One Bullet collision object and the compound of colliders it carries: a body's solid colliders, a body's
@@ -383,6 +385,8 @@ struct PhysicsWorld::Impl {
     void PollColliders();
     Pose PlacementInHolder(const ColliderRecord& collider, const Holder& holder) const;
     Bounds ChildBounds(const ColliderRecord& collider) const;
+    /// A quick, cautious answer to whether all of the collider is above `height` as the last step left it.
+    bool ClearlyAbove(const ColliderRecord& collider, float height) const;
 
     // Joints, in world_joints.cpp.
     void AddJoint(Joint& joint);
