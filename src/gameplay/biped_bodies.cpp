@@ -100,10 +100,14 @@ void BiPed::SinkInLava() {
     float surface = sky->Position().y;
     bool sank = false;
     ForAllBodies([&](CharacterRigidbody& body) {
+        // A held body is never dragged down: asked first, it spares the bounds.
+        if (body.isKinematic()) return;
         const auto* collider = body.Owner().GetComponent<engine::Collider>();
         // Where the coming step starts each body from, as it last left it: asking for no more spares bringing the
-        // whole world up to date once for every body.
-        if (!collider || collider->WorldBoundsAsLastStepped().min.y >= surface || body.isKinematic()) return;
+        // whole world up to date once for every body. A body well above the surface is let be without its bounds.
+        if (!collider || collider->ClearlyAboveAsLastStepped(surface) ||
+            collider->WorldBoundsAsLastStepped().min.y >= surface)
+            return;
         sank = true;
         body.SetVelocity(body.Velocity() * kSinkDrag);
         body.SetAngularVelocity(body.AngularVelocity() * kSinkDrag);

@@ -79,6 +79,10 @@ Bounds Collider::WorldBounds() const {
     return record->world->ChildBounds(*record);
 }
 
+bool Collider::ClearlyAboveAsLastStepped(float height) const {
+    return record && record->world->ClearlyAbove(*record, height);
+}
+
 Bounds Collider::WorldBoundsAsLastStepped() const {
     if (!record) return {Owner().TransformPoint(center), Owner().TransformPoint(center)};
     return record->world->ChildBounds(*record);

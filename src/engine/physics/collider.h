@@ -36,6 +36,10 @@ public:
     /// Where the last step left it, for questions asked while the frame is drawn (see
     /// `PhysicsWorld::OverlapSphereAsLastStepped`).
     Bounds WorldBoundsAsLastStepped() const;
+    /// True only if every point of the collider is above `height` (world units) where the last step left it, and
+    /// then by more than a centimetre. Far cheaper than the bounds, and false whenever it cannot tell: ask the
+    /// bounds then.
+    bool ClearlyAboveAsLastStepped(float height) const;
     /// Cubic units, at the transform's present scale.
     float Volume() const;
     /// Never 0; distinguishes colliders in ignore pairs and contact keys.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,21 @@ struct Pose {
     static Pose Of(const SceneObject& o) { return {o.Position(), o.Rotation()}; }
 };
 
+// Bit for bit, so that -0 and +0 differ and a NaN matches itself: an answer is reused only for the very same
+// question. The fourth float of a Bullet vector is padding and left out.
+inline bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+inline bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(&a[0], &b[0], 3 * sizeof(btScalar)) == 0;
+}
+inline bool SameBits(const btTransform& a, const btTransform& b) {
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
+           SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
+}
+inline bool SameBits(const Pose& a, const Pose& b) {
+    static_assert(sizeof(Pose) == 7 * sizeof(float), "a pose is seven floats, with no padding to compare");
+    return std::memcmp(&a, &b, sizeof(Pose)) == 0;
+}
+
 struct Holder;
 struct BodyRecord;
 struct ColliderRecord;
@@ -49,6 +65,8 @@ struct ChildInfo : Recycled {
     ColliderRecord* collider = nullptr;  ///< Null once the collider has left; the holder is rebuilt before use.
     int index = 0;
     int layer = 0;
+    /// Units: no point of the shape, its rounding included, lies farther than this from the shape's own origin.
+    float reach = 0.0f;
 };
 
 /// One Bullet collision object and the compound of colliders it carries: a body's solid colliders, a body's
@@ -111,6 +129,16 @@ struct BodyRecord : Recycled {
     /// step and the interpolation pass it by until it is placed, moved or switched.
     bool still = false;
     bool mayRest = true;  ///< False when another body already watches its object, and so would not hear it wake.
+
+    /// The object's pose as last made from Bullet's transform, and what it was made from: between two solves the
+    /// game and the step ask for it many times over, and turning the matrix into a rotation is the dear part.
+    struct PoseFrom {
+        btTransform transform;
+        Vec3 comLocal{0.0f};
+        Pose pose;
+        bool valid = false;
+    };
+    mutable PoseFrom lastPose;
 
     Pose previous, current;       ///< Object poses at the last two steps, for interpolation.
     bool placedSinceStep = true;  ///< Set anew since `current` was read, so that it no longer holds.
@@ -357,6 +385,8 @@ struct PhysicsWorld::Impl {
     void PollColliders();
     Pose PlacementInHolder(const ColliderRecord& collider, const Holder& holder) const;
     Bounds ChildBounds(const ColliderRecord& collider) const;
+    /// A quick, cautious answer to whether all of the collider is above `height` as the last step left it.
+    bool ClearlyAbove(const ColliderRecord& collider, float height) const;
 
     // Joints, in world_joints.cpp.
     void AddJoint(Joint& joint);

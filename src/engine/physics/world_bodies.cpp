@@ -173,8 +173,11 @@ void PhysicsWorld::Impl::ApplyGravity(BodyRecord& b) {
 
 Pose PhysicsWorld::Impl::NodePose(const BodyRecord& b) const {
     const btTransform& t = b.Rigid().getWorldTransform();
+    BodyRecord::PoseFrom& last = b.lastPose;
+    if (last.valid && SameBits(last.transform, t) && SameBits(last.comLocal, b.comLocal)) return last.pose;
     Quat rotation = ToQuat(t.getRotation());
-    return {ToVec3(t.getOrigin()) - rotation * b.comLocal, rotation};
+    last = {t, b.comLocal, {ToVec3(t.getOrigin()) - rotation * b.comLocal, rotation}, true};
+    return last.pose;
 }
 
 void PhysicsWorld::Impl::SetNodePose(BodyRecord& b, const Pose& pose) {

@@ -4,6 +4,7 @@
 #include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/physics_internal.h"
 #include "engine/platform/log.h"
@@ -66,6 +67,14 @@ std::unique_ptr<btCollisionShape> BuildShape(const Collider& c, const Vec3& scal
 }
 
 Vec3 ScaleOf(const SceneObject& o) { return glm::abs(o.LossyScale()); }
+
+/// The farthest corner of the box Bullet gives the shape in its own frame: every point of the shape is within it,
+/// however the shape is turned.
+float ReachOf(const btCollisionShape& shape) {
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    return glm::length(glm::max(glm::abs(ToVec3(lo)), glm::abs(ToVec3(hi))));
+}
 }  // namespace
 
 void PhysicsWorld::Impl::AddCollider(Collider& component) {
@@ -181,6 +190,7 @@ void PhysicsWorld::Impl::RebuildHolder(Holder& h) {
         child->collider = m;
         child->index = static_cast<int>(children.size());
         child->layer = LayerIndex(o.Layer());
+        child->reach = ReachOf(*shape);
         shape->setUserPointer(child.get());
         compound->addChildShape(m->local.ToBt(), shape.get());
         m->child = child.get();
@@ -229,6 +239,19 @@ void PhysicsWorld::Impl::PollColliders() {
         Pose inCom{local.position - h->body->comLocal, local.rotation};
         h->compound->updateChildTransform(r.child->index, inCom.ToBt());
     }
+}
+
+bool PhysicsWorld::Impl::ClearlyAbove(const ColliderRecord& r, float height) const {
+    if (!r.child) return false;
+    const Holder& h = *r.child->holder;
+    // The holder's origin less the child's distance from it and the shape's reach is as low as any point can
+    // be, whichever way either is turned; a centimetre more, and a little for the size of the numbers, is kept
+    // for rounding.
+    constexpr float kSlack = 0.01f;
+    constexpr float kRelativeSlack = 1e-5f;
+    const float top = h.object->getWorldTransform().getOrigin().y();
+    const float drop = h.compound->getChildTransform(r.child->index).getOrigin().length() + r.child->reach;
+    return top - drop - kSlack - kRelativeSlack * (std::abs(top) + drop) >= height;
 }
 
 Bounds PhysicsWorld::Impl::ChildBounds(const ColliderRecord& r) const {

@@ -12,20 +12,6 @@ namespace engine {
 namespace {
 constexpr int kSubSteps = kSubStepsPerStep;
 
-// Bit for bit, so that -0 and +0 differ and a NaN matches itself: an answer is reused only for the very same
-// question. The fourth float of a vector is padding and left out.
-bool SameBits(const btVector3& a, const btVector3& b) { return std::memcmp(&a[0], &b[0], 3 * sizeof(btScalar)) == 0; }
-
-bool SameBits(const btTransform& a, const btTransform& b) {
-    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
-           SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
-}
-
-bool SameBits(const Pose& a, const Pose& b) {
-    static_assert(sizeof(Pose) == 7 * sizeof(float), "a pose is seven floats, with no padding to compare");
-    return std::memcmp(&a, &b, sizeof(Pose)) == 0;
-}
-
 /// Whether placing a kinematic body at `pose` would leave Bullet's record of it exactly as it is.
 bool AlreadyAt(const btRigidBody& rb, const btTransform& pose) {
     return SameBits(rb.getWorldTransform(), pose) && SameBits(rb.getInterpolationWorldTransform(), pose) &&
