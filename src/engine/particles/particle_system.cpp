@@ -98,6 +98,7 @@ void ParticleSystem::OnCreate() {
     maxParticles = std::clamp(maxParticles, 0, kMaxParticles);
     particles.reserve(static_cast<size_t>(maxParticles));
     tints.reserve(static_cast<size_t>(maxParticles));
+    colours.reserve(static_cast<size_t>(maxParticles));
     turns.reserve(static_cast<size_t>(maxParticles));
     halfSizes.reserve(static_cast<size_t>(maxParticles));
     randomState = seed == 0 ? 1u : seed;
@@ -153,6 +154,7 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && particles.size() < static_cast<size_t>(maxParticles); ++i) {
         particles.push_back(Spawn());
         tints.push_back(RandomValue() * 2.0f - 1.0f);
+        colours.push_back(ColourOf(tints.back()));
         turns.push_back(TurnOf(particles.back()));
         particlesMoved = true;
     }
@@ -162,6 +164,7 @@ void ParticleSystem::Clear() {
     particlesMoved = particlesMoved || !particles.empty();
     particles.clear();
     tints.clear();
+    colours.clear();
     turns.clear();
     emitDebt = 0.0f;
 }
@@ -180,9 +183,11 @@ void ParticleSystem::Simulate(float seconds) {
                 // Order does not matter, so the last one fills the gap.
                 particles[i] = particles.back();
                 tints[i] = tints.back();
+                colours[i] = colours.back();
                 turns[i] = turns.back();
                 particles.pop_back();
                 tints.pop_back();
+                colours.pop_back();
                 turns.pop_back();
                 continue;
             }
@@ -249,6 +254,7 @@ void ParticleSystem::BuildMesh() {
         halfSizes.push_back(s);
         if (s > 0.0f) ++drawn;
     }
+    RefreshColours();
     // Built into storage kept from the frame before, so a steady system allocates nothing. Every particle of a
     // shape takes the same run of vertices, so the indices, uvs and (for puffs) normals depend on the count
     // alone: they are written again only when it or the shape changed since this storage was last filled.
@@ -272,16 +278,25 @@ void ParticleSystem::BuildMesh() {
     size_t slot = 0;
     for (size_t i = 0; i < particles.size(); ++i) {
         if (halfSizes[i] <= 0.0f) continue;
-        float t = tints[i];
-        VertexColor c = Clamped(
-            {colour.r + colourRandom.r * t, colour.g + colourRandom.g * t, colour.b + colourRandom.b * t, colour.a});
         size_t first = slot++ * layout.vertices;
-        std::fill_n(data.colors.begin() + static_cast<ptrdiff_t>(first), layout.vertices, c);
+        std::fill_n(data.colors.begin() + static_cast<ptrdiff_t>(first), layout.vertices, colours[i]);
         AddParticleShape(data.positions.data() + first, data.normals.data() + first, particles[i], turns[i],
                          halfSizes[i], inputs.toLocal, facing, low, high);
     }
     mesh->SwapData(data, slot > 0 ? Bounds::FromMinMax(low, high) : Bounds());
     std::swap(scratchShape, meshShape);
+}
+
+VertexColor ParticleSystem::ColourOf(float t) const {
+    const Color &c = colouredWith.colour, &r = colouredWith.random;
+    return Clamped({c.r + r.r * t, c.g + r.g * t, c.b + r.b * t, c.a});
+}
+
+void ParticleSystem::RefreshColours() {
+    if (colouredWith.colour == colour && colouredWith.random == colourRandom) return;
+    colouredWith.colour = colour;
+    colouredWith.random = colourRandom;
+    for (size_t i = 0; i < particles.size(); ++i) colours[i] = ColourOf(tints[i]);
 }
 
 Vec2 ParticleSystem::TurnOf(const Particle& p) {

@@ -99,6 +99,10 @@ private:
                           const Mat4& toLocal, const Facing& facing, Vec3& ioLow, Vec3& ioHigh) const;
     /// The cosine and sine of `p`'s spin.
     static Vec2 TurnOf(const Particle& p);
+    /// A particle's colour from its tint, with the colours `colours` were worked out with.
+    VertexColor ColourOf(float tint) const;
+    /// Works every particle's colour out again when the system's colours are not those `colours` were made with.
+    void RefreshColours();
 
     /// Everything besides the particles that the mesh is built from, as the last build saw it.
     struct MeshInputs {
@@ -136,7 +140,13 @@ private:
     uint32_t seed = 1;
 
     std::vector<Particle> particles;
-    std::vector<float> tints;      ///< A random -1..1 per particle, for its colour.
+    std::vector<float> tints;  ///< A random -1..1 per particle, for its colour.
+    /// Each particle's colour in the mesh, from its tint and the colours in `colouredWith`: worked out at its birth
+    /// and again only when the system's colours change.
+    std::vector<VertexColor> colours;
+    struct {
+        Color colour{1.0f, 1.0f, 1.0f, 1.0f}, random{0.0f, 0.0f, 0.0f, 0.0f};
+    } colouredWith;
     std::vector<Vec2> turns;       ///< The cosine and sine of each particle's spin, worked out once.
     std::vector<float> halfSizes;  ///< Of this build, per particle; nothing is drawn of one at zero.
     float emitDebt = 0.0f;         ///< Part of a particle owed to the next frame.

@@ -154,8 +154,10 @@ void Mesh::SwapData(MeshData& d, const Bounds& knownBounds) {
     if (!fits(d.normals.size()) || !fits(d.colors.size()) || !fits(d.uvs.size()))
         throw std::invalid_argument("mesh: normals, colours and uvs must be empty or one per position");
     if (d.indices.size() % 3 != 0) throw std::invalid_argument("mesh: the index count is not a multiple of three");
-    for (uint32_t i : d.indices)
-        if (i >= n) throw std::invalid_argument("mesh: an index points past the last vertex");
+    // The largest index alone decides, found without a branch for every index: meshes rebuilt each frame pass here.
+    uint32_t highest = 0;
+    for (uint32_t i : d.indices) highest = std::max(highest, i);
+    if (!d.indices.empty() && highest >= n) throw std::invalid_argument("mesh: an index points past the last vertex");
     if (d.submeshes.empty()) d.submeshes.push_back({0, static_cast<uint32_t>(d.indices.size()), ""});
     for (const SubMesh& s : d.submeshes)
         if (s.firstIndex % 3 != 0 || s.indexCount % 3 != 0 ||
