@@ -84,6 +84,7 @@ private:
     /// The axes a particle is drawn in, with `forward` towards the camera; the same for every particle of a frame.
     struct Facing {
         Vec3 forward, right, up;
+        VertexNormal towards;  ///< `forward` as a vertex normal: every quad of a frame faces the same way.
         static Facing Towards(const Vec3& towardsCamera);
     };
     /// How many vertices and indices each particle of a shape takes.
@@ -91,8 +92,9 @@ private:
         uint32_t vertices, indices;
     };
     static ShapeLayout LayoutOf(ParticleShape shape);
-    /// Writes what does not move with the particles for `drawn` of them: indices, uvs and the puff's normals.
-    void WriteFixedParts(MeshData& data, size_t drawn) const;
+    /// Writes what does not move with the particles, for those from `first` up to `drawn`: indices, uvs and the
+    /// puff's normals. Each particle's run of them depends on its place in the list alone.
+    void WriteFixedParts(MeshData& data, size_t first, size_t drawn) const;
     /// Writes one particle's vertices at `position` and `normal`, `halfSize` across from its centre, and adds a
     /// box that holds them to the one from `ioLow` to `ioHigh`.
     void AddParticleShape(Vec3* position, VertexNormal* normal, const Particle& p, const Vec2& turn, float halfSize,
