@@ -19,6 +19,7 @@ TEST(MeshChecks, AnIndexPastTheLastVertexIsRefusedAndTheMeshKeepsWhatItHad) {
         {{0, 1, 3}, false},            // the vertex after the last
         {{0, 1, 2, 0, 2, 99}, false},  // far past it, in a later triangle
         {{0xFFFFFFFFu, 0, 1}, false},
+        {{0, 1, 2, 2, 7, 1}, false},  // in the middle of its triangle
     };
     for (const auto& [indices, taken] : cases) {
         Mesh mesh;
