@@ -24,9 +24,9 @@ Bounds Bounds::Transformed(const Mat4& m) const {
     if (empty) return *this;
     // A coordinate of a transformed corner is one term per axis plus the translation. Rounding never reverses the
     // order of two sums that differ in one term, so adding the smallest (largest) terms, grouped as the matrix
-    // product groups them, gives exactly the box that transforming all eight corners would.
-    // Worked a column at a time, as whole vectors, which the compiler turns into a few wide instructions; each
-    // coordinate sees the same products and sums in the same order as one worked on its own would.
+    // product groups them, gives exactly the box that transforming all eight corners would. It is worked a column
+    // at a time, as whole vectors, which the compiler turns into a few wide instructions: each coordinate still sees
+    // the same products and sums in the same order.
     Vec3 lo[3], hi[3];
     for (int axis = 0; axis < 3; ++axis) {
         const Vec3 column(m[axis]);

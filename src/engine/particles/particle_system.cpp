@@ -263,7 +263,8 @@ void ParticleSystem::BuildMesh() {
     ShapeLayout layout = LayoutOf(shape);
     size_t vertices = drawn * layout.vertices;
     if (scratchShape != shape || data.positions.size() != vertices) {
-        size_t kept = scratchShape == shape ? std::min(data.positions.size() / layout.vertices, drawn) : 0;
+        size_t kept =
+            scratchShape == shape && layout.vertices > 0 ? std::min(data.positions.size() / layout.vertices, drawn) : 0;
         data.submeshes.clear();
         data.positions.resize(vertices);
         data.normals.resize(vertices);
