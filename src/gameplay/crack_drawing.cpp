@@ -51,16 +51,6 @@ float Toward(float r, float v, float k) { return r + (v - r) * k; }
 
 float Fraction(float v) { return v - std::floor(v); }
 
-bool InActivityWorld() {
-    Game* g = Game::Instance();
-    return g && g->currentWorldType() == WorldType::Moxbellow;
-}
-
-bool InPresentWorld() {
-    World* w = World::Instance();
-    return w && w->scoreType == World::ScoreType::COLLECTED;
-}
-
 // A paid group blinks three times a second from a quarter second on and is gone after a second.
 bool PaidAndBlinkedOff(const Crack& c, float now) {
     if (c.cashInAtTime <= 0.0f) return false;
@@ -86,6 +76,16 @@ bool BlinkOn(const Crack& c) {
     return b && b->hasFallenOver() && CrackDrawing::FailFlashOn(b->unscaledTimeSinceDeath());
 }
 }  // namespace
+
+CrackDrawing::Surroundings CrackDrawing::Surroundings::Now() {
+    Surroundings s;
+    s.game = Game::Instance();
+    s.world = World::Instance();
+    s.refs = GlobalReferences::Instance();
+    s.activity = s.game && s.game->currentWorldType() == WorldType::Moxbellow;
+    s.presents = s.world && s.world->scoreType == World::ScoreType::COLLECTED;
+    return s;
+}
 
 void CrackDrawing::Describe(engine::Type<CrackDrawing>&) {}
 
@@ -126,14 +126,13 @@ float CrackDrawing::CollectedComboTransitionAmount(const Crack& c, float now) {
     return r;
 }
 
-ComboDrawInfo CrackDrawing::GetComboDrawInfo(const Crack& c, float now) {
+ComboDrawInfo CrackDrawing::GetComboDrawInfo(const Crack& c, float now, const Surroundings& around) {
     ComboDrawInfo info;
-    if (InPresentWorld()) {
+    if (around.presents) {
         info.transitionAmount = CollectedComboTransitionAmount(c, now);
         int32_t state = static_cast<int32_t>(c.collectedComboState);
         info.number = state >= 1 && state <= 3 ? state : 0;
-        Game* g = Game::Instance();
-        if (g) info.color = g->GetColorForCombo(c.collectedComboNumber * 3);
+        if (around.game) info.color = around.game->GetColorForCombo(c.collectedComboNumber * 3);
         info.comboNum = c.collectedComboNumber;
         info.isFirstPartOfCombo = info.isLastPartOfCombo = true;
         return info;
@@ -170,6 +169,8 @@ void CrackDrawing::OnFrame() {
 }
 
 void CrackDrawing::DrawLane(Ground& lane, float now) {
+    if (!lane.First()) return;
+    around = Surroundings::Now();
     for (Crack* c = lane.First(); c; c = c->next()) DrawCrack(*c, now);
 }
 
@@ -184,7 +185,7 @@ void CrackDrawing::OnPhysicsStep() {
 }
 
 void CrackDrawing::DrawCrack(Crack& crack, float now) {
-    DrawOutline(crack, GetComboDrawInfo(crack, now), now);
+    DrawOutline(crack, GetComboDrawInfo(crack, now, around), now);
     crack.UpdateExplosion();
     DrawTimedPieces(crack, now);
     DrawJoint(crack);
@@ -196,14 +197,11 @@ void CrackDrawing::DrawCrack(Crack& crack, float now) {
     DrawCoffee(crack);
 }
 
-std::optional<engine::Color> CrackDrawing::JointColour(const Crack& c) {
-    World* w = World::Instance();
+std::optional<engine::Color> CrackDrawing::JointColour(const Crack& c, const Surroundings& around) {
+    World* w = around.world;
     if (w && w->noPaverDrawing && !w->everIncreasingCheckpointSize && !w->alwaysDrawCracks) return std::nullopt;
     std::optional<engine::Color> j;
-    if (w && w->alwaysDrawCracks) {
-        GlobalReferences* refs = GlobalReferences::Instance();
-        j = InActivityWorld() && refs ? refs->VantoActivityCrack : kFilledColor;
-    }
+    if (w && w->alwaysDrawCracks) j = around.activity && around.refs ? around.refs->VantoActivityCrack : kFilledColor;
     bool flash = c.steppedBetweenMeAndPrevious && BlinkOn(c);
     if (c.crackType != Crack::CrackType::EXPLOSIVE) {
         if (c.crackType == Crack::CrackType::FILLED)
@@ -226,7 +224,7 @@ std::optional<engine::Color> CrackDrawing::JointColour(const Crack& c) {
 // The gap before the slab, coloured when it matters: pale once filled, red and blinking where the figure fell, red
 // on a TNT joint until it blows, with the word over it.
 void CrackDrawing::DrawJoint(const Crack& c) {
-    std::optional<engine::Color> j = JointColour(c);
+    std::optional<engine::Color> j = JointColour(c, around);
     if (!j) return;
     if (c.crackType == Crack::CrackType::EXPLOSIVE && !c.hasSpawnedExplosionParticle) {
         constexpr float kFirstBlinkOffset = 0.251f;  // just past a swap, so an unlit fuse shows red under yellow
@@ -238,7 +236,7 @@ void CrackDrawing::DrawJoint(const Crack& c) {
     const Crack* p = c.prev();
     float g = p ? c.maxPos() - c.minPos() : c.width;
     float across = ((p ? p->width : c.width) + c.width) / 2.0f;
-    DrawBlock(c, {0.0f, 0.0f, -g}, {across, InActivityWorld() ? kActivitySlabHeight : kSlabHeight, g}, *j);
+    DrawBlock(c, {0.0f, 0.0f, -g}, {across, around.activity ? kActivitySlabHeight : kSlabHeight, g}, *j);
 }
 
 // The word over a TNT joint: yellow letters on a red joint, trading colours every eighth of a second once the fuse
@@ -284,7 +282,7 @@ void CrackDrawing::DrawOutline(const Crack& c, const ComboDrawInfo& info, float 
     float b = kBarWidth;
     if (c.cashInAtTime > 0.0f)
         b = kBarWidth + (W / 2.0f - kBarWidth) * Inverse(c.cashInAtTime, c.cashInAtTime + kDoorSeconds, now);
-    bool half = InPresentWorld() || InActivityWorld();
+    bool half = around.presents || around.activity;
     float side = c.presentType == Crack::HalfPaverType::LEFT ? -1.0f : 1.0f;
     const engine::Color& col = info.color;
     auto sideBars = [&](float width, float length) {
@@ -315,7 +313,7 @@ void CrackDrawing::DrawOutline(const Crack& c, const ComboDrawInfo& info, float 
 void CrackDrawing::DrawBlock(const Crack& c, const engine::Vec3& pos, const engine::Vec3& scale,
                              const engine::Color& color) {
     if (!(scale.x >= 0.0f && scale.y >= 0.0f && scale.z >= 0.0f)) return;
-    GlobalReferences* refs = GlobalReferences::Instance();
+    const GlobalReferences* refs = around.refs;
     if (!refs || refs->PavementMesh.empty() || !refs->PavementMesh[0] || !refs->levelMaterial) return;
     engine::Mat4 m = glm::translate(engine::Mat4(1.0f), {pos.x + c.xPos, pos.y + kSlabHeight, pos.z + c.maxPos()});
     m = glm::scale(m, scale);

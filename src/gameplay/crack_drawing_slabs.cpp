@@ -28,11 +28,6 @@ constexpr float kSlabHeight = 0.0625f;
 // the characters, the badges or the world carousel, wherever a tall screen shows the ground below them.
 constexpr int32_t kCarriedLayer = Layers::World;
 
-bool InActivityWorld() {
-    Game* g = Game::Instance();
-    return g && g->currentWorldType() == WorldType::Moxbellow;
-}
-
 bool BlinkOn(const Crack& c) {
     BiPed* b = CrackDrawing::ActiveBiPed(c);
     return b && b->hasFallenOver() && CrackDrawing::FailFlashOn(b->unscaledTimeSinceDeath());
@@ -41,10 +36,11 @@ bool BlinkOn(const Crack& c) {
 
 // The first group crumbles piece by piece from the moment the slab is trodden on, so that by the collapse the last
 // of it goes; the rest of the slab drops whole at the collapse.
-float CrackDrawing::TimedPieceDrop(const Crack& c, int32_t group, int32_t j, int32_t n, float now) {
+float CrackDrawing::TimedPieceDrop(const Crack& c, int32_t group, int32_t j, int32_t n, float now,
+                                   const Surroundings& around) {
     constexpr float kLastPieceStartsAt = 0.8f;  // of the collapse time, counted back from the collapse
     if (c.collapsePaverAtTime <= 0.0f) return 0.0f;
-    GlobalReferences* refs = GlobalReferences::Instance();
+    const GlobalReferences* refs = around.refs;
     float speed = refs ? refs->timedPaverFallSpeed : 0.0f;
     float since = now - c.collapsePaverAtTime;
     if (group == 0 && n > 0) {
@@ -58,8 +54,8 @@ float CrackDrawing::TimedPieceDrop(const Crack& c, int32_t group, int32_t j, int
 // A collapsing slab is drawn from its template's pieces: it shakes harder as the collapse nears, and its pieces
 // drop away into whatever lies beneath.
 void CrackDrawing::DrawTimedPieces(Crack& c, float now) {
-    GlobalReferences* refs = GlobalReferences::Instance();
-    const TimedPaverHelper* helper = TimedPaverHelper::OfTemplate(c.timedPaverIndex);
+    const GlobalReferences* refs = around.refs;
+    const TimedPaverHelper* helper = c.timedPaverIndex >= 0 ? TimedPaverHelper::OfTemplate(c.timedPaverIndex) : nullptr;
     if (!refs || !helper) return;
     if (c.collapsePaverAtTime <= 0.0f) {
         c.collapseShake = engine::Vec3(0.0f);
@@ -79,7 +75,7 @@ void CrackDrawing::DrawTimedPieces(Crack& c, float now) {
         int32_t n = static_cast<int32_t>(pieces.size());
         for (int32_t j = 0; j < n; ++j) {
             const TimedPaverHelper::PaverPiece& piece = pieces[static_cast<size_t>(j)];
-            float w = TimedPieceDrop(c, i, j, n, now);
+            float w = TimedPieceDrop(c, i, j, n, now, around);
             float shakeZ = shake.z;
             shake.z = -shake.z;
             if (!piece.mesh || !piece.material) continue;
@@ -92,7 +88,7 @@ void CrackDrawing::DrawTimedPieces(Crack& c, float now) {
     }
 }
 
-float CrackDrawing::GrowingFillAmount(const Crack& c, float now) {
+float CrackDrawing::GrowingFillAmount(const Crack& c, float now, const Surroundings& around) {
     constexpr float kFillSeconds = 0.2f;
     constexpr float kStartSlabNear = 0.1f;    // The slab the figure starts on...
     constexpr float kStartSlabBehind = 0.2f;  // ...whose line is this far behind the start...
@@ -100,7 +96,7 @@ float CrackDrawing::GrowingFillAmount(const Crack& c, float now) {
     constexpr float kStartFillRate = 0.6f;    // ...and slowly.
     constexpr float kNothingBehind = 0.3f;    // Slabs behind the start stay bare.
     if (c.crackType == Crack::CrackType::FILLED) return 1.0f;
-    Game* g = Game::Instance();
+    Game* g = around.game;
     float s = g ? g->characterSpawnOffsetInChunk() : 0.0f;
     float line = c.maxPos();
     if (line < s - kNothingBehind) return 0.0f;
@@ -116,10 +112,10 @@ float CrackDrawing::GrowingFillAmount(const Crack& c, float now) {
 
 // In the worlds whose stretches grow, each slab fills with one of three colours as the figure reaches it.
 void CrackDrawing::DrawGrowingFill(const Crack& c, float now) {
-    World* w = World::Instance();
-    GlobalReferences* refs = GlobalReferences::Instance();
+    const World* w = around.world;
+    const GlobalReferences* refs = around.refs;
     if (!w || !w->everIncreasingCheckpointSize || !refs) return;
-    float k = GrowingFillAmount(c, now);
+    float k = GrowingFillAmount(c, now, around);
     if (k <= 0.0f) return;
     size_t colour = static_cast<size_t>(Utils::Mod(c.crackIndex, 3)) + 1;
     if (colour >= refs->PresentShadowColors.size()) return;
@@ -133,8 +129,8 @@ void CrackDrawing::DrawActivityOverlay(const Crack& c) {
     constexpr float kPlinthHeight = 1.1625f, kLightHeight = 1.0625f;
     constexpr float kPlinthLift = 0.003f, kLightLift = 0.005f;
     constexpr float kPlinthWider = 0.1f, kLightWider = 0.15f, kLonger = 0.004f;
-    GlobalReferences* refs = GlobalReferences::Instance();
-    if (!InActivityWorld() || !refs) return;
+    const GlobalReferences* refs = around.refs;
+    if (!around.activity || !refs) return;
     DrawBlock(c, {0.0f, kPlinthLift, 0.0f}, {c.width + kPlinthWider, kPlinthHeight, c.length + kLonger},
               refs->VantoActivityCrackColor);
     if (c.isShowLightCrack)
@@ -148,7 +144,7 @@ void CrackDrawing::DrawSnow(const Crack& c) {
     constexpr float kAuthoredLength = 1.3f;
     constexpr float kActivityWidth = 1.4f;
     if (c.snowType == Crack::HalfPaverType::NONE || c.isSafePaver) return;
-    GlobalReferences* refs = GlobalReferences::Instance();
+    const GlobalReferences* refs = around.refs;
     if (!refs || !refs->flybackCharacterMaterial) return;
     if (c.snowMeshIndex < 0 || c.snowMeshIndex >= static_cast<int32_t>(refs->SnowMesh.size())) return;
     MeshAsset* mesh = refs->SnowMesh[static_cast<size_t>(c.snowMeshIndex)];
@@ -156,7 +152,7 @@ void CrackDrawing::DrawSnow(const Crack& c) {
     float yaw = c.snowType == Crack::HalfPaverType::LEFT ? 180.0f : 0.0f;
     engine::Mat4 m =
         engine::math::TRS({0.0f, kSnowHeight, c.maxPos() + c.length / 2.0f}, engine::math::Euler(0.0f, yaw, 0.0f),
-                          {InActivityWorld() ? kActivityWidth : 1.0f, 1.0f, c.length / kAuthoredLength});
+                          {around.activity ? kActivityWidth : 1.0f, 1.0f, c.length / kAuthoredLength});
     SceneRender::DrawMesh(mesh, m, refs->flybackCharacterMaterial, kCarriedLayer);
 }
 
@@ -169,9 +165,9 @@ void CrackDrawing::DrawPresent(const Crack& c) {
     constexpr float kSwayDegrees = 30.0f, kSwayRate = 2.5f;
     constexpr float kPresentScale = 0.5f;
     if (c.presentType == Crack::HalfPaverType::NONE) return;
-    GlobalReferences* refs = GlobalReferences::Instance();
+    const GlobalReferences* refs = around.refs;
     if (!refs) return;
-    bool activity = InActivityWorld();
+    bool activity = around.activity;
     float t = engine::Time::time;
     float x0 = (c.presentType == Crack::HalfPaverType::LEFT ? -0.25f : 0.25f) * c.width;
     bool collected = c.presentCollectedAtTime >= 0.0f;
@@ -198,7 +194,7 @@ void CrackDrawing::DrawPresent(const Crack& c) {
 }
 
 void CrackDrawing::DrawCoin(const Crack& c) {
-    GlobalReferences* refs = GlobalReferences::Instance();
+    const GlobalReferences* refs = around.refs;
     if (!c.hasCoin || !refs) return;
     MeshAsset* mesh = c.isCoinBag ? refs->CoinBagMesh : refs->CoinMesh;
     if (!mesh || !refs->CoinFlybackMaterial) return;
@@ -208,9 +204,9 @@ void CrackDrawing::DrawCoin(const Crack& c) {
 
 // A coffee stands on the first slab of every few chunks counted from the run's start line; any other coffee slab
 // counts as already emptied, so it neither shows nor speeds the walk.
-bool CrackDrawing::OffersCoffee(const Crack& c) {
-    Game* g = Game::Instance();
-    World* w = World::Instance();
+bool CrackDrawing::OffersCoffee(const Crack& c, const Surroundings& around) {
+    Game* g = around.game;
+    const World* w = around.world;
     if (!g || !w) return false;
     int32_t base = g->GetDistanceForWorldPosition(0.0f);
     if (g->HasPlayerDied() && w->DistanceReached && w->checkpointLength > 0) {
@@ -229,15 +225,15 @@ void CrackDrawing::DrawCoffee(Crack& c) {
     constexpr float kTurnDegreesPerSecond = 180.0f;
     constexpr float kTakenBeforeAnyDeath = 0.01f;
     if (!c.isSpeedupCrack) return;
-    Game* g = Game::Instance();
+    Game* g = around.game;
     float now = Game::unscaledTime();
-    if (!OffersCoffee(c) && c.collectedSpeedupAtTime < 0.0f) {
+    if (!OffersCoffee(c, around) && c.collectedSpeedupAtTime < 0.0f) {
         float diedAt = g ? now - g->timeSincePlayerLastDied() : 0.0f;
         c.collectedSpeedupAtTime = std::max(diedAt, kTakenBeforeAnyDeath);
     }
     float u = c.collectedSpeedupAtTime >= 0.0f ? now - c.collectedSpeedupAtTime : 0.0f;
     if (c.collectedSpeedupAtTime >= 0.0f && u >= kShrinkSeconds) return;
-    GlobalReferences* refs = GlobalReferences::Instance();
+    const GlobalReferences* refs = around.refs;
     if (!refs || !refs->CoffeeMesh || !refs->flybackCharacterMaterial) return;
     float in = std::clamp(1.0f - u / kShrinkSeconds, 0.0f, 1.0f);
     engine::Vec3 scale = g ? g->GetScaleForInAmount(in) : engine::Vec3(in);

@@ -24,19 +24,21 @@ Bounds Bounds::Transformed(const Mat4& m) const {
     if (empty) return *this;
     // A coordinate of a transformed corner is one term per axis plus the translation. Rounding never reverses the
     // order of two sums that differ in one term, so adding the smallest (largest) terms, grouped as the matrix
-    // product groups them, gives exactly the box that transforming all eight corners would.
+    // product groups them, gives exactly the box that transforming all eight corners would. It is worked a column
+    // at a time, as whole vectors, which the compiler turns into a few wide instructions: each coordinate still sees
+    // the same products and sums in the same order.
+    Vec3 lo[3], hi[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        const Vec3 column(m[axis]);
+        const Vec3 a = column * min[axis], b = column * max[axis];
+        lo[axis] = glm::min(a, b);
+        hi[axis] = glm::max(a, b);
+    }
+    const Vec3 move(m[3]);
     Bounds out;
     out.empty = false;
-    for (int row = 0; row < 3; ++row) {
-        float lo[3], hi[3];
-        for (int axis = 0; axis < 3; ++axis) {
-            const float a = m[axis][row] * min[axis], b = m[axis][row] * max[axis];
-            lo[axis] = std::min(a, b);
-            hi[axis] = std::max(a, b);
-        }
-        out.min[row] = (lo[0] + lo[1]) + (lo[2] + m[3][row]);
-        out.max[row] = (hi[0] + hi[1]) + (hi[2] + m[3][row]);
-    }
+    out.min = (lo[0] + lo[1]) + (lo[2] + move);
+    out.max = (hi[0] + hi[1]) + (hi[2] + move);
     return out;
 }
 

@@ -98,6 +98,7 @@ void ParticleSystem::OnCreate() {
     maxParticles = std::clamp(maxParticles, 0, kMaxParticles);
     particles.reserve(static_cast<size_t>(maxParticles));
     tints.reserve(static_cast<size_t>(maxParticles));
+    colours.reserve(static_cast<size_t>(maxParticles));
     turns.reserve(static_cast<size_t>(maxParticles));
     halfSizes.reserve(static_cast<size_t>(maxParticles));
     randomState = seed == 0 ? 1u : seed;
@@ -153,6 +154,7 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && particles.size() < static_cast<size_t>(maxParticles); ++i) {
         particles.push_back(Spawn());
         tints.push_back(RandomValue() * 2.0f - 1.0f);
+        colours.push_back(ColourOf(tints.back()));
         turns.push_back(TurnOf(particles.back()));
         particlesMoved = true;
     }
@@ -162,6 +164,7 @@ void ParticleSystem::Clear() {
     particlesMoved = particlesMoved || !particles.empty();
     particles.clear();
     tints.clear();
+    colours.clear();
     turns.clear();
     emitDebt = 0.0f;
 }
@@ -180,9 +183,11 @@ void ParticleSystem::Simulate(float seconds) {
                 // Order does not matter, so the last one fills the gap.
                 particles[i] = particles.back();
                 tints[i] = tints.back();
+                colours[i] = colours.back();
                 turns[i] = turns.back();
                 particles.pop_back();
                 tints.pop_back();
+                colours.pop_back();
                 turns.pop_back();
                 continue;
             }
@@ -249,21 +254,24 @@ void ParticleSystem::BuildMesh() {
         halfSizes.push_back(s);
         if (s > 0.0f) ++drawn;
     }
+    RefreshColours();
     // Built into storage kept from the frame before, so a steady system allocates nothing. Every particle of a
-    // shape takes the same run of vertices, so the indices, uvs and (for puffs) normals depend on the count
-    // alone: they are written again only when it or the shape changed since this storage was last filled.
+    // shape takes the same run of vertices, so the indices, uvs and (for puffs) normals of a place in the list
+    // depend on that place alone: the places this storage already holds for the shape are kept, and only those
+    // the list has grown into are written.
     MeshData& data = scratch;
     ShapeLayout layout = LayoutOf(shape);
     size_t vertices = drawn * layout.vertices;
-    bool refill = scratchShape != shape || data.positions.size() != vertices;
-    if (refill) {
+    if (scratchShape != shape || data.positions.size() != vertices) {
+        size_t kept =
+            scratchShape == shape && layout.vertices > 0 ? std::min(data.positions.size() / layout.vertices, drawn) : 0;
         data.submeshes.clear();
         data.positions.resize(vertices);
         data.normals.resize(vertices);
         data.colors.resize(vertices);
         data.uvs.resize(vertices);
         data.indices.resize(drawn * layout.indices);
-        WriteFixedParts(data, drawn);
+        WriteFixedParts(data, kept, drawn);
         scratchShape = shape;
     }
     // The corners of every particle's own box, gathered here rather than box by box.
@@ -272,16 +280,25 @@ void ParticleSystem::BuildMesh() {
     size_t slot = 0;
     for (size_t i = 0; i < particles.size(); ++i) {
         if (halfSizes[i] <= 0.0f) continue;
-        float t = tints[i];
-        VertexColor c = Clamped(
-            {colour.r + colourRandom.r * t, colour.g + colourRandom.g * t, colour.b + colourRandom.b * t, colour.a});
         size_t first = slot++ * layout.vertices;
-        std::fill_n(data.colors.begin() + static_cast<ptrdiff_t>(first), layout.vertices, c);
+        std::fill_n(data.colors.begin() + static_cast<ptrdiff_t>(first), layout.vertices, colours[i]);
         AddParticleShape(data.positions.data() + first, data.normals.data() + first, particles[i], turns[i],
                          halfSizes[i], inputs.toLocal, facing, low, high);
     }
     mesh->SwapData(data, slot > 0 ? Bounds::FromMinMax(low, high) : Bounds());
     std::swap(scratchShape, meshShape);
+}
+
+VertexColor ParticleSystem::ColourOf(float t) const {
+    const Color &c = colouredWith.colour, &r = colouredWith.random;
+    return Clamped({c.r + r.r * t, c.g + r.g * t, c.b + r.b * t, c.a});
+}
+
+void ParticleSystem::RefreshColours() {
+    if (colouredWith.colour == colour && colouredWith.random == colourRandom) return;
+    colouredWith.colour = colour;
+    colouredWith.random = colourRandom;
+    for (size_t i = 0; i < particles.size(); ++i) colours[i] = ColourOf(tints[i]);
 }
 
 Vec2 ParticleSystem::TurnOf(const Particle& p) {
@@ -299,27 +316,27 @@ ParticleSystem::ShapeLayout ParticleSystem::LayoutOf(ParticleShape shape) {
     return {0, 0};
 }
 
-void ParticleSystem::WriteFixedParts(MeshData& data, size_t drawn) const {
+void ParticleSystem::WriteFixedParts(MeshData& data, size_t first, size_t drawn) const {
     ShapeLayout layout = LayoutOf(shape);
     bool quads = layout.vertices == 4;
     const Vec2 corners[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     const PuffNormals& puff = ThePuffNormals();
-    for (size_t n = 0; n < drawn; ++n) {
-        uint32_t first = static_cast<uint32_t>(n * layout.vertices);
+    for (size_t n = first; n < drawn; ++n) {
+        uint32_t start = static_cast<uint32_t>(n * layout.vertices);
         uint32_t* index = data.indices.data() + n * layout.indices;
-        Vec2* uv = data.uvs.data() + first;
+        Vec2* uv = data.uvs.data() + start;
         if (quads) {
             // Two triangles a-b-c and a-c-d.
             const uint32_t corner[] = {0, 1, 2, 0, 2, 3};
-            for (int k = 0; k < 6; ++k) index[k] = first + corner[k];
+            for (int k = 0; k < 6; ++k) index[k] = start + corner[k];
             for (int k = 0; k < 4; ++k) uv[k] = corners[k];
             continue;
         }
-        for (uint32_t k = 0; k < layout.indices; ++k) index[k] = first + k;
+        for (uint32_t k = 0; k < layout.indices; ++k) index[k] = start + k;
         std::fill_n(uv, layout.vertices, Vec2(0.0f));
         if (shape != ParticleShape::Puff) continue;
         // A puff's faces always point the same eight ways: upper then lower, round the ring.
-        VertexNormal* normal = data.normals.data() + first;
+        VertexNormal* normal = data.normals.data() + start;
         for (int k = 0; k < 4; ++k) {
             std::fill_n(normal + k * 6, 3, puff.upper[k]);
             std::fill_n(normal + k * 6 + 3, 3, puff.lower[k]);
@@ -331,7 +348,7 @@ ParticleSystem::Facing ParticleSystem::Facing::Towards(const Vec3& towardsCamera
     Vec3 forward = glm::normalize(towardsCamera);
     Vec3 up = std::fabs(forward.y) > 0.99f ? math::kForward : math::kUp;
     Vec3 right = glm::normalize(glm::cross(up, forward));
-    return {forward, right, glm::cross(forward, right)};
+    return {forward, right, glm::cross(forward, right), VertexNormal(forward)};
 }
 
 // Run for every particle of every frame: the vector maths it is made of is worth inlining whole, which the
@@ -365,7 +382,7 @@ ParticleSystem::Facing ParticleSystem::Facing::Towards(const Vec3& towardsCamera
             Vec3 u = glm::cross(r, forward);
             position[0] = centre - r - u, position[1] = centre - r + u, position[2] = centre + r + u;
             position[3] = centre + r - u;
-            std::fill_n(normal, 4, VertexNormal(forward));
+            std::fill_n(normal, 4, facing.towards);
             reach = 2.0f * s;
             break;
         }

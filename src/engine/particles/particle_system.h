@@ -84,6 +84,7 @@ private:
     /// The axes a particle is drawn in, with `forward` towards the camera; the same for every particle of a frame.
     struct Facing {
         Vec3 forward, right, up;
+        VertexNormal towards;  ///< `forward` as a vertex normal: every quad of a frame faces the same way.
         static Facing Towards(const Vec3& towardsCamera);
     };
     /// How many vertices and indices each particle of a shape takes.
@@ -91,14 +92,19 @@ private:
         uint32_t vertices, indices;
     };
     static ShapeLayout LayoutOf(ParticleShape shape);
-    /// Writes what does not move with the particles for `drawn` of them: indices, uvs and the puff's normals.
-    void WriteFixedParts(MeshData& data, size_t drawn) const;
+    /// Writes what does not move with the particles, for those from `first` up to `drawn`: indices, uvs and the
+    /// puff's normals. Each particle's run of them depends on its place in the list alone.
+    void WriteFixedParts(MeshData& data, size_t first, size_t drawn) const;
     /// Writes one particle's vertices at `position` and `normal`, `halfSize` across from its centre, and adds a
     /// box that holds them to the one from `ioLow` to `ioHigh`.
     void AddParticleShape(Vec3* position, VertexNormal* normal, const Particle& p, const Vec2& turn, float halfSize,
                           const Mat4& toLocal, const Facing& facing, Vec3& ioLow, Vec3& ioHigh) const;
     /// The cosine and sine of `p`'s spin.
     static Vec2 TurnOf(const Particle& p);
+    /// A particle's colour from its tint, with the colours `colours` were worked out with.
+    VertexColor ColourOf(float tint) const;
+    /// Works every particle's colour out again when the system's colours are not those `colours` were made with.
+    void RefreshColours();
 
     /// Everything besides the particles that the mesh is built from, as the last build saw it.
     struct MeshInputs {
@@ -136,7 +142,13 @@ private:
     uint32_t seed = 1;
 
     std::vector<Particle> particles;
-    std::vector<float> tints;      ///< A random -1..1 per particle, for its colour.
+    std::vector<float> tints;  ///< A random -1..1 per particle, for its colour.
+    /// Each particle's colour in the mesh, from its tint and the colours in `colouredWith`: worked out at its birth
+    /// and again only when the system's colours change.
+    std::vector<VertexColor> colours;
+    struct {
+        Color colour{1.0f, 1.0f, 1.0f, 1.0f}, random{0.0f, 0.0f, 0.0f, 0.0f};
+    } colouredWith;
     std::vector<Vec2> turns;       ///< The cosine and sine of each particle's spin, worked out once.
     std::vector<float> halfSizes;  ///< Of this build, per particle; nothing is drawn of one at zero.
     float emitDebt = 0.0f;         ///< Part of a particle owed to the next frame.

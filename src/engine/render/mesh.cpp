@@ -33,6 +33,18 @@ int8_t ToSignedByte(float v) {
 }
 // As GL reads a normalised signed byte: -128 and -127 both mean -1.
 float FromSignedByte(int8_t v) { return std::max(float(v) / 127.0f, -1.0f); }
+// The largest of a list of whole triangles' indices. Meshes rebuilt every frame are checked through here, so it
+// runs a triangle at a time into three maxima of their own, with no branch but the loop's.
+uint32_t HighestIndex(const std::vector<uint32_t>& indices) {
+    uint32_t a = 0, b = 0, c = 0;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        a = std::max(a, indices[t]);
+        b = std::max(b, indices[t + 1]);
+        c = std::max(c, indices[t + 2]);
+    }
+    return std::max({a, b, c});
+}
+
 }  // namespace
 
 VertexNormal::VertexNormal(const Vec3& n) : x(ToSignedByte(n.x)), y(ToSignedByte(n.y)), z(ToSignedByte(n.z)) {}
@@ -154,8 +166,8 @@ void Mesh::SwapData(MeshData& d, const Bounds& knownBounds) {
     if (!fits(d.normals.size()) || !fits(d.colors.size()) || !fits(d.uvs.size()))
         throw std::invalid_argument("mesh: normals, colours and uvs must be empty or one per position");
     if (d.indices.size() % 3 != 0) throw std::invalid_argument("mesh: the index count is not a multiple of three");
-    for (uint32_t i : d.indices)
-        if (i >= n) throw std::invalid_argument("mesh: an index points past the last vertex");
+    if (!d.indices.empty() && HighestIndex(d.indices) >= n)
+        throw std::invalid_argument("mesh: an index points past the last vertex");
     if (d.submeshes.empty()) d.submeshes.push_back({0, static_cast<uint32_t>(d.indices.size()), ""});
     for (const SubMesh& s : d.submeshes)
         if (s.firstIndex % 3 != 0 || s.indexCount % 3 != 0 ||

@@ -160,14 +160,23 @@ void WebSkin::Skin() {
     engine::Mat4 toWeb = Owner().WorldToLocal();
     for (size_t i = 0; i < 3; ++i)
         moves[i] = bones[i] ? toWeb * bones[i]->LocalToWorld() * bindPoses[i] : engine::Mat4(1.0f);
-    data = mesh->Data();
+    bool ours = skinnedMesh == mesh.get() && skinnedVersion == mesh->Version();
+    // A web nobody has touched hangs still: its bones are where they were, and so is every vertex.
+    if (ours && moves == skinnedMoves) return;
+    // The mesh's last frame differs from this one in its positions alone, unless someone else has changed it since.
+    if (!ours || data.positions.size() != restPositions.size()) data = mesh->Data();
+    engine::Bounds around;
     for (size_t v = 0; v < restPositions.size(); ++v) {
         engine::Vec4 rest(restPositions[v], 1.0f);
         engine::Vec4 p(0.0f);
         for (size_t i = 0; i < 3; ++i)
             if (float w = weights[v].weight[i]; w > 0.0f) p += moves[i] * rest * w;
         data.positions[v] = engine::Vec3(p);
+        around.Encapsulate(data.positions[v]);
     }
-    // Swapped, not handed over: the mesh's last frame comes back into `data`, so the copy above reuses its storage.
-    mesh->SwapData(data);
+    // Swapped, not handed over: the mesh's last frame comes back into `data`, to be written over the next time.
+    mesh->SwapData(data, around);
+    skinnedMoves = moves;
+    skinnedMesh = mesh.get();
+    skinnedVersion = mesh->Version();
 }

@@ -55,10 +55,15 @@ public:
     std::vector<engine::Vec3> restPositions;
     std::vector<WebBuilder::BoneWeights> weights;
 
-    /// Recomputes the vertices from where the bones are now.
+    /// Recomputes the vertices from where the bones are now; nothing when they have not moved since the last time.
     void Skin();
 
 private:
     void OnAfterFrame() override { Skin(); }
+    /// The mesh's last frame, handed back by the mesh: only its positions change from one skin to the next.
     engine::MeshData data;
+    // What the mesh was last skinned for: the bones' moves, and the mesh and version that skin made.
+    std::array<engine::Mat4, 3> skinnedMoves{};
+    engine::Ref<engine::Mesh> skinnedMesh;
+    uint32_t skinnedVersion = 0;
 };

@@ -5,8 +5,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/mesh.h"
-#include "engine/scene/layers.h"
 #include "engine/scene/scene_object.h"
+#include "foundation/layers.h"
 #include "ui/text/font_renderer.h"
 #include "ui/text/pcf_font.h"
 
@@ -20,9 +20,7 @@ constexpr float kCurveLineHeight = 10.0f;  // Letter curves are authored for Lat
 engine::Color defaultOutline{0.0f, 0.0f, 0.0f, 1.0f};
 
 bool IsWorldLayer(int layer) {
-    for (const char* name : {"World", "Ground", "UI_World3D"})
-        if (layer >= 0 && layer == engine::Layers::IndexOf(name)) return true;
-    return false;
+    return layer >= 0 && (layer == Layers::World || layer == Layers::Ground || layer == Layers::UI_World3D);
 }
 
 float CurveLength(const engine::Curve& c) { return c.Empty() ? 0.0f : c.Length(); }
@@ -79,9 +77,7 @@ void FontRenderer::Draw() {
     const LetterClock clock = ReadLetterClock();
     bool fullyOut = clock.outStarted;
     const int count = static_cast<int>(renderingGlyphs.size());
-    const int uiLayer = engine::Layers::IndexOf("UI");
-    const bool secondShadow =
-        castShadows && layer >= 0 && layer == engine::Layers::IndexOf("UI_World3D") && uiLayer >= 0;
+    const bool secondShadow = castShadows && layer == Layers::UI_World3D;
     // Every letter is asked for each frame, which also keeps its mesh from being let go of while the text is drawn
     // whole.
     bool atRest = true, allBuilt = true;
@@ -100,7 +96,7 @@ void FontRenderer::Draw() {
         if (!batchValid || !SameLayout(batchedGlyphs, renderingGlyphs)) BuildBatch(font);
         engine::Graphics::DrawMesh(batch.get(), base, material, layer, &colorProperties, castShadows);
         if (secondShadow)
-            engine::Graphics::DrawMesh(batch.get(), base, material, uiLayer, &colorProperties, true, true);
+            engine::Graphics::DrawMesh(batch.get(), base, material, Layers::UI, &colorProperties, true, true);
         if (fullyOut && disableObjectWhenFullyAnimatedOut) disableObjectWhenFullyAnimatedOut->SetActive(false);
         return;
     }
@@ -116,7 +112,7 @@ void FontRenderer::Draw() {
                                                            pose.offset.y + p.y + (1.0f - pose.sy) * c.y / 2.0f, p.z));
         m = glm::scale(m, engine::Vec3(g.scale * pose.sx, g.scale * pose.sy, g.scale));
         engine::Graphics::DrawMesh(mesh, m, material, layer, &colorProperties, castShadows);
-        if (secondShadow) engine::Graphics::DrawMesh(mesh, m, material, uiLayer, &colorProperties, true, true);
+        if (secondShadow) engine::Graphics::DrawMesh(mesh, m, material, Layers::UI, &colorProperties, true, true);
     }
     if (fullyOut && disableObjectWhenFullyAnimatedOut) disableObjectWhenFullyAnimatedOut->SetActive(false);
 }

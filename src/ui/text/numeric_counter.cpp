@@ -7,9 +7,9 @@
 
 #include "engine/render/graphics.h"
 #include "engine/render/mesh.h"
-#include "engine/scene/layers.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/inventory.h"
+#include "foundation/layers.h"
 #include "game/game.h"
 #include "ui/text/pcf_font.h"
 
@@ -37,9 +37,7 @@ bool IsAllNines(int64_t n, int digits) {
 int IntegerDigits(float v) { return static_cast<int>(std::floor(std::log10(std::max(v, 1.0f)))) + 1; }
 
 bool IsWorldLayer(int layer) {
-    for (const char* name : {"World", "Ground", "UI_World3D"})
-        if (layer >= 0 && layer == engine::Layers::IndexOf(name)) return true;
-    return false;
+    return layer >= 0 && (layer == Layers::World || layer == Layers::Ground || layer == Layers::UI_World3D);
 }
 
 }  // namespace
@@ -239,7 +237,6 @@ void NumericCounter::DrawOnLayer(const engine::Mesh* mesh, const engine::Mat4& m
     if (!material) return;
     engine::Material* drawn = alpha < 1.0f ? font.CutoutMaterial(material) : material;
     engine::Graphics::DrawMesh(mesh, matrix, drawn, layer, &matProperties, castShadows);
-    const int ui = engine::Layers::IndexOf("UI");
-    if (castShadows && ui >= 0 && layer == engine::Layers::IndexOf("UI_World3D"))
-        engine::Graphics::DrawMesh(mesh, matrix, material, ui, &matProperties, true, true);
+    if (castShadows && layer == Layers::UI_World3D)
+        engine::Graphics::DrawMesh(mesh, matrix, material, Layers::UI, &matProperties, true, true);
 }
