@@ -124,6 +124,9 @@ float Score::StyleCounter(const Game& g, const Form& form, float m) {
 // menu pushes it back out of the way.
 void Score::PlaceDisplay(float m, const engine::Vec3& push) {
     engine::Vec3 inGame = Game::aspectRatio() < kPortraitAspect ? screenPosWhenInGamePortrait : screenPosWhenInGame;
+    // While walking the score keeps clear of a notch; in the menu it goes where the menu's canvas, which keeps to
+    // the safe area itself, puts it.
+    inGame = PositionInFrontOfCamera::IntoSafeArea(inGame);
     engine::Vec3 offset = inGame + (screenPosWhenInMenu - inGame) * m;
     if (PositionInFrontOfCamera* positioner = cameraPositioner.Get()) {
         positioner->offsetFromCamera = offset;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/math/math.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/component.h"
 #include "ui/screen_change_reciever.h"
 
@@ -65,15 +66,12 @@ private:
 class SetCanvasBounds final : public engine::Component {
 public:
     /// Position and size as fractions of the screen, from the lower left.
-    struct Area {
-        float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
-        bool operator==(const Area&) const = default;
-    };
+    using Area = engine::ScreenArea;
 
     static void Describe(engine::Type<SetCanvasBounds>& type);
     /// What the platform reports; the whole screen until it says otherwise (a desktop window has no notch).
-    static Area ScreenSafeArea() { return screenSafeArea; }
-    static void SetScreenSafeArea(Area area) { screenSafeArea = area; }
+    static Area ScreenSafeArea() { return engine::Graphics::SafeArea(); }
+    static void SetScreenSafeArea(Area area) { engine::Graphics::SetSafeArea(area); }
 
     void ApplySafeArea(Area area);
 
@@ -82,8 +80,7 @@ public:
 private:
     void OnFrame() override;
 
-    Area lastSafeArea;
-    static inline Area screenSafeArea{0.0f, 0.0f, 1.0f, 1.0f};
+    Area lastSafeArea{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 /// Switches a rectangle between authored layouts by the screen's aspect ratio.

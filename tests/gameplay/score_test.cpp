@@ -466,3 +466,37 @@ TEST(Score, AnActivityTimeMissionCountsDownInTenths) {
 }
 
 }  // namespace
+
+// On a phone whose notch takes the top of the screen, the score and the coins that slide in above it keep to the
+// part the notch leaves free while walking; the end-of-run menu, which keeps to that part itself, is as before.
+TEST(Score, WhileWalkingTheScoreAndItsCoinsKeepClearOfANotch) {
+    constexpr int kWidth = 1170, kHeight = 2532, kNotch = 141, kChin = 102;
+    auto scoreTop = [](Score& s) {
+        return MainCamera::Instance()
+            ->WorldToScreenPoint(s.Owner().TransformPoint({0.0f, 0.5f * s.counter()->fontSize, 0.0f}))
+            .y;
+    };
+    float tops[2] = {}, coinTops[2] = {};
+    for (int notched = 0; notched < 2; ++notched) {
+        engine::Graphics::SetSafeArea(notched
+                                          ? engine::ScreenArea{0.0f, static_cast<float>(kChin) / kHeight, 1.0f,
+                                                               static_cast<float>(kHeight - kNotch - kChin) / kHeight}
+                                          : engine::ScreenArea{});
+        GameScene scene;
+        Resize(scene, kWidth, kHeight);
+        scene.UntilInGameplay();
+        scene.Seconds(1.0f);
+        Score& s = TheScore(scene);
+        tops[notched] = scoreTop(s);
+        scene.game->AddCollectedCoins(1, {0.0f, 0.2f, 4.0f}, engine::math::Identity(),
+                                      Coin::Destination::CoinCounter_MainMenu, 3, 0.0f, false, false);
+        for (int i = 0; i < 600 && scene.game->totalNumberOfTransientCollectedCoinEntities() > 0; ++i) scene.Frames(1);
+        coinTops[notched] = ScreenSpan(scene).first;
+    }
+    engine::Graphics::SetSafeArea({});
+    engine::Graphics::SetScreenSize(540, 960);
+    EXPECT_LT(coinTops[0], static_cast<float>(kNotch)) << "without a safe area the coins reach under where a notch is";
+    EXPECT_GE(coinTops[1], static_cast<float>(kNotch)) << "the coins clear the notch";
+    EXPECT_GT(tops[1], tops[0]) << "the score moves down with them";
+    EXPECT_GE(tops[1], static_cast<float>(kNotch));
+}

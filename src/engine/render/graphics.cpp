@@ -12,6 +12,7 @@ struct GraphicsState {
     size_t targetDrawCount = 0;
     ShaderProperties globals;
     Vec2 screen{540.0f, 960.0f};
+    ScreenArea safeArea;
     std::optional<std::pair<int, int>> requestedScreen;
     bool drawnFrameRequested = false;
     RenderStats lastFrame;
@@ -110,6 +111,9 @@ Vec2 Graphics::ScreenSize() { return State().screen; }
 void Graphics::SetScreenSize(int width, int height) {
     State().screen = Vec2(static_cast<float>(width), static_cast<float>(height));
 }
+
+ScreenArea Graphics::SafeArea() { return State().safeArea; }
+void Graphics::SetSafeArea(const ScreenArea& area) { State().safeArea = area; }
 
 void Graphics::RequestScreenSize(int width, int height) {
     if (width > 0 && height > 0) State().requestedScreen = std::pair{width, height};

@@ -49,6 +49,12 @@ struct TargetDraw {
 };
 
 /// Drawing from code, shader globals, the screen's size and the frame's counters.
+/// A part of the screen: its lower left corner and its size, as fractions of the screen.
+struct ScreenArea {
+    float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f;
+    bool operator==(const ScreenArea&) const = default;
+};
+
 class Graphics {
 public:
     /// Draws `mesh` in this frame for every camera that sees `layer`. A missing mesh or material is ignored.
@@ -86,6 +92,10 @@ public:
     /// The drawable size in pixels; the renderer keeps it up to date from the window.
     static Vec2 ScreenSize();
     static void SetScreenSize(int width, int height);
+    /// The part of the screen that notches and rounded corners leave free, as the platform reports it: the whole
+    /// screen until it says otherwise (a desktop window has no notch).
+    static ScreenArea SafeArea();
+    static void SetSafeArea(const ScreenArea& area);
     /// Asks whoever owns the drawing surface (the window, or playtest's) for a new size in pixels, which it takes
     /// before the next frame and reports as a resize. The latest request wins.
     static void RequestScreenSize(int width, int height);

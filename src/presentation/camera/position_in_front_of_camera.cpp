@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/scene_object.h"
 #include "game/game.h"
 
@@ -89,6 +90,24 @@ engine::Vec2 PositionInFrontOfCamera::ConfineToSquare(engine::Vec2 f, float aspe
         f.y = m + f.y * (1.0f - 2.0f * m);
     }
     return f;
+}
+
+engine::Vec3 PositionInFrontOfCamera::IntoSafeArea(const engine::Vec3& offset) {
+    const engine::ScreenArea area = engine::Graphics::SafeArea();
+    engine::Camera* camera = MainCamera::Instance();
+    if (area == engine::ScreenArea{} || !camera || !(offset.z > 0.0f)) return offset;
+    const float aspect = CameraAspect();
+    // Half the view's height one unit in front of the camera, and its width.
+    const float halfHeight = std::tan(camera->FieldOfView() * 0.5f * engine::math::kDegToRad);
+    const float halfWidth = halfHeight * aspect;
+    // The same stretch as GetPositionInFrontOfCamera gives the offset, undone at the end.
+    engine::Vec2 local =
+        aspect > 1.0f ? engine::Vec2(offset.x * aspect, offset.y) : engine::Vec2(offset.x, offset.y / aspect);
+    engine::Vec2 f{0.5f + local.x / (2.0f * halfWidth * offset.z), 0.5f + local.y / (2.0f * halfHeight * offset.z)};
+    f = {area.x + f.x * area.width, area.y + f.y * area.height};
+    local = {(f.x - 0.5f) * 2.0f * halfWidth * offset.z, (f.y - 0.5f) * 2.0f * halfHeight * offset.z};
+    return aspect > 1.0f ? engine::Vec3(local.x / aspect, local.y, offset.z)
+                         : engine::Vec3(local.x, local.y * aspect, offset.z);
 }
 
 engine::Vec3 PositionInFrontOfCamera::GetPositionInFrontOfCamera(const CameraState& state, const engine::Vec3& offset,

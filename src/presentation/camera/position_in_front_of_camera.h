@@ -42,6 +42,9 @@ public:
     /// the world-x flag; otherwise the offset is a point in the view's space, x and y stretched with the aspect.
     static engine::Vec3 GetPositionInFrontOfCamera(const CameraState& state, const engine::Vec3& offsetFromCamera,
                                                    bool useWorldPosForX, bool useWorldPosForY, bool scaleWithAspect);
+    /// An offset in the view's own space (not one of screen fractions) moved so that what stands there keeps its
+    /// place on the screen's safe area as it had it on the whole screen: clear of a notch at the top.
+    static engine::Vec3 IntoSafeArea(const engine::Vec3& offsetFromCamera);
     /// Screen fractions kept to the centred square of a landscape (x) or portrait (y) screen.
     static engine::Vec2 ConfineToSquare(engine::Vec2 fraction, float aspect, bool portraitToo);
 
