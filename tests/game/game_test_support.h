@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/time.h"
 #include "engine/scene/type.h"
@@ -110,6 +111,17 @@ private:
         auto queued = engine::Graphics::QueuedDraws();
         draws.assign(queued.begin(), queued.end());
     }
+};
+
+/// Keeps what a frame asked to draw from code, in place of drawing it.
+class KeepDraws final : public engine::Renderer {
+public:
+    void RenderCameras(engine::Scene&, bool) override {
+        auto queued = engine::Graphics::QueuedDraws();
+        kept.assign(queued.begin(), queued.end());
+        engine::Graphics::ClearQueuedDraws();
+    }
+    std::vector<engine::ImmediateDraw> kept;
 };
 
 /// Puts a draw recorder on the main camera of the scene being played.

@@ -30,6 +30,7 @@
 #include "ui/text/pcf_font.h"
 
 using testing_support::GameScene;
+using testing_support::KeepDraws;
 
 namespace {
 
@@ -64,17 +65,6 @@ void ShapeScreen(GameScene& scene, int width, int height) {
     scene.engine.GetInput().Feed({engine::InputEvent::Kind::Resize, engine::Key::None, 0, static_cast<float>(width),
                                   static_cast<float>(height)});
 }
-
-/// Keeps what a frame asked to draw from code, in place of drawing it.
-class KeepDraws final : public engine::Renderer {
-public:
-    void RenderCameras(engine::Scene&, bool) override {
-        auto queued = engine::Graphics::QueuedDraws();
-        kept.assign(queued.begin(), queued.end());
-        engine::Graphics::ClearQueuedDraws();
-    }
-    std::vector<engine::ImmediateDraw> kept;
-};
 
 }  // namespace
 

@@ -15,19 +15,9 @@
 #include "presentation/camera/main_camera.h"
 
 using testing_support::GameScene;
+using testing_support::KeepDraws;
 
 namespace {
-
-/// Keeps what a frame asked to draw from code, in place of drawing it.
-class KeepDraws final : public engine::Renderer {
-public:
-    void RenderCameras(engine::Scene&, bool) override {
-        auto queued = engine::Graphics::QueuedDraws();
-        kept.assign(queued.begin(), queued.end());
-        engine::Graphics::ClearQueuedDraws();
-    }
-    std::vector<engine::ImmediateDraw> kept;
-};
 
 struct Carried {
     int drawn = 0, seen = 0;  ///< Draws of the mesh, and how many of them the main camera's layers take in.
